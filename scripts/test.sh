@@ -1,0 +1,47 @@
+#!/bin/bash
+# Builds the native, sanitizer and Windows presets and runs every test
+# (the Windows tests under Wine). Exits non-zero when anything fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh || exit 1
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarquil-ccache}"
+jobs=$(nproc)
+status=0
+passed=0
+failed=0
+
+run_preset() {  # preset, extra ctest arguments...
+  local preset=$1; shift
+  echo "=== $preset: configure and build"
+  if ! cmake --preset "$preset" >"build/$preset.log" 2>&1; then
+    cat "build/$preset.log"; status=1; return
+  fi
+  if ! cmake --build --preset "$preset" -j "$jobs" >"build/$preset.log" 2>&1; then
+    grep -E -B2 -A12 'error|FAILED' "build/$preset.log" | head -n 150; status=1; return
+  fi
+  echo "=== $preset: test"
+  local log="build/$preset/ctest-summary.log"
+  ctest --preset "$preset" -j "$jobs" "$@" 2>&1 | tee "$log" | grep -v -E '^ +Start |Test +#[0-9]+: .* Passed' || true
+  local line total fails
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$line" ]; then
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    fails=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+    passed=$((passed + total - fails))
+    failed=$((failed + fails))
+    [ "$fails" -eq 0 ] || status=1
+  else
+    status=1
+  fi
+}
+
+mkdir -p build
+run_preset native
+# The whole third-party suites run once, natively; the other builds take the default subsets.
+run_preset asan -LE full
+run_preset windows -LE full
+WINEPREFIX="$PWD/build/windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+
+echo
+echo "tests: $passed passed, $failed failed"
+exit $status
