@@ -1,0 +1,53 @@
+#include <molv/serializer.hpp>
+
+namespace molv {
+
+serializer::serializer(uint32_t capacity) : _mode(Save), _data(new uint8_t[capacity]()), _capacity(capacity) {}
+
+serializer::serializer(const uint8_t* source, uint32_t length) : _mode(Load), _data(new uint8_t[length]()), _capacity(length) {
+  if(source && length) memcpy(_data, source, length);
+}
+
+serializer::serializer(const serializer& source)
+: _mode(source._mode), _data(source._data ? new uint8_t[source._capacity] : nullptr), _size(source._size), _capacity(source._capacity) {
+  if(_data && _capacity) memcpy(_data, source._data, _capacity);
+}
+
+serializer::serializer(serializer&& source) noexcept
+: _mode(source._mode), _data(source._data), _size(source._size), _capacity(source._capacity) {
+  source._mode = Size;
+  source._data = nullptr;
+  source._size = source._capacity = 0;
+}
+
+serializer::~serializer() {
+  delete[] _data;
+}
+
+auto serializer::operator=(const serializer& source) -> serializer& {
+  if(this == &source) return *this;
+  // Copy first so that a failed allocation leaves this serializer intact.
+  uint8_t* copy = source._data ? new uint8_t[source._capacity] : nullptr;
+  if(copy && source._capacity) memcpy(copy, source._data, source._capacity);
+  delete[] _data;
+  _mode = source._mode;
+  _data = copy;
+  _size = source._size;
+  _capacity = source._capacity;
+  return *this;
+}
+
+auto serializer::operator=(serializer&& source) noexcept -> serializer& {
+  if(this == &source) return *this;
+  delete[] _data;
+  _mode = source._mode;
+  _data = source._data;
+  _size = source._size;
+  _capacity = source._capacity;
+  source._mode = Size;
+  source._data = nullptr;
+  source._size = source._capacity = 0;
+  return *this;
+}
+
+}
