@@ -79,6 +79,9 @@ public:
   friend auto operator<(const string& lhs, const string& rhs) noexcept -> bool;
   // The same order with A-Z folded to a-z: the comparator of case-free sorting.
   static auto compareFolded(const string& lhs, const string& rhs) noexcept -> bool;
+
+  // The whole file as text; empty when it cannot be read (molv/file.cpp).
+  static auto readFile(const string_view& path) -> string;
   auto beginsWith(const string_view& text) const noexcept -> bool;
   auto endsWith(const string_view& text) const noexcept -> bool;
   // Whole-text wildcard match: "*" any run of bytes, "?" one byte.

@@ -1,0 +1,183 @@
+// The paged file buffer: one page in memory, transfers of whole pages.
+
+#include <molv/file-buffer.hpp>
+
+#include <cstring>
+
+#include <molv/host.hpp>
+
+namespace molv {
+
+namespace {
+  auto openString(file_mode mode) -> const char* {
+    switch(mode) {
+    case file_mode::read: return "rb";
+    case file_mode::write: return "wb+";
+    case file_mode::modify: return "rb+";
+    case file_mode::readwrite: return "wb+";
+    }
+    return nullptr;
+  }
+
+  auto isRewrite(file_mode mode) -> bool {
+    return mode == file_mode::write || mode == file_mode::readwrite;
+  }
+}
+
+auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
+  close();
+  _mode = mode;
+  _failed = false;
+  auto how = openString(mode);
+  if(!how) return false;
+
+  // Some hosts open a folder for reading as if it were a file.
+  string target{path};
+  if(!target.size() || host::isFolder(target.data())) return false;
+  // A link is written through in place, so that it keeps pointing at its file.
+  if(isRewrite(mode) && !host::isLink(target.data())) {
+    // The temporary file must land in the target's own folder, and a file
+    // that may not be replaced refuses the rewrite as "wb+" would.
+    if(target.endsWith("/") || target.endsWith("\\")) return false;
+    if(host::isFile(target.data()) && host::access(target.data(), 2) != 0) return false;
+    _temporary = string{target, ".tmp"};
+    _fp = host::openFile(_temporary.data(), how);
+    if(!_fp) {
+      _temporary.reset();
+      return false;
+    }
+    _target = target;
+  } else {
+    _fp = host::openFile(target.data(), how);
+    if(!_fp) return false;
+  }
+
+  auto length = host::fileLength(_fp);
+  if(length < 0 || (uint64_t)length > MaximumSize) {
+    std::fclose(_fp);
+    _fp = nullptr;
+    if(_temporary.size()) host::removeFile(_temporary.data());
+    _temporary.reset();
+    _target.reset();
+    return false;
+  }
+  _size = (uint64_t)length;
+  _offset = 0;
+  _pageOffset = -1;
+  _dirty = false;
+  return true;
+}
+
+auto file_buffer::close() -> bool {
+  if(!_fp) return false;
+  if(writable()) {
+    if(_dirty && _pageOffset >= 0) writeBack();
+    if(std::fflush(_fp) != 0) _failed = true;
+  }
+  if(std::fclose(_fp) != 0 && writable()) _failed = true;
+  _fp = nullptr;
+  if(_temporary.size()) {
+    if(!_failed && !host::replaceFile(_temporary.data(), _target.data())) _failed = true;
+    if(_failed) host::removeFile(_temporary.data());
+  }
+  discard();
+  return !_failed;
+}
+
+auto file_buffer::read() -> uint8_t {
+  if(!_fp || _mode == file_mode::write || _offset >= _size) return 0;
+  bringIn();
+  return _page[_offset++ % PageSize];
+}
+
+auto file_buffer::write(uint8_t data) -> void {
+  if(!_fp || !writable()) return;
+  if(_offset >= MaximumSize) {
+    _failed = true;
+    return;
+  }
+  bringIn();
+  _page[_offset++ % PageSize] = data;
+  _dirty = true;
+  if(_offset > _size) _size = _offset;
+}
+
+auto file_buffer::seek(uint64_t offset, uint32_t index) -> void {
+  if(!_fp) return;
+  if(writable() && _dirty && _pageOffset >= 0) {
+    writeBack();
+    _pageOffset = -1;
+  }
+  uint64_t position = index == 0 ? offset : index == 1 ? _offset + offset : _offset;
+  auto target = (int64_t)position;
+  if(target < 0) target = 0;
+  if((uint64_t)target <= _size) {
+    _offset = (uint64_t)target;
+    return;
+  }
+  if(!writable()) {
+    _offset = _size;
+    return;
+  }
+  if((uint64_t)target > MaximumSize) {
+    _failed = true;
+    return;
+  }
+  _offset = _size;
+  while(_size < (uint64_t)target) write(0);
+}
+
+auto file_buffer::flush() -> void {
+  if(!_fp) return;
+  if(writable() && _dirty && _pageOffset >= 0) {
+    writeBack();
+    _pageOffset = -1;
+  }
+  if(std::fflush(_fp) != 0 && writable()) _failed = true;
+}
+
+// Bytes of the page that exist in the file: a whole page, or the file's tail.
+auto file_buffer::transferCount() const -> uint32_t {
+  auto page = (uint64_t)_pageOffset;
+  if(_size >= page + PageSize) return PageSize;
+  if(_size <= page) return 0;
+  return uint32_t(_size % PageSize);
+}
+
+auto file_buffer::bringIn() -> void {
+  auto page = int32_t(_offset & ~uint64_t(PageSize - 1));
+  if(_pageOffset == page) return;
+  if(_pageOffset >= 0 && _dirty && writable()) writeBack();
+  _pageOffset = page;
+  loadPage();
+}
+
+auto file_buffer::loadPage() -> void {
+  _dirty = false;
+  auto count = transferCount();
+  size_t done = 0;
+  if(count) {
+    if(host::seekFile(_fp, _pageOffset)) done = std::fread(_page, 1, count, _fp);
+    if(done < count) _failed = true;
+  }
+  // What could not be read reads as zeros.
+  std::memset(_page + done, 0, PageSize - done);
+}
+
+auto file_buffer::writeBack() -> void {
+  _dirty = false;
+  auto count = transferCount();
+  if(!count) return;
+  if(!host::seekFile(_fp, _pageOffset) || std::fwrite(_page, 1, count, _fp) != count) _failed = true;
+}
+
+auto file_buffer::discard() -> void {
+  _pageOffset = -1;
+  _dirty = false;
+  _offset = 0;
+  _size = 0;
+  _target.reset();
+  _temporary.reset();
+}
+
+}

@@ -1,0 +1,161 @@
+// POSIX bodies of the host file system calls. A "\" in a path is taken as a
+// separator, as Windows takes it, so paths behave alike on both hosts.
+
+#include <molv/host.hpp>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace molv::host {
+
+namespace {
+  auto native(const char* path) -> string {
+    string result{path ? path : ""};
+    result.replace("\\", "/");
+    return result;
+  }
+}
+
+auto openFile(const char* path, const char* mode) -> FILE* {
+  return std::fopen(native(path).data(), mode);
+}
+
+auto seekFile(FILE* fp, int64_t offset) -> bool {
+  return fseeko(fp, (off_t)offset, SEEK_SET) == 0;
+}
+
+auto fileLength(FILE* fp) -> int64_t {
+  if(fseeko(fp, 0, SEEK_END) != 0) return -1;
+  auto length = (int64_t)ftello(fp);
+  if(fseeko(fp, 0, SEEK_SET) != 0) return -1;
+  return length;
+}
+
+auto isFile(const char* path) -> bool {
+  struct stat data;
+  return ::stat(native(path).data(), &data) == 0 && !S_ISDIR(data.st_mode);
+}
+
+auto isFolder(const char* path) -> bool {
+  struct stat data;
+  return ::stat(native(path).data(), &data) == 0 && S_ISDIR(data.st_mode);
+}
+
+auto isLink(const char* path) -> bool {
+  auto name = native(path);
+  name.removeSuffix("/");
+  struct stat data;
+  return name.size() && ::lstat(name.data(), &data) == 0 && S_ISLNK(data.st_mode);
+}
+
+auto list(const char* folder, vector<Entry>& entries) -> bool {
+  entries.reset();
+  auto base = native(folder);
+  if(!base.endsWith("/")) base.append('/');
+  auto directory = ::opendir(base.data());
+  if(!directory) return false;
+  while(auto item = ::readdir(directory)) {
+    string name{(const char*)item->d_name};
+    if(name == "." || name == "..") continue;
+    string path{base, name};
+    Entry entry;
+    entry.name = name;
+    struct stat data;
+    if(::lstat(path.data(), &data) == 0) {
+      entry.link = S_ISLNK(data.st_mode);
+      if(entry.link) entry.folder = ::stat(path.data(), &data) == 0 && S_ISDIR(data.st_mode);
+      else entry.folder = S_ISDIR(data.st_mode);
+    } else {
+      entry.folder = item->d_type == DT_DIR;
+      entry.link = item->d_type == DT_LNK;
+    }
+    entries.append(std::move(entry));
+  }
+  ::closedir(directory);
+  return true;
+}
+
+auto makeFolder(const char* path) -> bool {
+  return ::mkdir(native(path).data(), 0777) == 0;
+}
+
+auto removeFolder(const char* path) -> bool {
+  return ::rmdir(native(path).data()) == 0;
+}
+
+auto removeFile(const char* path) -> bool {
+  return ::unlink(native(path).data()) == 0;
+}
+
+auto removeLink(const char* path, bool) -> bool {
+  auto name = native(path);
+  name.removeSuffix("/");
+  return ::unlink(name.data()) == 0;
+}
+
+auto replaceFile(const char* from, const char* to) -> bool {
+  return ::rename(native(from).data(), native(to).data()) == 0;
+}
+
+auto access(const char* path, int mode) -> int {
+  return ::access(native(path).data(), mode) == 0 ? 0 : -1;
+}
+
+auto rename(const char* from, const char* to) -> int {
+  return ::rename(native(from).data(), native(to).data()) == 0 ? 0 : -1;
+}
+
+auto drives() -> vector<string> {
+  vector<string> result;
+  result.append(string{"/"});
+  return result;
+}
+
+auto currentFolder() -> string {
+  auto folder = ::getcwd(nullptr, 0);
+  if(!folder) return {};
+  string result{(const char*)folder};
+  std::free(folder);
+  return result;
+}
+
+// The lexical absolute form, as Windows makes it: "." and ".." resolved
+// without looking at the disk, a trailing separator kept.
+auto fullPath(const char* path) -> string {
+  auto text = native(path);
+  if(!text.size()) return {};
+  if(!text.beginsWith("/")) {
+    auto current = currentFolder();
+    if(!current.size()) return {};
+    text = string{current, "/", text};
+  }
+  vector<string> parts;
+  for(auto& part : text.split("/")) {
+    if(!part.size() || part == ".") continue;
+    if(part == "..") {
+      if(parts.size()) parts.removeRight();
+      continue;
+    }
+    parts.append(part);
+  }
+  string result;
+  for(auto& part : parts) result.append("/", part);
+  if(!parts.size() || text.endsWith("/")) result.append('/');
+  return result;
+}
+
+auto now() -> int64_t {
+  return (int64_t)std::time(nullptr);
+}
+
+auto localTime(int64_t seconds, std::tm& result) -> bool {
+  auto value = (time_t)seconds;
+  if((int64_t)value != seconds) return false;
+  return ::localtime_r(&value, &result) != nullptr;
+}
+
+}

@@ -1,0 +1,175 @@
+// Windows bodies of the host file system calls: UTF-16 paths through the
+// wide-character C library and the file API.
+
+#include <molv/host.hpp>
+
+#include <windows.h>
+
+#include <io.h>
+#include <sys/stat.h>
+#include <wchar.h>
+
+#include <cstdlib>
+
+#include <molv/utf16.hpp>
+
+namespace molv::host {
+
+auto fromWide(const wchar_t* text) -> string {
+  utf8_text converted{text};
+  string result{(const char*)converted.buffer};
+  result.replace("\\", "/");
+  return result;
+}
+
+namespace {
+  // Trailing separators make some calls look at the folder a link points to.
+  auto withoutTrailingSeparator(const char* path) -> string {
+    string result{path ? path : ""};
+    result.replace("\\", "/");
+    result.removeSuffix("/");
+    return result;
+  }
+
+  auto attributes(const char* path) -> DWORD {
+    utf16_text name{path};
+    return GetFileAttributesW(name.buffer);
+  }
+}
+
+auto openFile(const char* path, const char* mode) -> FILE* {
+  utf16_text name{path};
+  utf16_text how{mode};
+  return _wfopen(name.buffer, how.buffer);
+}
+
+auto seekFile(FILE* fp, int64_t offset) -> bool {
+  return _fseeki64(fp, offset, SEEK_SET) == 0;
+}
+
+auto fileLength(FILE* fp) -> int64_t {
+  if(_fseeki64(fp, 0, SEEK_END) != 0) return -1;
+  int64_t length = _ftelli64(fp);
+  if(_fseeki64(fp, 0, SEEK_SET) != 0) return -1;
+  return length;
+}
+
+auto isFile(const char* path) -> bool {
+  utf16_text name{path};
+  struct _stat64 data;
+  return _wstat64(name.buffer, &data) == 0 && !(data.st_mode & _S_IFDIR);
+}
+
+auto isFolder(const char* path) -> bool {
+  auto found = attributes(path);
+  return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+auto isLink(const char* path) -> bool {
+  auto name = withoutTrailingSeparator(path);
+  if(!name.size()) return false;
+  auto found = attributes(name.data());
+  return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+auto list(const char* folder, vector<Entry>& entries) -> bool {
+  entries.reset();
+  string pattern{folder ? folder : ""};
+  pattern.replace("/", "\\");
+  if(!pattern.endsWith("\\")) pattern.append('\\');
+  pattern.append('*');
+  utf16_text name{pattern.data()};
+  WIN32_FIND_DATAW found;
+  auto handle = FindFirstFileW(name.buffer, &found);
+  if(handle == INVALID_HANDLE_VALUE) return false;
+  do {
+    utf8_text converted{found.cFileName};
+    string entryName{(const char*)converted.buffer};
+    if(entryName == "." || entryName == "..") continue;
+    Entry entry;
+    entry.name = entryName;
+    entry.folder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    entry.link = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    entries.append(std::move(entry));
+  } while(FindNextFileW(handle, &found));
+  FindClose(handle);
+  return true;
+}
+
+auto makeFolder(const char* path) -> bool {
+  utf16_text name{path};
+  return _wmkdir(name.buffer) == 0;
+}
+
+auto removeFolder(const char* path) -> bool {
+  utf16_text name{path};
+  return _wrmdir(name.buffer) == 0;
+}
+
+auto removeFile(const char* path) -> bool {
+  utf16_text name{path};
+  return _wunlink(name.buffer) == 0;
+}
+
+// A folder link or junction goes with RemoveDirectory, which takes the link
+// and leaves the folder it points at.
+auto removeLink(const char* path, bool folder) -> bool {
+  auto text = withoutTrailingSeparator(path);
+  utf16_text name{text.data()};
+  return folder ? RemoveDirectoryW(name.buffer) != 0 : DeleteFileW(name.buffer) != 0;
+}
+
+auto replaceFile(const char* from, const char* to) -> bool {
+  utf16_text source{from};
+  utf16_text target{to};
+  return MoveFileExW(source.buffer, target.buffer, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+auto access(const char* path, int mode) -> int {
+  utf16_text name{path};
+  return _waccess(name.buffer, mode) == 0 ? 0 : -1;
+}
+
+auto rename(const char* from, const char* to) -> int {
+  utf16_text source{from};
+  utf16_text target{to};
+  return _wrename(source.buffer, target.buffer) == 0 ? 0 : -1;
+}
+
+auto drives() -> vector<string> {
+  vector<string> result;
+  wchar_t buffer[260 + 1] = {};
+  auto length = GetLogicalDriveStringsW(260, buffer);
+  if(length == 0 || length > 260) return result;
+  for(auto drive = buffer; *drive; drive += wcslen(drive) + 1) result.append(fromWide(drive));
+  return result;
+}
+
+auto currentFolder() -> string {
+  auto folder = _wgetcwd(nullptr, 0);
+  if(!folder) return {};
+  auto result = fromWide(folder);
+  std::free(folder);
+  return result;
+}
+
+auto fullPath(const char* path) -> string {
+  if(!path || !*path) return {};
+  utf16_text name{path};
+  auto absolute = _wfullpath(nullptr, name.buffer, 0);
+  if(!absolute) return {};
+  auto result = fromWide(absolute);
+  std::free(absolute);
+  return result;
+}
+
+auto now() -> int64_t {
+  return (int64_t)_time64(nullptr);
+}
+
+auto localTime(int64_t seconds, std::tm& result) -> bool {
+  __time64_t value = seconds;
+  return _localtime64_s(&result, &value) == 0;
+}
+
+}

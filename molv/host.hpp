@@ -1,0 +1,67 @@
+#pragma once
+
+// The host's file system, one small call each, with a Windows body
+// (UTF-16 paths through the wide-character functions) and a POSIX body.
+// Paths are UTF-8; both "/" and "\" separate their parts on every host.
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include <molv/string.hpp>
+#include <molv/vector.hpp>
+
+namespace molv::host {
+
+// fopen with a C mode string.
+auto openFile(const char* path, const char* mode) -> FILE*;
+// Absolute 64-bit positioning.
+auto seekFile(FILE* fp, int64_t offset) -> bool;
+// The length, by seeking to the end and back to the start; -1 on failure.
+auto fileLength(FILE* fp) -> int64_t;
+
+// An existing path that is not a folder (links followed).
+auto isFile(const char* path) -> bool;
+// An existing folder (a link to a folder counts).
+auto isFolder(const char* path) -> bool;
+// The path itself is a link, junction or other reparse point.
+auto isLink(const char* path) -> bool;
+
+struct Entry {
+  string name;
+  bool folder = false;  // a folder, or a link to one
+  bool link = false;    // the entry itself is a link or reparse point
+};
+// Every entry of the folder except "." and "..", in the host's order;
+// false (and nothing) when the folder cannot be listed.
+auto list(const char* folder, vector<Entry>& entries) -> bool;
+
+auto makeFolder(const char* path) -> bool;
+auto removeFolder(const char* path) -> bool;
+auto removeFile(const char* path) -> bool;
+// Removes the link itself, never what it points at.
+auto removeLink(const char* path, bool folder) -> bool;
+// Renames, replacing an existing target.
+auto replaceFile(const char* from, const char* to) -> bool;
+
+// The C library's access and rename: 0 on success, -1 on failure.
+auto access(const char* path, int mode) -> int;
+auto rename(const char* from, const char* to) -> int;
+
+// The roots of the file system, each ending in "/".
+auto drives() -> vector<string>;
+// The current folder with "/" separators, without a trailing "/"; empty on failure.
+auto currentFolder() -> string;
+// The absolute, normalised form of a path with "/" separators; empty on failure.
+auto fullPath(const char* path) -> string;
+
+// Seconds since 1970.
+auto now() -> int64_t;
+auto localTime(int64_t seconds, std::tm& result) -> bool;
+
+#if defined(_WIN32)
+// A text that Windows gave back, in UTF-8 with every "\" made "/".
+auto fromWide(const wchar_t* text) -> string;
+#endif
+
+}

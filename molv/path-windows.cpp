@@ -1,0 +1,43 @@
+// Standard folders on Windows, from the shell and the module's file name.
+
+#include <molv/path.hpp>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <molv/host.hpp>
+
+namespace molv::Path {
+
+namespace {
+  auto shellFolder(int which) -> string {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    if(SHGetFolderPathW(nullptr, which | CSIDL_FLAG_CREATE, nullptr, 0, buffer) != S_OK) return "./";
+    auto result = host::fromWide(buffer);
+    if(!result.size()) return "./";
+    if(!result.endsWith("/")) result.append('/');
+    return result;
+  }
+}
+
+auto userData() -> string {
+  return shellFolder(CSIDL_APPDATA);
+}
+
+auto user() -> string {
+  return shellFolder(CSIDL_PROFILE);
+}
+
+auto program() -> string {
+  // Long module paths do not fit the classic buffer: grow until the name fits.
+  for(DWORD capacity = MAX_PATH; capacity <= 32768; capacity *= 2) {
+    vector<wchar_t> buffer;
+    buffer.resize(capacity + 1, 0);
+    auto length = GetModuleFileNameW(nullptr, buffer.data(), capacity);
+    if(length == 0) break;
+    if(length < capacity) return absoluteFolder(host::fromWide(buffer.data()));
+  }
+  return absoluteFolder("");
+}
+
+}
