@@ -1,0 +1,48 @@
+#include "molv/decode/rle.hpp"
+
+namespace molv::Decode {
+
+template<uint32_t Unit>
+auto RLE(array_view<uint8_t> input) -> vector<uint8_t> {
+  static_assert(Unit == 1 || Unit == 2);
+  constexpr uint32_t ShortestRepeat = Unit == 1 ? 4 : 2;
+
+  vector<uint8_t> output;
+  const uint8_t* data = input.data();
+  const uint64_t size = input.size();
+  if(!data || !size) return output;
+
+  // Bytes missing at the end of the input read as zero, the length included.
+  uint64_t in = 0;
+  auto next = [&]() -> uint8_t { return in < size ? data[in++] : 0; };
+  uint64_t length = 0;
+  for(uint32_t n = 0; n < 8; n++) length |= uint64_t(next()) << n * 8;
+  if(!length || length > RLEMaxLength) return output;
+
+  output.resize(length, 0);
+  uint8_t* out = output.data();
+  uint64_t written = 0;
+  while(written < length && in < size) {
+    uint8_t header = next();
+    if(header < 0x80) {
+      for(uint32_t n = 0; n <= header && written < length; n++) {
+        for(uint32_t b = 0; b < Unit; b++) {
+          uint8_t value = next();
+          if(written < length) out[written++] = value;
+        }
+      }
+    } else {
+      uint8_t unit[Unit];
+      for(uint32_t b = 0; b < Unit; b++) unit[b] = next();
+      for(uint32_t n = (header & 0x7F) + ShortestRepeat; n > 0 && written < length; n--) {
+        for(uint32_t b = 0; b < Unit && written < length; b++) out[written++] = unit[b];
+      }
+    }
+  }
+  return output;
+}
+
+template auto RLE<1>(array_view<uint8_t>) -> vector<uint8_t>;
+template auto RLE<2>(array_view<uint8_t>) -> vector<uint8_t>;
+
+}

@@ -1,0 +1,136 @@
+#include "molv/decode/zip.hpp"
+
+#include <cstring>
+
+#include "molv/decode/inflate.hpp"
+#include "molv/hash/crc32.hpp"
+
+namespace molv::Decode {
+
+namespace {
+
+constexpr uint32_t EndSignature = 0x06054B50;
+constexpr uint32_t CentralSignature = 0x02014B50;
+constexpr uint32_t EndSize = 22;
+constexpr uint32_t CentralSize = 46;
+constexpr uint32_t LocalSize = 30;
+
+// A 258-byte match in two bits: DEFLATE's densest form.
+constexpr uint64_t MaxExpansion = 1032;
+
+auto le16(const uint8_t* p) -> uint32_t { return p[0] | p[1] << 8; }
+auto le32(const uint8_t* p) -> uint32_t { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+
+auto dosTime(uint32_t time, uint32_t date) -> time_t {
+  std::tm t{};
+  t.tm_sec = (time & 0x1F) * 2;
+  t.tm_min = (time >> 5) & 0x3F;
+  t.tm_hour = time >> 11;
+  t.tm_mday = date & 0x1F;
+  t.tm_mon = int((date >> 5) & 0x0F) - 1;
+  t.tm_year = 1980 + int(date >> 9) - 1900;
+  t.tm_isdst = -1;  // the host decides about daylight saving
+  return std::mktime(&t);
+}
+
+}
+
+auto ZIP::open(const string_view& path) -> bool {
+  close();
+  if(!fm.open(path)) return false;
+  if(!open(fm.data(), uint32_t(fm.size()))) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
+  if(!archive || archiveSize < EndSize) return false;
+  data = archive;
+  size = archiveSize;
+  file.reset();
+
+  // The end record is the one whose comment runs exactly to the end.
+  int64_t end = -1;
+  for(int64_t offset = int64_t(size) - EndSize; offset >= 23; offset--) {
+    const uint8_t* p = data + offset;
+    if(le32(p) == EndSignature && offset + EndSize + le16(p + 20) == size) {
+      end = offset;
+      break;
+    }
+  }
+  if(end < 0) return false;
+
+  // Every field is checked against the bytes there are; a record that would
+  // cross the end ends the listing.
+  uint64_t offset = le32(data + end + 16);
+  while(offset + CentralSize <= size && le32(data + offset) == CentralSignature) {
+    const uint8_t* p = data + offset;
+    uint32_t nameLength = le16(p + 28);
+    uint32_t extraLength = le16(p + 30);
+    uint32_t commentLength = le16(p + 32);
+    uint64_t local = le32(p + 42);
+    if(offset + CentralSize + nameLength > size) break;
+    if(local + LocalSize > size) break;
+    uint64_t start = local + LocalSize + le16(data + local + 26) + le16(data + local + 28);
+
+    File entry;
+    entry.method = le16(p + 10);
+    entry.timestamp = dosTime(le16(p + 12), le16(p + 14));
+    entry.crc32 = le32(p + 16);
+    entry.compressedSize = le32(p + 20);
+    entry.size = le32(p + 24);
+    if(start + entry.compressedSize > size) break;
+    entry.data = data + start;
+
+    const char* name = reinterpret_cast<const char*>(p + CentralSize);
+    auto zero = static_cast<const char*>(std::memchr(name, 0, nameLength));
+    uint32_t length = zero ? uint32_t(zero - name) : nameLength;
+    entry.name.resize(length);
+    if(length) std::memcpy(entry.name.writableData(), name, length);
+    file.append(entry);
+
+    offset += CentralSize + nameLength + extraLength + commentLength;
+  }
+  return true;
+}
+
+auto ZIP::close() -> void {
+  fm.close();
+  data = nullptr;
+  size = 0;
+  file.reset();
+}
+
+auto ZIP::extract(const File& entry) const -> vector<uint8_t> {
+  vector<uint8_t> result;
+  if(!data || !entry.data || entry.data < data) return result;
+  uint64_t available = size - uint64_t(entry.data - data);
+  if(entry.compressedSize > available) return result;
+
+  if(entry.method == 0) {
+    if(entry.size > entry.compressedSize) return result;
+    result.resize(entry.size, 0);
+    if(entry.size) std::memcpy(result.data(), entry.data, entry.size);
+  } else if(entry.method == 8) {
+    // The declared size sizes the result: it must be one the data can hold.
+    if(entry.size > (uint64_t(entry.compressedSize) + 1) * MaxExpansion) return result;
+    result.resize(entry.size, 0);
+    uint32_t produced = entry.size;
+    uint32_t consumed = entry.compressedSize;
+    if(inflate(result.data(), produced, entry.data, consumed) != 0 || produced != entry.size) {
+      result.reset();
+      return result;
+    }
+  } else {
+    return result;
+  }
+
+  Hash::CRC32 crc;
+  crc.input(result.data(), result.size());
+  if(crc.value() != entry.crc32) result.reset();
+  return result;
+}
+
+}
