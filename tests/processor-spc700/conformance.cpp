@@ -20,7 +20,6 @@ auto hex(unsigned value, int digits) -> std::string {
   return text;
 }
 
-#if defined(TARQUIL_HAVE_ZLIB)
 using Kind = FlatBus::Kind;
 
 // Loads one case's "initial" block into the processor and memory.
@@ -120,14 +119,10 @@ auto exceptionFor(int opcode) -> const Exception* {
   return nullptr;
 }
 
-#endif
 
 class SPC700Suite : public testing::TestWithParam<int> {};
 
 TEST_P(SPC700Suite, MatchesEveryRecordedCase) {
-#if !defined(TARQUIL_HAVE_ZLIB)
-  GTEST_SKIP() << "the suite is gzip-compressed and this build has no zlib";
-#else
   int opcode = GetParam();
   std::string path = testdataPath("cpu/spc700/" + hex(opcode, 2) + ".json.gz");
   auto text = readMaybeGzipFile(path);
@@ -164,7 +159,6 @@ TEST_P(SPC700Suite, MatchesEveryRecordedCase) {
   if(excepted) std::printf(", %zu of them on this core's own timing (%s)", excepted, exception->reason);
   std::printf("\n");
   EXPECT_EQ(failed, 0u) << failed << " of " << tests->size() << " cases fail" << report;
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Opcodes, SPC700Suite, testing::Range(0, 256),

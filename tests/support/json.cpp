@@ -6,9 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#if defined(TARQUIL_HAVE_ZLIB)
-#include <zlib.h>
-#endif
+#include "molv/decode/inflate.hpp"
 
 namespace tarquil::test {
 
@@ -169,27 +167,27 @@ std::optional<std::string> readMaybeGzipFile(const std::string& path) {
   buffer << file.rdbuf();
   std::string data = buffer.str();
   if(data.size() < 2 || (uint8_t)data[0] != 0x1f || (uint8_t)data[1] != 0x8b) return data;
-#if defined(TARQUIL_HAVE_ZLIB)
-  z_stream stream{};
-  if(inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
-  stream.next_in = (Bytef*)data.data();
-  stream.avail_in = (uInt)data.size();
-  std::string out;
-  char chunk[1 << 16];
-  int status = Z_OK;
-  while(status == Z_OK) {
-    stream.next_out = (Bytef*)chunk;
-    stream.avail_out = sizeof(chunk);
-    status = inflate(&stream, Z_NO_FLUSH);
-    if(status != Z_OK && status != Z_STREAM_END) break;
-    out.append(chunk, sizeof(chunk) - stream.avail_out);
-  }
-  inflateEnd(&stream);
-  if(status != Z_STREAM_END) return std::nullopt;
+
+  // gzip member: fixed header, optional fields, raw DEFLATE, CRC-32, size mod 2^32.
+  auto byte = [&](size_t at) -> uint32_t { return at < data.size() ? (uint8_t)data[at] : 0; };
+  if(data.size() < 18 || byte(2) != 8) return std::nullopt;
+  uint32_t flags = byte(3);
+  size_t at = 10;
+  if(flags & 4) at += 2 + (byte(at) | byte(at + 1) << 8);
+  if(flags & 8) { while(at < data.size() && data[at]) at++; at++; }
+  if(flags & 16) { while(at < data.size() && data[at]) at++; at++; }
+  if(flags & 2) at += 2;
+  if(at + 8 > data.size()) return std::nullopt;
+  size_t tail = data.size() - 4;
+  uint32_t declared = byte(tail) | byte(tail + 1) << 8 | byte(tail + 2) << 16 | byte(tail + 3) << 24;
+  if(declared > (1u << 30)) return std::nullopt;  // the suites are far smaller
+
+  std::string out(declared, '\0');
+  uint32_t targetLength = declared;
+  uint32_t sourceLength = (uint32_t)(data.size() - 8 - at);
+  int result = molv::Decode::inflate((uint8_t*)out.data(), targetLength, (const uint8_t*)data.data() + at, sourceLength);
+  if(result != 0 || targetLength != declared) return std::nullopt;
   return out;
-#else
-  return std::nullopt;
-#endif
 }
 
 std::string testdataPath(std::string_view relative) {

@@ -33,7 +33,8 @@ struct Json {
 // Parses a whole document; nothing on malformed text (with the reason in *error when given).
 std::optional<Json> parseJson(std::string_view text, std::string* error = nullptr);
 
-// Reads a file, inflating it when it is gzip-compressed; nothing when it cannot be read.
+// Reads a file, inflating it (with our own inflate) when it is gzip-compressed;
+// nothing when it cannot be read.
 std::optional<std::string> readMaybeGzipFile(const std::string& path);
 
 // The shared test-data folder (../shared/testdata from the project root).

@@ -1,0 +1,142 @@
+#include <cstdlib>
+
+#include <superfamicom/memory/bus.hpp>
+
+namespace SuperFamicom {
+
+Bus bus;
+
+namespace {
+
+struct Span {
+  uint32_t low = 0;
+  uint32_t high = 0;
+};
+
+// Items of one ","-list, each cut to [0, limit]; an item that starts above
+// the limit, or whose ends are reversed, covers nothing.
+auto spans(const molv::string& list, uint32_t limit) -> molv::vector<Span> {
+  molv::vector<Span> result;
+  for(auto& item : list.split(",")) {
+    auto ends = item.split("-", 1);
+    Span span;
+    span.low = uint32_t(molv::hexToNatural(ends[0]));
+    span.high = ends.size() > 1 ? uint32_t(molv::hexToNatural(ends[1])) : span.low;
+    if(span.low > limit || span.low > span.high) continue;
+    if(span.high > limit) span.high = limit;
+    result.append(span);
+  }
+  return result;
+}
+
+// Calls visit(address) for every address the pattern covers, in order: bank
+// items, address items, banks, addresses.
+template<typename Visit>
+auto cover(const molv::string& pattern, const Visit& visit) -> void {
+  auto halves = pattern.split(":", 1);
+  auto banks = spans(halves[0], 0xff);
+  auto addresses = spans(halves.size() > 1 ? halves[1] : molv::string{}, 0xffff);
+  for(auto& bankSpan : banks) {
+    for(auto& addressSpan : addresses) {
+      for(uint32_t bank = bankSpan.low; bank <= bankSpan.high; bank++) {
+        for(uint32_t address = addressSpan.low; address <= addressSpan.high; address++) {
+          visit(bank << 16 | address);
+        }
+      }
+    }
+  }
+}
+
+}
+
+auto Bus::reduce(uint32_t address, uint32_t mask) -> uint32_t {
+  while(mask) {
+    uint32_t bits = mask & -mask;
+    address = (address & (bits - 1)) | ((address >> 1) & ~(bits - 1));
+    mask = (mask & (mask - 1)) >> 1;
+  }
+  return address;
+}
+
+auto Bus::mirror(uint32_t address, uint32_t size) -> uint32_t {
+  if(size == 0) return 0;
+  uint32_t base = 0;
+  // Starting from the top bit of the word (rather than of the 24-bit space)
+  // folds every 32-bit value and gives the same result below 24 bits.
+  uint32_t mask = 0x8000'0000;
+  while(address >= size) {
+    while(!(address & mask)) mask >>= 1;
+    address -= mask;
+    if(size > mask) {
+      size -= mask;
+      base += mask;
+    }
+    mask >>= 1;
+  }
+  return base + address;
+}
+
+Bus::~Bus() {
+  free(lookup);
+  free(target);
+}
+
+auto Bus::release(uint32_t slot) -> void {
+  reader[slot] = {};
+  writer[slot] = {};
+}
+
+auto Bus::reset() -> void {
+  for(uint32_t slot = 0; slot < Slots; slot++) {
+    release(slot);
+    counter[slot] = 0;
+  }
+  free(lookup);
+  free(target);
+  lookup = (uint8_t*)calloc(Addresses, sizeof(uint8_t));
+  target = (uint32_t*)calloc(Addresses, sizeof(uint32_t));
+  reader[0] = [](unsigned int, unsigned char data) -> unsigned char { return data; };
+  writer[0] = [](unsigned int, unsigned char) -> void {};
+}
+
+auto Bus::map(const Reader& read, const Writer& write, const molv::string& pattern,
+              uint32_t size, uint32_t base, uint32_t mask) -> uint32_t {
+  uint32_t id = 1;
+  while(id < Slots && counter[id]) id++;
+  if(id >= Slots) {
+    molv::print("SFC error: bus map exhausted\n");
+    return 0;
+  }
+  if(!lookup || !target) return 0;
+
+  reader[id] = read;
+  writer[id] = write;
+  if(size && base >= size) base = mirror(base, size);
+
+  cover(pattern, [&](uint32_t address) {
+    uint32_t offset = reduce(address, mask);
+    if(size) offset = base + mirror(offset, size - base);
+    uint32_t previous = lookup[address];
+    // An address covered twice by one pattern stays counted once, and the
+    // slot being filled is never released under itself.
+    if(previous != id) {
+      if(previous && --counter[previous] == 0) release(previous);
+      counter[id]++;
+    }
+    lookup[address] = uint8_t(id);
+    target[address] = offset;
+  });
+  return id;
+}
+
+auto Bus::unmap(const molv::string& pattern) -> void {
+  if(!lookup || !target) return;
+  cover(pattern, [&](uint32_t address) {
+    uint32_t previous = lookup[address];
+    if(previous && --counter[previous] == 0) release(previous);
+    lookup[address] = 0;
+    target[address] = 0;
+  });
+}
+
+}

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <superfamicom/memory/bus.hpp>
+#include <superfamicom/memory/memory.hpp>
+
+using SuperFamicom::Bus;
+using SuperFamicom::WritableMemory;
+
+namespace {
+
+// A handler that answers the low byte of the offset it is given and records
+// the offsets written to it.
+struct Probe {
+  auto read(unsigned int offset, unsigned char) -> unsigned char {
+    lastRead = offset;
+    return (unsigned char)offset;
+  }
+  auto write(unsigned int offset, unsigned char data) -> void {
+    lastWrite = offset;
+    lastData = data;
+    writes++;
+  }
+  unsigned int lastRead = ~0u;
+  unsigned int lastWrite = ~0u;
+  unsigned char lastData = 0;
+  int writes = 0;
+};
+
+struct BusTest : testing::Test {
+  void SetUp() override { bus.reset(); }
+
+  auto map(const char* pattern, uint32_t size = 0, uint32_t base = 0, uint32_t mask = 0) -> uint32_t {
+    return bus.map({&Probe::read, &probe}, {&Probe::write, &probe}, pattern, size, base, mask);
+  }
+
+  // How many addresses are bound to |slot|, counted from the table itself.
+  auto covered(uint32_t slot) const -> uint32_t {
+    uint32_t count = 0;
+    for(uint32_t address = 0; address < Bus::Addresses; address++) count += bus.lookup[address] == slot;
+    return count;
+  }
+
+  Bus bus;
+  Probe probe;
+};
+
+}
+
+TEST(BusArithmetic, Mirror) {
+  struct Case { uint32_t address, size, expected; };
+  const Case cases[] = {
+    {0x300000, 0x300000, 0x200000},
+    {0x380000, 0x300000, 0x280000},
+    {0x400000, 0x300000, 0},
+    {0x2fffff, 0x300000, 0x2fffff},
+    {0xffff, 0x600, 0x5ff},
+    {0x600, 0x600, 0x400},
+    {0x12345, 0x8000, 0x2345},  // powers of two: plain modulo
+    {0x7fffff, 0x20000, 0x1ffff},
+    {0x1234, 0, 0},
+    // Beyond 24 bits (a manifest's base): still folded, and the loop ends.
+    {0x1000000, 0x300000, 0},
+    {0xffffffff, 0x300000, 0x2fffff},
+    {0xffffffff, 0x600000, 0x5fffff},
+  };
+  for(const auto& c : cases) {
+    EXPECT_EQ(Bus::mirror(c.address, c.size), c.expected) << std::hex << c.address << " in " << c.size;
+  }
+}
+
+TEST(BusArithmetic, Reduce) {
+  struct Case { uint32_t address, mask, expected; };
+  const Case cases[] = {
+    {0x123456, 0, 0x123456},
+    {0x008000, 0x8000, 0x000000},
+    {0x018000, 0x8000, 0x008000},
+    {0x808000, 0x8000, 0x400000},
+    {0x123456, 0x808000, 0x093456},
+    {0x808000, 0xc00000, 0x008000},
+    {0xffffff, 0xffffff, 0},
+  };
+  for(const auto& c : cases) {
+    EXPECT_EQ(Bus::reduce(c.address, c.mask), c.expected) << std::hex << c.address << " mask " << c.mask;
+  }
+}
+
+TEST_F(BusTest, AfterResetEveryAddressIsOpenBus) {
+  for(uint32_t address : {0x000000u, 0x7e1234u, 0xffffffu}) {
+    EXPECT_EQ(bus.read(address, 0x5a), 0x5a);
+    EXPECT_EQ(bus.read(address, 0xc3), 0xc3);
+    bus.write(address, 0x77);
+    EXPECT_EQ(bus.lookup[address], 0);
+    EXPECT_EQ(bus.target[address], 0u);
+  }
+  for(uint32_t slot = 1; slot < Bus::Slots; slot++) EXPECT_EQ(bus.counter[slot], 0u);
+}
+
+// The worked examples: where an address lands inside its handler.
+TEST_F(BusTest, TargetsOfWorkedExamples) {
+  struct Case { const char* pattern; uint32_t size, base, mask; uint32_t address, target; };
+  const Case cases[] = {
+    {"00-3f,80-bf:0000-1fff", 0x2000, 0, 0, 0x801234, 0x1234},
+    {"7e-7f:0000-ffff", 0x20000, 0, 0, 0x7f8000, 0x18000},
+    {"00-7d,80-ff:8000-ffff", 0x100000, 0, 0x8000, 0x008000, 0},
+    {"00-7d,80-ff:8000-ffff", 0x100000, 0, 0x8000, 0x018000, 0x8000},
+    {"00-7d,80-ff:8000-ffff", 0x100000, 0, 0x8000, 0x808000, 0},
+    {"30-40:0000-ffff", 0x300000, 0, 0, 0x3fffff, 0x2fffff},
+    {"30-40:0000-ffff", 0x300000, 0, 0, 0x300000, 0x200000},
+    {"30-40:0000-ffff", 0x300000, 0, 0, 0x400000, 0},
+    {"00-3f:8000-ffff", 0x600000, 0x400000, 0, 0x008000, 0x408000},
+    {"80-bf:8000-ffff", 0x600000, 0, 0xc00000, 0x808000, 0x8000},
+    {"00:0000-7fff", 0x8000, 0x1000, 0, 0x004000, 0x5000},
+    {"00:0000-7fff", 0x8000, 0x9000, 0, 0x004000, 0x5000},  // the base mirrors first
+    {"12:3456", 0, 0x1234, 0x808000, 0x123456, 0x93456},    // no size: base ignored
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pattern << " @ " << std::hex << c.address);
+    bus.reset();
+    uint32_t slot = map(c.pattern, c.size, c.base, c.mask);
+    ASSERT_EQ(slot, 1u);
+    EXPECT_EQ(bus.lookup[c.address], slot);
+    EXPECT_EQ(bus.target[c.address], c.target);
+    EXPECT_EQ(bus.read(c.address, 0), uint8_t(c.target));
+    EXPECT_EQ(probe.lastRead, c.target);
+    bus.write(c.address, 0x42);
+    EXPECT_EQ(probe.lastWrite, c.target);
+    EXPECT_EQ(probe.lastData, 0x42);
+  }
+}
+
+// Which addresses a pattern covers, and that the slot's count matches.
+TEST_F(BusTest, PatternCoverage) {
+  struct Case { const char* pattern; uint32_t count; std::vector<uint32_t> inside, outside; };
+  const Case cases[] = {
+    {"c0,e0:0000", 2, {0xc00000, 0xe00000}, {0xc00001, 0xd00000}},
+    {"10,20:6000", 2, {0x106000, 0x206000}, {0x105fff, 0x106001}},
+    {"00-3f,80-bf:6000-67ff,7000-7fff", 128 * 0x1800, {0x006000, 0x0067ff, 0x007000, 0xbf7fff}, {0x006800, 0x006fff, 0x406000, 0x008000}},
+    {"12", 1, {0x120000}, {0x120001}},                 // no ":": address 0000
+    {" 12:8000", 1, {0x008000}, {0x128000}},           // a blank ends the number: bank 0
+    {"0x12:$8000-0X8001", 2, {0x128000, 0x128001}, {0x128002}},
+    {"1'2:80'00", 1, {0x128000}, {}},                  // apostrophes are skipped
+    {"20-1f:0000", 0, {}, {0x200000, 0x1f0000}},       // reversed ends cover nothing
+    {"00:ff00-ffff,ff00-ffff", 0x100, {0x00ff00}, {}}, // covered twice, counted once
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    bus.reset();
+    uint32_t slot = map(c.pattern);
+    ASSERT_EQ(slot, 1u);
+    EXPECT_EQ(bus.counter[slot], c.count);
+    EXPECT_EQ(covered(slot), c.count);
+    for(uint32_t address : c.inside) EXPECT_EQ(bus.lookup[address], slot) << std::hex << address;
+    for(uint32_t address : c.outside) EXPECT_EQ(bus.lookup[address], 0) << std::hex << address;
+  }
+}
+
+// Patterns come from manifests in user folders: banks past ff and addresses
+// past ffff are cut off at the edge of the tables (and never loop forever).
+TEST_F(BusTest, PatternsAreCutToTheAddressSpace) {
+  struct Case { const char* pattern; uint32_t count; std::vector<uint32_t> inside; };
+  const Case cases[] = {
+    {"fe-1ff:0000", 2, {0xfe0000, 0xff0000}},
+    {"100-1ff:0000", 0, {}},
+    {"00:fff0-1ffff", 0x10, {0x00fff0, 0x00ffff}},
+    {"00:10000-1ffff", 0, {}},
+    {"ff-ffffffff:ffff-ffffffff", 1, {0xffffff}},
+    {"ffffffff:0000", 0, {}},
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    bus.reset();
+    uint32_t slot = map(c.pattern);
+    ASSERT_EQ(slot, 1u);
+    EXPECT_EQ(bus.counter[slot], c.count);
+    EXPECT_EQ(covered(slot), c.count);
+    for(uint32_t address : c.inside) EXPECT_EQ(bus.lookup[address], slot) << std::hex << address;
+  }
+}
+
+TEST_F(BusTest, AccessesWrapAt24Bits) {
+  map("80:1234");
+  EXPECT_EQ(bus.read(0x01801234, 0), 0x34);
+  EXPECT_EQ(probe.lastRead, 0x801234u);
+  bus.write(0xff801234, 9);
+  EXPECT_EQ(probe.lastWrite, 0x801234u);
+}
+
+TEST_F(BusTest, SlotsAreHandedOutLowestFirstAndReleasedWithTheirLastAddress) {
+  for(uint32_t n = 1; n <= 6; n++) {
+    auto pattern = molv::string{"0", n, ":0000-00ff"};
+    EXPECT_EQ(map(pattern.data()), n);
+  }
+  // Take over part of slot 6, then every address of slot 5.
+  EXPECT_EQ(map("06:0000-007f"), 7u);
+  EXPECT_EQ(bus.counter[6], 0x80u);
+  EXPECT_TRUE(bus.reader[6]);
+  EXPECT_EQ(map("05:0000-00ff"), 8u);
+  EXPECT_EQ(bus.counter[5], 0u);
+  EXPECT_FALSE(bus.reader[5]);
+  EXPECT_FALSE(bus.writer[5]);
+  EXPECT_EQ(map("10:0000"), 5u);
+  EXPECT_EQ(map("11:0000"), 9u);
+
+  // A pattern that covers nothing keeps its slot free for the next call.
+  EXPECT_EQ(map("21-20:0000"), 10u);
+  EXPECT_EQ(bus.counter[10], 0u);
+  EXPECT_EQ(map("13:0000"), 10u);
+  EXPECT_EQ(bus.counter[10], 1u);
+}
+
+TEST_F(BusTest, RemappingARangeMovesItToANewSlot) {
+  // Work RAM, mapped again at every power-on.
+  WritableMemory ram;
+  ram.allocate(0x20000, 0);
+  Bus::Reader read{&WritableMemory::read, &ram};
+  Bus::Writer write{&WritableMemory::write, &ram};
+  EXPECT_EQ(bus.map(read, write, "00-3f,80-bf:0000-1fff", 0x2000, 0, 0), 1u);
+  EXPECT_EQ(bus.map(read, write, "7e-7f:0000-ffff", 0x20000, 0, 0), 2u);
+  EXPECT_EQ(bus.map(read, write, "00-3f,80-bf:0000-1fff", 0x2000, 0, 0), 3u);
+  EXPECT_EQ(bus.map(read, write, "7e-7f:0000-ffff", 0x20000, 0, 0), 1u);
+  EXPECT_EQ(bus.counter[2], 0u);
+  EXPECT_FALSE(bus.reader[2]);
+
+  // The mirrors reach the same bytes.
+  bus.write(0x7e0010, 0xab);
+  EXPECT_EQ(bus.read(0x000010, 0), 0xab);
+  EXPECT_EQ(bus.read(0x800010, 0), 0xab);
+  bus.write(0xbf1fff, 0xcd);
+  EXPECT_EQ(bus.read(0x7e1fff, 0), 0xcd);
+  EXPECT_EQ(bus.read(0x7f1fff, 0), 0x00);
+}
+
+TEST_F(BusTest, EveryMapTakesItsOwnCopyOfTheHandlers) {
+  Bus::Reader read{&Probe::read, &probe};
+  Bus::Writer write{&Probe::write, &probe};
+  EXPECT_EQ(bus.map(read, write, "00:0000", 0, 0, 0), 1u);
+  EXPECT_EQ(bus.map(read, write, "01:0000", 0, 0, 0), 2u);
+  read = {};
+  write = {};
+  EXPECT_EQ(bus.read(0x010000, 0), 0x00);
+  EXPECT_EQ(probe.lastRead, 0x010000u);
+  bus.write(0x000000, 3);
+  EXPECT_EQ(probe.writes, 1);
+}
+
+TEST_F(BusTest, ExhaustionPrintsAndChangesNothing) {
+  for(uint32_t n = 0; n < 255; n++) {
+    auto pattern = molv::string{molv::hex(n), ":0000"};
+    ASSERT_EQ(map(pattern.data()), n + 1);
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(map("ff:0000-ffff"), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "SFC error: bus map exhausted\n");
+  EXPECT_EQ(bus.lookup[0xff0000], 0);
+  EXPECT_EQ(bus.lookup[0xfe0000], 255);
+  EXPECT_EQ(bus.counter[255], 1u);
+
+  // A freed slot is found again.
+  bus.unmap("07:0000");
+  EXPECT_EQ(map("ff:0000"), 8u);
+}
+
+TEST_F(BusTest, UnmapReturnsAddressesToOpenBus) {
+  uint32_t keep = map("00-3f,80-bf:2100-21ff");
+  uint32_t device = map("00-3f,80-bf:2188-219f");
+  EXPECT_EQ(bus.counter[device], 128u * 24);
+  EXPECT_EQ(bus.counter[keep], 128u * (256 - 24));
+
+  bus.unmap("00-3f,80-bf:2188-219f");
+  EXPECT_EQ(bus.counter[device], 0u);
+  EXPECT_FALSE(bus.reader[device]);
+  EXPECT_EQ(bus.lookup[0x802190], 0);
+  EXPECT_EQ(bus.read(0x802190, 0x3c), 0x3c);
+  EXPECT_EQ(bus.lookup[0x802187], keep);
+
+  // A single address, and an unmap of addresses already open.
+  bus.unmap("00:2100");
+  bus.unmap("00:2100");
+  EXPECT_EQ(bus.counter[keep], 128u * (256 - 24) - 1);
+  EXPECT_EQ(covered(keep), bus.counter[keep]);
+}
+
+// A manifest may map a window larger than its memory: the block answers open
+// bus past its end instead of reading or writing beyond it.
+TEST_F(BusTest, WindowLargerThanItsMemoryStaysInsideTheBlock) {
+  WritableMemory ram;
+  ram.allocate(0x100, 0x11);
+  bus.map({&WritableMemory::read, &ram}, {&WritableMemory::write, &ram}, "70:0000-ffff", 0x10000, 0, 0);
+  EXPECT_EQ(bus.read(0x7000ff, 0xee), 0x11);
+  EXPECT_EQ(bus.read(0x700100, 0xee), 0xee);
+  bus.write(0x70ffff, 0x22);
+  bus.write(0x700000, 0x33);
+  EXPECT_EQ(ram.data()[0], 0x33);
+  EXPECT_EQ(ram.size(), 0x100u);
+}
