@@ -1,0 +1,11 @@
+#include <emulator/platform.hpp>
+
+namespace Emulator {
+
+namespace {
+  constinit Platform defaults;
+}
+
+constinit Platform* platform = &defaults;
+
+}
