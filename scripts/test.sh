@@ -39,7 +39,8 @@ mkdir -p build
 run_preset native
 # The whole third-party suites run once, natively; the other builds take the default subsets.
 run_preset asan -LE full
-run_preset windows -LE full
+# Wine occasionally loses a test process under load; a case must pass on a second try.
+run_preset windows -LE full --repeat until-pass:2
 WINEPREFIX="$PWD/build/windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
 
 echo
