@@ -1,0 +1,48 @@
+#pragma once
+
+// Hacks: the per-title compatibility overrides. Some games need a core option
+// other than the user's choice (the accurate renderer, the accurate sound DSP,
+// a render cycle, fast joypad polling, fixed power-on memory); each time a
+// game opens or resets, the options start from the settings and the title
+// table corrects them. The settings themselves are never changed. Apart from
+// that, one Satellaview cartridge image gets four bytes patched while loaded.
+
+#include <array>
+#include <cstdint>
+
+#include <molv/string.hpp>
+#include <molv/vector.hpp>
+
+namespace Hacks {
+
+// The settings the overrides start from (the "Emulator/Hack/..." keys).
+struct Settings {
+  molv::string entropy = "Low";
+  bool hotfixes = true;
+  bool ppuFast = true;
+  bool noSpriteLimit = false;
+  uint32_t mode7Scale = 1;
+  bool mode7Perspective = true;
+  bool mode7Supersample = false;
+  bool mode7Mosaic = true;
+  bool dspFast = true;
+  bool dspCubic = false;
+  bool delayedSync = true;
+};
+
+// One core option as the core's configure takes it.
+struct Option {
+  const char* name;
+  molv::string value;  // "true"/"false", decimal digits or a word
+};
+
+// The twelve options to hand to the core, in order, for the game whose header
+// title and region are given (both compared byte for byte).
+auto titleOverrides(const Settings& settings, const molv::string& title, const molv::string& region)
+  -> std::array<Option, 12>;
+
+// The "Satellaview BS-X" image of at least 1 MiB has four branches made
+// unconditional; any other title or a shorter image is left alone.
+auto fixSatellaviewImage(molv::vector<uint8_t>& image, const molv::string& title) -> void;
+
+}
