@@ -1,0 +1,99 @@
+// Game load (the chip revision) and power-on / reset.
+
+#include <cstring>
+
+#include <superfamicom/cpu/step.hpp>
+#include <superfamicom/ppu/ppu.hpp>
+#include <superfamicom/system/system.hpp>
+
+namespace SuperFamicom {
+
+auto CPU::load() -> bool {
+  version = configuration.system.cpu.version;
+  if(version < 1) version = 1;
+  if(version > 2) version = 2;
+  return true;
+}
+
+auto CPU::power(bool reset) -> void {
+  WDC65816::power();
+  create(threadEntry, system.cpuFrequency);
+  coprocessors.reset();
+
+  PPUcounter::reset();
+  PPUcounter::scanline = {&CPU::scanline, this};
+  // The picture registers read the beam and WRIO through these.
+  ppu.links.cpuCounter = this;
+  ppu.links.cpuPort = &ioPort;
+
+  bus.map({&CPU::readWRAM, this}, {&CPU::writeWRAM, this}, "00-3f,80-bf:0000-1fff", 0x2000, 0, 0);
+  bus.map({&CPU::readWRAM, this}, {&CPU::writeWRAM, this}, "7e-7f:0000-ffff", 0x20000, 0, 0);
+  bus.map({&CPU::readAPUPort, this}, {&CPU::writeAPUPort, this}, "00-3f,80-bf:2140-217f", 0, 0, 0);
+  bus.map({&CPU::readIO, this}, {&CPU::writeIO, this}, "00-3f,80-bf:2180-2183,4016-4017,4200-421f", 0, 0, 0);
+  bus.map({&CPU::readDMA, this}, {&CPU::writeDMA, this}, "00-3f,80-bf:4300-437f", 0, 0, 0);
+
+  if(!reset) fillWRAM();
+  // This game relies on work RAM that starts out all ones.
+  if(configuration.hacks.hotfixes && peers->title() == "DIRT RACER") memset(wram, 0xff, sizeof wram);
+
+  for(auto& channel : channels) channel = {};
+
+  wramPortAddress = 0;
+  autoReadEnabled = hTimerEnabled = vTimerEnabled = timerIrqEnabled = nmiEnabled = false;
+  ioPort = 0xff;
+  wrmpya = wrmpyb = 0xff;
+  wrdiv = 0xffff;
+  wrdivb = 0xff;
+  hTimerPosition = 0x800;
+  vTimerLine = 0x1ff;
+  fastRomSelected = 0;
+  rddiv = rdmpy = 0;
+  joy1 = joy2 = joy3 = joy4 = 0;
+  multiplyCounter = divideCounter = aluShift = 0;
+
+  clockCounter = dmaClocks = cycleClocks = 0;
+  samplingBlocked = false;
+  refreshPosition = version == 1 ? 530 : 538;
+  refreshState = 0;
+  hdmaSetupClock = version == 1 ? 20 : 12;
+  hdmaSetupRaised = hdmaLineRaised = false;
+  hdmaLineClock = 1104;
+  vblankPolled = nmiFlag = nmiEdge = nmiDue = nmiFlagGuard = false;
+  timerMatched = timerFlag = irqEdge = irqDue = timerFlagGuard = false;
+  resetDue = interruptDue = true;
+  transferActive = dmaRequested = hdmaRequested = hdmaLineRequest = false;
+  autoReadBusy = autoReadLatched = false;
+  autoReadStep = 0;
+}
+
+// Power-on contents of work RAM. Low entropy draws a striped pattern with
+// rare flipped bits, as the chips tend to come up; the draws happen in a
+// fixed order, so the fill is reproducible from the generator's state.
+auto CPU::fillWRAM() -> void {
+  auto entropy = peers->entropy();
+  if(entropy == CPUPeers::None) {
+    memset(wram, 0x00, sizeof wram);
+    return;
+  }
+  auto random = [&] { return peers->random(); };
+  if(entropy == CPUPeers::High) {
+    for(auto& byte : wram) byte = uint8_t(random());
+    return;
+  }
+
+  uint32_t lowBit = random() & 3;
+  uint32_t highBit = lowBit + 8 + (random() & 3);
+  uint8_t lowValue = uint8_t(random());
+  uint8_t highValue = uint8_t(random());
+  if((random() & 3) == 0) lowValue = 0;
+  if((random() & 1) == 0) highValue = uint8_t(~lowValue);
+  for(uint32_t address = 0; address < sizeof wram; address++) {
+    uint8_t value = address >> lowBit & 1 ? lowValue : highValue;
+    if(address >> highBit & 1) value = uint8_t(~value);
+    if((random() & 511) == 0) value ^= 1 << (random() & 7);
+    if((random() & 2047) == 0) value ^= 1 << (random() & 7);
+    wram[address] = value;
+  }
+}
+
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+// The S-CPU's clock step and the per-cycle helpers around it; private to the
+// S-CPU's own sources. Every bus cycle passes through here, so the common
+// path is a few additions and compares: the line work, the refresh and the
+// transfers are the rare branches.
+
+#include <superfamicom/cpu/cpu.hpp>
+#include <superfamicom/memory/bus.hpp>
+#include <superfamicom/scheduler/scheduler.hpp>
+#include <superfamicom/system/configuration.hpp>
+
+namespace SuperFamicom {
+
+inline auto CPU::stepMathUnit() -> void {
+  if(multiplyCounter) {
+    multiplyCounter--;
+    if(rddiv & 1) rdmpy = uint16_t(rdmpy + aluShift);
+    rddiv >>= 1;
+    aluShift <<= 1;
+  }
+  if(divideCounter) {
+    divideCounter--;
+    rddiv = uint16_t(rddiv << 1);
+    aluShift >>= 1;
+    if(rdmpy >= aluShift) {
+      rdmpy = uint16_t(rdmpy - aluShift);
+      rddiv |= 1;
+    }
+  }
+}
+
+// Every 4 master clocks. The flags rise on an edge of their condition and
+// stay guarded against a clearing read until the next poll; an enabled NMI
+// follows its flag by one poll.
+inline auto CPU::pollInterruptTimers() -> void {
+  if(nmiFlagGuard) {
+    nmiFlagGuard = false;
+    if(nmiEnabled) nmiEdge = true;
+  }
+  bool vblank = beam.vcounter >= vblankLine();
+  if(vblank != vblankPolled) [[unlikely]] {
+    vblankPolled = vblank;
+    nmiFlag = vblank;
+    if(vblank) nmiFlagGuard = true;
+  }
+  // With the timers off and nothing left matched or guarded the compare
+  // changes nothing.
+  if(timerIrqEnabled || timerFlagGuard || timerMatched) retestTimer();
+}
+
+inline auto CPU::tick() -> void {
+  clockCounter += 2;
+  PPUcounter::tick();
+  // The timers are compared at positions 2, 6, 10, ... of every line.
+  if(beam.hcounter & 2) pollInterruptTimers();
+  if(!(clockCounter & 0xff)) [[unlikely]] autoJoypadTick();
+}
+
+template<uint32_t clocks, bool synchronize>
+inline auto CPU::step() -> void {
+  static_assert(clocks >= 2 && clocks <= 12 && clocks % 2 == 0);
+  Thread* const icd = peers->icd;
+  Thread* const rvx1 = peers->rvx1;
+  for(auto* coprocessor : coprocessors) {
+    if(coprocessor != icd && coprocessor != rvx1) coprocessor->clock -= int64_t(coprocessor->frequency) * clocks;
+  }
+
+  // Overclocked time: only the coprocessors run along; the beam stands still.
+  if(overclockBudget) [[unlikely]] {
+    overclockSpent += clocks;
+    if(overclockSpent < overclockBudget) {
+      if constexpr(synchronize) {
+        if(!configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
+      }
+      return;
+    }
+  }
+
+  for(uint32_t n = 0; n < clocks; n += 2) tick();
+
+  if(auto* ppu = peers->ppu) ppu->clock -= clocks;
+  if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;
+  if(icd) icd->clock -= int64_t(icd->frequency) * clocks;
+  if(rvx1) rvx1->clock -= int64_t(rvx1->frequency) * clocks;
+
+  if(!refreshState && beam.hcounter >= refreshPosition) [[unlikely]] refresh();
+  if((!hdmaSetupRaised && beam.hcounter >= hdmaSetupClock) || (!hdmaLineRaised && beam.hcounter >= hdmaLineClock)) [[unlikely]] {
+    hdmaTriggers();
+  }
+
+  if constexpr(synchronize) {
+    if(!configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
+  }
+}
+
+// Whether the service check has anything to look at.
+inline auto CPU::transferPending() const -> bool {
+  return transferActive || dmaRequested || hdmaRequested;
+}
+
+// The length of a bus cycle at a 24-bit address.
+inline auto waitStates(uint32_t address, bool fastRom) -> uint32_t {
+  if(address & 0x408000) return address & 0x800000 && fastRom ? 6 : 8;
+  if((address + 0x6000) & 0x4000) return 8;
+  if((address - 0x4000) & 0x7e00) return 6;
+  return 12;
+}
+
+// The S-CPU's own registers at $4000-$43FF of the system banks drive no
+// value onto the external data bus.
+inline auto internalRegister(uint32_t address) -> bool {
+  return (address & 0x40fc00) == 0x004000;
+}
+
+}

@@ -1,0 +1,95 @@
+// The rare parts of the clock step: run-time counts, the memory refresh, the
+// HDMA start positions and the automatic controller reading.
+
+#include <superfamicom/cpu/step.hpp>
+
+namespace SuperFamicom {
+
+auto CPU::step(uint32_t clocks) -> void {
+  switch(clocks) {
+  case 2: return step<2, true>();
+  case 4: return step<4, true>();
+  case 6: return step<6, true>();
+  case 8: return step<8, true>();
+  case 10: return step<10, true>();
+  case 12: return step<12, true>();
+  }
+}
+
+// 40 clocks in five slices of 8, once per line; the math unit keeps going.
+auto CPU::refresh() -> void {
+  for(uint32_t slice = 0; slice < 5; slice++) {
+    refreshState = 1;
+    step<6, false>();
+    refreshState = 2;
+    step<2, false>();
+    stepMathUnit();
+  }
+}
+
+auto CPU::hdmaTriggers() -> void {
+  if(!hdmaSetupRaised && beam.hcounter >= hdmaSetupClock) {
+    hdmaSetupRaised = true;
+    resetHdmaFlags();
+    if(anyChannel(&Channel::hdmaEnabled)) {
+      hdmaRequested = true;
+      hdmaLineRequest = false;
+    }
+  }
+  if(!hdmaLineRaised && beam.hcounter >= hdmaLineClock) {
+    hdmaLineRaised = true;
+    for(auto& channel : channels) {
+      if(channel.hdmaEnabled && !channel.hdmaTerminated) {
+        hdmaRequested = true;
+        hdmaLineRequest = true;
+        break;
+      }
+    }
+  }
+}
+
+// Every 256 clocks. The reading starts at the first such boundary of the
+// vertical blank and shifts in one bit pair per period for 16 periods.
+auto CPU::autoJoypadTick() -> void {
+  auto shiftIn = [&] {
+    uint8_t port1 = peers->controllerData(0);
+    uint8_t port2 = peers->controllerData(1);
+    joy1 = uint16_t(joy1 << 1 | (port1 & 1));
+    joy2 = uint16_t(joy2 << 1 | (port2 & 1));
+    joy3 = uint16_t(joy3 << 1 | (port1 >> 1 & 1));
+    joy4 = uint16_t(joy4 << 1 | (port2 >> 1 & 1));
+  };
+  auto latch = [&] {
+    peers->controllerLatch(0, true);
+    peers->controllerLatch(1, true);
+    peers->controllerLatch(0, false);
+    peers->controllerLatch(1, false);
+    joy1 = joy2 = joy3 = joy4 = 0;
+  };
+
+  if(configuration.hacks.cpu.fastJoypadPolling) {
+    if(autoReadStep || beam.vcounter < vblankLine()) return;
+    latch();
+    for(uint32_t n = 0; n < 16; n++) shiftIn();
+    autoReadStep = 16;
+    return;
+  }
+
+  if(beam.vcounter < vblankLine()) return;
+  if(autoReadStep == 0) {
+    autoReadBusy = true;
+    autoReadLatched = autoReadEnabled;
+    if(autoReadLatched) {
+      latch();
+      shiftIn();
+    }
+  } else if(autoReadStep < 16) {
+    autoReadBusy = true;
+    if(autoReadLatched) shiftIn();
+  } else {
+    autoReadBusy = false;
+  }
+  autoReadStep++;
+}
+
+}

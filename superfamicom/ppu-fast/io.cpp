@@ -1,0 +1,492 @@
+#include <superfamicom/ppu-fast/ppu.hpp>
+#include <superfamicom/ppu/ppu.hpp>
+#include <superfamicom/system/configuration.hpp>
+#include <superfamicom/system/system.hpp>
+
+namespace SuperFamicom {
+
+// The beam position that the registers see is the S-CPU's.
+auto PPUfast::activeDisplay() const -> bool {
+  return !io.forceBlank && ppu.cpuCounter().vcounter() < ppu.vblankLine;
+}
+
+auto PPUfast::drawingPart() const -> bool {
+  const PPUcounter& beam = ppu.cpuCounter();
+  uint32_t v = beam.vcounter(), h = beam.hcounter();
+  return !io.forceBlank && v != 0 && v < ppu.vblankLine && h >= 88 && h <= 1095;
+}
+
+// The address translations of $2115 bits 2-3: the low 8, 9 or 10 bits of
+// the word address rotated left by three.
+auto PPUfast::vramIndex(uint16_t a) const -> uint16_t {
+  switch(io.vramRemap & 3) {
+  case 1: return (a & 0x7f00) | (a << 3 & 0x00f8) | (a >> 5 & 7);
+  case 2: return (a & 0x7e00) | (a << 3 & 0x01f8) | (a >> 6 & 7);
+  case 3: return (a & 0x7c00) | (a << 3 & 0x03f8) | (a >> 7 & 7);
+  }
+  return a & 0x7fff;
+}
+
+auto PPUfast::prefetchVRAM() -> void {
+  latch.vramReadBuffer = activeDisplay() ? 0 : vram[vramIndex(io.vramAddress)];
+}
+
+auto PPUfast::selectFirstObject() -> void {
+  io.obj.firstObject = io.oamPriorityRotation ? (io.oamAddress >> 2) & 0x7f : 0;
+}
+
+auto PPUfast::reloadOamAddress() -> void {
+  io.oamAddress = io.oamReloadAddress;
+  selectFirstObject();
+}
+
+auto PPUfast::writeVRAM(bool high, uint8_t data) -> void {
+  bool open = io.forceBlank || ppu.cpuCounter().vcounter() >= ppu.vblankLine
+           || configuration.hacks.ppu.noVRAMBlocking;
+  if(open) {
+    Line::flush();  // the queued lines still see the old contents
+    uint16_t& word = vram[vramIndex(io.vramAddress)];
+    word = high ? uint16_t((word & 0x00ff) | data << 8) : uint16_t((word & 0xff00) | data);
+  }
+  if(high == io.vramIncrementHigh) io.vramAddress += io.vramStep;
+}
+
+auto PPUfast::readOAM(uint16_t address) const -> uint8_t {
+  address &= 0x3ff;
+  if(address < 0x200) {
+    const OAMObject& object = oam[address >> 2];
+    switch(address & 3) {
+    case 0: return uint8_t(object.x);
+    case 1: return uint8_t(object.y - 1);
+    case 2: return object.character;
+    }
+    return uint8_t(object.vflip << 7 | object.hflip << 6 | (object.priority & 3) << 4
+                 | (object.palette & 7) << 1 | object.nameSelect);
+  }
+  uint32_t base = (address & 0x1f) * 4;
+  uint8_t data = 0;
+  for(uint32_t i = 0; i < 4; i++) {
+    const OAMObject& object = oam[base + i];
+    data |= (object.x >> 8 & 1) << (2 * i);
+    data |= uint8_t(object.size) << (2 * i + 1);
+  }
+  return data;
+}
+
+auto PPUfast::writeOAM(uint16_t address, uint8_t data) -> void {
+  address &= 0x3ff;
+  if(address < 0x200) {
+    OAMObject& object = oam[address >> 2];
+    switch(address & 3) {
+    case 0: object.x = uint16_t((object.x & 0x100) | data); break;
+    case 1: object.y = uint8_t(data + 1); break;
+    case 2: object.character = data; break;
+    case 3:
+      object.vflip = data & 0x80;
+      object.hflip = data & 0x40;
+      object.priority = data >> 4 & 3;
+      object.palette = data >> 1 & 7;
+      object.nameSelect = data & 1;
+      break;
+    }
+    return;
+  }
+  uint32_t base = (address & 0x1f) * 4;
+  for(uint32_t i = 0; i < 4; i++) {
+    OAMObject& object = oam[base + i];
+    object.x = uint16_t((object.x & 0xff) | (data >> (2 * i) & 1) << 8);
+    object.size = data >> (2 * i + 1) & 1;
+  }
+}
+
+// Low-table bytes go in pairs: the even byte waits in the latch until its odd
+// partner arrives. During active display the console writes byte $218.
+auto PPUfast::writeOAMData(uint8_t data) -> void {
+  uint16_t address = io.oamAddress;
+  io.oamAddress = (address + 1) & 0x3ff;
+  if(address < 0x200 && !(address & 1)) {
+    latch.oamWriteLatch = data;
+  } else {
+    Line::flush();
+    bool active = activeDisplay();
+    if(address >= 0x200) {
+      writeOAM(active ? 0x218 : address, data);
+    } else {
+      uint16_t pair = address & 0x3fe;
+      writeOAM(active ? 0x218 : pair, latch.oamWriteLatch);
+      writeOAM(active ? 0x218 : pair + 1, data);
+    }
+  }
+  selectFirstObject();
+}
+
+auto PPUfast::writeCGRAM(uint8_t data) -> void {
+  if(!io.cgramHighByte) {
+    latch.cgramWriteLatch = data;
+    io.cgramHighByte = true;
+    return;
+  }
+  io.cgramHighByte = false;
+  uint8_t index = io.cgramAddress++;
+  if(drawingPart()) index = latch.cgramAddressLatch;
+  cgram[index] = uint16_t((data << 8 & 0x7f00) | latch.cgramWriteLatch);
+}
+
+auto PPUfast::readCGRAM() -> uint8_t {
+  uint8_t index = drawingPart() ? latch.cgramAddressLatch : io.cgramAddress;
+  if(!io.cgramHighByte) {
+    io.cgramHighByte = true;
+    return uint8_t(cgram[index]);
+  }
+  io.cgramHighByte = false;
+  io.cgramAddress++;
+  return uint8_t((cgram[index] >> 8 & 0x7f) | (latch.ppu2Bus & 0x80));
+}
+
+auto PPUfast::writeMosaic(uint8_t data) -> void {
+  bool enabled = io.bg1.mosaicEnable || io.bg2.mosaicEnable || io.bg3.mosaicEnable || io.bg4.mosaicEnable;
+  io.bg1.mosaicEnable = data & 1;
+  io.bg2.mosaicEnable = data & 2;
+  io.bg3.mosaicEnable = data & 4;
+  io.bg4.mosaicEnable = data & 8;
+  io.mosaicSize = (data >> 4) + 1;
+  if(!enabled && (data & 0x0f)) io.mosaicCountdown = (data >> 4) + 2;
+}
+
+auto PPUfast::readStatus() -> uint8_t {
+  latch.hcounterHighNext = false;
+  latch.vcounterHighNext = false;
+  uint8_t data = counter.field() << 7;
+  if(ppu.cpuPort() & 0x80) {
+    data |= latch.countersLatched << 6;
+    latch.countersLatched = false;
+  } else {
+    data |= 0x40;
+  }
+  data |= latch.ppu2Bus & 0x20;
+  data |= (system.region == System::PAL) << 4;
+  return data | 3;
+}
+
+namespace {
+  auto setWindows(PPUfast::WindowSettings& window, uint8_t bits) -> void {
+    window.window1Invert = bits & 1;
+    window.window1Enable = bits & 2;
+    window.window2Invert = bits & 4;
+    window.window2Enable = bits & 8;
+  }
+
+  auto setHorizontalScroll(PPUfast::Latch& latch, uint16_t& offset, uint8_t data) -> void {
+    offset = uint16_t(data << 8 | (latch.scrollLatch & ~7) | (latch.hscrollLatch & 7));
+    latch.scrollLatch = latch.hscrollLatch = data;
+  }
+
+  auto setVerticalScroll(PPUfast::Latch& latch, uint16_t& offset, uint8_t data) -> void {
+    offset = uint16_t(data << 8 | latch.scrollLatch);
+    latch.scrollLatch = data;
+  }
+}
+
+auto PPUfast::readIO(uint32_t address, uint8_t data) -> uint8_t {
+  ppu.synchronizePPU();
+  const uint32_t reg = address & 0xffff;
+
+  switch(reg) {
+  case 0x2104: case 0x2105: case 0x2106: case 0x2108: case 0x2109: case 0x210a:
+  case 0x2114: case 0x2115: case 0x2116: case 0x2118: case 0x2119: case 0x211a:
+  case 0x2124: case 0x2125: case 0x2126: case 0x2128: case 0x2129: case 0x212a:
+    return latch.ppu1Bus;
+
+  case 0x2134: case 0x2135: case 0x2136: {
+    int32_t product = int16_t(io.mode7A) * int8_t(io.mode7B >> 8);
+    return latch.ppu1Bus = uint8_t(product >> (8 * (reg - 0x2134)));
+  }
+
+  case 0x2137:
+    if(ppu.cpuPort() & 0x80) latchCounters();
+    return data;
+
+  case 0x2138: {
+    uint16_t target = activeDisplay() ? latch.oamAddressLatch & 0x3ff : io.oamAddress;
+    uint8_t value = readOAM(target);
+    io.oamAddress = (io.oamAddress + 1) & 0x3ff;
+    selectFirstObject();
+    return latch.ppu1Bus = value;
+  }
+
+  case 0x2139: case 0x213a: {
+    bool high = reg == 0x213a;
+    uint8_t value = uint8_t(latch.vramReadBuffer >> (high ? 8 : 0));
+    if(high == io.vramIncrementHigh) {
+      prefetchVRAM();
+      io.vramAddress += io.vramStep;
+    }
+    return latch.ppu1Bus = value;
+  }
+
+  case 0x213b:
+    return latch.ppu2Bus = readCGRAM();
+
+  case 0x213c: case 0x213d: {
+    bool vertical = reg == 0x213d;
+    bool& highNext = vertical ? latch.vcounterHighNext : latch.hcounterHighNext;
+    uint16_t value = vertical ? io.vcounterLatch : io.hcounterLatch;
+    uint8_t result = highNext ? uint8_t((latch.ppu2Bus & 0xfe) | (value >> 8 & 1)) : uint8_t(value);
+    highNext = !highNext;
+    return latch.ppu2Bus = result;
+  }
+
+  case 0x213e:
+    return latch.ppu1Bus = uint8_t(io.obj.timeOver << 7 | io.obj.rangeOver << 6 | 1);
+
+  case 0x213f:
+    return latch.ppu2Bus = readStatus();
+  }
+
+  return data;  // registers that no picture chip drives
+}
+
+auto PPUfast::writeIO(uint32_t address, uint8_t data) -> void {
+  ppu.synchronizePPU();
+  const uint32_t reg = address & 0xffff;
+  Background* backgrounds[4] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4};
+
+  switch(reg) {
+  case 0x2100:
+    if(io.forceBlank && ppu.cpuCounter().vcounter() == ppu.vblankLine) reloadOamAddress();
+    io.forceBlank = data & 0x80;
+    io.brightness = data & 0x0f;
+    return;
+
+  case 0x2101:
+    io.obj.tiledataAddress = uint16_t((data & 3) << 13);
+    io.obj.nameSelect = data >> 3 & 3;
+    io.obj.baseSize = data >> 5;
+    return;
+
+  case 0x2102:
+    io.oamReloadAddress = uint16_t(data << 1 | (io.oamReloadAddress & 0x200));
+    reloadOamAddress();
+    return;
+
+  case 0x2103:
+    io.oamReloadAddress = uint16_t((data & 1) << 9 | (io.oamReloadAddress & 0x1fe));
+    io.oamPriorityRotation = data & 0x80;
+    reloadOamAddress();
+    return;
+
+  case 0x2104:
+    return writeOAMData(data);
+
+  case 0x2105:
+    io.bgMode = data & 7;
+    io.bg3Priority = data & 8;
+    for(uint32_t n = 0; n < 4; n++) backgrounds[n]->tileSize = data >> (4 + n) & 1;
+    return updateVideoMode();
+
+  case 0x2106:
+    return writeMosaic(data);
+
+  case 0x2107: case 0x2108: case 0x2109: case 0x210a: {
+    Background& layer = *backgrounds[reg - 0x2107];
+    layer.screenSize = data & 3;
+    layer.screenAddress = uint16_t(data << 8 & 0x7c00);
+    return;
+  }
+
+  case 0x210b: case 0x210c: {
+    uint32_t n = (reg - 0x210b) * 2;
+    backgrounds[n + 0]->tiledataAddress = uint16_t(data << 12 & 0x7000);
+    backgrounds[n + 1]->tiledataAddress = uint16_t(data << 8 & 0x7000);
+    return;
+  }
+
+  case 0x210d:
+    io.mode7HOffset = uint16_t(data << 8 | latch.mode7Latch);
+    latch.mode7Latch = data;
+    return setHorizontalScroll(latch, io.bg1.hoffset, data);
+
+  case 0x210e:
+    io.mode7VOffset = uint16_t(data << 8 | latch.mode7Latch);
+    latch.mode7Latch = data;
+    return setVerticalScroll(latch, io.bg1.voffset, data);
+
+  case 0x210f: case 0x2111: case 0x2113:
+    return setHorizontalScroll(latch, backgrounds[(reg - 0x210d) / 2]->hoffset, data);
+
+  case 0x2110: case 0x2112: case 0x2114:
+    return setVerticalScroll(latch, backgrounds[(reg - 0x210e) / 2]->voffset, data);
+
+  case 0x2115: {
+    static constexpr uint8_t steps[4] = {1, 32, 128, 128};
+    io.vramStep = steps[data & 3];
+    io.vramRemap = data >> 2 & 3;
+    io.vramIncrementHigh = data & 0x80;
+    return;
+  }
+
+  case 0x2116:
+    io.vramAddress = uint16_t((io.vramAddress & 0xff00) | data);
+    return prefetchVRAM();
+
+  case 0x2117:
+    io.vramAddress = uint16_t(data << 8 | (io.vramAddress & 0x00ff));
+    return prefetchVRAM();
+
+  case 0x2118: return writeVRAM(false, data);
+  case 0x2119: return writeVRAM(true, data);
+
+  case 0x211a:
+    io.mode7HFlip = data & 1;
+    io.mode7VFlip = data & 2;
+    io.mode7Repeat = data >> 6;
+    return;
+
+  case 0x211b: case 0x211c: case 0x211d: case 0x211e: case 0x211f: case 0x2120: {
+    uint16_t* matrix[6] = {&io.mode7A, &io.mode7B, &io.mode7C, &io.mode7D, &io.mode7X, &io.mode7Y};
+    *matrix[reg - 0x211b] = uint16_t(data << 8 | latch.mode7Latch);
+    latch.mode7Latch = data;
+    return;
+  }
+
+  case 0x2121:
+    io.cgramAddress = data;
+    io.cgramHighByte = false;
+    return;
+
+  case 0x2122:
+    return writeCGRAM(data);
+
+  case 0x2123:
+    setWindows(io.bg1, data);
+    setWindows(io.bg2, data >> 4);
+    return;
+  case 0x2124:
+    setWindows(io.bg3, data);
+    setWindows(io.bg4, data >> 4);
+    return;
+  case 0x2125:
+    setWindows(io.obj, data);
+    setWindows(io.colorWindow, data >> 4);
+    return;
+
+  case 0x2126: io.window1Left = data; return;
+  case 0x2127: io.window1Right = data; return;
+  case 0x2128: io.window2Left = data; return;
+  case 0x2129: io.window2Right = data; return;
+
+  case 0x212a:
+    for(uint32_t n = 0; n < 4; n++) backgrounds[n]->windowLogic = data >> (2 * n) & 3;
+    return;
+  case 0x212b:
+    io.obj.windowLogic = data & 3;
+    io.colorWindow.windowLogic = data >> 2 & 3;
+    return;
+
+  case 0x212c: case 0x212d: case 0x212e: case 0x212f: {
+    // Bits 0-4: backgrounds 1-4 and the objects.
+    LayerWindow* layers[5] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4, &io.obj};
+    bool* enables[2][5] = {
+      {&io.bg1.mainEnable, &io.bg2.mainEnable, &io.bg3.mainEnable, &io.bg4.mainEnable, &io.obj.mainEnable},
+      {&io.bg1.subEnable, &io.bg2.subEnable, &io.bg3.subEnable, &io.bg4.subEnable, &io.obj.subEnable},
+    };
+    for(uint32_t n = 0; n < 5; n++) {
+      bool bit = data >> n & 1;
+      switch(reg) {
+      case 0x212c: *enables[0][n] = bit; break;
+      case 0x212d: *enables[1][n] = bit; break;
+      case 0x212e: layers[n]->windowMain = bit; break;
+      case 0x212f: layers[n]->windowSub = bit; break;
+      }
+    }
+    return;
+  }
+
+  case 0x2130:
+    io.directColor = data & 1;
+    io.addSubscreen = data & 2;
+    io.colorWindow.preventMode = data >> 4 & 3;
+    io.colorWindow.clipMode = data >> 6;
+    return;
+
+  case 0x2131:
+    for(uint32_t n = 0; n < 4; n++) io.mathEnable[n] = data >> n & 1;
+    io.mathEnable[objectLow] = false;
+    io.mathEnable[objectHigh] = data & 0x10;
+    io.mathEnable[backdrop] = data & 0x20;
+    io.colorHalve = data & 0x40;
+    io.colorSubtract = data & 0x80;
+    return;
+
+  case 0x2132: {
+    uint16_t value = data & 0x1f;
+    if(data & 0x20) io.fixedColor = uint16_t((io.fixedColor & ~0x001f) | value);
+    if(data & 0x40) io.fixedColor = uint16_t((io.fixedColor & ~0x03e0) | value << 5);
+    if(data & 0x80) io.fixedColor = uint16_t((io.fixedColor & ~0x7c00) | value << 10);
+    return;
+  }
+
+  case 0x2133:
+    io.interlace = data & 1;
+    io.obj.interlace = data & 2;
+    io.overscan = data & 4;
+    io.pseudoHires = data & 8;
+    io.extBackground = data & 0x40;
+    return updateVideoMode();
+  }
+}
+
+auto PPUfast::updateVideoMode() -> void {
+  ppu.vblankLine = io.overscan ? 240 : 225;
+
+  struct Layer { uint8_t mode; uint8_t low; uint8_t high; };
+  auto set = [](Background& layer, Layer value) {
+    layer.tileMode = value.mode;
+    if(value.mode == TileMode::Inactive) return;  // priorities kept
+    layer.priority[0] = value.low;
+    if(value.high) layer.priority[1] = value.high;
+  };
+  auto objects = [this](uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
+    io.obj.priority[0] = p0, io.obj.priority[1] = p1, io.obj.priority[2] = p2, io.obj.priority[3] = p3;
+  };
+  constexpr Layer off{TileMode::Inactive, 0, 0};
+  using namespace TileMode;
+
+  switch(io.bgMode) {
+  case 0:
+    set(io.bg1, {BPP2, 8, 11}); set(io.bg2, {BPP2, 7, 10});
+    set(io.bg3, {BPP2, 2, 5}); set(io.bg4, {BPP2, 1, 4});
+    return objects(3, 6, 9, 12);
+  case 1:
+    if(!io.bg3Priority) {
+      set(io.bg1, {BPP4, 6, 9}); set(io.bg2, {BPP4, 5, 8}); set(io.bg3, {BPP2, 1, 3}); set(io.bg4, off);
+      return objects(2, 4, 7, 10);
+    }
+    set(io.bg1, {BPP4, 5, 8}); set(io.bg2, {BPP4, 4, 7}); set(io.bg3, {BPP2, 1, 10}); set(io.bg4, off);
+    return objects(2, 3, 6, 9);
+  case 2:
+    set(io.bg1, {BPP4, 3, 7}); set(io.bg2, {BPP4, 1, 5}); set(io.bg3, off); set(io.bg4, off);
+    return objects(2, 4, 6, 8);
+  case 3:
+    set(io.bg1, {BPP8, 3, 7}); set(io.bg2, {BPP4, 1, 5}); set(io.bg3, off); set(io.bg4, off);
+    return objects(2, 4, 6, 8);
+  case 4:
+    set(io.bg1, {BPP8, 3, 7}); set(io.bg2, {BPP2, 1, 5}); set(io.bg3, off); set(io.bg4, off);
+    return objects(2, 4, 6, 8);
+  case 5:
+    set(io.bg1, {BPP4, 3, 7}); set(io.bg2, {BPP2, 1, 5}); set(io.bg3, off); set(io.bg4, off);
+    return objects(2, 4, 6, 8);
+  case 6:
+    set(io.bg1, {BPP4, 2, 5}); set(io.bg2, off); set(io.bg3, off); set(io.bg4, off);
+    return objects(1, 3, 4, 6);
+  case 7:
+    if(!io.extBackground) {
+      set(io.bg1, {TileMode::Mode7, 2, 0}); set(io.bg2, off); set(io.bg3, off); set(io.bg4, off);
+      return objects(1, 3, 4, 5);
+    }
+    set(io.bg1, {TileMode::Mode7, 3, 0}); set(io.bg2, {TileMode::Mode7, 1, 5}); set(io.bg3, off); set(io.bg4, off);
+    return objects(2, 4, 6, 7);
+  }
+}
+
+}

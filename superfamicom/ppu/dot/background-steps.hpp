@@ -1,0 +1,172 @@
+#pragma once
+
+// The per-dot routines of the background units, inline for the dot
+// schedule (main.cpp) that calls them at every dot of a visible line.
+
+#include <superfamicom/ppu/ppu.hpp>
+
+namespace SuperFamicom::Dot {
+
+namespace BackgroundSteps {
+  // Bit i of each byte to bit 7 - i.
+  inline auto mirrorBytes(uint32_t w) -> uint32_t {
+    w = (w >> 1 & 0x5555) | (w & 0x5555) << 1;
+    w = (w >> 2 & 0x3333) | (w & 0x3333) << 2;
+    return (w >> 4 & 0x0f0f) | (w & 0x0f0f) << 4;
+  }
+
+  // Bit i of a byte to bit 2i.
+  inline auto spread(uint32_t b) -> uint32_t {
+    b = (b | b << 4) & 0x0f0f;
+    b = (b | b << 2) & 0x3333;
+    return (b | b << 1) & 0x5555;
+  }
+
+  // Position of a tile in a map of one to four 32 x 32 screens.
+  inline auto mapOffset(uint32_t column, uint32_t row, uint32_t screenSize) -> uint32_t {
+    uint32_t offset = (row & 31) * 32 + (column & 31);
+    if(column & 32 && screenSize & 1) offset += 1024;
+    if(row & 32 && screenSize & 2) offset += screenSize == 3 ? 2048 : 1024;
+    return offset;
+  }
+}
+
+// One slot's map entry and row address, from the positions in pixels of the
+// slot's column and of the line (in 512-wide pixels on hires lines).
+inline auto Background::fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires) -> void {
+  uint32_t hoffset = hpixel + hscroll;
+  uint32_t voffset = vpixel + vscroll;
+
+  uint32_t mode = ppu.io.bgMode;
+  if(mode == 2 || mode == 4 || mode == 6) {
+    // Offset-per-tile: background 3's entries of the previous column.
+    uint32_t eh = ppu.bg3.offsetEntryH, ev = ppu.bg3.offsetEntryV;
+    uint32_t valid = 1u << (13 + id);
+    if(mode == 4) {
+      if(eh & valid) {
+        if(!(eh & 0x8000)) hoffset = hpixel + ((eh & ~7u) | (hscroll & 7));
+        else voffset = vpixel + eh;
+      }
+    } else {
+      if(eh & valid) hoffset = hpixel + ((eh & ~7u) | (hscroll & 7));
+      if(ev & valid) voffset = vpixel + ev;
+    }
+  }
+
+  uint32_t width = hires ? 512 : 256;
+  hoffset &= (width << io.tileSize << (io.screenSize & 1)) - 1;
+  voffset &= (width << io.tileSize << (io.screenSize >> 1 & 1)) - 1;
+
+  uint32_t heightShift = 3 + io.tileSize;
+  uint32_t widthShift = hires ? 4 : heightShift;
+  uint32_t offset = BackgroundSteps::mapOffset(hoffset >> widthShift, voffset >> heightShift, io.screenSize);
+  uint16_t entry = ppu.vram[uint16_t(io.screenAddress + offset) & ppu.vramMask];
+
+  TileSlot& tile = tiles[slot & (IndexRange - 1)];
+  uint32_t character = entry & 0x3ff;
+  tile.paletteGroup = entry >> 10 & 7;
+  tile.priority = io.priority[entry >> 13 & 1];
+  tile.hflip = entry >> 14 & 1;
+  tile.vflip = entry >> 15;
+  if(widthShift == 4 && bool(hoffset & 8) != tile.hflip) character = (character + 1) & 0x3ff;
+  if(heightShift == 4 && bool(voffset & 8) != tile.vflip) character = (character + 16) & 0x3ff;
+  tile.character = uint16_t(character);
+
+  uint32_t format = io.tileMode < TileMode::Inactive ? uint32_t(io.tileMode) : uint32_t(TileMode::Inactive);
+  uint32_t shift = 3 + format;
+  uint32_t origin = (character + (io.tiledataAddress >> shift)) & (ppu.vramMask >> shift);
+  tile.address = uint16_t((origin << shift) + ((tile.vflip ? voffset ^ 7 : voffset) & 7));
+  uint64_t palette = (mode == 0 ? id * 32 : 0) + (uint64_t(tile.paletteGroup) << (2 << format));
+  tile.palette = uint8_t(palette);
+}
+
+inline auto Background::fetchMapEntry() -> void {
+  uint32_t v = ppu.vcounter();
+  if(v == 0) return;
+  bool hires = ppu.hires();
+  uint32_t c = ppu.hcounter() >> 5;
+  uint32_t vpixel = v;
+  uint32_t m = ppu.mosaicOffset();
+  if(mosaicEnable) vpixel -= m;
+  uint32_t hscroll = hires ? io.hoffset * 2u : io.hoffset;
+  uint32_t vscroll = io.voffset;
+  if(hires && ppu.io.interlace) {
+    uint32_t field = ppu.field();
+    vpixel = vpixel * 2 | field;
+    if(mosaicEnable) vpixel -= m + field;
+  }
+  if(!hires) return fetchSlot(c, 8 * c, hscroll, vpixel, vscroll, false);
+  fetchSlot(2 * c, 16 * c, hscroll, vpixel, vscroll, true);
+  fetchSlot(2 * c + 1, 16 * c + 8, hscroll, vpixel, vscroll, true);
+}
+
+inline auto Background::fetchOffsetEntry(uint32_t row) -> void {
+  if(ppu.vcounter() == 0 || (row != 0 && row != 8)) return;
+  bool hires = ppu.hires();
+  uint32_t c = ppu.hcounter() >> 5;
+  uint32_t s = hires ? 2 * c : c;
+  uint32_t h = (io.hoffset & ~7u) + 8 * s;
+  uint32_t v = io.voffset + row;
+  uint32_t column = h >> (hires ? 4 : 3 + io.tileSize);
+  uint32_t line = v >> (3 + io.tileSize);
+  uint16_t entry = ppu.vram[uint16_t(io.screenAddress + BackgroundSteps::mapOffset(column, line, io.screenSize)) & ppu.vramMask];
+  (row == 0 ? offsetEntryH : offsetEntryV) = entry;
+}
+
+inline auto Background::fetchPlanes(uint32_t pair, uint32_t half) -> void {
+  if(ppu.vcounter() == 0) return;
+  uint32_t c = ppu.hcounter() >> 5;
+  TileSlot& tile = tiles[((ppu.hires() ? 2 * c : c) + half) & (IndexRange - 1)];
+  uint32_t w = ppu.vram[uint16_t(tile.address + 8 * pair) & ppu.vramMask];
+  if(!tile.hflip) w = BackgroundSteps::mirrorBytes(w);
+  tile.planes[pair & 3] = uint16_t(BackgroundSteps::spread(w & 0xff) | BackgroundSteps::spread(w >> 8) << 1);
+}
+
+inline auto Background::alignFirstTile() -> void {
+  for(uint16_t& plane : tiles[0].planes) plane = uint16_t(plane >> (2 * pixelIndex));
+}
+
+inline auto Background::run(bool sub) -> void {
+  if(ppu.vcounter() == 0) return;
+  bool hires = ppu.hires();
+  if(sub) {
+    mainOutput.priority = 0;
+    subOutput.priority = 0;
+    if(!hires) return;
+  }
+  if(io.tileMode == TileMode::Mode7) return mode7Pixel();
+
+  TileSlot& tile = tiles[tileIndex & (IndexRange - 1)];
+  uint32_t color = tile.planes[0] & 3;
+  if(io.tileMode != TileMode::BPP2) {
+    color |= (tile.planes[1] & 3) << 2;
+    if(io.tileMode != TileMode::BPP4) color |= (tile.planes[2] & 3) << 4 | (tile.planes[3] & 3) << 6;
+  }
+  for(uint16_t& plane : tile.planes) plane >>= 2;
+
+  Output pixel{tile.priority, uint8_t(color ? color + tile.palette : 0), tile.paletteGroup};
+  pixelIndex = (pixelIndex + 1) & 7;
+  if(pixelIndex == 0) tileIndex = (tileIndex + 1) & (IndexRange - 1);
+
+  uint32_t h = ppu.hcounter();
+  if(h >= 56 && h <= 59) {
+    // The line's first pixel starts the first mosaic block.
+    mosaicCounter = ppu.io.mosaicSize;
+    mosaicOutput = pixel;
+  } else if(!hires || sub) {
+    if(--mosaicCounter == 0) {
+      mosaicCounter = ppu.io.mosaicSize;
+      mosaicOutput = pixel;
+    } else if(mosaicEnable) {
+      pixel = mosaicOutput;
+    }
+  } else if(mosaicEnable) {
+    pixel = mosaicOutput;
+  }
+
+  if(pixel.palette == 0) return;
+  if(io.mainEnable && (!hires || !sub)) mainOutput = pixel;
+  if(io.subEnable && (!hires || sub)) subOutput = pixel;
+}
+
+}

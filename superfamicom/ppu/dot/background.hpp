@@ -1,0 +1,86 @@
+#pragma once
+
+// One background layer of the dot-based renderer. The fetch routines read
+// the tile map and bit planes of the tile column under the beam into a row
+// of tile slots; the pixel routine shifts one pixel a call out of the slot
+// being drawn (Mode 7 computes its pixel instead) and hands it to the
+// screen through mainOutput and subOutput.
+//
+// Planes are kept as eight 2-bit pixels per word, the next pixel in bits
+// 0-1: the plane fetch interleaves (and unless flipped, mirrors) each row
+// once, so that a pixel costs two bits of each word and a shift.
+
+#include <cstdint>
+
+#include <molv/serializer.hpp>
+
+namespace SuperFamicom::Dot {
+
+struct Background {
+  explicit Background(uint32_t id) : id(id) {}
+
+  struct IO {
+    uint16_t tiledataAddress = 0;  // VRAM word address of the characters
+    uint16_t screenAddress = 0;    // VRAM word address of the tile map
+    uint8_t screenSize = 0;        // bit 0: two screens wide, bit 1: two tall
+    uint8_t tileSize = 0;          // 16-pixel tiles
+    uint8_t tileMode = 0;          // TileMode in the current background mode
+    uint8_t priority[2] = {};      // for map entries with bit 13 clear / set
+    bool mainEnable = false;
+    bool subEnable = false;
+    uint16_t hoffset = 0;
+    uint16_t voffset = 0;
+  };
+
+  struct Output {
+    uint8_t priority = 0;      // 0: nothing to show
+    uint8_t palette = 0;       // CGRAM index, or the direct colour value
+    uint8_t paletteGroup = 0;  // the tile's palette number, for direct colour
+  };
+
+  struct TileSlot {
+    uint16_t address = 0;      // VRAM word of the row's planes 0 and 1
+    uint16_t character = 0;    // 10 bits, after the large-tile adjustment
+    uint8_t palette = 0;       // CGRAM base of the tile's colours
+    uint8_t paletteGroup = 0;
+    uint8_t priority = 0;
+    bool hflip = false;
+    bool vflip = false;
+    uint16_t planes[4] = {};   // pairs 0/1, 2/3, 4/5, 6/7 as 2-bit pixels
+  };
+
+  // A line uses 33 columns, two slots each in modes 5 and 6. The slot index
+  // counts modulo 128, so the row is that long: every index stays inside it
+  // whatever a loaded state holds.
+  static constexpr uint32_t LineSlots = 66;
+  static constexpr uint32_t IndexRange = 128;
+
+  auto power() -> void;
+  auto startLine() -> void;
+  auto fetchMapEntry() -> void;
+  auto fetchOffsetEntry(uint32_t row) -> void;
+  auto fetchPlanes(uint32_t pair, uint32_t half) -> void;
+  auto alignFirstTile() -> void;
+  auto run(bool sub) -> void;
+  auto mode7Pixel() -> void;
+  auto serialize(molv::serializer& s) -> void;
+
+  const uint32_t id;  // layer 0-3
+  IO io;
+  Output mainOutput;
+  Output subOutput;
+  bool mosaicEnable = false;
+  uint16_t mosaicCounter = 0;  // horizontal mosaic countdown
+  uint16_t mosaicX = 0;        // Mode 7 position held for a mosaic block
+  Output mosaicOutput;         // pixel latched at the block's start
+  uint16_t offsetEntryH = 0;   // offset-per-tile entries (background 3's)
+  uint16_t offsetEntryV = 0;
+  TileSlot tiles[IndexRange];
+  uint8_t tileIndex = 0;       // slot being drawn
+  uint8_t pixelIndex = 0;      // pixel 0-7 within it
+
+private:
+  auto fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires) -> void;
+};
+
+}

@@ -1,0 +1,199 @@
+#include <cstring>
+#include <utility>
+
+#include <superfamicom/ppu/dot/background-steps.hpp>
+#include <superfamicom/ppu/dot/mode7-steps.hpp>
+#include <superfamicom/ppu/dot/object-steps.hpp>
+#include <superfamicom/ppu/dot/screen-steps.hpp>
+#include <superfamicom/ppu/dot/window-steps.hpp>
+#include <superfamicom/ppu/ppu.hpp>
+
+// The dot-based renderer's scanline loop. A visible line (0-240) runs 540
+// dots of two master clocks; what each dot does depends only on its number
+// and is resolved when the program is built: dot<N> is a straight sequence
+// of sub-steps and main() calls the 540 of them in a row. Every dot ends in
+// the two-clock step, after which the S-CPU may run, so a register write
+// takes effect at the next dot. The sub-steps are each one flattened
+// routine, so that the units' work is inlined once rather than per dot.
+//
+//   object evaluation    every 4th dot from 0 to 508 (hcounter 0-1016)
+//   fetch phase K        even dots 0-526, K = (dot / 2) mod 8: tile column
+//                        hcounter / 32, 33 columns of 8 phases
+//   first-tile alignment dot 28
+//   sub-screen pixel     even dots 28-538
+//   main-screen pixel    odd dots 29-539, then output column (dot - 29) / 2
+//                        (column 0 at hcounter 58, column 255 at 1078)
+
+namespace SuperFamicom {
+
+auto PPU::updateMosaicCountdown() -> void {
+  bool enabled = bg1.mosaicEnable || bg2.mosaicEnable || bg3.mosaicEnable || bg4.mosaicEnable;
+  if(vcounter() == 1) {
+    if(!enabled) {
+      io.mosaicCountdown = 0;
+      return;
+    }
+    io.mosaicCountdown = (io.mosaicSize + 1) & 31;
+  }
+  if(io.mosaicCountdown == 0) return;
+  io.mosaicCountdown = (io.mosaicCountdown - 1) & 31;
+  if(io.mosaicCountdown == 0) io.mosaicCountdown = enabled ? io.mosaicSize & 31 : 0;
+}
+
+[[gnu::flatten]] auto PPU::alignBackgroundTiles() -> void {
+  bg1.alignFirstTile();
+  bg2.alignFirstTile();
+  bg3.alignFirstTile();
+  bg4.alignFirstTile();
+}
+
+[[gnu::flatten]] auto PPU::runBackgroundsSub() -> void {
+  // Outside hires the sub-screen step only clears what the last pixel left.
+  if(vcounter() == 0) return;
+  if(!hires()) {
+    for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->mainOutput.priority = layer->subOutput.priority = 0;
+    return;
+  }
+  bg1.run(true);
+  bg2.run(true);
+  bg3.run(true);
+  bg4.run(true);
+}
+
+[[gnu::flatten]] auto PPU::runBackgroundsMain() -> void {
+  bg1.run(false);
+  bg2.run(false);
+  bg3.run(false);
+  bg4.run(false);
+}
+
+[[gnu::flatten]] auto PPU::outputPixel() -> void {
+  obj.run();
+  window.run();
+  screen.run();
+}
+
+// One fetch of the tile column under the beam, by the current mode. In
+// modes 2, 4 and 6 phases 2 and 3 read the offset-per-tile entries that the
+// next column's map fetches use.
+template<uint32_t K> [[gnu::flatten]] auto PPU::fetchPhase() -> void {
+  static_assert(K < 8);
+  if(vcounter() == 0) return;
+  switch(io.bgMode) {
+  case 0:
+    if constexpr(K == 0) bg4.fetchMapEntry();
+    if constexpr(K == 1) bg3.fetchMapEntry();
+    if constexpr(K == 2) bg2.fetchMapEntry();
+    if constexpr(K == 3) bg1.fetchMapEntry();
+    if constexpr(K == 4) bg4.fetchPlanes(0, 0);
+    if constexpr(K == 5) bg3.fetchPlanes(0, 0);
+    if constexpr(K == 6) bg2.fetchPlanes(0, 0);
+    if constexpr(K == 7) bg1.fetchPlanes(0, 0);
+    return;
+  case 1:
+    if constexpr(K == 0) bg3.fetchMapEntry();
+    if constexpr(K == 1) bg2.fetchMapEntry();
+    if constexpr(K == 2) bg1.fetchMapEntry();
+    if constexpr(K == 3) bg3.fetchPlanes(0, 0);
+    if constexpr(K == 4) bg2.fetchPlanes(0, 0);
+    if constexpr(K == 5) bg2.fetchPlanes(1, 0);
+    if constexpr(K == 6) bg1.fetchPlanes(0, 0);
+    if constexpr(K == 7) bg1.fetchPlanes(1, 0);
+    return;
+  case 2:
+    if constexpr(K == 0) bg2.fetchMapEntry();
+    if constexpr(K == 1) bg1.fetchMapEntry();
+    if constexpr(K == 2) bg3.fetchOffsetEntry(0);
+    if constexpr(K == 3) bg3.fetchOffsetEntry(8);
+    if constexpr(K == 4) bg2.fetchPlanes(0, 0);
+    if constexpr(K == 5) bg2.fetchPlanes(1, 0);
+    if constexpr(K == 6) bg1.fetchPlanes(0, 0);
+    if constexpr(K == 7) bg1.fetchPlanes(1, 0);
+    return;
+  case 3:
+    if constexpr(K == 0) bg2.fetchMapEntry();
+    if constexpr(K == 1) bg1.fetchMapEntry();
+    if constexpr(K == 2) bg2.fetchPlanes(0, 0);
+    if constexpr(K == 3) bg2.fetchPlanes(1, 0);
+    if constexpr(K >= 4) bg1.fetchPlanes(K - 4, 0);
+    return;
+  case 4:
+    if constexpr(K == 0) bg2.fetchMapEntry();
+    if constexpr(K == 1) bg1.fetchMapEntry();
+    if constexpr(K == 2) bg3.fetchOffsetEntry(0);
+    if constexpr(K == 3) bg2.fetchPlanes(0, 0);
+    if constexpr(K >= 4) bg1.fetchPlanes(K - 4, 0);
+    return;
+  case 5:
+    if constexpr(K == 0) bg2.fetchMapEntry();
+    if constexpr(K == 1) bg1.fetchMapEntry();
+    if constexpr(K == 2) bg2.fetchPlanes(0, 0);
+    if constexpr(K == 3) bg2.fetchPlanes(0, 1);
+    if constexpr(K >= 4) bg1.fetchPlanes(K & 1, (K - 4) >> 1);
+    return;
+  case 6:
+    if constexpr(K == 0) bg2.fetchMapEntry();
+    if constexpr(K == 1) bg1.fetchMapEntry();
+    if constexpr(K == 2) bg3.fetchOffsetEntry(0);
+    if constexpr(K == 3) bg3.fetchOffsetEntry(8);
+    if constexpr(K >= 4) bg1.fetchPlanes(K & 1, (K - 4) >> 1);
+    return;
+  }
+  // Mode 7 fetches nothing here: its pixels read VRAM themselves.
+}
+
+template<uint32_t N> auto PPU::dot() -> void {
+  static_assert(N < 540);
+  if constexpr(N % 4 == 0 && N <= 508) obj.scan();
+  if constexpr(N % 2 == 0 && N <= 526) fetchPhase<(N / 2) % 8>();
+  if constexpr(N == 28) alignBackgroundTiles();
+  if constexpr(N % 2 == 0 && N >= 28) runBackgroundsSub();
+  if constexpr(N % 2 == 1 && N >= 29) {
+    runBackgroundsMain();
+    outputPixel();
+  }
+  step();
+}
+
+namespace {
+  template<typename Self, size_t... N>
+  inline auto runDots(Self& self, std::index_sequence<N...>) -> void {
+    (self.template dot<uint32_t(N)>(), ...);
+  }
+}
+
+auto PPU::main() -> void {
+  if(vcounter() == 0) {
+    // Overscan turned off: the rows that the last frame's extra lines
+    // filled would otherwise keep showing.
+    if(frameOverscan && !io.overscan) {
+      for(uint32_t y : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 232u, 233u, 234u, 235u, 236u, 237u, 238u, 239u}) {
+        memset(output[2 * y], 0, 2 * sizeof output[0]);
+      }
+    }
+    obj.timeOver = false;
+    obj.rangeOver = false;
+    frameInterlace = io.interlace;
+    frameOverscan = io.overscan;
+  }
+
+  updateMosaicCountdown();
+  bg1.startLine();
+  bg2.startLine();
+  bg3.startLine();
+  bg4.startLine();
+  obj.scanline();
+  window.startLine();
+  screen.startLine();
+
+  if(vcounter() <= 240) {
+    runDots(*this, std::make_index_sequence<540>{});
+    obj.fetch();
+  }
+  // The rest of the line only passes time; the last step ends it. Counted
+  // from where the beam is, which for a line that began at clock 0 is the
+  // line's length over two.
+  for(uint32_t n = (lineClocks() - hcounter()) / 2; n; n--) step();
+}
+
+}

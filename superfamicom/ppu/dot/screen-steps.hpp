@@ -1,0 +1,124 @@
+#pragma once
+
+// The screen unit's column step, inline for the dot schedule.
+
+#include <superfamicom/ppu-fast/color.hpp>
+#include <superfamicom/ppu/ppu.hpp>
+
+namespace SuperFamicom::Dot {
+
+namespace ScreenSteps {
+  namespace Color = PPUfastColor;
+  enum : uint32_t { Objects = 4, Backdrop = 5, NoLayer = 5 };
+}
+
+inline auto Screen::blank() const -> bool {
+  return ppu.io.forceBlank || (!ppu.io.overscan && ppu.vcounter() > 224);
+}
+
+// A background pixel's colour: background 1's 8-bit value itself in the
+// direct-colour modes, else its colour-memory entry, which the CPU's
+// accesses while drawing then reach.
+inline auto Screen::layerColor(uint32_t layer, uint8_t palette, uint8_t paletteGroup) -> uint16_t {
+  uint8_t mode = ppu.io.bgMode;
+  if(layer == 0 && directColor && (mode == 3 || mode == 4 || mode == 7)) return ScreenSteps::Color::direct(paletteGroup, palette);
+  ppu.latch.cgramAddressLatch = palette;
+  return cgram[palette];
+}
+
+inline auto Screen::subPixel() -> void {
+  const Background::Output* outputs[4] = {&ppu.bg1.subOutput, &ppu.bg2.subOutput, &ppu.bg3.subOutput, &ppu.bg4.subOutput};
+  uint32_t best = 0, layer = ScreenSteps::NoLayer;
+  for(uint32_t n = 0; n < 4; n++) {
+    if(outputs[n]->priority > best) best = outputs[n]->priority, layer = n;
+  }
+  if(ppu.obj.below.priority > best) layer = ScreenSteps::Objects;
+
+  subTransparent = layer == ScreenSteps::NoLayer;
+  if(layer == ScreenSteps::NoLayer) {
+    ppu.latch.cgramAddressLatch = 0;
+    subColor = cgram[0];
+  } else if(layer == ScreenSteps::Objects) {
+    ppu.latch.cgramAddressLatch = ppu.obj.below.palette;
+    subColor = cgram[ppu.obj.below.palette];
+  } else {
+    subColor = layerColor(layer, outputs[layer]->palette, outputs[layer]->paletteGroup);
+  }
+}
+
+inline auto Screen::mainPixel() -> uint16_t {
+  if(blank()) return 0;
+
+  const Background::Output* outputs[4] = {&ppu.bg1.mainOutput, &ppu.bg2.mainOutput, &ppu.bg3.mainOutput, &ppu.bg4.mainOutput};
+  uint32_t best = 0, layer = ScreenSteps::NoLayer;
+  for(uint32_t n = 0; n < 4; n++) {
+    if(outputs[n]->priority > best) best = outputs[n]->priority, layer = n;
+  }
+  if(ppu.obj.above.priority > best) layer = ScreenSteps::Objects;
+
+  if(layer == ScreenSteps::NoLayer) {
+    ppu.latch.cgramAddressLatch = 0;
+    lastMainColor = cgram[0];
+    lastMathActive = mathEnable[ScreenSteps::Backdrop];
+  } else if(layer == ScreenSteps::Objects) {
+    uint8_t palette = ppu.obj.above.palette;
+    ppu.latch.cgramAddressLatch = palette;
+    lastMainColor = cgram[palette];
+    lastMathActive = mathEnable[ScreenSteps::Objects] && palette >= 192;  // object palettes 4-7
+  } else {
+    lastMainColor = layerColor(layer, outputs[layer]->palette, outputs[layer]->paletteGroup);
+    lastMathActive = mathEnable[layer];
+  }
+
+  lastMainVisible = ppu.window.mainVisible;
+  uint16_t color = lastMainVisible ? lastMainColor : 0;
+  if(!ppu.window.mathAllowed) {
+    lastMathActive = false;
+    return color;
+  }
+  if(!lastMathActive) return color;
+  if(addSubscreen && subTransparent) {
+    // No sub-screen layer: the partner is the fixed colour, never halved.
+    lastPartnerIsSub = false;
+    lastHalve = false;
+    return colorMath(color, fixedColor.color());
+  }
+  lastPartnerIsSub = addSubscreen;
+  lastHalve = colorHalve && lastMainVisible;
+  return colorMath(color, addSubscreen ? subColor : fixedColor.color());
+}
+
+inline auto Screen::colorMath(uint16_t a, uint16_t b) const -> uint16_t {
+  if(!colorSubtract) return lastHalve ? ScreenSteps::Color::addHalve(a, b) : uint16_t(ScreenSteps::Color::add(a, b) & 0x7fff);
+  return lastHalve ? ScreenSteps::Color::subtractHalve(a, b) : uint16_t(ScreenSteps::Color::subtract(a, b) & 0x7fff);
+}
+
+// The even half of a hires column: this column's sub-screen colour with the
+// previous main pixel's visibility, partner and halving.
+inline auto Screen::evenPixel() const -> uint16_t {
+  uint16_t color = lastMainVisible ? subColor : 0;
+  if(!lastMathActive) return color;
+  return colorMath(color, lastPartnerIsSub ? lastMainColor : fixedColor.color());
+}
+
+inline auto Screen::run() -> void {
+  if(ppu.vcounter() == 0) return;
+  bool hires = ppu.io.pseudoHires || ppu.hires();
+  uint16_t even = 0, main = 0;
+  if(!blank()) {
+    subPixel();
+    if(hires) even = evenPixel();
+    main = mainPixel();
+    if(!hires) even = main;
+  }
+
+  // Colours loaded from a state may carry bit 15; the table has 15 bits.
+  const uint16_t* light = ppu.lightTable[ppu.io.brightness & 15];
+  uint32_t x = (column++ & 255) * 2;
+  lineB[x] = light[even & 0x7fff];
+  lineA[x] = light[even & 0x7fff];
+  lineB[x + 1] = light[main & 0x7fff];
+  lineA[x + 1] = light[main & 0x7fff];
+}
+
+}

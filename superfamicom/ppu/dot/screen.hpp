@@ -1,0 +1,62 @@
+#pragma once
+
+// The screen unit of the dot-based renderer: per output column it picks the
+// frontmost sub-screen and main-screen pixel, applies colour math, the
+// brightness and the hires pairing, and writes two pixels of each of the
+// line's output rows. It owns the colour memory.
+//
+// On hires lines the even pixel of a column is the sub-screen colour mixed
+// with what the previous column's main pixel left (its colour-math partner
+// and halving), so the colour-math state runs from column to column.
+
+#include <cstdint>
+
+#include <molv/serializer.hpp>
+
+namespace SuperFamicom::Dot {
+
+struct Screen {
+  struct FixedColor {
+    uint8_t blue = 0;   // 5 bits each
+    uint8_t green = 0;
+    uint8_t red = 0;
+    auto color() const -> uint16_t { return uint16_t((blue & 31) << 10 | (green & 31) << 5 | (red & 31)); }
+  };
+
+  auto power() -> void;
+  auto startLine() -> void;
+  auto subPixel() -> void;
+  auto mainPixel() -> uint16_t;
+  auto colorMath(uint16_t a, uint16_t b) const -> uint16_t;
+  auto run() -> void;
+  auto serialize(molv::serializer& s) -> void;
+
+  // The rows that this line's pixels go to (both the same when interlaced);
+  // a line outside the picture writes to a row of its own that nothing shows.
+  uint16_t* lineA = offscreen;
+  uint16_t* lineB = offscreen;
+  uint16_t cgram[256] = {};  // 15-bit colours, red in bits 0-4
+  bool addSubscreen = false;
+  bool directColor = false;
+  bool colorSubtract = false;
+  bool colorHalve = false;
+  bool mathEnable[6] = {};   // backgrounds 1-4, objects, backdrop
+  FixedColor fixedColor;
+  uint16_t lastMainColor = 0;
+  bool lastMainVisible = false;
+  uint16_t subColor = 0;
+  bool lastMathActive = false;
+  bool subTransparent = true;
+  bool lastPartnerIsSub = false;
+  bool lastHalve = false;
+
+private:
+  auto blank() const -> bool;
+  auto evenPixel() const -> uint16_t;
+  auto layerColor(uint32_t layer, uint8_t palette, uint8_t paletteGroup) -> uint16_t;
+
+  uint32_t column = 0;  // output column of the line, 0-255
+  uint16_t offscreen[512] = {};
+};
+
+}

@@ -1,0 +1,81 @@
+// What each bus cycle of the sound CPU costs, and how that time is shared
+// between the SMP's clock, the S-DSP's clock and the three timers.
+
+#include <superfamicom/dsp/dsp.hpp>
+#include <superfamicom/scheduler/scheduler.hpp>
+#include <superfamicom/smp/smp.hpp>
+
+namespace SuperFamicom {
+
+namespace {
+  // By wait select: SMP clock units per cycle (2 is one SPC700 cycle), and
+  // the timer step. Selects 2 and 3 stretch a cycle beyond its timer step.
+  constexpr uint32_t cycleCost[4] = {2, 4, 10, 20};
+  constexpr uint32_t timerStep[4] = {2, 4, 8, 16};
+
+  // The S-CPU's rate: the SMP gains this much per clock unit it runs.
+  inline auto cpuFrequency() -> int64_t { return scheduler.reference->frequency; }
+}
+
+auto SMP::stepTimers(uint32_t clocks) -> void {
+  bool running = timersRunning();
+  timer0.step(clocks, running);
+  timer1.step(clocks, running);
+  timer2.step(clocks, running);
+}
+
+// Idle cycles leave the S-DSP behind; it catches up at the next access.
+auto SMP::idle() -> void {
+  uint32_t select = internalWaitSelect;
+  clock += cpuFrequency() * cycleCost[select];
+  dsp.clock -= cycleCost[select];
+  stepTimers(timerStep[select]);
+}
+
+auto SMP::synchronizeDSP() -> void {
+  while(dsp.clock < 0) dsp.main();
+}
+
+auto SMP::chargeMemory(uint32_t cost, uint32_t clocks) -> void {
+  clock += cpuFrequency() * cost;
+  dsp.clock -= cost;
+  synchronizeDSP();
+  if(clock > MaximumLead) Scheduler::resumeCPU();
+  stepTimers(clocks);
+}
+
+// The I/O page and the mapped boot ROM are internal to the chip.
+auto SMP::memorySelect(uint16_t address) const -> uint32_t {
+  if((address & 0xfff0) == 0x00f0) return internalWaitSelect;
+  if(address >= 0xffc0 && bootROMEnable) return internalWaitSelect;
+  return ramWaitSelect;
+}
+
+auto SMP::read(uint16_t address) -> uint8_t {
+  if((address & 0xfffc) == 0x00f4) return readPort(address);
+  uint32_t select = memorySelect(address);
+  chargeMemory(cycleCost[select], timerStep[select]);
+  if((address & 0xfff0) == 0x00f0) return readIO(address);
+  return memoryByte(address);
+}
+
+// A port is sampled in the middle of its cycle: the S-CPU first runs up to
+// that moment, so a byte it writes meanwhile is the one read.
+auto SMP::readPort(uint16_t address) -> uint8_t {
+  uint32_t select = internalWaitSelect;
+  chargeMemory(cycleCost[select] / 2, timerStep[select] / 2);
+  synchronizeCPU();
+  uint8_t data = inputPorts[address & 3];
+  chargeMemory(cycleCost[select] / 2, timerStep[select] / 2);
+  return data;
+}
+
+auto SMP::write(uint16_t address, uint8_t data) -> void {
+  uint32_t select = memorySelect(address);
+  chargeMemory(cycleCost[select], timerStep[select]);
+  // Every write reaches the RAM underneath, registers and boot ROM included.
+  if(ramWritable && !ramDisable) dsp.apuRAM[address] = data;
+  if((address & 0xfff0) == 0x00f0) writeIO(address, data);
+}
+
+}

@@ -1,0 +1,186 @@
+// Save states: the header, the components in their fixed order, and the
+// runs that bring every thread to a clean stopping point first.
+//
+// A synchronized state holds component fields only: loading it powers the
+// machine on and every thread starts again at its entry loop. An
+// unsynchronized one is taken wherever the threads are suspended and also
+// carries each thread's raw memory block; those bytes hold addresses of this
+// process, so such a state is loaded only when the caller vouches for it.
+
+#include <cstring>
+
+#include <emulator/emulator.hpp>
+#include <lomvar/lomvar.hpp>
+#include <superfamicom/cartridge/cartridge.hpp>
+#include <superfamicom/controller/controller-port.hpp>
+#include <superfamicom/cpu/cpu.hpp>
+#include <superfamicom/dsp/dsp.hpp>
+#include <superfamicom/expansion/expansion.hpp>
+#include <superfamicom/ppu/ppu.hpp>
+#include <superfamicom/smp/smp.hpp>
+#include <superfamicom/system/configuration.hpp>
+#include <superfamicom/system/random.hpp>
+#include <superfamicom/system/serialization.hpp>
+#include <superfamicom/system/system.hpp>
+
+namespace SuperFamicom {
+
+auto StateHeader::hasVersion(const molv::string& text) const -> bool {
+  uint32_t length = 0;
+  while(length < sizeof version && version[length]) length++;
+  return length == text.size() && memcmp(version, text.data(), length) == 0;
+}
+
+auto StateHeader::setVersion(const molv::string& text) -> void {
+  memset(version, 0, sizeof version);
+  memcpy(version, text.data(), text.size() < sizeof version ? text.size() : sizeof version);
+}
+
+auto System::serializeInit(bool synchronize) -> uint32_t {
+  molv::serializer s;
+  StateHeader header;
+  header.serialize(s);
+  serializeAll(s, synchronize);
+  return s.size();
+}
+
+auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
+  random.serialize(s);
+  cartridge.serialize(s);
+  cpu.serialize(s);
+  smp.serialize(s);
+  ppu.serialize(s);
+  dsp.serialize(s);
+  // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
+  // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
+  // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
+  controllerPort1.serialize(s);
+  controllerPort2.serialize(s);
+  expansionPort.serialize(s);
+
+  if(!synchronize) {
+    cpu.serializeStack(s);
+    smp.serializeStack(s);
+    ppu.serializeStack(s);
+    for(auto* coprocessor : cpu.coprocessors) coprocessor->serializeStack(s);
+  }
+}
+
+auto System::serialize(bool synchronize) -> molv::serializer {
+  if(!lomvar_serializable()) synchronize = true;
+  if(!loaded) return {};
+  uint32_t size = serializeSize[synchronize];
+  if(!size) return {};
+  if(synchronize && !runToSave()) return {};
+
+  molv::serializer s(size);
+  StateHeader header;
+  header.size = size;
+  header.setVersion(Emulator::StateVersion);
+  header.synchronize = synchronize;
+  header.fastPPU = fastPPU;
+  header.serialize(s);
+  serializeAll(s, synchronize);
+  return s;
+}
+
+auto System::unserialize(molv::serializer& s, bool madeHere) -> bool {
+  if(!loaded || !powered() || s.mode() != molv::serializer::Load) return false;
+  s.setMode(molv::serializer::Load);
+  // Nothing is read past what the buffer really holds.
+  if(s.capacity() < StateHeader::Size) return false;
+
+  StateHeader header;
+  header.serialize(s);
+  bool synchronize = header.synchronize != 0;
+  if(header.signature != StateHeader::Signature) return false;
+  if(header.size != serializeSize[synchronize] || header.size != s.capacity()) return false;
+  if(!header.hasVersion(Emulator::StateVersion)) return false;
+  if(bool(header.fastPPU) != fastPPU) return false;
+  if(!synchronize && !madeHere) return false;
+
+  if(synchronize) power(false);
+  serializeAll(s, synchronize);
+  return true;
+}
+
+auto System::enterStep(uint32_t& steps) -> bool {
+  if(steps >= synchronizeLimit) return false;
+  steps++;
+  scheduler.enter();
+  // A frame that ends on the way is finished and shown like any other.
+  if(scheduler.event == Scheduler::Event::Frame) frameEvent();
+  return true;
+}
+
+auto System::synchronizeThread(const Thread& thread, uint32_t& steps) -> bool {
+  if(!thread.thread) return true;
+  scheduler.active = thread.thread;
+  do {
+    if(!enterStep(steps)) return false;
+  } while(scheduler.event != Scheduler::Event::Synchronized);
+  return true;
+}
+
+auto System::runToSave() -> bool {
+  auto method = configuration.system.serialization.method;
+  // These two games talk between the processors so tightly that only the
+  // strict method finds a point where all of them rest.
+  auto& title = cartridge.game.title;
+  if(title == "Star Ocean" || title == "TALES OF PHANTASIA") method = "Strict";
+
+  scheduler.mode = Scheduler::Mode::Synchronize;
+  bool synchronized = method == "Strict" ? runToSaveStrict() : runToSaveFast();
+  scheduler.mode = Scheduler::Mode::Run;
+  scheduler.active = cpu.thread;
+  return synchronized;
+}
+
+// The S-CPU first, then each other thread: a report from whichever thread
+// gets there first is taken.
+auto System::runToSaveFast() -> bool {
+  uint32_t steps = 0;
+  do {
+    if(!enterStep(steps)) return false;
+  } while(scheduler.event != Scheduler::Event::Synchronized || scheduler.active != cpu.thread);
+
+  if(!synchronizeThread(smp, steps)) return false;
+  if(!synchronizeThread(ppu, steps)) return false;
+  for(auto* coprocessor : cpu.coprocessors) {
+    if(!synchronizeThread(*coprocessor, steps)) return false;
+  }
+  return true;
+}
+
+// Each thread in turn must reach its own stopping point with no switch
+// between components since the previous report; any switch starts over.
+auto System::runToSaveStrict() -> bool {
+  uint32_t steps = 0;
+  auto settle = [&](const Thread& thread, bool& restart) -> bool {
+    if(!thread.thread) return true;
+    scheduler.active = thread.thread;
+    while(true) {
+      if(!enterStep(steps)) return false;
+      if(scheduler.event == Scheduler::Event::Synchronized) return true;
+      if(scheduler.event == Scheduler::Event::Desynchronized) {
+        restart = true;
+        return true;
+      }
+    }
+  };
+
+  while(true) {
+    bool restart = false;
+    const Thread* order[] = {&smp, &cpu, &smp, &ppu};
+    for(auto* thread : order) {
+      if(!settle(*thread, restart)) return false;
+      if(restart) break;
+    }
+    for(uint32_t n = 0; !restart && n < cpu.coprocessors.size(); n++) {
+      if(!settle(*cpu.coprocessors[n], restart)) return false;
+    }
+    if(!restart) return true;
+  }
+}
+
+}
