@@ -1,5 +1,7 @@
 #include <superfamicom/ppu-fast/ppu.hpp>
+#include <superfamicom/ppu/oam.hpp>
 #include <superfamicom/ppu/ppu.hpp>
+#include <superfamicom/ppu/video-mode.hpp>
 #include <superfamicom/system/configuration.hpp>
 #include <superfamicom/system/system.hpp>
 
@@ -51,52 +53,14 @@ auto PPUfast::writeVRAM(bool high, uint8_t data) -> void {
   if(high == io.vramIncrementHigh) io.vramAddress += io.vramStep;
 }
 
+// Y is kept as written + 1: the renderer draws an object from the line
+// after its Y, as the console does.
 auto PPUfast::readOAM(uint16_t address) const -> uint8_t {
-  address &= 0x3ff;
-  if(address < 0x200) {
-    const OAMObject& object = oam[address >> 2];
-    switch(address & 3) {
-    case 0: return uint8_t(object.x);
-    case 1: return uint8_t(object.y - 1);
-    case 2: return object.character;
-    }
-    return uint8_t(object.vflip << 7 | object.hflip << 6 | (object.priority & 3) << 4
-                 | (object.palette & 7) << 1 | object.nameSelect);
-  }
-  uint32_t base = (address & 0x1f) * 4;
-  uint8_t data = 0;
-  for(uint32_t i = 0; i < 4; i++) {
-    const OAMObject& object = oam[base + i];
-    data |= (object.x >> 8 & 1) << (2 * i);
-    data |= uint8_t(object.size) << (2 * i + 1);
-  }
-  return data;
+  return OAMImage::read(oam, address, 1);
 }
 
 auto PPUfast::writeOAM(uint16_t address, uint8_t data) -> void {
-  address &= 0x3ff;
-  if(address < 0x200) {
-    OAMObject& object = oam[address >> 2];
-    switch(address & 3) {
-    case 0: object.x = uint16_t((object.x & 0x100) | data); break;
-    case 1: object.y = uint8_t(data + 1); break;
-    case 2: object.character = data; break;
-    case 3:
-      object.vflip = data & 0x80;
-      object.hflip = data & 0x40;
-      object.priority = data >> 4 & 3;
-      object.palette = data >> 1 & 7;
-      object.nameSelect = data & 1;
-      break;
-    }
-    return;
-  }
-  uint32_t base = (address & 0x1f) * 4;
-  for(uint32_t i = 0; i < 4; i++) {
-    OAMObject& object = oam[base + i];
-    object.x = uint16_t((object.x & 0xff) | (data >> (2 * i) & 1) << 8);
-    object.size = data >> (2 * i + 1) & 1;
-  }
+  OAMImage::write(oam, address, data, 1);
 }
 
 // Low-table bytes go in pairs: the even byte waits in the latch until its odd
@@ -438,55 +402,11 @@ auto PPUfast::writeIO(uint32_t address, uint8_t data) -> void {
 
 auto PPUfast::updateVideoMode() -> void {
   ppu.vblankLine = io.overscan ? 240 : 225;
-
-  struct Layer { uint8_t mode; uint8_t low; uint8_t high; };
-  auto set = [](Background& layer, Layer value) {
-    layer.tileMode = value.mode;
-    if(value.mode == TileMode::Inactive) return;  // priorities kept
-    layer.priority[0] = value.low;
-    if(value.high) layer.priority[1] = value.high;
-  };
-  auto objects = [this](uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3) {
-    io.obj.priority[0] = p0, io.obj.priority[1] = p1, io.obj.priority[2] = p2, io.obj.priority[3] = p3;
-  };
-  constexpr Layer off{TileMode::Inactive, 0, 0};
-  using namespace TileMode;
-
-  switch(io.bgMode) {
-  case 0:
-    set(io.bg1, {BPP2, 8, 11}); set(io.bg2, {BPP2, 7, 10});
-    set(io.bg3, {BPP2, 2, 5}); set(io.bg4, {BPP2, 1, 4});
-    return objects(3, 6, 9, 12);
-  case 1:
-    if(!io.bg3Priority) {
-      set(io.bg1, {BPP4, 6, 9}); set(io.bg2, {BPP4, 5, 8}); set(io.bg3, {BPP2, 1, 3}); set(io.bg4, off);
-      return objects(2, 4, 7, 10);
-    }
-    set(io.bg1, {BPP4, 5, 8}); set(io.bg2, {BPP4, 4, 7}); set(io.bg3, {BPP2, 1, 10}); set(io.bg4, off);
-    return objects(2, 3, 6, 9);
-  case 2:
-    set(io.bg1, {BPP4, 3, 7}); set(io.bg2, {BPP4, 1, 5}); set(io.bg3, off); set(io.bg4, off);
-    return objects(2, 4, 6, 8);
-  case 3:
-    set(io.bg1, {BPP8, 3, 7}); set(io.bg2, {BPP4, 1, 5}); set(io.bg3, off); set(io.bg4, off);
-    return objects(2, 4, 6, 8);
-  case 4:
-    set(io.bg1, {BPP8, 3, 7}); set(io.bg2, {BPP2, 1, 5}); set(io.bg3, off); set(io.bg4, off);
-    return objects(2, 4, 6, 8);
-  case 5:
-    set(io.bg1, {BPP4, 3, 7}); set(io.bg2, {BPP2, 1, 5}); set(io.bg3, off); set(io.bg4, off);
-    return objects(2, 4, 6, 8);
-  case 6:
-    set(io.bg1, {BPP4, 2, 5}); set(io.bg2, off); set(io.bg3, off); set(io.bg4, off);
-    return objects(1, 3, 4, 6);
-  case 7:
-    if(!io.extBackground) {
-      set(io.bg1, {TileMode::Mode7, 2, 0}); set(io.bg2, off); set(io.bg3, off); set(io.bg4, off);
-      return objects(1, 3, 4, 5);
-    }
-    set(io.bg1, {TileMode::Mode7, 3, 0}); set(io.bg2, {TileMode::Mode7, 1, 5}); set(io.bg3, off); set(io.bg4, off);
-    return objects(2, 4, 6, 7);
-  }
+  VideoMode mode = VideoMode::select(io.bgMode, io.bg3Priority, io.extBackground);
+  if(!mode.valid) return;
+  Background* layers[4] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4};
+  for(uint32_t n = 0; n < 4; n++) mode.layer[n].apply(layers[n]->tileMode, layers[n]->priority);
+  for(uint32_t n = 0; n < 4; n++) io.obj.priority[n] = mode.object[n];
 }
 
 }

@@ -128,7 +128,7 @@ struct Scene {
 // Picture rows of line v: position v + 7 without overscan.
 constexpr auto rowOf(uint32_t line, bool overscan = false) -> uint32_t { return 2 * (overscan ? line : line + 7); }
 
-struct Dot : ::testing::Test {
+struct DotPPU : ::testing::Test {
   static auto SetUpTestSuite() -> void { bus.reset(); }
 
   auto SetUp() -> void override {

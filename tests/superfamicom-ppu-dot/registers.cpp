@@ -10,7 +10,7 @@ namespace PPUDotTest {
 
 namespace {
 
-using Registers = Dot;
+using Registers = DotPPU;
 
 // Where the dot-based renderer keeps more address bits than the fast one:
 // its VRAM may be 128 KiB, so every word address has 16 bits.

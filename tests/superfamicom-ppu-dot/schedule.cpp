@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint16_t White = 0x7fff;
 
-struct Schedule : Dot {
+struct Schedule : DotPPU {
   // A white backdrop with the display on, everything else off.
   auto whiteBackdrop() -> void {
     Scene scene;

@@ -114,11 +114,12 @@ inline auto Screen::run() -> void {
 
   // Colours loaded from a state may carry bit 15; the table has 15 bits.
   const uint16_t* light = ppu.lightTable[ppu.io.brightness & 15];
+  uint16_t first = light[even & 0x7fff], second = light[main & 0x7fff];
   uint32_t x = (column++ & 255) * 2;
-  lineB[x] = light[even & 0x7fff];
-  lineA[x] = light[even & 0x7fff];
-  lineB[x + 1] = light[main & 0x7fff];
-  lineA[x + 1] = light[main & 0x7fff];
+  lineB[x] = first;
+  lineA[x] = first;
+  lineB[x + 1] = second;
+  lineA[x + 1] = second;
 }
 
 }

@@ -1,0 +1,153 @@
+// Whole-console speed: emulated frames per second of the headless host on a
+// few test ROMs and on a busy synthetic scene, with the fast renderer and
+// with the dot-based one, and the process's peak resident memory.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <headless/host.hpp>
+#include <headless/rom-builder.hpp>
+#include <molv/file.hpp>
+
+namespace {
+
+// Peak resident set of the process in MiB, from /proc (0 where unknown).
+auto peakResidentMiB() -> double {
+  FILE* file = fopen("/proc/self/status", "r");
+  if(!file) return 0;
+  char line[256];
+  double kib = 0;
+  while(fgets(line, sizeof line, file)) {
+    if(strncmp(line, "VmHWM:", 6) == 0) kib = strtod(line + 6, nullptr);
+  }
+  fclose(file);
+  return kib / 1024.0;
+}
+
+// A few 65816 instructions at a time, for the busy scene's set-up code.
+struct Code {
+  Headless::LoROMBuilder& rom;
+  uint16_t pc;
+
+  auto emit(std::initializer_list<uint8_t> bytes) -> Code& {
+    rom.put(pc, bytes);
+    pc += uint16_t(bytes.size());
+    return *this;
+  }
+  auto set8(uint16_t address, uint8_t value) -> Code& {  // lda #value; sta address
+    return emit({0xa9, value, 0x8d, uint8_t(address), uint8_t(address >> 8)});
+  }
+  auto set16(uint16_t address, uint16_t value) -> Code& {  // ldx #value; stx address
+    return emit({0xa2, uint8_t(value), uint8_t(value >> 8), 0x8e, uint8_t(address), uint8_t(address >> 8)});
+  }
+  // DMA channel 0 from ROM bank:$8000 + offset to a B-bus register.
+  auto dma(uint8_t mode, uint8_t target, uint8_t bank, uint16_t offset, uint16_t size) -> Code& {
+    set8(0x4300, mode).set8(0x4301, target);
+    set16(0x4302, uint16_t(0x8000 + offset)).set8(0x4304, bank).set16(0x4305, size);
+    return set8(0x420b, 0x01);
+  }
+};
+
+// Mode 1 with three noisy 64x64-tile backgrounds, 128 random objects, colour
+// math against the subscreen and a window, scrolled every frame: every
+// layer and the compositor have work on every dot.
+auto busyScene() -> molv::vector<uint8_t> {
+  Headless::LoROMBuilder rom(4);
+  uint32_t seed = 0x2545f491;
+  auto next = [&] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return uint8_t(seed);
+  };
+  for(uint32_t bank = 1; bank <= 2; bank++) {
+    for(uint32_t n = 0; n < 0x8000; n++) rom.at(bank, n) = next();  // VRAM
+  }
+  for(uint32_t n = 0; n < 512 + 544; n++) rom.at(3, n) = next();    // CGRAM, OAM
+
+  Code code{rom, 0x8000};
+  code.emit({0x78, 0x18, 0xfb, 0xc2, 0x10});  // sei; clc; xce; rep #$10
+  code.set8(0x2100, 0x80);                    // forced blank while loading
+  code.set8(0x2115, 0x80).set16(0x2116, 0x0000);
+  code.dma(0x01, 0x18, 1, 0, 0x8000);
+  code.dma(0x01, 0x18, 2, 0, 0x8000);
+  code.set8(0x2121, 0x00).dma(0x00, 0x22, 3, 0, 512);
+  code.set16(0x2102, 0x0000).dma(0x00, 0x04, 3, 512, 544);
+  code.set8(0x2105, 0x09);                    // mode 1, BG3 on top
+  code.set8(0x2101, 0x62);                    // 16x16 and 32x32 objects
+  code.set8(0x2107, 0x13).set8(0x2108, 0x23).set8(0x2109, 0x33);  // 64x64 maps
+  code.set8(0x210b, 0x00).set8(0x210c, 0x04);
+  code.set8(0x212c, 0x17).set8(0x212d, 0x13);  // main: BG1-3, OBJ; sub: BG1-2, OBJ
+  code.set8(0x2126, 0x30).set8(0x2127, 0xd0).set8(0x2123, 0x03).set8(0x212e, 0x01);
+  code.set8(0x2130, 0x02).set8(0x2131, 0x7f);  // add the subscreen, halved, on everything
+  code.set8(0x2100, 0x0f);
+  code.set8(0x4200, 0x80);
+  code.emit({0x80, 0xfe});                    // bra *
+
+  Code nmi{rom, 0x9000};
+  nmi.emit({0xe6, 0x00, 0xa5, 0x00});                      // inc $00; lda $00
+  nmi.emit({0x8d, 0x0d, 0x21, 0x9c, 0x0d, 0x21});          // BG1 horizontal scroll
+  nmi.emit({0x8d, 0x10, 0x21, 0x9c, 0x10, 0x21});          // BG2 vertical scroll
+  nmi.emit({0x8d, 0x11, 0x21, 0x9c, 0x11, 0x21});          // BG3 horizontal scroll
+  nmi.emit({0xad, 0x10, 0x42, 0x40});                      // lda $4210; rti
+  return rom.build(0x8000, 0x9000);
+}
+
+// The shared test data beside the project checkout.
+auto testROM(const char* relative) -> std::string {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "testdata" / relative).string();
+}
+
+auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast) -> void {
+  Headless::Host host;
+  host.keepFrames = false;
+  host.keepSamples = false;
+  if(!host.insert(image, "bench.sfc") || !host.configure("Hacks/PPU/Fast", fast ? "true" : "false") || !host.boot()) {
+    state.SkipWithError("the game does not load");
+    return;
+  }
+  host.run(30);  // past the start-up code
+  for(auto _ : state) host.run(1);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["peakMiB"] = peakResidentMiB();
+}
+
+auto runFile(benchmark::State& state, const std::string& path, bool fast) -> void {
+  auto image = molv::file::read(path.c_str());
+  if(image.size() == 0) {
+    state.SkipWithError(("cannot read " + path).c_str());
+    return;
+  }
+  runFrames(state, image, fast);
+}
+
+struct Registration {
+  Registration() {
+    struct Game {
+      const char* name;
+      const char* path;
+    };
+    const Game games[] = {
+      {"cputest", "snes/cpu-spc-suite/cputest.sfc"},
+      {"spctest", "snes/cpu-spc-suite/spctest.sfc"},
+      {"CPUADC", "snes/opcode-screens/CPUADC.sfc"},
+      {"spc_dsp6", "snes/spc-screens/spc_dsp6.sfc"},
+    };
+    for(bool fast : {true, false}) {
+      const char* renderer = fast ? "fast" : "dot";
+      for(auto& game : games) {
+        std::string path = testROM(game.path);
+        benchmark::RegisterBenchmark((std::string("Console/") + game.name + "/" + renderer).c_str(),
+          [path, fast](benchmark::State& state) { runFile(state, path, fast); })->Unit(benchmark::kMillisecond)->UseRealTime();
+      }
+      benchmark::RegisterBenchmark((std::string("Console/busy-scene/") + renderer).c_str(),
+        [fast](benchmark::State& state) { runFrames(state, busyScene(), fast); })->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+  }
+} registration;
+
+}

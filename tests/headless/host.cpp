@@ -1,0 +1,156 @@
+#include <headless/host.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <headless/medium.hpp>
+#include <molv/file.hpp>
+#include <molv/vfs/memory-file.hpp>
+#include <superfamicom/cartridge/boards.hpp>
+#include <superfamicom/smp/ipl.hpp>
+#include <superfamicom/system/configuration.hpp>
+
+namespace Headless {
+
+namespace {
+
+Host* current = nullptr;
+
+auto memoryFile(const void* data, uint64_t size) -> molv::shared_pointer<molv::vfs::file> {
+  return molv::vfs::memory::file::open(data, size);
+}
+
+auto memoryFile(const molv::vector<uint8_t>& bytes) -> molv::shared_pointer<molv::vfs::file> {
+  return memoryFile(bytes.data(), bytes.size());
+}
+
+}
+
+Host::Host() {
+  if(current) {
+    fprintf(stderr, "Headless::Host: a second host while one is alive\n");
+    abort();
+  }
+  current = this;
+  previous = Emulator::platform;
+  Emulator::platform = this;
+  SuperFamicom::configuration.reset();
+}
+
+Host::~Host() {
+  if(console.loaded()) console.unload();
+  Emulator::platform = previous;
+  current = nullptr;
+}
+
+auto Host::insert(const std::string& path) -> bool {
+  return insert(molv::file::read(path.c_str()), path.c_str());
+}
+
+auto Host::insert(molv::vector<uint8_t> image, const molv::string& location) -> bool {
+  return loadSuperFamicom(record, std::move(image), location);
+}
+
+auto Host::configure(const molv::string& name, const molv::string& value) -> bool {
+  return console.configure(name, value);
+}
+
+auto Host::boot() -> bool {
+  if(console.loaded()) console.unload();
+  if(!console.load()) return false;
+  console.power();
+  return true;
+}
+
+auto Host::run(uint32_t frames) -> void {
+  sound.clear();
+  for(uint32_t n = 0; n < frames; n++) {
+    console.run();
+    emulated++;
+  }
+}
+
+auto Host::runUntil(uint32_t frames, const std::function<bool ()>& done) -> bool {
+  sound.clear();
+  for(uint32_t n = 0; n < frames; n++) {
+    console.run();
+    emulated++;
+    if(done()) return true;
+  }
+  return false;
+}
+
+auto Host::read(uint32_t address) -> uint8_t { return console.read(address & 0xffffff); }
+
+auto Host::press(uint32_t port, uint32_t input, bool pressed) -> void {
+  if(port > 1 || input > 31) return;
+  if(pressed) buttons[port] |= 1u << input;
+  else buttons[port] &= ~(1u << input);
+}
+
+// What the front end serves: the system's own files on path 0, the game's
+// manifest and ROM pieces from its record on path 1. Save memory and
+// firmware files would come from disk there; a test game has none.
+auto Host::serve(uint32_t id, const molv::string& name, bool write) -> molv::shared_pointer<molv::vfs::file> {
+  if(write) return {};
+  if(id == Emulator::Medium::System) {
+    if(name == "boards.qel") {
+      auto text = SuperFamicom::boardDatabase();
+      return memoryFile(text.data(), text.size());
+    }
+    if(name == "ipl.rom") return memoryFile(SuperFamicom::IPLROM, sizeof SuperFamicom::IPLROM);
+    return {};
+  }
+  if(id == Emulator::Medium::SuperFamicom && record.location.size()) {
+    if(name == "manifest.qel") return memoryFile(record.manifest.data(), record.manifest.size());
+    if(name == "program.rom") return memoryFile(record.program);
+    if(name == "data.rom") return memoryFile(record.data);
+    if(name == "expansion.rom") return memoryFile(record.expansion);
+  }
+  return {};
+}
+
+auto Host::open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool required)
+  -> molv::shared_pointer<molv::vfs::file> {
+  bool write = mode != molv::vfs::file::mode::read;
+  auto file = serve(id, name, write);
+  log.push_back({id, std::string(name.data(), name.size()), write, required, bool(file)});
+  return file;
+}
+
+auto Host::load(uint32_t id, const molv::string& name, const molv::string& type,
+                const molv::vector<molv::string>& options) -> Load {
+  (void)options;
+  // Only the cartridge itself: no slot media in this host.
+  if(id != Emulator::Medium::SuperFamicom || name != "Super Famicom" || type != "sfc") return {};
+  if(!record.location.size()) return {};
+  return {true, id, record.option};
+}
+
+auto Host::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale)
+  -> void {
+  last.number++;
+  last.pitch = pitch;
+  last.width = width;
+  last.height = height;
+  last.scale = scale;
+  if(!keepFrames) return;
+  last.pixels.resize(uint64_t(width) * height);
+  for(uint32_t y = 0; y < height; y++) {
+    const uint16_t* line = data + uint64_t(y) * (pitch / 2);
+    std::copy(line, line + width, last.pixels.begin() + uint64_t(y) * width);
+  }
+}
+
+auto Host::audioFrame(const double* samples, uint32_t channels) -> void {
+  soundChannels = channels;
+  if(keepSamples) sound.insert(sound.end(), samples, samples + channels);
+}
+
+auto Host::inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t {
+  (void)device;
+  if(port > 1 || input > 31) return 0;
+  return buttons[port] >> input & 1;
+}
+
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// Headless::LoROMBuilder: a LoROM image put together by a test or benchmark:
+// code placed at CPU addresses of bank 0 ($8000-$FFFF), data in further
+// 32 KiB banks, an internal header, the vectors and the checksum.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include <molv/vector.hpp>
+
+namespace Headless {
+
+struct LoROMBuilder {
+  // banks: 1 (32 KiB) up to 128; a power of two keeps the header honest.
+  explicit LoROMBuilder(uint32_t banks = 1) { image.resize(uint64_t(banks) * 0x8000, 0); }
+
+  // Bytes at a CPU address of bank 0, $8000-$FFFF.
+  auto put(uint16_t address, std::initializer_list<uint8_t> bytes) -> LoROMBuilder& {
+    for(uint8_t byte : bytes) image[address++ & 0x7fff] = byte;
+    return *this;
+  }
+  auto word(uint16_t address, uint16_t value) -> LoROMBuilder& {
+    return put(address, {uint8_t(value), uint8_t(value >> 8)});
+  }
+  // The byte at an offset of a bank's 32 KiB ($8000 + offset in that bank).
+  auto at(uint32_t bank, uint32_t offset) -> uint8_t& { return image[uint64_t(bank) * 0x8000 + (offset & 0x7fff)]; }
+
+  // The header, the reset vector and the native NMI vector; the checksum
+  // over the whole image.
+  auto build(uint16_t reset = 0x8000, uint16_t nmi = 0x8000) -> molv::vector<uint8_t> {
+    std::string title = "HEADLESS TEST";
+    title.resize(21, ' ');
+    for(uint32_t n = 0; n < 21; n++) image[0x7fc0 + n] = uint8_t(title[n]);
+    uint32_t sizeCode = 0;
+    while((uint64_t(1024) << sizeCode) < image.size()) sizeCode++;
+    image[0x7fd5] = 0x20;  // LoROM, slow
+    image[0x7fd6] = 0x00;  // ROM only
+    image[0x7fd7] = uint8_t(sizeCode);
+    image[0x7fd8] = 0x00;  // no RAM
+    image[0x7fd9] = 0x01;  // North America: NTSC
+    image[0x7fda] = 0x00;
+    image[0x7fdb] = 0x00;
+    word(0xffea, nmi);
+    word(0xfffc, reset);
+    word(0xffdc, 0xffff);
+    word(0xffde, 0x0000);
+    uint32_t sum = 0;
+    for(uint64_t n = 0; n < image.size(); n++) sum += image[n];
+    word(0xffde, uint16_t(sum));
+    word(0xffdc, uint16_t(~sum));
+    return image;
+  }
+
+  molv::vector<uint8_t> image;
+};
+
+}

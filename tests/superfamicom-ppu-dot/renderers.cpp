@@ -1,0 +1,218 @@
+#include <emulator/platform.hpp>
+#include <superfamicom/ppu-fast/ppu.hpp>
+
+#include "fixture.hpp"
+
+// The two renderers draw a static scene alike: the fast one line by line at
+// console width (or 512 wide on hires lines), the dot-based one two output
+// pixels per column, so the fast picture doubled pixel for pixel, with the
+// blur off, is the dot-based one.
+
+namespace PPUDotTest {
+
+namespace {
+
+struct Capture : Emulator::Platform {
+  auto videoFrame(const uint16_t* data, uint32_t pitch_, uint32_t width_, uint32_t height_, uint32_t) -> void override {
+    pitch = pitch_, width = width_, height = height_;
+    pixels.assign(size_t(width) * height, 0);
+    for(uint32_t row = 0; row < height; row++) {
+      memcpy(&pixels[size_t(row) * width], data + size_t(row) * (pitch / 2), width * sizeof(uint16_t));
+    }
+  }
+  auto at(uint32_t x, uint32_t row) const -> uint16_t { return pixels.at(size_t(row) * width + x); }
+
+  uint32_t pitch = 0, width = 0, height = 0;
+  std::vector<uint16_t> pixels;
+};
+
+struct Renderers : DotPPU {
+  auto SetUp() -> void override {
+    DotPPU::SetUp();
+    previous = Emulator::platform;
+    Emulator::platform = &capture;
+  }
+  auto TearDown() -> void override {
+    Emulator::platform = previous;
+    DotPPU::TearDown();
+  }
+
+  auto random() -> uint32_t {
+    seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+    return seed;
+  }
+
+  // The second frame of the scene in the fast renderer, as handed out.
+  auto fastPicture(const Scene& scene) -> void {
+    SuperFamicom::system.fastPPU = true;
+    ppu.links.cpuCounter = &cpuBeam;
+    cpuBeam.reset();
+    ppu.power(false);
+    scene.play([](uint32_t address, uint8_t data) { ppufast.writeIO(address, data); });
+    for(uint32_t n = 0; n < 2; n++) {
+      do ppufast.main(); while(ppufast.counter.vcounter() != ppu.vblankLine);
+      PPUfast::Line::flush();
+      ppu.refresh();
+      do ppufast.main(); while(ppufast.counter.vcounter() != 0);
+    }
+    ppu.links.cpuCounter = nullptr;
+  }
+
+  // The second frame of the scene in the dot-based renderer.
+  auto dotPicture(const Scene& scene) -> void {
+    SuperFamicom::system.fastPPU = false;
+    ppu.power(false);
+    play(scene);
+    frame();
+    frame();
+  }
+
+  // On hires lines the renderers pair the two screens differently: the
+  // dot-based even half-pixel takes the previous column's main pixel as its
+  // colour-math partner (and the line's first one is black), the fast one
+  // the same column's. Without colour math only that first half-pixel
+  // differs; with it only the odd (main-screen) halves are compared.
+  enum class Halves { All, Odd };
+
+  auto same(const Scene& scene, Halves halves = Halves::All) -> ::testing::AssertionResult {
+    fastPicture(scene);
+    dotPicture(scene);
+    if(capture.height != 240) return ::testing::AssertionFailure() << "fast picture height " << capture.height;
+    bool wide = capture.width == 512;
+    uint32_t mismatches = 0;
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    for(uint32_t line = 1; line <= 224; line++) {
+      uint32_t position = line + 7;
+      for(uint32_t x = 0; x < 512; x++) {
+        uint16_t fast = capture.at(wide ? x : x / 2, position);
+        if(wide && x == 0) fast = 0;
+        if(wide && halves == Halves::Odd && !(x & 1)) continue;
+        for(uint32_t row : {2 * position, 2 * position + 1}) {
+          if(ppu.output[row][x] == fast) continue;
+          if(mismatches++ < 8) {
+            result = ::testing::AssertionFailure() << "line " << line << " x " << x << " row " << row << ": dot "
+                                                  << std::hex << ppu.output[row][x] << " fast " << fast << std::dec;
+          }
+        }
+      }
+    }
+    if(mismatches) result << " (" << mismatches << " pixels differ)";
+    return result;
+  }
+
+  // Random characters and maps for the first 32 K words, every colour.
+  auto randomMemories(Scene& scene) -> void {
+    std::vector<uint16_t> words(0x8000);
+    for(uint16_t& w : words) w = uint16_t(random());
+    scene.vram(0, words);
+    scene.write(0x2121, 0);
+    for(uint32_t n = 0; n < 512; n++) scene.write(0x2122, uint8_t(random()));
+  }
+
+  // |count| objects of the scene's sizes over lines |top| to |top| + 150.
+  auto randomObjects(Scene& scene, uint32_t count, uint8_t top) -> void {
+    scene.hideObjects();
+    for(uint32_t n = 0; n < count; n++) {
+      scene.object(uint8_t(n), uint16_t(random() % 300), uint8_t(top + random() % 150), uint8_t(random()), uint8_t(random()), random() & 1);
+    }
+  }
+
+  Capture capture;
+  Emulator::Platform* previous = nullptr;
+  PPUcounter cpuBeam;
+  uint32_t seed = 0x1234567;
+};
+
+TEST_F(Renderers, ModeOneWithObjectsWindowsAndColorMath) {
+  Scene scene;
+  randomMemories(scene);
+  randomObjects(scene, 40, 10);
+  scene.write(0x2101, 0x02 << 5 | 0x02);  // 8 / 64 objects from $4000
+  scene.write(0x2105, 0x31).write(0x2107, 0x51).write(0x2108, 0x59).write(0x2109, 0x62).write(0x210b, 0x21).write(0x210c, 0x03);
+  scene.write16(0x210d, 13).write16(0x210e, 300).write16(0x210f, 0x1f5).write16(0x2110, 7).write16(0x2111, 3).write16(0x2112, 0x80);
+  scene.write(0x2126, 40).write(0x2127, 180).write(0x2128, 100).write(0x2129, 250).write(0x2123, 0x2a).write(0x2125, 0x23);
+  scene.write(0x212a, 0x04).write(0x212b, 0x01).write(0x212e, 0x13).write(0x212f, 0x02);
+  scene.write(0x212c, 0x17).write(0x212d, 0x06).write(0x2130, 0x52).write(0x2131, 0x53).write(0x2132, 0xe7);
+  scene.write(0x2100, 0x0c);
+  EXPECT_TRUE(same(scene));
+}
+
+TEST_F(Renderers, ModeZeroFourLayersSubtracting) {
+  Scene scene;
+  randomMemories(scene);
+  randomObjects(scene, 20, 30);
+  scene.write(0x2105, 0xf0).write(0x2107, 0x40).write(0x2108, 0x44).write(0x2109, 0x49).write(0x210a, 0x4e);
+  scene.write(0x210b, 0x10).write(0x210c, 0x32).write(0x2101, 0x60);
+  for(uint32_t layer = 0; layer < 4; layer++) {
+    scene.write16(0x210d + 2 * layer, uint16_t(random() & 0x3ff)).write16(0x210e + 2 * layer, uint16_t(random() & 0x3ff));
+  }
+  scene.write(0x212c, 0x1b).write(0x212d, 0x04).write(0x2130, 0x02).write(0x2131, 0xbf).write(0x2100, 0x0f);
+  EXPECT_TRUE(same(scene));
+}
+
+TEST_F(Renderers, ModeSevenRotated) {
+  Scene scene;
+  randomMemories(scene);
+  scene.hideObjects();
+  scene.write(0x2105, 0x07).write(0x211a, 0x80);
+  scene.write16(0x211b, 0x00b5).write16(0x211c, 0xff4b).write16(0x211d, 0x00b5).write16(0x211e, 0x00b5);
+  scene.write16(0x211f, 0x0180).write16(0x2120, 0x0100).write16(0x210d, 0x1f90).write16(0x210e, 0x0040);
+  scene.write(0x212c, 0x01).write(0x2130, 0x01).write(0x2100, 0x0f);
+  EXPECT_TRUE(same(scene));
+}
+
+TEST_F(Renderers, ModeSevenExtendedBackground) {
+  Scene scene;
+  randomMemories(scene);
+  randomObjects(scene, 12, 20);
+  scene.write(0x2105, 0x07).write(0x2133, 0x40).write(0x211a, 0x00);
+  scene.write16(0x211b, 0x0080).write16(0x211e, 0x0100).write16(0x211f, 0x0040).write16(0x2120, 0x0020);
+  scene.write(0x212c, 0x13).write(0x2100, 0x0f);
+  EXPECT_TRUE(same(scene));
+}
+
+TEST_F(Renderers, HiresModeFiveWithBothScreens) {
+  Scene scene;
+  randomMemories(scene);
+  randomObjects(scene, 16, 40);
+  scene.write(0x2105, 0x05).write(0x2107, 0x60).write(0x2108, 0x68).write(0x210b, 0x21);
+  scene.write16(0x210d, 5).write16(0x210e, 17).write16(0x210f, 0x33).write16(0x2110, 2);
+  scene.write(0x212c, 0x11).write(0x212d, 0x02).write(0x2100, 0x0f);
+  EXPECT_TRUE(same(scene));
+}
+
+TEST_F(Renderers, PseudoHiresWithHalvedMath) {
+  Scene scene;
+  randomMemories(scene);
+  scene.hideObjects();
+  scene.write(0x2105, 0x01).write(0x2107, 0x50).write(0x2108, 0x58).write(0x210b, 0x21);
+  // Where the sub screen has no layer the fast renderer's partner on a hires
+  // line is colour 0, the dot-based one's the fixed colour: make them one.
+  scene.color(0, rgb(3, 9, 27)).write(0x2132, 0x23).write(0x2132, 0x49).write(0x2132, 0x80 | 27);
+  scene.write(0x2133, 0x08).write(0x212c, 0x01).write(0x212d, 0x02).write(0x2130, 0x02).write(0x2131, 0x61);
+  scene.write(0x2100, 0x0f);
+  EXPECT_TRUE(same(scene, Halves::Odd));
+}
+
+TEST_F(Renderers, OffsetPerTileAndDirectColor) {
+  Scene scene;
+  randomMemories(scene);
+  scene.hideObjects();
+  scene.write(0x2105, 0x04).write(0x2107, 0x50).write(0x2108, 0x58).write(0x2109, 0x60).write(0x210b, 0x10);
+  scene.write16(0x210d, 0x0123).write16(0x2111, 0x45).write16(0x2112, 0x67);
+  scene.write(0x212c, 0x03).write(0x2130, 0x01).write(0x2100, 0x0f);
+  EXPECT_TRUE(same(scene));
+}
+
+TEST_F(Renderers, Mosaic) {
+  Scene scene;
+  randomMemories(scene);
+  scene.hideObjects();
+  scene.write(0x2105, 0x01).write(0x2107, 0x50).write(0x2108, 0x58).write(0x210b, 0x21).write(0x2106, 0x43);
+  scene.write(0x212c, 0x03).write(0x2100, 0x0f);
+  EXPECT_TRUE(same(scene));
+}
+
+}
+
+}
