@@ -4,6 +4,7 @@
 
 #include <superfamicom/cpu/step.hpp>
 #include <superfamicom/ppu/ppu.hpp>
+#include <superfamicom/system/random.hpp>
 #include <superfamicom/system/system.hpp>
 
 namespace SuperFamicom {
@@ -66,34 +67,9 @@ auto CPU::power(bool reset) -> void {
   autoReadStep = 0;
 }
 
-// Power-on contents of work RAM. Low entropy draws a striped pattern with
-// rare flipped bits, as the chips tend to come up; the draws happen in a
-// fixed order, so the fill is reproducible from the generator's state.
+// Power-on contents of work RAM, from the console's generator through the peers.
 auto CPU::fillWRAM() -> void {
-  auto entropy = peers->entropy();
-  if(entropy == CPUPeers::None) {
-    memset(wram, 0x00, sizeof wram);
-    return;
-  }
-  auto random = [&] { return peers->random(); };
-  if(entropy == CPUPeers::High) {
-    for(auto& byte : wram) byte = uint8_t(random());
-    return;
-  }
-
-  uint32_t lowBit = random() & 3;
-  uint32_t highBit = lowBit + 8 + (random() & 3);
-  uint8_t lowValue = uint8_t(random());
-  uint8_t highValue = uint8_t(random());
-  if((random() & 3) == 0) lowValue = 0;
-  if((random() & 1) == 0) highValue = uint8_t(~lowValue);
-  for(uint32_t address = 0; address < sizeof wram; address++) {
-    uint8_t value = address >> lowBit & 1 ? lowValue : highValue;
-    if(address >> highBit & 1) value = uint8_t(~value);
-    if((random() & 511) == 0) value ^= 1 << (random() & 7);
-    if((random() & 2047) == 0) value ^= 1 << (random() & 7);
-    wram[address] = value;
-  }
+  fillByEntropy(wram, sizeof wram, uint32_t(peers->entropy()), [&] { return peers->random(); });
 }
 
 }

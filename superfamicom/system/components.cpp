@@ -33,6 +33,17 @@ namespace {
 
   Console console;
 
+  // The dot-based renderer's power-on values come from the same generator.
+  struct PictureEntropy final : Dot::Entropy {
+    auto level() -> Level override { return Level(SuperFamicom::random.level); }
+    auto draw() -> uint64_t override { return SuperFamicom::random.random(); }
+    auto fill(uint8_t* data, uint32_t size) -> void override {
+      fillByEntropy(data, size, SuperFamicom::random.level, [] { return SuperFamicom::random.random(); });
+    }
+  };
+
+  PictureEntropy pictureEntropy;
+
   static_assert(uint32_t(CPUPeers::None) == Random::None && uint32_t(CPUPeers::Low) == Random::Low &&
                 uint32_t(CPUPeers::High) == Random::High);
 }
@@ -44,6 +55,7 @@ auto System::connectComponents() -> void {
   console.icd = nullptr;
   console.rvx1 = nullptr;
   cpu.peers = &console;
+  ppu.entropy = &pictureEntropy;
 
   dsp.links.apuFrequency = &apuFrequency;
   dsp.links.runAhead = &runAhead;

@@ -6,6 +6,7 @@
 // with rare flipped bits) or High (every byte drawn).
 
 #include <cstdint>
+#include <cstring>
 
 #include <molv/serializer.hpp>
 
@@ -42,5 +43,35 @@ struct Random {
 };
 
 extern Random random;
+
+// Power-on contents of a memory by entropy level (0 None, 1 Low, 2 High),
+// drawing from `draw` (64-bit values, callers keep the low bits). None gives
+// zeros; High one draw per byte; Low a striped two-value pattern, as the
+// chips tend to come up, with rare flipped bits. The draws happen in a fixed
+// order, so the contents follow from the generator's state.
+template<typename Draw>
+auto fillByEntropy(uint8_t* data, uint32_t size, uint32_t level, Draw&& draw) -> void {
+  if(level == Random::None) {
+    memset(data, 0x00, size);
+    return;
+  }
+  if(level == Random::High) {
+    for(uint32_t address = 0; address < size; address++) data[address] = uint8_t(draw());
+    return;
+  }
+  uint32_t lowBit = draw() & 3;
+  uint32_t highBit = lowBit + 8 + (draw() & 3);
+  uint8_t lowValue = uint8_t(draw());
+  uint8_t highValue = uint8_t(draw());
+  if((draw() & 3) == 0) lowValue = 0;
+  if((draw() & 1) == 0) highValue = uint8_t(~lowValue);
+  for(uint32_t address = 0; address < size; address++) {
+    uint8_t value = address >> lowBit & 1 ? lowValue : highValue;
+    if(address >> highBit & 1) value = uint8_t(~value);
+    if((draw() & 511) == 0) value ^= 1 << (draw() & 7);
+    if((draw() & 2047) == 0) value ^= 1 << (draw() & 7);
+    data[address] = value;
+  }
+}
 
 }

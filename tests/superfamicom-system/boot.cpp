@@ -225,3 +225,26 @@ TEST_F(Console, LoadingOverALoadedGameSavesAndReleasesItFirst) {
 
 }
 }
+
+namespace system_test {
+namespace {
+
+// The dot-based renderer draws its power-on video memory from the console's
+// generator: zeros with entropy None, noise otherwise.
+struct PictureEntropy : Console, testing::WithParamInterface<const char*> {};
+
+TEST_P(PictureEntropy, FillsVideoMemoryAtPowerOn) {
+  SuperFamicom::configuration.hacks.ppu.fast = false;
+  SuperFamicom::configuration.hacks.entropy = GetParam();
+  boot();
+  uint32_t nonzero = 0;
+  for(auto word : SuperFamicom::ppu.vram) nonzero += word != 0;
+  if(std::string(GetParam()) == "None") EXPECT_EQ(nonzero, 0u);
+  else EXPECT_GT(nonzero, 1000u);
+  SuperFamicom::configuration.hacks.entropy = "Low";
+}
+
+INSTANTIATE_TEST_SUITE_P(System, PictureEntropy, testing::Values("None", "Low", "High"));
+
+}
+}
