@@ -37,8 +37,9 @@ run_preset() {  # preset, extra ctest arguments...
 
 mkdir -p build
 run_preset native
-# The whole third-party suites run once, natively; the other builds take the default subsets.
-run_preset asan -LE full
+# The whole third-party suites run once, natively; the other builds take the
+# default subsets, and the sanitizer build leaves out the long test-ROM runs.
+run_preset asan -LE 'full|slow'
 # Wine occasionally loses a test process under load; a case must pass on a second try.
 run_preset windows -LE full --repeat until-pass:2
 WINEPREFIX="$PWD/build/windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true

@@ -19,7 +19,7 @@ inline auto snesROM(const std::string& relative) -> std::string {
 
 // Inserts the ROM, picks the renderer and powers on; false with a failure
 // reported when any step fails. Power-on memory is all zero ("Hacks/Entropy"
-// None): some tests read memory that the Parts and the hardware fetch from
+// None): some tests read memory that this console and the hardware fetch from
 // different addresses, and what they then find must not depend on a seed.
 inline auto bootROM(Headless::Host& host, const std::string& relative, bool fast) -> bool {
   if(!host.insert(snesROM(relative))) {

@@ -27,11 +27,11 @@ const ScreenCase screenCases[] = {
   {"CPUADC"}, {"CPUAND"}, {"CPUASL"}, {"CPUBIT"}, {"CPUBRA"}, {"CPUCMP"}, {"CPUDEC"}, {"CPUEOR"},
   {"CPUINC"}, {"CPUJMP"}, {"CPULDR"}, {"CPULSR"}, {"CPUMOV"},
   // After STP the ROM asks for a reset and then prints PASS in the STP row,
-  // trusting that the reset kept the picture registers: the Parts clear
+  // trusting that the reset kept the picture registers: this console clears
   // them at reset (and the dot-based renderer refills CGRAM), so the line
   // printed afterwards never shows. The rest of the table is compared.
   {"CPUMSC", {{200, 94, 32, 8}},
-   "STP row: PASS appears only after a reset that keeps the picture registers, which the Parts clear"},
+   "STP row: PASS appears only after a reset that keeps the picture registers, which this console clears"},
   {"CPUORA"}, {"CPUPHL"}, {"CPUPSR"}, {"CPURET"}, {"CPUROL"}, {"CPUROR"}, {"CPUSBC"}, {"CPUSTR"},
   {"CPUTRN"},
   {"SPC700ADC"}, {"SPC700AND"}, {"SPC700DEC"}, {"SPC700EOR"}, {"SPC700INC"}, {"SPC700ORA"}, {"SPC700SBC"},

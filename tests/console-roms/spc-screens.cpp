@@ -12,21 +12,26 @@ using tarquil::test::shows;
 // "PASSED TESTS" at the top or "Failed" with a code under the test that
 // failed, and stop there.
 struct SoundCase {
-  const char* name;
+  const char* label;
+  const char* rom;
+  bool fastDSP;                // "Hacks/DSP/Fast"
   uint32_t frames;             // enough for the whole run
   const char* failing;         // the test expected to fail, or nullptr
   const char* reason;          // why it fails here
 };
 
 const SoundCase soundCases[] = {
-  {"spc_timer", 600, nullptr, nullptr},
-  {"spc_mem_access_times", 1200, nullptr, nullptr},
-  {"spc_smp", 3000, "CPU/verify IPL ROM",
+  {"spc_timer", "spc_timer", true, 600, nullptr, nullptr},
+  {"spc_mem_access_times", "spc_mem_access_times", true, 1200, nullptr, nullptr},
+  {"spc_smp", "spc_smp", true, 3000, "CPU/verify IPL ROM",
    "checks a checksum of the whole boot ROM, and the boot program here is our own, not the console's"},
-  {"spc_dsp6", 20000, "Envelope/hidden env 0 at kon", "S-DSP envelope at key-on: under investigation"},
+  {"spc_dsp6", "spc_dsp6", false, 12000, nullptr, nullptr},  // all pass after about 9200 frames
+  {"spc_dsp6_FastDSP", "spc_dsp6", true, 3000, "Envelope/hidden env 0 at kon",
+   "the fast S-DSP runs a whole sample per call, so the sound CPU's register accesses meet it at sample "
+   "rather than step boundaries"},
 };
 
-auto PrintTo(const SoundCase& sound, std::ostream* out) -> void { *out << sound.name; }
+auto PrintTo(const SoundCase& sound, std::ostream* out) -> void { *out << sound.label; }
 
 class SoundScreens : public testing::TestWithParam<SoundCase> {};
 
@@ -40,7 +45,8 @@ TEST_P(SoundScreens, ShowTheirVerdict) {
                     "ours begins with $" << std::hex << int(SuperFamicom::IPLROM[0]);
   }
   Headless::Host host;
-  ASSERT_TRUE(bootROM(host, std::string("spc-screens/") + sound.name + ".sfc", true));
+  ASSERT_TRUE(host.configure("Hacks/DSP/Fast", sound.fastDSP ? "true" : "false"));
+  ASSERT_TRUE(bootROM(host, std::string("spc-screens/") + sound.rom + ".sfc", true));
   std::string text;
   host.runUntil(sound.frames, [&] {
     text = screenText();
@@ -59,6 +65,6 @@ TEST_P(SoundScreens, ShowTheirVerdict) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ROMs, SoundScreens, testing::ValuesIn(soundCases),
-  [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+  [](const testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.label); });
 
 }

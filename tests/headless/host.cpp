@@ -89,7 +89,7 @@ auto Host::press(uint32_t port, uint32_t input, bool pressed) -> void {
 }
 
 // What the front end serves: the system's own files on path 0, the game's
-// manifest and ROM pieces from its record on path 1. Save memory and
+// manifest and ROM files from its record on path 1. Save memory and
 // firmware files would come from disk there; a test game has none.
 auto Host::serve(uint32_t id, const molv::string& name, bool write) -> molv::shared_pointer<molv::vfs::file> {
   if(write) return {};

@@ -2,7 +2,7 @@
 
 // Headless::Host: the console's host for tests and benchmarks, with no window,
 // sound device or controller. It answers the core as the front end does: the
-// inserted game file becomes a manifest and the ROM pieces, served by name
+// inserted game file becomes a manifest and the ROM files, served by name
 // with the built-in board database and the sound CPU's boot program; then it
 // runs frames through SuperFamicom::Interface and keeps what came out: the
 // last picture, the sound of the last run and every file request.

@@ -10,15 +10,15 @@ namespace {
 
 // size bytes from offset, as far as the image reaches.
 auto cut(const molv::vector<uint8_t>& image, uint64_t& offset, uint64_t size) -> molv::vector<uint8_t> {
-  molv::vector<uint8_t> piece;
-  if(size == 0) return piece;
+  molv::vector<uint8_t> block;
+  if(size == 0) return block;
   uint64_t end = offset + size < image.size() ? offset + size : image.size();
   if(offset < end) {
-    piece.reserve(end - offset);
-    for(uint64_t n = offset; n < end; n++) piece.append(image[n]);
+    block.reserve(end - offset);
+    for(uint64_t n = offset; n < end; n++) block.append(image[n]);
   }
   offset += size;
-  return piece;
+  return block;
 }
 
 }

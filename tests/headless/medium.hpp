@@ -3,7 +3,7 @@
 // Headless::loadSuperFamicom: what the front end's cartridge loader does with
 // a game file, without the dialogs, archives, patches and game databases:
 // the image is read, a copier header dropped, the header analysed into a
-// manifest, and the ROM cut into the pieces that the core asks for by name.
+// manifest, and the ROM split into the files that the core asks for by name.
 
 #include <cstdint>
 

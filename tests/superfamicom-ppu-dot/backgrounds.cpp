@@ -11,7 +11,7 @@ constexpr auto paletteColor(uint32_t index) -> uint16_t { return uint16_t(index 
 
 constexpr auto wordsPerTile(uint32_t bpp) -> uint16_t { return uint16_t(bpp * 4); }
 
-struct Backgrounds : DotPPU {
+struct DotBackgrounds : DotPPU {
   // Every colour-memory entry distinct, objects out of the way.
   auto base(Scene& scene) -> void {
     scene.hideObjects();
@@ -40,7 +40,7 @@ struct Backgrounds : DotPPU {
 // The palette of a pixel: colour index plus the palette group scaled by
 // the tile format; in mode 0 each background has its own 32 entries; 8-bit
 // tiles ignore the group.
-TEST_F(Backgrounds, TileFormatsAndPalettes) {
+TEST_F(DotBackgrounds, TileFormatsAndPalettes) {
   struct Case { uint8_t mode; uint32_t layer; uint32_t bpp; uint8_t group; uint8_t color; uint8_t entry; };
   const Case cases[] = {
     {0, 0, 2, 1, 3, 7}, {0, 2, 2, 1, 3, 64 + 7}, {0, 3, 2, 7, 2, 96 + 30},
@@ -62,7 +62,7 @@ TEST_F(Backgrounds, TileFormatsAndPalettes) {
 
 // The fine scroll drops the first pixels of the first tile slot: screen
 // column x shows layer pixel x + scroll.
-TEST_F(Backgrounds, HorizontalScrollAlignsTheFirstTile) {
+TEST_F(DotBackgrounds, HorizontalScrollAlignsTheFirstTile) {
   for(uint16_t scroll : {0, 5, 13, 255, 0x3ff}) {
     SetUp();
     Scene scene;
@@ -85,7 +85,7 @@ TEST_F(Backgrounds, HorizontalScrollAlignsTheFirstTile) {
 // Hires: 512 half-pixels a line from 16-pixel tiles with the scroll doubled;
 // the even half of each column is the sub screen's, the odd half the main
 // screen's, and the line's first half-pixel is black.
-TEST_F(Backgrounds, HiresDrawsHalfPixelsFromBothScreens) {
+TEST_F(DotBackgrounds, HiresDrawsHalfPixelsFromBothScreens) {
   constexpr uint8_t left[8] = {1, 2, 3, 4, 5, 6, 7, 8}, right[8] = {9, 10, 11, 12, 13, 14, 15, 15};
   for(uint16_t scroll : {0, 3, 100}) {
     SetUp();
@@ -117,7 +117,7 @@ TEST_F(Backgrounds, HiresDrawsHalfPixelsFromBothScreens) {
 // Offset-per-tile: background 3's entries of tile column c move the column
 // c + 1 of backgrounds 1 (bit 13) and 2 (bit 14); column 0 never moves. In
 // mode 4 one entry moves either horizontally or, with bit 15, vertically.
-TEST_F(Backgrounds, OffsetPerTileMovesColumnsFromTheSecondOn) {
+TEST_F(DotBackgrounds, OffsetPerTileMovesColumnsFromTheSecondOn) {
   struct Case { uint8_t mode; uint32_t layer; uint16_t horizontal; uint16_t vertical; int32_t columns; int32_t rows; const char* name; };
   const Case cases[] = {
     {2, 0, 0x2000 | 24, 0x0000, 3, 0, "mode 2, background 1 across"},
@@ -157,7 +157,7 @@ TEST_F(Backgrounds, OffsetPerTileMovesColumnsFromTheSecondOn) {
 
 // Horizontal mosaic repeats the first pixel of each block of the size;
 // vertical mosaic repeats the first line of each block, blocks from line 1.
-TEST_F(Backgrounds, MosaicRepeatsTheFirstPixelAndLineOfEachBlock) {
+TEST_F(DotBackgrounds, MosaicRepeatsTheFirstPixelAndLineOfEachBlock) {
   for(uint8_t size : {1, 3, 16}) {
     for(bool enabled : {true, false}) {
       SetUp();
@@ -195,7 +195,7 @@ TEST_F(Backgrounds, MosaicRepeatsTheFirstPixelAndLineOfEachBlock) {
 
 // Large tiles are four characters: +1 to the right, +16 below, each half
 // flipped in place with the entry's flips.
-TEST_F(Backgrounds, LargeTilesAndFlips) {
+TEST_F(DotBackgrounds, LargeTilesAndFlips) {
   struct Case { uint16_t entry; uint8_t topLeft, topRight, bottomLeft; };
   const Case cases[] = {
     {0x0001, 1, 2, 3},
@@ -220,7 +220,7 @@ TEST_F(Backgrounds, LargeTilesAndFlips) {
 
 // A map of 64 x 64 entries: the right screens 1024 words on, the lower ones
 // 2048. Tile column 40, row 35 is at 3 x 32 + 8 + 1024 + 2048.
-TEST_F(Backgrounds, FourScreenMaps) {
+TEST_F(DotBackgrounds, FourScreenMaps) {
   Scene scene;
   base(scene);
   layer(scene, 0, 0x4000, 0x0000, 3);
@@ -233,7 +233,7 @@ TEST_F(Backgrounds, FourScreenMaps) {
   EXPECT_EQ(column(0, 9), shown(paletteColor(1)));
 }
 
-struct Mode7 : Backgrounds {
+struct DotMode7 : DotBackgrounds {
   // Map tile (column % 8) + 1 everywhere; character t all colour 16 t, and
   // character 0 all colour 200.
   auto mode7Scene(Scene& scene) -> void {
@@ -252,7 +252,7 @@ struct Mode7 : Backgrounds {
 // The identity matrix with the screen scrolled 64 pixels left of the map:
 // columns 0-63 fall outside. Repeat 0 and 1 wrap, 2 leaves them clear, 3
 // fills them with character 0.
-TEST_F(Mode7, OutsideTheMapByRepeatMode) {
+TEST_F(DotMode7, OutsideTheMapByRepeatMode) {
   for(uint8_t repeat : {0, 1, 2, 3}) {
     SetUp();
     Scene scene;
@@ -271,7 +271,7 @@ TEST_F(Mode7, OutsideTheMapByRepeatMode) {
   }
 }
 
-TEST_F(Mode7, FlipsMirrorTheScreenPosition) {
+TEST_F(DotMode7, FlipsMirrorTheScreenPosition) {
   Scene scene;
   mode7Scene(scene);
   scene.write(0x211a, 0x01);
@@ -283,7 +283,7 @@ TEST_F(Mode7, FlipsMirrorTheScreenPosition) {
 
 // EXTBG: background 2 takes bit 7 of the colour as its priority and the
 // rest as the colour; 0x80 is transparent there.
-TEST_F(Mode7, ExtendedBackgroundTwo) {
+TEST_F(DotMode7, ExtendedBackgroundTwo) {
   for(uint8_t color : {0x81, 0x80, 0x05}) {
     SetUp();
     Scene scene;

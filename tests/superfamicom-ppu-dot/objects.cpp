@@ -7,7 +7,7 @@ namespace {
 // Object colour c of palette p: colour-memory entry 128 + 16p + c.
 constexpr auto objectColor(uint32_t palette, uint32_t color) -> uint16_t { return rgb(color + 1, palette * 3, 31); }
 
-struct Objects : DotPPU {
+struct DotObjects : DotPPU {
   auto base(Scene& scene) -> void {
     scene.hideObjects();
     for(uint32_t p = 0; p < 8; p++) {
@@ -27,7 +27,7 @@ struct Objects : DotPPU {
 
 // 33 objects on a line: 32 are kept in rotation order, the 33rd raises the
 // range-over flag and is not drawn on the next line.
-TEST_F(Objects, TheThirtyThirdObjectOfALineIsDropped) {
+TEST_F(DotObjects, TheThirtyThirdObjectOfALineIsDropped) {
   for(uint8_t first : {0, 1, 20}) {
     SetUp();
     Scene scene;
@@ -55,7 +55,7 @@ TEST_F(Objects, TheThirtyThirdObjectOfALineIsDropped) {
 
 // 18 objects of 16 pixels want 36 rows; the pass takes them from the last
 // object found backward, so the first in rotation order loses both of its.
-TEST_F(Objects, TheThirtyFifthRowOfALineIsDropped) {
+TEST_F(DotObjects, TheThirtyFifthRowOfALineIsDropped) {
   Scene scene;
   base(scene);
   for(uint32_t n = 0; n < 18; n++) {
@@ -73,7 +73,7 @@ TEST_F(Objects, TheThirtyFifthRowOfALineIsDropped) {
 
 // The tile pass counts every column from X below 256 or above 504 (and all
 // of an object at exactly 256); the rest cost nothing.
-TEST_F(Objects, ColumnsOffTheLineCostNoTime) {
+TEST_F(DotObjects, ColumnsOffTheLineCostNoTime) {
   struct Case { uint16_t x; uint8_t baseSize; bool large; uint32_t rows; };
   const Case cases[] = {
     {256, 0, false, 1}, {200, 2, true, 7}, {480, 2, true, 4}, {505, 0, false, 1}, {504, 0, false, 0}, {0, 4, true, 8},
@@ -90,7 +90,7 @@ TEST_F(Objects, ColumnsOffTheLineCostNoTime) {
 }
 
 // X wraps at 512: an object at 509 shows its last five pixels at dots 0-4.
-TEST_F(Objects, HorizontalWrap) {
+TEST_F(DotObjects, HorizontalWrap) {
   Scene scene;
   base(scene);
   character(scene, 0, stripedTile({1, 2, 3, 4, 5, 6, 7, 8}, 4));
@@ -105,7 +105,7 @@ TEST_F(Objects, HorizontalWrap) {
 // Y is used as written: what line N finds is drawn on line N + 1. An object
 // at 250, 16 high, is found on lines 0-9 and drawn on lines 1-10 with its
 // rows 6-15.
-TEST_F(Objects, RowsFollowTheLineOfEvaluation) {
+TEST_F(DotObjects, RowsFollowTheLineOfEvaluation) {
   uint8_t upper[64], lower[64];
   for(uint32_t n = 0; n < 64; n++) upper[n] = uint8_t(n / 8 + 1), lower[n] = uint8_t(n / 8 + 9 > 15 ? 15 : n / 8 + 9);
   auto rowColor = [](uint32_t r) { return r < 8 ? r + 1 : (r + 1 > 15 ? 15 : r + 1); };
@@ -136,7 +136,7 @@ TEST_F(Objects, RowsFollowTheLineOfEvaluation) {
 
 // With object interlace a 16-line object spans 8 lines and takes every other
 // row, from the field's own.
-TEST_F(Objects, ObjectInterlaceTakesEveryOtherRow) {
+TEST_F(DotObjects, ObjectInterlaceTakesEveryOtherRow) {
   uint8_t upper[64], lower[64];
   for(uint32_t n = 0; n < 64; n++) upper[n] = uint8_t(n / 8 + 1), lower[n] = uint8_t(n / 8 + 8);
   Scene scene;
@@ -154,7 +154,7 @@ TEST_F(Objects, ObjectInterlaceTakesEveryOtherRow) {
 
 // Flips: columns mirror; rows mirror over the whole square object, and over
 // each square half of a tall one.
-TEST_F(Objects, FlipsMirrorSquareHalves) {
+TEST_F(DotObjects, FlipsMirrorSquareHalves) {
   // Character k's rows all have colour k + 1; k runs over the four
   // characters of a 16 x 32 object's left column.
   for(uint8_t attributes : {0x00, 0x80, 0x40, 0xc0}) {
@@ -187,7 +187,7 @@ TEST_F(Objects, FlipsMirrorSquareHalves) {
 
 // Where objects overlap, the first in rotation order is drawn whatever the
 // priorities; the name select moves the second table.
-TEST_F(Objects, OverlapsAndTheSecondTable) {
+TEST_F(DotObjects, OverlapsAndTheSecondTable) {
   for(bool rotate : {false, true}) {
     SetUp();
     Scene scene;
@@ -206,7 +206,7 @@ TEST_F(Objects, OverlapsAndTheSecondTable) {
 
 // Forced blank: evaluation finds nothing; a pass under forced blank spends
 // 8 clocks per object found and fetches nothing.
-TEST_F(Objects, ForcedBlankStopsEvaluationAndFetch) {
+TEST_F(DotObjects, ForcedBlankStopsEvaluationAndFetch) {
   Scene scene;
   base(scene);
   character(scene, 0, solidTile(3, 4));
@@ -237,7 +237,7 @@ TEST_F(Objects, ForcedBlankStopsEvaluationAndFetch) {
 
 // The fetch pass of the line before the vertical blank, and of every line
 // after it, fetches nothing.
-TEST_F(Objects, NoRowsAreFetchedForTheBlank) {
+TEST_F(DotObjects, NoRowsAreFetchedForTheBlank) {
   Scene scene;
   base(scene);
   character(scene, 0, solidTile(3, 4));

@@ -17,9 +17,9 @@ struct CountingEntropy : SuperFamicom::Dot::Entropy {
   std::vector<uint32_t> filled;
 };
 
-using Power = DotPPU;
+using DotPower = DotPPU;
 
-TEST_F(Power, EntropyNoneGivesFixedValues) {
+TEST_F(DotPower, EntropyNoneGivesFixedValues) {
   ppu.vram[1234] = 0x5555;
   ppu.screen.cgram[7] = 0x1111;
   ppu.power(false);
@@ -45,7 +45,7 @@ TEST_F(Power, EntropyNoneGivesFixedValues) {
 // order: 30 for the PPU's own registers, 9 for each background, 6 for the
 // objects, 46 for the windows and 13 for the screen. VRAM is filled at
 // power-on only, colour memory at every power.
-TEST_F(Power, EntropyDrawsEachUndefinedField) {
+TEST_F(DotPower, EntropyDrawsEachUndefinedField) {
   CountingEntropy source;
   ppu.entropy = &source;
   ppu.power(false);
@@ -85,7 +85,7 @@ TEST_F(Power, EntropyDrawsEachUndefinedField) {
   EXPECT_TRUE(ppu.io.forceBlank);
 }
 
-TEST_F(Power, AResetKeepsVRAM) {
+TEST_F(DotPower, AResetKeepsVRAM) {
   CountingEntropy source;
   ppu.entropy = &source;
   ppu.vram[0x4321] = 0xcafe;

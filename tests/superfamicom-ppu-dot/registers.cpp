@@ -10,11 +10,11 @@ namespace PPUDotTest {
 
 namespace {
 
-using Registers = DotPPU;
+using DotRegisters = DotPPU;
 
 // Where the dot-based renderer keeps more address bits than the fast one:
 // its VRAM may be 128 KiB, so every word address has 16 bits.
-TEST_F(Registers, AddressRegistersKeepSixteenBits) {
+TEST_F(DotRegisters, AddressRegistersKeepSixteenBits) {
   struct Case { uint32_t address; uint8_t data; std::function<uint32_t ()> field; uint32_t expected; const char* name; };
   const Case cases[] = {
     {0x210b, 0xf8, [] { return ppu.bg1.io.tiledataAddress; }, 0x8000, "bg1 characters"},
@@ -36,7 +36,7 @@ TEST_F(Registers, AddressRegistersKeepSixteenBits) {
 
 // VRAM writes land only in forced blank or in the vertical blank, whatever
 // "Hacks/PPU/NoVRAMBlocking" says; the address steps either way.
-TEST_F(Registers, VRAMWritesDuringActiveDisplayAreDropped) {
+TEST_F(DotRegisters, VRAMWritesDuringActiveDisplayAreDropped) {
   struct Case { bool forceBlank; uint32_t line; bool lands; };
   const Case cases[] = {{false, 50, false}, {true, 50, true}, {false, 224, false}, {false, 225, true}, {false, 0, false}};
   for(const Case& c : cases) {
@@ -54,7 +54,7 @@ TEST_F(Registers, VRAMWritesDuringActiveDisplayAreDropped) {
 }
 
 // The address translation, then the mask: 64 KiB mirrors the upper half.
-TEST_F(Registers, VRAMAddressesAreTranslatedAndMasked) {
+TEST_F(DotRegisters, VRAMAddressesAreTranslatedAndMasked) {
   struct Case { uint16_t mask; uint8_t remap; uint16_t address; uint16_t index; };
   const Case cases[] = {
     {0xffff, 3, 0x8123, 0x811a},
@@ -86,7 +86,7 @@ TEST_F(Registers, VRAMAddressesAreTranslatedAndMasked) {
 
 // During active display the OAM port reaches the byte that the object unit
 // is working on: both bytes of a low-table pair, and the $2138 reads.
-TEST_F(Registers, OAMAccessDuringActiveDisplayUsesTheObjectUnitsAddress) {
+TEST_F(DotRegisters, OAMAccessDuringActiveDisplayUsesTheObjectUnitsAddress) {
   Scene scene;
   scene.hideObjects().write(0x2100, 0x0f);
   play(scene);
@@ -114,7 +114,7 @@ TEST_F(Registers, OAMAccessDuringActiveDisplayUsesTheObjectUnitsAddress) {
 
 // In the drawing part of a visible line the CGRAM port reaches the entry
 // the screen read last (here the backdrop's, 0); cgramAddress still steps.
-TEST_F(Registers, CGRAMAccessWhileDrawingUsesTheScreensEntry) {
+TEST_F(DotRegisters, CGRAMAccessWhileDrawingUsesTheScreensEntry) {
   struct Case { uint32_t line; uint32_t h; bool drawing; };
   const Case cases[] = {{100, 400, true}, {100, 88, true}, {100, 1095 + 1, false}, {100, 86, false}, {0, 400, false}, {230, 400, false}};
   for(const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST_F(Registers, CGRAMAccessWhileDrawingUsesTheScreensEntry) {
 }
 
 // Status and version reads: the dot-based $213E keeps bit 4 of the PPU1 bus.
-TEST_F(Registers, StatusReads) {
+TEST_F(DotRegisters, StatusReads) {
   ppu.ppu1Bus = 0xff;
   EXPECT_EQ(read(0x213e), 0x11);
   ppu.obj.timeOver = true;
@@ -171,7 +171,7 @@ TEST_F(Registers, StatusReads) {
 
 // The counter reads come low byte first, then bit 8 with the PPU2 bus; the
 // status read resets both flip-flops.
-TEST_F(Registers, CounterReadsAlternateUntilTheStatusRead) {
+TEST_F(DotRegisters, CounterReadsAlternateUntilTheStatusRead) {
   ppu.io.hcounterLatch = 0x1a5;
   ppu.io.vcounterLatch = 0x105;
   ppu.ppu2Bus = 0x00;
@@ -187,7 +187,7 @@ TEST_F(Registers, CounterReadsAlternateUntilTheStatusRead) {
 // The S-CPU's latch first brings this renderer up to the CPU, then takes the
 // dot under its own beam; dots 323 and 327 last six clocks but on the short
 // line. A $2137 read latches only while WRIO bit 7 is set.
-TEST_F(Registers, TheBeamLatchTakesTheDotAfterCatchingUp) {
+TEST_F(DotRegisters, TheBeamLatchTakesTheDotAfterCatchingUp) {
   struct Case { uint32_t h; uint16_t dot; };
   const Case cases[] = {{0, 0}, {400, 100}, {1292, 323}, {1294, 323}, {1296, 323}, {1298, 324}, {1310, 327}, {1312, 327}, {1314, 327}, {1316, 328}, {1362, 339}};
   for(const Case& c : cases) {
@@ -220,7 +220,7 @@ TEST_F(Registers, TheBeamLatchTakesTheDotAfterCatchingUp) {
   EXPECT_EQ(ppu.io.vcounterLatch, 30);
 }
 
-TEST_F(Registers, TheLightGunLatchFollowsTheSwitch) {
+TEST_F(DotRegisters, TheLightGunLatchFollowsTheSwitch) {
   ppu.latchCounters(17, 99);
   EXPECT_EQ(ppu.io.hcounterLatch, 17);
   EXPECT_EQ(ppu.io.vcounterLatch, 99);
@@ -237,7 +237,7 @@ TEST_F(Registers, TheLightGunLatchFollowsTheSwitch) {
 
 // Registers that no picture chip drives give the open bus; the write-only
 // registers that PPU1 answers give its last byte.
-TEST_F(Registers, ReadsOfWriteOnlyRegisters) {
+TEST_F(DotRegisters, ReadsOfWriteOnlyRegisters) {
   ppu.ppu1Bus = 0x3c;
   for(uint32_t reg = 0x2100; reg <= 0x2133; reg++) {
     bool ppu1 = (reg >= 0x2104 && reg <= 0x2106) || (reg >= 0x2108 && reg <= 0x210a) || (reg >= 0x2114 && reg <= 0x2116)
@@ -255,7 +255,7 @@ TEST_F(Registers, ReadsOfWriteOnlyRegisters) {
   }
 }
 
-TEST_F(Registers, ScrollRegistersShareTheirLatches) {
+TEST_F(DotRegisters, ScrollRegistersShareTheirLatches) {
   write(0x210d, 0x3d);
   write(0x210d, 0x01);
   EXPECT_EQ(ppu.bg1.io.hoffset, 0x0100 | (0x3d & 0xf8) | (0x3d & 7));
@@ -272,7 +272,7 @@ TEST_F(Registers, ScrollRegistersShareTheirLatches) {
 
 // $2100 in the first blank line, and that line's start, reload the OAM
 // address and the first object from the reload address.
-TEST_F(Registers, TheOAMAddressReloadsAtTheVerticalBlank) {
+TEST_F(DotRegisters, TheOAMAddressReloadsAtTheVerticalBlank) {
   write(0x2103, 0x80);  // priority rotation
   write(0x2102, 0x20);  // byte $40: object 16
   EXPECT_EQ(ppu.obj.firstObject, 16);
@@ -298,7 +298,7 @@ TEST_F(Registers, TheOAMAddressReloadsAtTheVerticalBlank) {
   EXPECT_EQ(ppu.io.oamAddress, 0x40);
 }
 
-TEST_F(Registers, MosaicWritesStartTheVerticalCountdown) {
+TEST_F(DotRegisters, MosaicWritesStartTheVerticalCountdown) {
   write(0x2106, 0x31);
   EXPECT_EQ(ppu.io.mosaicSize, 4);
   EXPECT_EQ(ppu.io.mosaicCountdown, 5);
@@ -312,7 +312,7 @@ TEST_F(Registers, MosaicWritesStartTheVerticalCountdown) {
   EXPECT_EQ(ppu.io.mosaicCountdown, 2);
 }
 
-TEST_F(Registers, VideoModesSetFormatsAndPriorities) {
+TEST_F(DotRegisters, VideoModesSetFormatsAndPriorities) {
   write(0x2105, 0x07);
   write(0x2133, 0x40);
   EXPECT_EQ(ppu.bg1.io.tileMode, TileMode::Mode7);

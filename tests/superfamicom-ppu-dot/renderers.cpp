@@ -26,7 +26,7 @@ struct Capture : Emulator::Platform {
   std::vector<uint16_t> pixels;
 };
 
-struct Renderers : DotPPU {
+struct BothRenderers : DotPPU {
   auto SetUp() -> void override {
     DotPPU::SetUp();
     previous = Emulator::platform;
@@ -123,7 +123,7 @@ struct Renderers : DotPPU {
   uint32_t seed = 0x1234567;
 };
 
-TEST_F(Renderers, ModeOneWithObjectsWindowsAndColorMath) {
+TEST_F(BothRenderers, ModeOneWithObjectsWindowsAndColorMath) {
   Scene scene;
   randomMemories(scene);
   randomObjects(scene, 40, 10);
@@ -137,7 +137,7 @@ TEST_F(Renderers, ModeOneWithObjectsWindowsAndColorMath) {
   EXPECT_TRUE(same(scene));
 }
 
-TEST_F(Renderers, ModeZeroFourLayersSubtracting) {
+TEST_F(BothRenderers, ModeZeroFourLayersSubtracting) {
   Scene scene;
   randomMemories(scene);
   randomObjects(scene, 20, 30);
@@ -150,7 +150,7 @@ TEST_F(Renderers, ModeZeroFourLayersSubtracting) {
   EXPECT_TRUE(same(scene));
 }
 
-TEST_F(Renderers, ModeSevenRotated) {
+TEST_F(BothRenderers, ModeSevenRotated) {
   Scene scene;
   randomMemories(scene);
   scene.hideObjects();
@@ -161,7 +161,7 @@ TEST_F(Renderers, ModeSevenRotated) {
   EXPECT_TRUE(same(scene));
 }
 
-TEST_F(Renderers, ModeSevenExtendedBackground) {
+TEST_F(BothRenderers, ModeSevenExtendedBackground) {
   Scene scene;
   randomMemories(scene);
   randomObjects(scene, 12, 20);
@@ -171,7 +171,7 @@ TEST_F(Renderers, ModeSevenExtendedBackground) {
   EXPECT_TRUE(same(scene));
 }
 
-TEST_F(Renderers, HiresModeFiveWithBothScreens) {
+TEST_F(BothRenderers, HiresModeFiveWithBothScreens) {
   Scene scene;
   randomMemories(scene);
   randomObjects(scene, 16, 40);
@@ -181,7 +181,7 @@ TEST_F(Renderers, HiresModeFiveWithBothScreens) {
   EXPECT_TRUE(same(scene));
 }
 
-TEST_F(Renderers, PseudoHiresWithHalvedMath) {
+TEST_F(BothRenderers, PseudoHiresWithHalvedMath) {
   Scene scene;
   randomMemories(scene);
   scene.hideObjects();
@@ -194,7 +194,7 @@ TEST_F(Renderers, PseudoHiresWithHalvedMath) {
   EXPECT_TRUE(same(scene, Halves::Odd));
 }
 
-TEST_F(Renderers, OffsetPerTileAndDirectColor) {
+TEST_F(BothRenderers, OffsetPerTileAndDirectColor) {
   Scene scene;
   randomMemories(scene);
   scene.hideObjects();
@@ -204,7 +204,7 @@ TEST_F(Renderers, OffsetPerTileAndDirectColor) {
   EXPECT_TRUE(same(scene));
 }
 
-TEST_F(Renderers, Mosaic) {
+TEST_F(BothRenderers, Mosaic) {
   Scene scene;
   randomMemories(scene);
   scene.hideObjects();

@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint16_t White = 0x7fff;
 
-struct Schedule : DotPPU {
+struct DotSchedule : DotPPU {
   // A white backdrop with the display on, everything else off.
   auto whiteBackdrop() -> void {
     Scene scene;
@@ -17,7 +17,7 @@ struct Schedule : DotPPU {
 
 // Output column x is drawn by dot 29 + 2x, whose sub-steps run at clock
 // 58 + 4x: a register written at clock h is seen by every column from there.
-TEST_F(Schedule, OutputColumnsRunAtTheirDots) {
+TEST_F(DotSchedule, OutputColumnsRunAtTheirDots) {
   struct Case { uint32_t h; uint32_t firstDark; };
   const Case cases[] = {{0, 0}, {56, 0}, {58, 0}, {60, 1}, {62, 1}, {64, 2}, {1076, 255}, {1078, 255}, {1080, 256}, {1200, 256}};
   for(const Case& c : cases) {
@@ -39,7 +39,7 @@ TEST_F(Schedule, OutputColumnsRunAtTheirDots) {
 // The tile pass begins at clock 1080, after the last dot: the first row's
 // OAM address is latched then. It yields after each step, so a forced blank
 // that arrives between the two words of a row keeps the second one out.
-TEST_F(Schedule, TheObjectPassStartsAt1080AndYieldsBetweenWords) {
+TEST_F(DotSchedule, TheObjectPassStartsAt1080AndYieldsBetweenWords) {
   Scene scene;
   scene.hideObjects().object(5, 100, 10, 0, 0x00).vram(0x0000, solidTile(15, 4));
   for(uint32_t n = 0; n < 16; n++) scene.color(uint8_t(128 + n), rgb(n + 1, 0, 0));
@@ -62,7 +62,7 @@ TEST_F(Schedule, TheObjectPassStartsAt1080AndYieldsBetweenWords) {
 // Line 0 runs the whole schedule but fetches and draws nothing; line 240 is
 // still a visible line, line 241 only passes time. Objects are found on
 // every line that runs the schedule.
-TEST_F(Schedule, WhichLinesDrawFetchAndEvaluate) {
+TEST_F(DotSchedule, WhichLinesDrawFetchAndEvaluate) {
   Scene scene;
   scene.hideObjects().object(0, 10, 0, 0, 0).object(1, 20, 240, 0, 0);
   scene.fill(0x1000, 1024, 0x0012).write(0x2107, 0x10);  // map of tile 0x12
@@ -87,7 +87,7 @@ TEST_F(Schedule, WhichLinesDrawFetchAndEvaluate) {
 // One call of the scanline loop spends exactly the line: 682 steps of a
 // 1364-clock line past 240, and for a visible line its dots, the tile pass
 // and the tail together.
-TEST_F(Schedule, ALineSpendsExactlyItsLength) {
+TEST_F(DotSchedule, ALineSpendsExactlyItsLength) {
   struct Case { uint32_t region; bool interlace; bool field; uint32_t line; uint32_t clocks; };
   const Case cases[] = {
     {System::NTSC, false, false, 0, 1364},
@@ -116,7 +116,7 @@ TEST_F(Schedule, ALineSpendsExactlyItsLength) {
 
 // Hires: even dots run the sub-screen pixel step, odd dots the main one, so
 // a write between them splits a column. Column 1's sub step runs at clock 60.
-TEST_F(Schedule, TheSubScreenStepRunsADotBeforeTheMainStep) {
+TEST_F(DotSchedule, TheSubScreenStepRunsADotBeforeTheMainStep) {
   constexpr uint16_t Layer = rgb(0, 31, 0), Back = rgb(0, 0, 31);
   for(uint32_t h : {60u, 62u}) {
     SetUp();
@@ -139,7 +139,7 @@ TEST_F(Schedule, TheSubScreenStepRunsADotBeforeTheMainStep) {
 }
 
 // The interlace and overscan settings reach the picture only at line 0.
-TEST_F(Schedule, OverscanTakesEffectAtTheNextFrame) {
+TEST_F(DotSchedule, OverscanTakesEffectAtTheNextFrame) {
   Scene scene;
   scene.hideObjects().color(0, White).write(0x2100, 0x0f);
   play(scene);
@@ -157,7 +157,7 @@ TEST_F(Schedule, OverscanTakesEffectAtTheNextFrame) {
 // Leaving overscan blanks the rows that only the longer picture used:
 // positions 1-7 and 232-239, both rows, decided by the setting latched for
 // the frame that ends against the register at line 0.
-TEST_F(Schedule, LeavingOverscanClearsTheExtraRows) {
+TEST_F(DotSchedule, LeavingOverscanClearsTheExtraRows) {
   struct Case { bool latched; bool now; bool cleared; };
   const Case cases[] = {{true, false, true}, {false, true, false}, {true, true, false}, {false, false, false}};
   for(const Case& c : cases) {

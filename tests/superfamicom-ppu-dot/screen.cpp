@@ -26,7 +26,7 @@ auto subtract(uint16_t a, uint16_t b, bool halve) -> uint16_t {
 
 constexpr uint16_t A = rgb(20, 10, 3), B = rgb(15, 25, 9), F = rgb(4, 8, 30), Back = rgb(7, 7, 7), ObjectLow = rgb(1, 30, 2), ObjectHigh = rgb(30, 2, 17);
 
-struct Screen : DotPPU {
+struct DotScreen : DotPPU {
   // Mode 1: background 1 solid colour A (entry 1), background 2 solid B
   // (entry 17), the backdrop Back, the fixed colour F; object 0 (palette
   // 3, entry 177) over columns 0-7 and object 1 (palette 4, entry 193) over
@@ -48,7 +48,7 @@ struct Screen : DotPPU {
   }
 };
 
-TEST_F(Screen, ColorMath) {
+TEST_F(DotScreen, ColorMath) {
   struct Case {
     const char* name;
     uint8_t main, sub, control, math;  // $212C, $212D, $2130, $2131
@@ -83,7 +83,7 @@ TEST_F(Screen, ColorMath) {
 
 // Window edges are inclusive; a layer combines its two windows by its
 // logic, uses one enabled window alone, and with none hides nothing.
-TEST_F(Screen, LayerWindows) {
+TEST_F(DotScreen, LayerWindows) {
   auto in = [](uint32_t x, uint32_t left, uint32_t right) { return left <= x && x <= right; };
   struct Case {
     const char* name;
@@ -116,7 +116,7 @@ TEST_F(Screen, LayerWindows) {
 }
 
 // The colour window's rules: clip (black) and prevent (no math) by region.
-TEST_F(Screen, ColorWindowRegions) {
+TEST_F(DotScreen, ColorWindowRegions) {
   for(uint8_t clip = 0; clip < 4; clip++) {
     for(uint8_t prevent = 0; prevent < 4; prevent++) {
       SetUp();
@@ -139,7 +139,7 @@ TEST_F(Screen, ColorWindowRegions) {
 
 // Of equal priorities the layer earlier in bg1, bg2, bg3, bg4, obj order
 // shows; otherwise the larger value.
-TEST_F(Screen, PriorityOrder) {
+TEST_F(DotScreen, PriorityOrder) {
   Scene scene;
   base(scene);
   scene.write(0x212c, 0x13);
@@ -158,7 +158,7 @@ TEST_F(Screen, PriorityOrder) {
 
 // Direct colour: background 1's 8-bit value BBGGGRRR with the palette
 // number's bits below each channel, in modes 3, 4 and 7; it never reaches 31.
-TEST_F(Screen, DirectColor) {
+TEST_F(DotScreen, DirectColor) {
   struct Case { uint8_t mode; uint8_t value; uint8_t group; uint16_t expected; };
   const Case cases[] = {
     {3, 0xff, 7, rgb(30, 30, 28)},
@@ -186,7 +186,7 @@ TEST_F(Screen, DirectColor) {
   }
 }
 
-TEST_F(Screen, BrightnessScalesTheOutput) {
+TEST_F(DotScreen, BrightnessScalesTheOutput) {
   for(uint8_t brightness = 0; brightness < 16; brightness++) {
     SetUp();
     Scene scene;
@@ -201,7 +201,7 @@ TEST_F(Screen, BrightnessScalesTheOutput) {
 
 // The screen reads colour memory at the entry it shows, and the S-CPU's
 // colour port reaches that entry while a line is drawn.
-TEST_F(Screen, ThePortReachesTheEntryShownLast) {
+TEST_F(DotScreen, ThePortReachesTheEntryShownLast) {
   Scene scene;
   base(scene);
   scene.write(0x212c, 0x01);
@@ -220,7 +220,7 @@ TEST_F(Screen, ThePortReachesTheEntryShownLast) {
 // Pseudo-hires: the main screen goes to the odd half of each column, and the
 // even half is the sub screen's colour mixed, sub colour first, with what the
 // previous column's main pixel left: its colour, partner and halving.
-TEST_F(Screen, HiresEvenPixelsPairWithThePreviousColumn) {
+TEST_F(DotScreen, HiresEvenPixelsPairWithThePreviousColumn) {
   for(uint8_t math : {0x01, 0x41, 0x81, 0xc1}) {
     SetUp();
     Scene scene;
@@ -251,7 +251,7 @@ TEST_F(Screen, HiresEvenPixelsPairWithThePreviousColumn) {
 // Where lines land: position v + 7 without overscan (both rows, or the
 // field's row when interlaced), v with it. Lines without a position in the
 // picture write nowhere.
-TEST_F(Screen, LinesLandInTheirRows) {
+TEST_F(DotScreen, LinesLandInTheirRows) {
   struct Case { uint8_t setting; bool field; };  // $2133
   const Case cases[] = {{0x00, false}, {0x04, false}, {0x01, false}, {0x01, true}, {0x05, true}};
   for(const Case& c : cases) {

@@ -24,7 +24,7 @@ enum Offset : uint32_t {
 };
 static_assert(SectionSize == 72'982);
 
-struct State : DotPPU {
+struct DotState : DotPPU {
   auto save() -> molv::serializer {
     molv::serializer size;
     ppu.serialize(size);
@@ -63,7 +63,7 @@ struct State : DotPPU {
   }
 };
 
-TEST_F(State, SectionSizes) {
+TEST_F(DotState, SectionSizes) {
   molv::serializer size;
   ppu.serialize(size);
   EXPECT_EQ(size.size(), 72'982u);
@@ -86,7 +86,7 @@ TEST_F(State, SectionSizes) {
 // and every register, memory and latch has been changed, continues exactly
 // as the picture did after the save: the same pixels, and at the end the
 // same state to the byte.
-TEST_F(State, ARoundTripContinuesBitForBit) {
+TEST_F(DotState, ARoundTripContinuesBitForBit) {
   for(uint32_t line : {0u, 1u, 100u, 225u, 261u}) {
     SetUp();
     play(busyScene());
@@ -121,7 +121,7 @@ TEST_F(State, ARoundTripContinuesBitForBit) {
   }
 }
 
-TEST_F(State, LoadsKeepOnlyEachFieldsBits) {
+TEST_F(DotState, LoadsKeepOnlyEachFieldsBits) {
   std::vector<uint8_t> state = bytes(save());
   auto put16 = [&](uint32_t at, uint16_t value) { state[at] = uint8_t(value), state[at + 1] = uint8_t(value >> 8); };
   state[FrameInterlace] = 2;  // a boolean: any non-zero byte
@@ -142,7 +142,7 @@ TEST_F(State, LoadsKeepOnlyEachFieldsBits) {
 // Values no console produces, loaded from a damaged state, stay inside the
 // tables they index: the picture goes on (the sanitizer build checks every
 // access) and writes nothing outside itself.
-TEST_F(State, DamagedValuesStayInRange) {
+TEST_F(DotState, DamagedValuesStayInRange) {
   play(busyScene());
   at(50, 500);  // mid-line: the slot index is in use
   std::vector<uint8_t> state = bytes(save());
@@ -162,7 +162,7 @@ TEST_F(State, DamagedValuesStayInRange) {
 }
 
 // The stored VRAM size wins over the configured one.
-TEST_F(State, TheStoredVRAMSizeReplacesTheConfiguredOne) {
+TEST_F(DotState, TheStoredVRAMSizeReplacesTheConfiguredOne) {
   configuration.system.ppu1.vram.size = 0x20000;
   ppu.load();
   ppu.vram[0xfffe] = 0xbeef;

@@ -24,10 +24,12 @@ SIZE = 64
 # "mov dp,#imm" puts the immediate before the address.
 FORMS = {
     ("mov", ("a", "imm")): (0xE8, (1,)),
+    ("mov", ("x", "imm")): (0xCD, (1,)),
     ("mov", ("y", "imm")): (0x8D, (1,)),
     ("mov", ("x", "a")): (0x5D, ()),
     ("mov", ("a", "y")): (0xDD, ()),
     ("mov", ("sp", "x")): (0xBD, ()),
+    ("mov", ("(x)", "a")): (0xC6, ()),
     ("mov", ("(x)+", "a")): (0xAF, ()),
     ("mov", ("a", "dp")): (0xE4, (1,)),
     ("mov", ("y", "dp")): (0xEB, (1,)),
@@ -51,7 +53,7 @@ FORMS = {
     ("push", ("y",)): (0x6D, ()),
     ("ret", ()): (0x6F, ()),
 }
-REGISTERS = {"a", "x", "y", "sp", "ya", "(x)+"}
+REGISTERS = {"a", "x", "y", "sp", "ya", "(x)", "(x)+"}
 BRANCHES = {"bne", "beq", "bra", "cbne"}
 
 

@@ -14,13 +14,13 @@
 
         .org    $ffc0
 
-reset:  mov     a,#$00
-        mov     x,a
-clear:  mov     (x)+,a          ; the I/O page above $EF is left alone
-        cmp     x,#$f0
-        bne     clear
-        dec     x
+reset:  mov     x,#$ef          ; the I/O page above $EF is left alone
         mov     sp,x
+        mov     a,#$00
+clear:  mov     (x),a           ; $EF down to $01
+        dec     x
+        bne     clear
+        mov     (x),a           ; and $00
         mov     $f4,#$aa
         mov     $f5,#$bb
         mov     a,#$cc
