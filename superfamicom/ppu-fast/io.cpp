@@ -1,6 +1,7 @@
 #include <superfamicom/ppu-fast/ppu.hpp>
 #include <superfamicom/ppu/oam.hpp>
 #include <superfamicom/ppu/ppu.hpp>
+#include <superfamicom/ppu/register-fields.hpp>
 #include <superfamicom/ppu/video-mode.hpp>
 #include <superfamicom/system/configuration.hpp>
 #include <superfamicom/system/system.hpp>
@@ -47,8 +48,7 @@ auto PPUfast::writeVRAM(bool high, uint8_t data) -> void {
            || configuration.hacks.ppu.noVRAMBlocking;
   if(open) {
     Line::flush();  // the queued lines still see the old contents
-    uint16_t& word = vram[vramIndex(io.vramAddress)];
-    word = high ? uint16_t((word & 0x00ff) | data << 8) : uint16_t((word & 0xff00) | data);
+    RegisterFields::mergeVRAMByte(vram[vramIndex(io.vramAddress)], high, data);
   }
   if(high == io.vramIncrementHigh) io.vramAddress += io.vramStep;
 }
@@ -85,36 +85,16 @@ auto PPUfast::writeOAMData(uint8_t data) -> void {
 }
 
 auto PPUfast::writeCGRAM(uint8_t data) -> void {
-  if(!io.cgramHighByte) {
-    latch.cgramWriteLatch = data;
-    io.cgramHighByte = true;
-    return;
-  }
-  io.cgramHighByte = false;
-  uint8_t index = io.cgramAddress++;
-  if(drawingPart()) index = latch.cgramAddressLatch;
-  cgram[index] = uint16_t((data << 8 & 0x7f00) | latch.cgramWriteLatch);
+  RegisterFields::writeCGRAM(io, latch, cgram, drawingPart(), data);
 }
 
 auto PPUfast::readCGRAM() -> uint8_t {
-  uint8_t index = drawingPart() ? latch.cgramAddressLatch : io.cgramAddress;
-  if(!io.cgramHighByte) {
-    io.cgramHighByte = true;
-    return uint8_t(cgram[index]);
-  }
-  io.cgramHighByte = false;
-  io.cgramAddress++;
-  return uint8_t((cgram[index] >> 8 & 0x7f) | (latch.ppu2Bus & 0x80));
+  return RegisterFields::readCGRAM(io, latch, cgram, drawingPart(), latch.ppu2Bus);
 }
 
 auto PPUfast::writeMosaic(uint8_t data) -> void {
-  bool enabled = io.bg1.mosaicEnable || io.bg2.mosaicEnable || io.bg3.mosaicEnable || io.bg4.mosaicEnable;
-  io.bg1.mosaicEnable = data & 1;
-  io.bg2.mosaicEnable = data & 2;
-  io.bg3.mosaicEnable = data & 4;
-  io.bg4.mosaicEnable = data & 8;
-  io.mosaicSize = (data >> 4) + 1;
-  if(!enabled && (data & 0x0f)) io.mosaicCountdown = (data >> 4) + 2;
+  bool* enables[4] = {&io.bg1.mosaicEnable, &io.bg2.mosaicEnable, &io.bg3.mosaicEnable, &io.bg4.mosaicEnable};
+  RegisterFields::writeMosaic(io, enables, data);
 }
 
 auto PPUfast::readStatus() -> uint8_t {
@@ -133,22 +113,13 @@ auto PPUfast::readStatus() -> uint8_t {
 }
 
 namespace {
-  auto setWindows(PPUfast::WindowSettings& window, uint8_t bits) -> void {
-    window.window1Invert = bits & 1;
-    window.window1Enable = bits & 2;
-    window.window2Invert = bits & 4;
-    window.window2Enable = bits & 8;
-  }
+  using namespace RegisterFields;
 
   auto setHorizontalScroll(PPUfast::Latch& latch, uint16_t& offset, uint8_t data) -> void {
     offset = uint16_t(data << 8 | (latch.scrollLatch & ~7) | (latch.hscrollLatch & 7));
     latch.scrollLatch = latch.hscrollLatch = data;
   }
 
-  auto setVerticalScroll(PPUfast::Latch& latch, uint16_t& offset, uint8_t data) -> void {
-    offset = uint16_t(data << 8 | latch.scrollLatch);
-    latch.scrollLatch = data;
-  }
 }
 
 auto PPUfast::readIO(uint32_t address, uint8_t data) -> uint8_t {
@@ -161,10 +132,8 @@ auto PPUfast::readIO(uint32_t address, uint8_t data) -> uint8_t {
   case 0x2124: case 0x2125: case 0x2126: case 0x2128: case 0x2129: case 0x212a:
     return latch.ppu1Bus;
 
-  case 0x2134: case 0x2135: case 0x2136: {
-    int32_t product = int16_t(io.mode7A) * int8_t(io.mode7B >> 8);
-    return latch.ppu1Bus = uint8_t(product >> (8 * (reg - 0x2134)));
-  }
+  case 0x2134: case 0x2135: case 0x2136:
+    return latch.ppu1Bus = multiplyResult(io, reg - 0x2134);
 
   case 0x2137:
     if(ppu.cpuPort() & 0x80) latchCounters();
@@ -191,14 +160,8 @@ auto PPUfast::readIO(uint32_t address, uint8_t data) -> uint8_t {
   case 0x213b:
     return latch.ppu2Bus = readCGRAM();
 
-  case 0x213c: case 0x213d: {
-    bool vertical = reg == 0x213d;
-    bool& highNext = vertical ? latch.vcounterHighNext : latch.hcounterHighNext;
-    uint16_t value = vertical ? io.vcounterLatch : io.hcounterLatch;
-    uint8_t result = highNext ? uint8_t((latch.ppu2Bus & 0xfe) | (value >> 8 & 1)) : uint8_t(value);
-    highNext = !highNext;
-    return latch.ppu2Bus = result;
-  }
+  case 0x213c: case 0x213d:
+    return latch.ppu2Bus = readCounter(io, latch, reg == 0x213d, latch.ppu2Bus);
 
   case 0x213e:
     return latch.ppu1Bus = uint8_t(io.obj.timeOver << 7 | io.obj.rangeOver << 6 | 1);
@@ -228,16 +191,9 @@ auto PPUfast::writeIO(uint32_t address, uint8_t data) -> void {
     io.obj.baseSize = data >> 5;
     return;
 
-  case 0x2102:
-    io.oamReloadAddress = uint16_t(data << 1 | (io.oamReloadAddress & 0x200));
-    reloadOamAddress();
-    return;
-
-  case 0x2103:
-    io.oamReloadAddress = uint16_t((data & 1) << 9 | (io.oamReloadAddress & 0x1fe));
-    io.oamPriorityRotation = data & 0x80;
-    reloadOamAddress();
-    return;
+  case 0x2102: case 0x2103:
+    writeOAMAddress(io, reg == 0x2103, data);
+    return reloadOamAddress();
 
   case 0x2104:
     return writeOAMData(data);
@@ -266,52 +222,34 @@ auto PPUfast::writeIO(uint32_t address, uint8_t data) -> void {
   }
 
   case 0x210d:
-    io.mode7HOffset = uint16_t(data << 8 | latch.mode7Latch);
-    latch.mode7Latch = data;
+    writeLatched(io.mode7HOffset, latch.mode7Latch, data);
     return setHorizontalScroll(latch, io.bg1.hoffset, data);
 
   case 0x210e:
-    io.mode7VOffset = uint16_t(data << 8 | latch.mode7Latch);
-    latch.mode7Latch = data;
-    return setVerticalScroll(latch, io.bg1.voffset, data);
+    writeLatched(io.mode7VOffset, latch.mode7Latch, data);
+    return writeVerticalScroll(latch, io.bg1.voffset, data);
 
   case 0x210f: case 0x2111: case 0x2113:
     return setHorizontalScroll(latch, backgrounds[(reg - 0x210d) / 2]->hoffset, data);
 
   case 0x2110: case 0x2112: case 0x2114:
-    return setVerticalScroll(latch, backgrounds[(reg - 0x210e) / 2]->voffset, data);
+    return writeVerticalScroll(latch, backgrounds[(reg - 0x210e) / 2]->voffset, data);
 
-  case 0x2115: {
-    static constexpr uint8_t steps[4] = {1, 32, 128, 128};
-    io.vramStep = steps[data & 3];
-    io.vramRemap = data >> 2 & 3;
-    io.vramIncrementHigh = data & 0x80;
-    return;
-  }
+  case 0x2115:
+    return writeVRAMControl(io, data);
 
-  case 0x2116:
-    io.vramAddress = uint16_t((io.vramAddress & 0xff00) | data);
-    return prefetchVRAM();
-
-  case 0x2117:
-    io.vramAddress = uint16_t(data << 8 | (io.vramAddress & 0x00ff));
+  case 0x2116: case 0x2117:
+    writeVRAMAddress(io, reg == 0x2117, data);
     return prefetchVRAM();
 
   case 0x2118: return writeVRAM(false, data);
   case 0x2119: return writeVRAM(true, data);
 
   case 0x211a:
-    io.mode7HFlip = data & 1;
-    io.mode7VFlip = data & 2;
-    io.mode7Repeat = data >> 6;
-    return;
+    return writeMode7Settings(io, data);
 
-  case 0x211b: case 0x211c: case 0x211d: case 0x211e: case 0x211f: case 0x2120: {
-    uint16_t* matrix[6] = {&io.mode7A, &io.mode7B, &io.mode7C, &io.mode7D, &io.mode7X, &io.mode7Y};
-    *matrix[reg - 0x211b] = uint16_t(data << 8 | latch.mode7Latch);
-    latch.mode7Latch = data;
-    return;
-  }
+  case 0x211b: case 0x211c: case 0x211d: case 0x211e: case 0x211f: case 0x2120:
+    return writeMode7Matrix(io, latch, reg - 0x211b, data);
 
   case 0x2121:
     io.cgramAddress = data;
@@ -321,49 +259,15 @@ auto PPUfast::writeIO(uint32_t address, uint8_t data) -> void {
   case 0x2122:
     return writeCGRAM(data);
 
-  case 0x2123:
-    setWindows(io.bg1, data);
-    setWindows(io.bg2, data >> 4);
-    return;
-  case 0x2124:
-    setWindows(io.bg3, data);
-    setWindows(io.bg4, data >> 4);
-    return;
-  case 0x2125:
-    setWindows(io.obj, data);
-    setWindows(io.colorWindow, data >> 4);
-    return;
-
-  case 0x2126: io.window1Left = data; return;
-  case 0x2127: io.window1Right = data; return;
-  case 0x2128: io.window2Left = data; return;
-  case 0x2129: io.window2Right = data; return;
-
-  case 0x212a:
-    for(uint32_t n = 0; n < 4; n++) backgrounds[n]->windowLogic = data >> (2 * n) & 3;
-    return;
-  case 0x212b:
-    io.obj.windowLogic = data & 3;
-    io.colorWindow.windowLogic = data >> 2 & 3;
-    return;
+  case 0x2123: case 0x2124: case 0x2125: case 0x2126: case 0x2127:
+  case 0x2128: case 0x2129: case 0x212a: case 0x212b:
+    return writeWindowRegister(io, reg, data);
 
   case 0x212c: case 0x212d: case 0x212e: case 0x212f: {
-    // Bits 0-4: backgrounds 1-4 and the objects.
-    LayerWindow* layers[5] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4, &io.obj};
-    bool* enables[2][5] = {
-      {&io.bg1.mainEnable, &io.bg2.mainEnable, &io.bg3.mainEnable, &io.bg4.mainEnable, &io.obj.mainEnable},
-      {&io.bg1.subEnable, &io.bg2.subEnable, &io.bg3.subEnable, &io.bg4.subEnable, &io.obj.subEnable},
-    };
-    for(uint32_t n = 0; n < 5; n++) {
-      bool bit = data >> n & 1;
-      switch(reg) {
-      case 0x212c: *enables[0][n] = bit; break;
-      case 0x212d: *enables[1][n] = bit; break;
-      case 0x212e: layers[n]->windowMain = bit; break;
-      case 0x212f: layers[n]->windowSub = bit; break;
-      }
-    }
-    return;
+    bool* main[5] = {&io.bg1.mainEnable, &io.bg2.mainEnable, &io.bg3.mainEnable, &io.bg4.mainEnable, &io.obj.mainEnable};
+    bool* sub[5] = {&io.bg1.subEnable, &io.bg2.subEnable, &io.bg3.subEnable, &io.bg4.subEnable, &io.obj.subEnable};
+    LayerWindow* windows[5] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4, &io.obj};
+    return writeLayerSelect(reg - 0x212c, data, main, sub, windows);
   }
 
   case 0x2130:

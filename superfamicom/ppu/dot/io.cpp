@@ -1,5 +1,6 @@
 #include <superfamicom/ppu/oam.hpp>
 #include <superfamicom/ppu/ppu.hpp>
+#include <superfamicom/ppu/register-fields.hpp>
 #include <superfamicom/ppu/video-mode.hpp>
 #include <superfamicom/system/system.hpp>
 
@@ -55,19 +56,7 @@ auto PPU::updateVideoMode() -> void {
 }
 
 namespace {
-  auto setWindows(Dot::Window::Layer& layer, uint8_t bits) -> void {
-    layer.window1Invert = bits & 1;
-    layer.window1Enable = bits & 2;
-    layer.window2Invert = bits & 4;
-    layer.window2Enable = bits & 8;
-  }
-
-  auto setWindows(Dot::Window::Color& layer, uint8_t bits) -> void {
-    layer.window1Invert = bits & 1;
-    layer.window1Enable = bits & 2;
-    layer.window2Invert = bits & 4;
-    layer.window2Enable = bits & 8;
-  }
+  using namespace RegisterFields;
 
   auto horizontalScroll(Dot::Latch& latch, uint16_t& offset, uint8_t data) -> void {
     offset = uint16_t(data << 8 | (latch.scrollLatch & 0xf8) | latch.hscrollLatch);
@@ -75,10 +64,6 @@ namespace {
     latch.hscrollLatch = data & 7;
   }
 
-  auto verticalScroll(Dot::Latch& latch, uint16_t& offset, uint8_t data) -> void {
-    offset = uint16_t(data << 8 | latch.scrollLatch);
-    latch.scrollLatch = data;
-  }
 }
 
 auto PPU::readIO(uint32_t address, uint8_t data) -> uint8_t {
@@ -91,10 +76,8 @@ auto PPU::readIO(uint32_t address, uint8_t data) -> uint8_t {
   case 0x2124: case 0x2125: case 0x2126: case 0x2128: case 0x2129: case 0x212a:
     return ppu1Bus;
 
-  case 0x2134: case 0x2135: case 0x2136: {
-    int32_t product = int16_t(io.mode7A) * int8_t(io.mode7B >> 8);
-    return ppu1Bus = uint8_t(product >> (8 * (reg - 0x2134)));
-  }
+  case 0x2134: case 0x2135: case 0x2136:
+    return ppu1Bus = multiplyResult(io, reg - 0x2134);
 
   case 0x2137:
     if(cpuPort() & 0x80) latchCounters();
@@ -117,23 +100,11 @@ auto PPU::readIO(uint32_t address, uint8_t data) -> uint8_t {
     return ppu1Bus = value;
   }
 
-  case 0x213b: {
-    uint8_t entry = drawingPart() ? latch.cgramAddressLatch : io.cgramAddress;
-    bool high = io.cgramHighByte;
-    io.cgramHighByte = !high;
-    if(!high) return ppu2Bus = uint8_t(screen.cgram[entry]);
-    io.cgramAddress++;
-    return ppu2Bus = uint8_t((screen.cgram[entry] >> 8 & 0x7f) | (ppu2Bus & 0x80));
-  }
+  case 0x213b:
+    return ppu2Bus = readCGRAM(io, latch, screen.cgram, drawingPart(), ppu2Bus);
 
-  case 0x213c: case 0x213d: {
-    bool vertical = reg == 0x213d;
-    bool& highNext = vertical ? latch.vcounterHighNext : latch.hcounterHighNext;
-    uint16_t value = vertical ? io.vcounterLatch : io.hcounterLatch;
-    uint8_t result = highNext ? uint8_t((ppu2Bus & 0xfe) | (value >> 8 & 1)) : uint8_t(value);
-    highNext = !highNext;
-    return ppu2Bus = result;
-  }
+  case 0x213c: case 0x213d:
+    return ppu2Bus = readCounter(io, latch, reg == 0x213d, ppu2Bus);
 
   case 0x213e:
     return ppu1Bus = uint8_t(obj.timeOver << 7 | obj.rangeOver << 6 | (ppu1Bus & 0x10) | ppu1Version);
@@ -176,14 +147,8 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
     obj.baseSize = data >> 5;
     return;
 
-  case 0x2102:
-    io.oamReloadAddress = uint16_t(data << 1 | (io.oamReloadAddress & 0x200));
-    io.oamAddress = io.oamReloadAddress;
-    return selectFirstObject();
-
-  case 0x2103:
-    io.oamPriorityRotation = data & 0x80;
-    io.oamReloadAddress = uint16_t((data & 1) << 9 | (io.oamReloadAddress & 0x1fe));
+  case 0x2102: case 0x2103:
+    writeOAMAddress(io, reg == 0x2103, data);
     io.oamAddress = io.oamReloadAddress;
     return selectFirstObject();
 
@@ -212,11 +177,8 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
     return updateVideoMode();
 
   case 0x2106: {
-    bool enabled = bg1.mosaicEnable || bg2.mosaicEnable || bg3.mosaicEnable || bg4.mosaicEnable;
-    for(uint32_t n = 0; n < 4; n++) layers[n]->mosaicEnable = data >> n & 1;
-    io.mosaicSize = (data >> 4) + 1;
-    if(!enabled && (data & 0x0f)) io.mosaicCountdown = (data >> 4) + 2;
-    return;
+    bool* enables[4] = {&bg1.mosaicEnable, &bg2.mosaicEnable, &bg3.mosaicEnable, &bg4.mosaicEnable};
+    return writeMosaic(io, enables, data);
   }
 
   case 0x2107: case 0x2108: case 0x2109: case 0x210a: {
@@ -234,120 +196,57 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
   }
 
   case 0x210d:
-    io.mode7HOffset = uint16_t(data << 8 | latch.mode7Latch);
-    latch.mode7Latch = data;
+    writeLatched(io.mode7HOffset, latch.mode7Latch, data);
     return horizontalScroll(latch, bg1.io.hoffset, data);
 
   case 0x210e:
-    io.mode7VOffset = uint16_t(data << 8 | latch.mode7Latch);
-    latch.mode7Latch = data;
-    return verticalScroll(latch, bg1.io.voffset, data);
+    writeLatched(io.mode7VOffset, latch.mode7Latch, data);
+    return writeVerticalScroll(latch, bg1.io.voffset, data);
 
   case 0x210f: case 0x2111: case 0x2113:
     return horizontalScroll(latch, layers[(reg - 0x210d) / 2]->io.hoffset, data);
 
   case 0x2110: case 0x2112: case 0x2114:
-    return verticalScroll(latch, layers[(reg - 0x210e) / 2]->io.voffset, data);
+    return writeVerticalScroll(latch, layers[(reg - 0x210e) / 2]->io.voffset, data);
 
-  case 0x2115: {
-    static constexpr uint8_t steps[4] = {1, 32, 128, 128};
-    io.vramStep = steps[data & 3];
-    io.vramRemap = data >> 2 & 3;
-    io.vramIncrementHigh = data & 0x80;
-    return;
-  }
+  case 0x2115:
+    return writeVRAMControl(io, data);
 
   case 0x2116: case 0x2117:
-    if(reg == 0x2116) io.vramAddress = uint16_t((io.vramAddress & 0xff00) | data);
-    else io.vramAddress = uint16_t(data << 8 | (io.vramAddress & 0x00ff));
+    writeVRAMAddress(io, reg == 0x2117, data);
     latch.vramReadBuffer = activeDisplay() ? 0 : vram[vramIndex(io.vramAddress)];
     return;
 
   case 0x2118: case 0x2119: {
     bool high = reg == 0x2119;
-    if(io.forceBlank || vcounter() >= vblankLine) {
-      uint16_t& word = vram[vramIndex(io.vramAddress)];
-      word = high ? uint16_t((word & 0x00ff) | data << 8) : uint16_t((word & 0xff00) | data);
-    }
+    if(io.forceBlank || vcounter() >= vblankLine) mergeVRAMByte(vram[vramIndex(io.vramAddress)], high, data);
     if(high == io.vramIncrementHigh) io.vramAddress += io.vramStep;
     return;
   }
 
   case 0x211a:
-    io.mode7HFlip = data & 1;
-    io.mode7VFlip = data & 2;
-    io.mode7Repeat = data >> 6;
-    return;
+    return writeMode7Settings(io, data);
 
-  case 0x211b: case 0x211c: case 0x211d: case 0x211e: case 0x211f: case 0x2120: {
-    uint16_t* matrix[6] = {&io.mode7A, &io.mode7B, &io.mode7C, &io.mode7D, &io.mode7X, &io.mode7Y};
-    *matrix[reg - 0x211b] = uint16_t(data << 8 | latch.mode7Latch);
-    latch.mode7Latch = data;
-    return;
-  }
+  case 0x211b: case 0x211c: case 0x211d: case 0x211e: case 0x211f: case 0x2120:
+    return writeMode7Matrix(io, latch, reg - 0x211b, data);
 
   case 0x2121:
     io.cgramAddress = data;
     io.cgramHighByte = false;
     return;
 
-  case 0x2122: {
-    bool high = io.cgramHighByte;
-    io.cgramHighByte = !high;
-    if(!high) {
-      latch.cgramWriteLatch = data;
-      return;
-    }
-    uint8_t entry = io.cgramAddress++;
-    if(drawingPart()) entry = latch.cgramAddressLatch;
-    screen.cgram[entry] = uint16_t((data << 8 & 0x7f00) | latch.cgramWriteLatch);
-    return;
-  }
+  case 0x2122:
+    return writeCGRAM(io, latch, screen.cgram, drawingPart(), data);
 
-  case 0x2123:
-    setWindows(window.bg1, data);
-    setWindows(window.bg2, data >> 4);
-    return;
-  case 0x2124:
-    setWindows(window.bg3, data);
-    setWindows(window.bg4, data >> 4);
-    return;
-  case 0x2125:
-    setWindows(window.obj, data);
-    setWindows(window.colorWindow, data >> 4);
-    return;
-
-  case 0x2126: window.window1Left = data; return;
-  case 0x2127: window.window1Right = data; return;
-  case 0x2128: window.window2Left = data; return;
-  case 0x2129: window.window2Right = data; return;
-
-  case 0x212a:
-    window.bg1.windowLogic = data & 3;
-    window.bg2.windowLogic = data >> 2 & 3;
-    window.bg3.windowLogic = data >> 4 & 3;
-    window.bg4.windowLogic = data >> 6 & 3;
-    return;
-  case 0x212b:
-    window.obj.windowLogic = data & 3;
-    window.colorWindow.windowLogic = data >> 2 & 3;
-    return;
+  case 0x2123: case 0x2124: case 0x2125: case 0x2126: case 0x2127:
+  case 0x2128: case 0x2129: case 0x212a: case 0x212b:
+    return writeWindowRegister(window, reg, data);
 
   case 0x212c: case 0x212d: case 0x212e: case 0x212f: {
-    // Bits 0-4: backgrounds 1-4 and the objects.
     bool* main[5] = {&bg1.io.mainEnable, &bg2.io.mainEnable, &bg3.io.mainEnable, &bg4.io.mainEnable, &obj.mainEnable};
     bool* sub[5] = {&bg1.io.subEnable, &bg2.io.subEnable, &bg3.io.subEnable, &bg4.io.subEnable, &obj.subEnable};
     Window::Layer* windows[5] = {&window.bg1, &window.bg2, &window.bg3, &window.bg4, &window.obj};
-    for(uint32_t n = 0; n < 5; n++) {
-      bool bit = data >> n & 1;
-      switch(reg) {
-      case 0x212c: *main[n] = bit; break;
-      case 0x212d: *sub[n] = bit; break;
-      case 0x212e: windows[n]->windowMain = bit; break;
-      case 0x212f: windows[n]->windowSub = bit; break;
-      }
-    }
-    return;
+    return writeLayerSelect(reg - 0x212c, data, main, sub, windows);
   }
 
   case 0x2130:
