@@ -17,7 +17,7 @@ struct Reader {
   auto endMark(uint64_t at) const -> bool { return byte(at) == 'E' && byte(at + 1) == 'O' && byte(at + 2) == 'F'; }
 };
 
-// The part of a record's range [offset, offset + length) that lies at or
+// The portion of a record's range [offset, offset + length) that lies at or
 // above position 0, after the image has grown with zero bytes to hold it.
 // Bytes below 0 were meant for the copier header that a headered patch assumes.
 struct Span { uint64_t skipped, start, length; };

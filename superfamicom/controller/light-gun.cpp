@@ -29,7 +29,7 @@ auto drawCursor(uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height,
     data[size_t(py) * stride + size_t(px)] = pixel;
   };
 
-  // The outline first; the cross then covers the parts of it that it meets.
+  // The outline first; the cross then covers whatever of it it meets.
   for(int32_t px = cx - length - 1; px <= cx + length + 1; px++) {
     plot(px, cy - 1, 0);
     plot(px, cy + 1, 0);

@@ -22,7 +22,7 @@ inline auto plot(Pixel* buffer, uint32_t x, Pixel pixel) -> void {
   if(pixel.priority > buffer[x].priority) buffer[x] = pixel;
 }
 
-// The part of each block that one render fills: rows [row0, row1) and, for a
+// The portion of each block that one render fills: rows [row0, row1) and, for a
 // hires pixel, the left (even) or right (odd) half of the columns.
 struct Block {
   uint32_t scale = 1;
