@@ -15,29 +15,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <tests/support/allocation-counter.hpp>
+
 #include <superfamicom/memory/bus.hpp>
 #include <superfamicom/ppu/ppu.hpp>
 #include <superfamicom/scheduler/scheduler.hpp>
 #include <superfamicom/system/configuration.hpp>
 #include <superfamicom/system/system.hpp>
 
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-auto operator new(std::size_t size) -> void* {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if(void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc{};
-}
-auto operator new[](std::size_t size) -> void* { return operator new(size); }
-auto operator delete(void* p) noexcept -> void { std::free(p); }
-auto operator delete[](void* p) noexcept -> void { std::free(p); }
-auto operator delete(void* p, std::size_t) noexcept -> void { std::free(p); }
-auto operator delete[](void* p, std::size_t) noexcept -> void { std::free(p); }
-#pragma GCC diagnostic pop
+using tarquil::test::allocations;
 
 namespace {
 

@@ -14,27 +14,9 @@
 #include <superfamicom/dsp/dsp.hpp>
 
 #include "engine.hpp"
+#include "support/allocation-counter.hpp"
 
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// The replacements pair malloc with free, which the compiler cannot see
-// through the replaced operators.
-#if defined(__GNUC__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-auto operator new(std::size_t size) -> void* {
-  allocations++;
-  if(void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc{};
-}
-auto operator new[](std::size_t size) -> void* { return operator new(size); }
-auto operator delete(void* p) noexcept -> void { std::free(p); }
-auto operator delete[](void* p) noexcept -> void { std::free(p); }
-auto operator delete(void* p, std::size_t) noexcept -> void { std::free(p); }
-auto operator delete[](void* p, std::size_t) noexcept -> void { std::free(p); }
+using tarquil::test::allocations;
 
 namespace dsptest {
 namespace {
