@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine64 xvfb
   zip unzip imagemagick python3
+  pulseaudio pulseaudio-utils 7zip clang
 )
 missing=()
 for p in "${packages[@]}"; do

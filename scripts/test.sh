@@ -36,6 +36,9 @@ run_preset() {  # preset, extra ctest arguments...
 }
 
 mkdir -p build
+source scripts/services.sh
+services_start
+trap services_stop EXIT
 run_preset native
 # The whole third-party suites run once, natively; the other builds take the
 # default subsets, and the sanitizer build leaves out the long test-ROM runs.
