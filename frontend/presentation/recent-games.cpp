@@ -1,0 +1,81 @@
+#include <frontend/presentation/recent-games.hpp>
+
+#include <molv/location.hpp>
+
+using molv::Markup::Node;
+using molv::string;
+
+namespace RecentGames {
+
+namespace {
+
+auto key(uint32_t n) -> string { return string{"Game/Recent/", n}; }
+
+}
+
+auto place(const Node& document, uint32_t n) -> string {
+  return document[key(n)].text();
+}
+
+auto location(const string& part) -> string {
+  if(auto split = part.find(";")) return molv::slice(part, int32_t(*split + 1));
+  return part;
+}
+
+auto add(Node& document, const string& text) -> void {
+  uint32_t k = 1;
+  while(k <= Places) {
+    string current = place(document, k);
+    if(current.size() == 0 || current == text) break;
+    k++;
+  }
+  for(uint32_t i = k; i >= 2; i--) {
+    if(i <= Places) document(key(i))->value = place(document, i - 1);
+  }
+  document(key(1))->value = text;
+}
+
+auto prune(Node& document, const molv::function<bool(const string&)>& exists) -> void {
+  // Survivors are rewritten to places 1..m in their order, so an entry that
+  // stood after a gap is kept rather than lost.
+  molv::vector<string> kept;
+  for(uint32_t n = 1; n <= Places; n++) {
+    string text = place(document, n);
+    if(text.size() == 0) continue;
+    bool present = true;
+    for(auto& part : text.split("|")) present = present && exists(location(part));
+    if(present) kept.append(text);
+  }
+  for(uint32_t n = 1; n <= Places; n++) {
+    string value = n <= kept.size() ? kept[n - 1] : string{};
+    if(auto node = document[key(n)]) node->value = value;
+    else if(value.size()) document(key(n))->value = value;
+  }
+}
+
+auto entries(const Node& document) -> molv::vector<Entry> {
+  molv::vector<Entry> result;
+  for(uint32_t n = 1; n <= Places; n++) {
+    string text = place(document, n);
+    if(text.size() == 0) continue;
+    Entry entry;
+    entry.parts = text.split("|");
+    for(auto& part : entry.parts) entry.label.append(molv::Location::prefix(location(part)), " + ");
+    entry.label.removeSuffix(" + ", 1);
+    entry.folder = entry.parts.first().endsWith("/");
+    result.append(std::move(entry));
+  }
+  return result;
+}
+
+auto clear(Node& document) -> void {
+  for(uint32_t n = 1; n <= Places; n++) document(key(n))->value.reset();
+}
+
+auto droppedQueue(const molv::vector<string>& paths) -> molv::vector<string> {
+  molv::vector<string> queue;
+  if(paths.size()) queue.append(string{"Auto;", paths.first()});
+  return queue;
+}
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The sums behind the Size and Shader menus: how many window multipliers
+// the monitors allow, the window's sizes for a multiplier, and the shader
+// folders the Shader menu lists.
+
+#include <cstdint>
+
+#include <molv/string.hpp>
+#include <molv/vector.hpp>
+
+namespace WindowSize {
+
+struct Size {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+// 1 below 240 pixels of the tallest work area, else height / 240.
+auto multiplierCount(uint32_t tallestWorkArea) -> uint32_t;
+// "2x (480p)".
+auto multiplierLabel(uint32_t multiplier) -> molv::string;
+// The minimum client size and the size for the multiplier (0 counts as
+// 1); statusHeight is the status row's height as laid out (0 when hidden).
+auto minimum(bool aspectCorrection, bool overscan, uint32_t statusHeight) -> Size;
+auto window(bool aspectCorrection, bool overscan, uint32_t statusHeight, uint32_t multiplier) -> Size;
+
+}
+
+namespace ShaderList {
+
+// The folder entries ("name.shader/") in byte order.
+auto entries(const molv::vector<molv::string>& folders) -> molv::vector<molv::string>;
+// An entry's menu text: the name without ".shader/".
+auto label(const molv::string& entry) -> molv::string;
+// The item to check for a "Video/Shader" value: 0 None, 1 Blur, 2 + n the
+// n-th entry, 0 when nothing matches.
+auto selection(const molv::string& setting, const molv::string& location,
+               const molv::vector<molv::string>& entries) -> uint32_t;
+
+}
