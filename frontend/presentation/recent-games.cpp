@@ -1,5 +1,7 @@
 #include <frontend/presentation/recent-games.hpp>
 
+#include <molv/directory.hpp>
+#include <molv/file.hpp>
 #include <molv/location.hpp>
 
 using molv::Markup::Node;
@@ -51,6 +53,11 @@ auto prune(Node& document, const molv::function<bool(const string&)>& exists) ->
     if(auto node = document[key(n)]) node->value = value;
     else if(value.size()) document(key(n))->value = value;
   }
+}
+
+auto exists(const string& location) -> bool {
+  if(location.endsWith("/")) return molv::directory::exists(location);
+  return molv::file::exists(location);
 }
 
 auto entries(const Node& document) -> molv::vector<Entry> {

@@ -30,6 +30,9 @@ auto add(molv::Markup::Node& document, const molv::string& text) -> void;
 // Drops every entry with a location that no longer exists and closes the
 // gaps, so the survivors fill places 1..m.
 auto prune(molv::Markup::Node& document, const molv::function<bool(const molv::string&)>& exists) -> void;
+// Whether a recent location is still there: a file, or a game folder
+// (ending in "/").
+auto exists(const molv::string& location) -> bool;
 // The entries in place order, for the menu.
 auto entries(const molv::Markup::Node& document) -> molv::vector<Entry>;
 // Empties all 25 places.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <frontend/presentation/recent-games.hpp>
+
+#include "../molv/scratch-folder.hpp"
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +85,29 @@ TEST(RecentDrop, OnlyTheFirstDroppedPathOpens) {
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0], "Auto;C:/a.sfc");
   EXPECT_EQ(RecentGames::droppedQueue({}).size(), 0u);
+}
+
+struct RecentFiles : tarquil::test::ScratchFolder {};
+
+TEST_F(RecentFiles, PruningLooksAtTheDisk) {
+  put("a.sfc", "x");
+  put("b.gb", "x");
+  folder("Game.sfc");
+  molv::Markup::Node document;
+  auto entry = [&](std::initializer_list<const char*> names) {
+    molv::string text;
+    for(auto name : names) text.append(text.size() ? "|" : "", "Auto;", at(name));
+    return text;
+  };
+  document("Game/Recent/1")->value = entry({"a.sfc", "b.gb"});
+  document("Game/Recent/2")->value = entry({"a.sfc", "gone.gb"});
+  document("Game/Recent/3")->value = entry({"Game.sfc/"});
+  document("Game/Recent/4")->value = entry({"gone.sfc/"});
+  RecentGames::prune(document, RecentGames::exists);
+  EXPECT_EQ(RecentGames::place(document, 1), entry({"a.sfc", "b.gb"}));
+  EXPECT_EQ(RecentGames::place(document, 2), entry({"Game.sfc/"}));
+  EXPECT_EQ(RecentGames::place(document, 3), "");
+  EXPECT_EQ(RecentGames::place(document, 4), "");
 }
 
 }
