@@ -1,0 +1,266 @@
+#include <frontend/program/program.hpp>
+
+#include <frontend/program/hacks.hpp>
+#include <frontend/program/heuristics-bs-memory.hpp>
+#include <frontend/program/heuristics-game-boy.hpp>
+#include <frontend/program/heuristics-sufami-turbo.hpp>
+#include <frontend/program/heuristics-super-famicom.hpp>
+#include <frontend/program/patch-bps.hpp>
+#include <frontend/program/patch-ips.hpp>
+#include <frontend/program/patch.hpp>
+#include <frontend/settings/settings.hpp>
+#include <molv/decode/zip.hpp>
+#include <molv/directory.hpp>
+#include <molv/file.hpp>
+#include <molv/hash/sha256.hpp>
+#include <molv/location.hpp>
+#include <molv/markup.hpp>
+#include <molv/utf8-calls.hpp>
+
+using molv::string;
+using Bytes = molv::vector<uint8_t>;
+
+struct Program::Medium {
+  uint32_t id;
+  const char* name;
+  const char* type;
+  const char* title;
+  const char* filterName;
+  const char* patterns;
+  string* recentFolder;
+  const char* slot;           // " A", " B" or empty: added to the dialog title
+  uint64_t minimumSize;
+  bool dropHeader;
+  const char* folderFiles[7];  // exact names, then patterns of files to append
+  const char* databases[3];
+};
+
+namespace {
+
+auto lowerExtension(string location) -> string {
+  location.removeSuffix("/", 1);
+  string name = molv::Location::file(location);
+  auto dot = name.size() ? name.find(".") : molv::maybe<uint32_t>{};
+  if(!dot) return {};
+  // From the last dot of the last component.
+  int32_t last = -1;
+  for(uint32_t n = 0; n < name.size(); n++) if(name[n] == '.') last = int32_t(n);
+  string extension = molv::slice(name, last);
+  return extension.lowercase();
+}
+
+auto append(Bytes& image, const Bytes& bytes) -> void {
+  for(auto byte : bytes) image.append(byte);
+}
+
+auto sha256(const Bytes& image) -> string {
+  molv::Hash::SHA256 hash;
+  hash.input(image.data(), image.size());
+  return hash.digest();
+}
+
+}
+
+auto Program::readGameFile(const string& location) -> Bytes {
+  string extension = lowerExtension(location);
+  if(extension == ".zip") {
+    molv::Decode::ZIP archive;
+    if(!archive.open(location)) return {};
+    for(auto& entry : archive.file) {
+      string name = lowerExtension(entry.name);
+      if(name == ".sfc" || name == ".smc" || name == ".gb" || name == ".gbc" || name == ".bs" || name == ".st") {
+        return archive.extract(entry);
+      }
+    }
+    return {};
+  }
+  if(extension == ".7z") return extractSevenZip ? extractSevenZip(location) : Bytes{};
+  return molv::file::read(location);
+}
+
+auto Program::readMedium(const Medium& medium, GameRecords::Game& record, const string& location, Bytes& image,
+                         string& manifest) -> bool {
+  image.reset();
+  if(location.endsWith("/")) {
+    manifest = string::readFile(string{location, "manifest.qel"});
+    for(auto name : medium.folderFiles) {
+      if(!name) break;
+      if(string{name}.find("*")) {
+        for(auto& file : molv::directory::sortedFiles(location, name)) append(image, molv::file::read(string{location, file}));
+      } else {
+        append(image, molv::file::read(string{location, name}));
+      }
+    }
+  } else {
+    manifest = string::readFile(string{molv::Location::notsuffix(location), ".qel"});
+    image = readGameFile(location);
+  }
+  if(image.size() < medium.minimumSize) return false;
+  if(medium.dropHeader && (image.size() & 0x7fff) == 0x200) image.removeLeft(0x200);
+  if(!medium.dropHeader || !record.patched) {
+    bool applied = patchIPS(image, location, medium.minimumSize) || patchBPS(image, location, medium.minimumSize);
+    record.patched = applied;
+  }
+  return true;
+}
+
+auto Program::lookUp(const string& digest, const Medium& medium, string& manifest) const -> bool {
+  bool found = false;
+  for(auto name : medium.databases) {
+    if(!name) break;
+    auto database = molv::qel::unserialize(string::readFile(locate(name)), "");
+    if(!database) continue;
+    auto game = database[string{"game(sha256=", digest, ")"}];
+    if(!game) continue;
+    manifest = molv::qel::serialize(game, "");
+    found = true;
+  }
+  return found;
+}
+
+auto Program::medium(uint32_t id) -> const Medium* {
+  static const Medium table[] = {
+    {1, "Super Famicom", "sfc", "Browser.OpenSnesRom", "Browser.SnesRoms",
+     "*.sfc:*.smc:*.zip:*.7z:*.SFC:*.SMC:*.ZIP:*.7Z:*.Sfc:*.Smc:*.Zip", &settings.path.recent.superFamicom, "",
+     0x8000, true, {"program.rom", "data.rom", "expansion.rom", "*.boot.rom", "*.program.rom", "*.data.rom"},
+     {"Database/Super Famicom.qel"}},
+    {2, "Game Boy", "gb", "Program.Load.LoadGameBoyRom", "Program.Load.GameBoyRoms",
+     "*.gb:*.gbc:*.zip:*.7z:*.GB:*.GBC:*.ZIP:*.7Z:*.Gb:*.Gbc:*.Zip", &settings.path.recent.gameBoy, "",
+     0x4000, false, {"program.rom"}, {"Database/Game Boy.qel", "Database/Game Boy Color.qel"}},
+    {3, "BS Memory", "bs", "Program.Load.LoadBsMemoryRom", "Program.Load.BsMemoryRoms",
+     "*.bs:*.zip:*.7z:*.BS:*.ZIP:*.7Z:*.Bs:*.Zip", &settings.path.recent.bsMemory, "",
+     0x8000, false, {"program.rom", "program.flash"}, {"Database/BS Memory.qel"}},
+    {4, "Sufami Turbo", "st", "Program.Load.LoadSufamiTurboRom", "Program.Load.SufamiTurboRoms",
+     "*.st:*.zip:*.7z:*.ST:*.ZIP:*.7Z:*.St:*.Zip", &settings.path.recent.sufamiTurboA, " A",
+     0x20000, false, {"program.rom"}, {"Database/Sufami Turbo.qel"}},
+    {5, "Sufami Turbo", "st", "Program.Load.LoadSufamiTurboRom", "Program.Load.SufamiTurboRoms",
+     "*.st:*.zip:*.7z:*.ST:*.ZIP:*.7Z:*.St:*.Zip", &settings.path.recent.sufamiTurboB, " B",
+     0x20000, false, {"program.rom"}, {"Database/Sufami Turbo.qel"}},
+  };
+  return id >= 1 && id <= 5 ? &table[id - 1] : nullptr;
+}
+
+auto Program::load(uint32_t id, const string& name, const string& type, const molv::vector<string>& options)
+  -> Load {
+  auto row = medium(id);
+  if(!row || name != row->name || type != row->type) return {};
+  GameRecords::Game* records[] = {&games.superFamicom, &games.gameBoy, &games.bsMemory, &games.sufamiTurboA,
+                                  &games.sufamiTurboB};
+  auto& record = *records[id - 1];
+  if(gameQueue.size()) {
+    string entry = gameQueue.takeLeft();
+    auto split = entry.find(";");
+    record.option = split ? molv::slice(entry, 0, int32_t(*split)) : entry;
+    record.location = split ? molv::slice(entry, int32_t(*split + 1)) : string{};
+  } else {
+    ProgramShell::GameDialog dialog;
+    dialog.title = string{translate(row->title), row->slot};
+    dialog.folder = storagePath("Games", *row->recentFolder, "");
+    dialog.filters = {string{translate(row->filterName), "|", row->patterns}, string{translate("Browser.AllFiles"), "|*"}};
+    dialog.options = options;
+    auto choice = ui().openGame(dialog);
+    record.location = choice.path;
+    record.option = choice.option;
+  }
+  if(!record.location.size() || molv::utf8Access(record.location.data(), 0) != 0) return {};
+  *row->recentFolder = molv::Location::parent(record.location);
+
+  bool loaded = false;
+  switch(id) {
+  case Emulator::Medium::SuperFamicom: loaded = loadSuperFamicom(record.location); break;
+  case Emulator::Medium::GameBoy: loaded = loadGameBoy(record.location); break;
+  case Emulator::Medium::BSMemory: loaded = loadBSMemory(record.location); break;
+  case Emulator::Medium::SufamiTurboA: loaded = loadSufamiTurboA(record.location); break;
+  case Emulator::Medium::SufamiTurboB: loaded = loadSufamiTurboB(record.location); break;
+  }
+  if(!loaded) return {};
+  return {true, id, record.option};
+}
+
+auto Program::loadSuperFamicom(const string& location) -> bool {
+  auto& row = *medium(Emulator::Medium::SuperFamicom);
+  auto& record = games.superFamicom;
+  Bytes image;
+  string manifest;
+  if(!readMedium(row, record, location, image, manifest)) return false;
+
+  ManifestHeuristics::SuperFamicom heuristics{image, location};
+  record.title = heuristics.title();
+  record.region = heuristics.region();
+  if(lookUp(sha256(image), row, manifest)) {
+    record.verified = true;
+    // The verified manifest carries the title read from the header.
+    manifest.append("  title: ", record.title, "\n");
+  }
+  if(!manifest.size()) manifest = heuristics.manifest();
+
+  record.manifest = manifest;
+  Hacks::fixSatellaviewImage(image, record.title);
+  record.document = molv::qel::unserialize(manifest, "");
+  record.location = location;
+  uint64_t offset = 0;
+  auto cut = [&](Bytes& target, uint64_t size) {
+    target.reset();
+    if(!size) return;
+    // Sizes beyond the image are cut to what it holds.
+    for(uint64_t n = offset; n < offset + size && n < image.size(); n++) target.append(image[n]);
+    offset += size;
+  };
+  cut(record.program, heuristics.programSize());
+  cut(record.data, heuristics.dataSize());
+  cut(record.expansion, heuristics.expansionSize());
+  cut(record.firmware, heuristics.firmwareSize());
+  return true;
+}
+
+auto Program::slotMedium(GameRecords::Game& record, Bytes& program, const Medium& medium, const string& location)
+  -> bool {
+  Bytes image;
+  string manifest;
+  if(!readMedium(medium, record, location, image, manifest)) return false;
+  if(lookUp(sha256(image), medium, manifest)) record.verified = true;
+  if(!manifest.size()) {
+    if(medium.id == Emulator::Medium::GameBoy) manifest = ManifestHeuristics::GameBoy{image, location}.manifest();
+    if(medium.id == Emulator::Medium::BSMemory) manifest = ManifestHeuristics::BSMemory{image, location}.manifest();
+    if(medium.id >= Emulator::Medium::SufamiTurboA) manifest = ManifestHeuristics::SufamiTurbo{image, location}.manifest();
+  }
+  record.manifest = manifest;
+  record.document = molv::qel::unserialize(manifest, "");
+  record.location = location;
+  program = std::move(image);
+  return true;
+}
+
+auto Program::loadGameBoy(const string& location) -> bool {
+  return slotMedium(games.gameBoy, games.gameBoy.program, *medium(Emulator::Medium::GameBoy), location);
+}
+
+auto Program::loadBSMemory(const string& location) -> bool {
+  return slotMedium(games.bsMemory, games.bsMemory.program, *medium(Emulator::Medium::BSMemory), location);
+}
+
+auto Program::loadSufamiTurboA(const string& location) -> bool {
+  return slotMedium(games.sufamiTurboA, games.sufamiTurboA.program, *medium(Emulator::Medium::SufamiTurboA), location);
+}
+
+auto Program::loadSufamiTurboB(const string& location) -> bool {
+  return slotMedium(games.sufamiTurboB, games.sufamiTurboB.program, *medium(Emulator::Medium::SufamiTurboB), location);
+}
+
+auto Program::patchIPS(Bytes& image, const string& location, uint64_t minimumSize) -> bool {
+  auto patch = Patch::find(folders(), location, "ips");
+  if(!patch.size()) return false;
+  // IPS cannot say whether it was made for an image with a copier header.
+  bool headered = ui().askYesNo(translate("Patch.ipsWarning"), string{molv::Location::prefix(location), ".ips"});
+  return bool(Patch::applyIPS(image, patch, headered, minimumSize));
+}
+
+auto Program::patchBPS(Bytes& image, const string& location, uint64_t minimumSize) -> bool {
+  auto patch = Patch::find(folders(), location, "bps");
+  if(!patch.size()) return false;
+  auto result = Patch::applyBPS(image, patch, minimumSize);
+  if(!result && result.failure.size()) {
+    ui().showError(string{result.failure, "\n\n", translate("Patch.ensureHeaderless")}, translate("Common.Error"));
+  }
+  return bool(result);
+}

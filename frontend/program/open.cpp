@@ -1,0 +1,153 @@
+#include <frontend/program/program.hpp>
+
+#include <frontend/settings/settings.hpp>
+#include <molv/location.hpp>
+#include <molv/vfs/fs-file.hpp>
+#include <molv/vfs/memory-file.hpp>
+#include <superfamicom/cartridge/boards.hpp>
+#include <superfamicom/smp/ipl.hpp>
+
+using molv::string;
+using File = molv::shared_pointer<molv::vfs::file>;
+using Mode = molv::vfs::file::mode;
+
+namespace {
+
+auto memory(const void* data, uint64_t size) -> File { return molv::vfs::memory::file::open(data, size); }
+auto memory(const molv::vector<uint8_t>& bytes) -> File { return memory(bytes.data(), bytes.size()); }
+auto memory(const string& text) -> File { return memory(text.data(), text.size()); }
+
+// A slice of the firmware appended to the image, when it has exactly the
+// size the chip's program and data make together.
+auto firmwarePart(const molv::vector<uint8_t>& firmware, uint64_t whole, uint64_t offset, uint64_t size) -> File {
+  if(firmware.size() != whole) return {};
+  return memory(firmware.data() + offset, size);
+}
+
+auto disk(const string& path, Mode mode) -> File { return molv::vfs::fs::file::open(path, mode); }
+
+}
+
+auto safeFolderName(const string& name) -> bool {
+  if(!name.size() || name[0] == '/') return false;
+  if(name.find("\\") || name.find(":")) return false;
+  for(auto byte : name) {
+    if(uint8_t(byte) < 0x20 || byte == 0x7f) return false;
+  }
+  for(auto& part : name.split("/")) {
+    if(part == "..") return false;
+  }
+  return true;
+}
+
+auto Program::openFolderFile(const string& location, const string& name, Mode mode) const -> File {
+  // The names come from the manifest: a game folder must not reach outside itself.
+  if(!safeFolderName(name)) return {};
+  return disk(string{location, name}, mode);
+}
+
+auto Program::firmwareFile(const GameRecords::SuperFamicomGame& record, const char* kind, const char* architecture,
+                           const char* suffix) const -> File {
+  auto memory = record.document[string{"game/board/memory(type=ROM,content=", kind, ",architecture=", architecture, ")"}];
+  if(!memory) return {};
+  string identifier = memory["identifier"].text();
+  identifier.lowercase();
+  if(!identifier.size() || !safeFolderName(identifier) || identifier.find("/")) return {};
+  return disk(locate(string{"Firmware/", identifier, suffix}), Mode::read);
+}
+
+auto Program::openSuperFamicomFile(const string& name, Mode mode) const -> File {
+  auto& record = games.superFamicom;
+  auto& location = record.location;
+  bool read = mode == Mode::read;
+  auto& firmware = record.firmware;
+  if(read) {
+    if(name == "program.rom") return memory(record.program);
+    if(name == "data.rom") return memory(record.data);
+    if(name == "expansion.rom") return memory(record.expansion);
+    if(name == "arm6.program.rom") {
+      if(auto file = firmwarePart(firmware, 0x28000, 0, 0x20000)) return file;
+      return firmwareFile(record, "Program", "ARM6", ".program.rom");
+    }
+    if(name == "arm6.data.rom") {
+      if(auto file = firmwarePart(firmware, 0x28000, 0x20000, 0x8000)) return file;
+      return firmwareFile(record, "Data", "ARM6", ".data.rom");
+    }
+    if(name == "hg51bs169.data.rom") {
+      if(auto file = firmwarePart(firmware, 0xc00, 0, 0xc00)) return file;
+      return firmwareFile(record, "Data", "HG51BS169", ".data.rom");
+    }
+    if(name == "lr35902.boot.rom") {
+      if(auto file = firmwarePart(firmware, 0x100, 0, 0x100)) return file;
+      return firmwareFile(record, "Boot", "LR35902", ".boot.rom");
+    }
+    if(name == "upd7725.program.rom") {
+      if(auto file = firmwarePart(firmware, 0x2000, 0, 0x1800)) return file;
+      return firmwareFile(record, "Program", "uPD7725", ".program.rom");
+    }
+    if(name == "upd7725.data.rom") {
+      if(auto file = firmwarePart(firmware, 0x2000, 0x1800, 0x800)) return file;
+      return firmwareFile(record, "Data", "uPD7725", ".data.rom");
+    }
+    if(name == "upd96050.program.rom") {
+      if(auto file = firmwarePart(firmware, 0xd000, 0, 0xc000)) return file;
+      return firmwareFile(record, "Program", "uPD96050", ".program.rom");
+    }
+    if(name == "upd96050.data.rom") {
+      if(auto file = firmwarePart(firmware, 0xd000, 0xc000, 0x1000)) return file;
+      return firmwareFile(record, "Data", "uPD96050", ".data.rom");
+    }
+  }
+  if(name == "save.ram" || name == "arm6.data.ram" || name == "hg51bs169.data.ram" || name == "upd7725.data.ram" ||
+     name == "upd96050.data.ram") {
+    return disk(storagePath("Saves", location, ".srm"), mode);
+  }
+  if(name == "download.ram") return disk(storagePath("Saves", location, ".psr"), mode);
+  if(name == "time.rtc") return disk(storagePath("Saves", location, ".rtc"), mode);
+  // The streaming chip's files always stand beside the game.
+  if(name == "rvx1/data.rom") return disk(string{molv::Location::notsuffix(location), ".rvx"}, mode);
+  if(name.match("rvx1/track*.pcm")) {
+    string track = molv::slice(name, 10);
+    if(!safeFolderName(track) || track.find("/")) return {};
+    return disk(string{molv::Location::notsuffix(location), track}, mode);
+  }
+  return {};
+}
+
+auto Program::open(uint32_t id, const string& name, Mode mode, bool required) -> File {
+  File file;
+  bool read = mode == Mode::read;
+  if(id == Emulator::Medium::System) {
+    if(read && name == "boards.qel") {
+      auto text = SuperFamicom::boardDatabase();
+      file = memory(text.data(), text.size());
+    }
+    if(read && name == "ipl.rom") file = memory(SuperFamicom::IPLROM, sizeof SuperFamicom::IPLROM);
+  } else if(id <= Emulator::Medium::SufamiTurboB) {
+    GameRecords::Game* records[] = {&games.superFamicom, &games.gameBoy, &games.bsMemory, &games.sufamiTurboA,
+                                    &games.sufamiTurboB};
+    molv::vector<uint8_t>* programs[] = {&games.superFamicom.program, &games.gameBoy.program,
+                                         &games.bsMemory.program, &games.sufamiTurboA.program,
+                                         &games.sufamiTurboB.program};
+    auto& record = *records[id - 1];
+    auto& bytes = *programs[id - 1];
+    if(read && name == "manifest.qel") file = memory(record.manifest);
+    else if(read && name == "program.rom") file = memory(bytes);
+    else if(read && id == Emulator::Medium::SuperFamicom && name == "data.rom") file = memory(games.superFamicom.data);
+    else if(read && id == Emulator::Medium::SuperFamicom && name == "expansion.rom") {
+      file = memory(games.superFamicom.expansion);
+    } else if(id == Emulator::Medium::BSMemory && name == "program.flash") file = memory(bytes);
+    else if(record.location.endsWith("/")) file = openFolderFile(record.location, name, mode);
+    else if(id == Emulator::Medium::SuperFamicom) file = openSuperFamicomFile(name, mode);
+    else if(id == Emulator::Medium::GameBoy) {
+      if(name == "save.ram") file = disk(storagePath("Saves", record.location, ".sav"), mode);
+      if(name == "time.rtc") file = disk(storagePath("Saves", record.location, ".rtc"), mode);
+    } else if(id >= Emulator::Medium::SufamiTurboA) {
+      if(name == "save.ram") file = disk(storagePath("Saves", record.location, ".srm"), mode);
+    }
+  }
+  if(!file && required) {
+    ui().showError(string{translate("Program.Open.MissingRequiredData"), name}, translate("Common.Error"));
+  }
+  return file;
+}

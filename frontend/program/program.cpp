@@ -1,0 +1,188 @@
+#include <frontend/program/program.hpp>
+
+#include <frontend/program/hacks.hpp>
+#include <frontend/settings/settings.hpp>
+#include <molv/utf8-calls.hpp>
+
+Program program;
+
+using molv::string;
+
+auto Program::translate(const char* key) -> string { return ui().translate(key); }
+
+auto Program::folders() const -> Storage::Folders {
+  auto& p = settings.path;
+  return {p.games, p.patches, p.saves, p.cheats, p.states, p.screenshots};
+}
+
+auto Program::storagePath(const string& kind, const string& location, const string& extension) const -> string {
+  return Storage::path(folders(), kind, location, extension);
+}
+
+auto Program::readArguments(const molv::vector<string>& arguments) -> void {
+  for(auto& argument : arguments) {
+    if(argument == "--fullscreen") {
+      startFullScreen = true;
+    } else if(argument == "--resetdrivers") {
+      resetDrivers = true;
+    } else if(argument.size() > 10 && argument.beginsWith("--settings=")) {
+      settings.location = molv::slice(argument, 11);
+    } else if(molv::utf8Access(argument.data(), 0) == 0) {
+      gameQueue.append(string{"Auto;", argument});
+    } else if(auto split = argument.find(";")) {
+      string location = molv::slice(argument, int32_t(*split + 1));
+      if(molv::utf8Access(location.data(), 0) == 0) gameQueue.append(argument);
+    }
+  }
+}
+
+auto Program::verified() const -> bool {
+  if(!emulator || !emulator->loaded()) return false;
+  const GameRecords::Game* records[] = {&games.superFamicom, &games.gameBoy, &games.bsMemory, &games.sufamiTurboA,
+                                        &games.sufamiTurboB};
+  for(auto record : records) {
+    if(record->location.size() && record->verified) return true;
+  }
+  return false;
+}
+
+auto Program::patched() const -> bool {
+  return games.superFamicom.patched || games.gameBoy.patched || games.bsMemory.patched ||
+         games.sufamiTurboA.patched || games.sufamiTurboB.patched;
+}
+
+auto Program::path(uint32_t id) -> string {
+  const GameRecords::Game* records[] = {nullptr, &games.superFamicom, &games.gameBoy, &games.bsMemory,
+                                        &games.sufamiTurboA, &games.sufamiTurboB};
+  if(id == 0 || id > 5) return {};
+  return records[id]->location;
+}
+
+auto Program::pushCoreOptions() -> void {
+  if(!emulator) return;
+  auto& hack = settings.emulator.hack;
+  auto flag = [](bool value) -> string { return value ? "true" : "false"; };
+  auto number = [](uint32_t value) -> string { return string{value}; };
+  const std::pair<const char*, string> options[] = {
+    {"System/Serialization/Method", settings.emulator.serialization.method},
+    {"Hacks/Hotfixes", flag(hack.hotfixes)},
+    {"Hacks/Entropy", hack.entropy},
+    {"Hacks/CPU/Overclock", number(hack.cpu.overclock)},
+    {"Hacks/CPU/FastMath", flag(hack.cpu.fastMath)},
+    {"Hacks/PPU/Fast", flag(hack.ppu.fast)},
+    {"Hacks/PPU/Deinterlace", flag(hack.ppu.deinterlace)},
+    {"Hacks/PPU/NoSpriteLimit", flag(hack.ppu.noSpriteLimit)},
+    {"Hacks/PPU/NoVRAMBlocking", flag(hack.ppu.noVRAMBlocking)},
+    {"Hacks/PPU/Mode7/Scale", number(hack.ppu.mode7.scale)},
+    {"Hacks/PPU/Mode7/Perspective", flag(hack.ppu.mode7.perspective)},
+    {"Hacks/PPU/Mode7/Supersample", flag(hack.ppu.mode7.supersample)},
+    {"Hacks/PPU/Mode7/Mosaic", flag(hack.ppu.mode7.mosaic)},
+    {"Hacks/DSP/Fast", flag(hack.dsp.fast)},
+    {"Hacks/DSP/Cubic", flag(hack.dsp.cubic)},
+    {"Hacks/DSP/EchoShadow", flag(hack.dsp.echoShadow)},
+    {"Hacks/Coprocessor/DelayedSync", flag(hack.coprocessor.delayedSync)},
+    {"Hacks/Coprocessor/PreferHLE", flag(hack.coprocessor.preferHLE)},
+    {"Hacks/SuperFX/Overclock", number(hack.superFX.overclock)},
+  };
+  for(auto& [name, value] : options) emulator->configure(name, value);
+}
+
+namespace {
+
+// The per-title corrections go to the core after the user's options.
+auto applyTitleOverrides(Emulator::Interface& emulator, const GameRecords::SuperFamicomGame& game) -> void {
+  auto& hack = settings.emulator.hack;
+  Hacks::Settings choice;
+  choice.entropy = hack.entropy;
+  choice.hotfixes = hack.hotfixes;
+  choice.ppuFast = hack.ppu.fast;
+  choice.noSpriteLimit = hack.ppu.noSpriteLimit;
+  choice.mode7Scale = hack.ppu.mode7.scale;
+  choice.mode7Perspective = hack.ppu.mode7.perspective;
+  choice.mode7Supersample = hack.ppu.mode7.supersample;
+  choice.mode7Mosaic = hack.ppu.mode7.mosaic;
+  choice.dspFast = hack.dsp.fast;
+  choice.dspCubic = hack.dsp.cubic;
+  choice.delayedSync = hack.coprocessor.delayedSync;
+  for(auto& option : Hacks::titleOverrides(choice, game.title, game.region)) emulator.configure(option.name, option.value);
+}
+
+}
+
+auto Program::openGame() -> void {
+  closeGame();
+  if(!emulator) return gameQueue.reset();
+  pushCoreOptions();
+  // Nothing of an earlier, failed or cancelled load may leak into this one.
+  games.reset();
+  bool loaded = emulator->load();
+  // A leftover entry of a failed load must not open with the next Ctrl+O.
+  gameQueue.reset();
+  if(!loaded) return;
+  hasFrame = false;
+
+  if(!verified() && settings.emulator.warnOnUnverifiedGames) {
+    lock++;
+    bool run = ui().confirm("Game.unverifiedGameWarning");
+    if(run && ui().confirm("Game.unverifiedGameWarning.alwaysQuestion")) {
+      settings.emulator.warnOnUnverifiedGames = false;
+    }
+    lock--;
+    if(!run) {
+      emulator->unload();
+      ui().showMessage(translate("Game.GameOpeningCancelled"));
+      return;
+    }
+  }
+
+  applyTitleOverrides(*emulator, games.superFamicom);
+  emulator->power();
+  if(settings.emulator.autoLoadStateOnLoad) ui().loadUndoState();
+
+  ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", ProductIdentity});
+  ui().resetRewind();
+  ui().stopMovie();
+  ui().loadTools();
+
+  string recent;
+  const GameRecords::Game* records[] = {&games.superFamicom, &games.gameBoy, &games.bsMemory, &games.sufamiTurboA,
+                                        &games.sufamiTurboB};
+  for(auto record : records) {
+    if(record->location.size()) recent.append(record->option, ";", record->location, "|");
+  }
+  string message = translate(verified() ? "Game.VerifiedGameOpened" : "Game.GameOpened");
+  // The translated texts are trimmed, so the separator comes from here.
+  if(patched()) message.append(" ", translate("Game.AndPatchApplied"));
+  if(games.superFamicom.location.size()) message.append(" [", games.superFamicom.region, "]");
+  ui().showMessage(message);
+  recent.removeSuffix("|", 1);
+  ui().addRecentGame(recent);
+  ui().updateOutput();
+}
+
+auto Program::closeGame() -> void {
+  if(!emulator || !emulator->loaded()) return;
+  ui().releaseHeldHotkeys();
+  ui().blankVideo();
+  ui().clearAudio();
+  ui().resetRewind();
+  ui().stopMovie();
+  ui().closeTools();
+  if(settings.emulator.autoSaveStateOnUnload) ui().saveUndoState();
+  emulator->unload();
+  ui().showMessage(translate("Game.GameClosed"));
+  games.reset();
+  ui().gameClosed(ProductIdentity);
+}
+
+auto Program::reset() -> void {
+  if(!emulator || !emulator->loaded()) return;
+  ui().resetRewind();
+  applyTitleOverrides(*emulator, games.superFamicom);
+  emulator->reset();
+  ui().showMessage(translate("Game.GameReset"));
+}
+
+auto Program::saveMemory() -> void {
+  if(emulator && emulator->loaded()) emulator->save();
+}
