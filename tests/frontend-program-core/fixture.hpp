@@ -1,0 +1,104 @@
+#pragma once
+
+// The program core driving the real console: a scratch folder for game
+// files, databases and firmware, a shell that records what the user would
+// have seen, and an interface that logs the core options it receives.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <frontend/program/program.hpp>
+#include <frontend/settings/settings.hpp>
+#include <molv/file.hpp>
+#include <superfamicom/interface/interface.hpp>
+
+#include "../molv/scratch-folder.hpp"
+
+namespace tarquil::test {
+
+struct RecordingShell : ProgramShell {
+  auto translate(const molv::string& key) -> molv::string override {
+    if(key == "Game.GameOpened") return "Game opened";
+    if(key == "Game.VerifiedGameOpened") return "Verified game opened";
+    if(key == "Game.AndPatchApplied") return "and patch applied";
+    if(key == "Game.GameClosed") return "Game closed";
+    if(key == "Program.Open.MissingRequiredData") return "Missing required data";
+    if(key == "Common.Error") return "Error";
+    return key;
+  }
+  auto openGame(const GameDialog& dialog) -> Choice override {
+    dialogs.push_back(dialog);
+    return {dialogPath, "Auto"};
+  }
+  auto confirm(const molv::string& key) -> bool override {
+    questions.push_back(key.data());
+    return answer;
+  }
+  auto askYesNo(const molv::string&, const molv::string& caption) -> bool override {
+    questions.push_back(caption.data());
+    return false;
+  }
+  auto showError(const molv::string& text, const molv::string&) -> void override { errors.push_back(text.data()); }
+  auto showMessage(const molv::string& text) -> void override { messages.push_back(text.data()); }
+  auto gameOpened(const molv::string& title) -> void override { titles.push_back(title.data()); }
+  auto addRecentGame(const molv::string& entry) -> void override { recent.push_back(entry.data()); }
+
+  std::vector<GameDialog> dialogs;
+  molv::string dialogPath;
+  bool answer = false;
+  std::vector<std::string> questions, errors, messages, titles, recent;
+};
+
+struct LoggingConsole : SuperFamicom::Interface {
+  auto configure(const molv::string& name, const molv::string& value) -> bool override {
+    options.push_back(std::string(name.data()) + "=" + value.data());
+    return SuperFamicom::Interface::configure(name, value);
+  }
+  std::vector<std::string> options;
+};
+
+struct ProgramCore : ScratchFolder {
+  RecordingShell shell;
+  LoggingConsole console;
+  Emulator::Platform* previous = nullptr;
+  DataFolders savedFolders;
+
+  void SetUp() override {
+    ScratchFolder::SetUp();
+    settings = Settings{};
+    program.games.reset();
+    program.gameQueue.reset();
+    program.shell = &shell;
+    program.emulator = &console;
+    previous = Emulator::platform;
+    Emulator::platform = &program;
+    // The data folder is the scratch folder.
+    savedFolders = dataFolders;
+    molv::string root = at();
+    dataFolders.program = [root] { return root; };
+    dataFolders.local = [root] { return molv::string{root, "local/"}; };
+    dataFolders.roaming = [root] { return molv::string{root, "roaming/"}; };
+  }
+  void TearDown() override {
+    if(console.loaded()) console.unload();
+    program.games.reset();
+    program.shell = nullptr;
+    program.emulator = nullptr;
+    Emulator::platform = previous;
+    dataFolders = savedFolders;
+    ScratchFolder::TearDown();
+  }
+
+  static auto testdata(const char* path) -> std::string { return std::string(TARQUIL_TESTDATA) + "/" + path; }
+  static auto readAll(const std::string& path) -> std::string {
+    auto bytes = molv::file::read(path.c_str());
+    return std::string((const char*)bytes.data(), bytes.size());
+  }
+  auto queue(const molv::string& location, const char* option = "Auto") -> void {
+    program.gameQueue.append(molv::string{option, ";", location});
+  }
+};
+
+}
