@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ struct Output {
   auto at(uint32_t x, uint32_t y) const -> uint32_t { return pixels[uint64_t(y) * width + x]; }
   auto operator==(const Output&) const -> bool = default;
 };
+
+inline auto PrintTo(const Output& output, std::ostream* out) -> void {
+  *out << output.width << "x" << output.height << " picture";
+  if(!output.pixels.empty()) *out << " starting " << std::hex << output.pixels[0] << std::dec;
+}
 
 // Runs the size function, then the render function into a canvas with a
 // border of canaries; fails the test on a touched canary or a rectangle
