@@ -103,7 +103,10 @@ TEST(NTSCKernel, FieldsMergeWithoutCrosstalkAsWhenAsked) {
   setup.mergeFields = 0;
   auto unasked = std::make_unique<NTSC::Kernel>();
   NTSC::initialize(*unasked, setup);
-  EXPECT_EQ(std::memcmp(unasked.get(), Filter::NTSC_SVideo::kernel(), sizeof(NTSC::Kernel)), 0);
+  auto asked = Filter::NTSC_SVideo::kernel();
+  uint64_t unlike = 0;  // values 126 and 127 of an entry are never written
+  for(uint32_t e = 0; e < NTSC::Entries; e++) unlike += std::memcmp(unasked->entry[e], asked->entry[e], 126 * 4) != 0;
+  EXPECT_EQ(unlike, 0u);
 
   // With crosstalk the three bursts differ until they are merged.
   auto rf = Filter::NTSC_RF::kernel();
