@@ -14,6 +14,10 @@
 
 #include <frontend/filter/filter.hpp>
 
+namespace Filter {
+inline auto PrintTo(const Entry& entry, std::ostream* out) -> void { *out << '"' << entry.name << '"'; }
+}
+
 namespace FilterTest {
 
 // Colour table entry c is c itself.
