@@ -93,7 +93,7 @@ const std::vector<InterruptCase> interruptCases = {
 // number of wait-loop turns until the interrupt came (a measure of time in
 // instructions); the HDMA part has four channels latch and read the
 // counters on every line into work RAM while the CPU latches them in a
-// loop; the vertical-blank part adds the open-bus bytes of $213E and $2104.
+// loop and turns HDMA off and on again in mid-frame; the vertical-blank part adds the open-bus bytes of $213E and $2104.
 auto recordingProgram(bool pal) -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom;
   rom.region = pal ? 0x02 : 0x01;
@@ -166,6 +166,14 @@ auto recordingProgram(bool pal) -> molv::vector<uint8_t> {
   a({0xa0, 0x00, 0x01});                      // ldy #256: snapshots in a row
   a.label("hdmaLoop");
   a.absolute(0x20, "snap");
+  a({0xc0, 0x80, 0x00});                      // cpy #128: halfway, HDMA off in mid-frame
+  a.branch(0xd0, "hdmaOn");
+  a({0x9c, 0x0c, 0x42});                      // stz $420c
+  a.label("hdmaOn");
+  a({0xc0, 0x60, 0x00});                      // cpy #96: and on again
+  a.branch(0xd0, "hdmaNext");
+  a({0xa9, 0x0f, 0x8d, 0x0c, 0x42});          // lda #$0f; sta $420c
+  a.label("hdmaNext");
   a({0x88});                                  // dey
   a.branch(0xd0, "hdmaLoop");                 // bne hdmaLoop
   a.absolute(0x20, "waitVblank");
