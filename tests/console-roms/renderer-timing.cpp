@@ -125,7 +125,7 @@ auto recordingProgram(bool pal) -> molv::vector<uint8_t> {
   a({0x64, 0x22});                            // stz $22: not yet taken
   a({0x8d, 0x00, 0x42});                      // sta $4200
   a({0x58});                                  // cli
-  a({0xa0, 0x00, 0x00});                      // ldy #0
+  a({0xa0, 0x00, 0xc0});                      // ldy #$c000: 16384 turns, about three frames
   a.label("wait");
   a({0xc8});                                  // iny
   a.branch(0xf0, "timeout");                  // beq timeout
