@@ -167,7 +167,8 @@ auto PPUfast::readIO(uint32_t address, uint8_t data) -> uint8_t {
 
   case 0x213e:
     // Bit 4 is not driven: it keeps what PPU1 last put on the bus.
-    return latch.ppu1Bus = uint8_t(io.obj.timeOver << 7 | io.obj.rangeOver << 6 | (latch.ppu1Bus & 0x10) | ppu.ppu1Version);
+    return latch.ppu1Bus =
+             uint8_t(io.obj.timeOver << 7 | io.obj.rangeOver << 6 | (latch.ppu1Bus & 0x10) | ppu.ppu1Version);
 
   case 0x213f:
     return latch.ppu2Bus = readStatus();

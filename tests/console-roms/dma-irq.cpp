@@ -26,9 +26,10 @@ const std::vector<std::pair<const char*, const char*>> dmaInterruptCounts = {
   {"W16:NMI - CLI+INC", "$0000"},
 };
 
-// The count as the ROM prints it. Its handlers store A into one byte and
-// the case routine stores $FF there after SEI; the printed word is that byte
-// with a zero high byte, so "no interrupt" shows as $00FF.
+// The count as the ROM prints it. The handlers store A into one byte, the
+// routine of an SEI case stores $FF there itself after SEI, INC and LDA, and
+// the printed word is that byte with a zero high byte: "no interrupt" shows
+// as $00FF (and so would an interrupt taken before the routine's own store).
 auto printed(const std::string& count) -> std::string { return count == "$FFFF" ? "$00FF" : count; }
 
 // The rows of the screen: name, then the count as its last word.

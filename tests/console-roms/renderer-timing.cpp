@@ -93,7 +93,9 @@ const std::vector<InterruptCase> interruptCases = {
 // number of wait-loop turns until the interrupt came (a measure of time in
 // instructions); the HDMA part has four channels latch and read the
 // counters on every line into work RAM while the CPU latches them in a
-// loop and turns HDMA off and on again in mid-frame; the vertical-blank part adds the open-bus bytes of $213E and $2104.
+// loop and turns HDMA off and on again in mid-frame; the vertical-blank
+// part adds the object flags and the open-bus bytes of $213E, $2104 and
+// $213B.
 auto recordingProgram(bool pal) -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom;
   rom.region = pal ? 0x02 : 0x01;
@@ -295,7 +297,10 @@ auto firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
 
 // What the CPU sees of the beam and of its interrupts must not depend on
 // the renderer: the fast one draws whole lines later, but its registers,
-// latches and synchronisation answer as the dot-based one does.
+// latches and synchronisation answer as the dot-based one does. Not
+// recorded, as they follow the drawing itself: the object flags of $213E
+// and the OAM and colour-memory addresses that $2104, $2138, $2122 and
+// $213B use while a line is being drawn.
 class RendererTiming : public testing::TestWithParam<bool> {};
 
 TEST_P(RendererTiming, TheCPUSeesTheSameWithEitherRenderer) {
