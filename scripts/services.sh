@@ -36,6 +36,8 @@ services_start() {
     done
     if [ -S "$services_dir/pulse/native" ]; then
       export PULSE_SERVER="unix:$services_dir/pulse/native"
+      # Clients would otherwise write a cookie into $HOME/.config/pulse.
+      export PULSE_COOKIE="$services_dir/pulse/cookie"
     fi
   fi
 }

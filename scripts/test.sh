@@ -35,17 +35,30 @@ run_preset() {  # preset, extra ctest arguments...
   fi
 }
 
+# Ends the wineserver of every prefix cmake/wine-run made (one per build
+# folder) and waits until it is gone, so no Wine process outlives the run.
+stop_wine() {
+  local prefix
+  for prefix in "$PWD"/build/*/wineprefix; do
+    [ -d "$prefix" ] || continue
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
+  done
+}
+
 mkdir -p build
+# Test programs get the prefix of their own build folder.
+unset WINEPREFIX
 source scripts/services.sh
 services_start
-trap services_stop EXIT
+trap 'stop_wine; services_stop' EXIT
 run_preset native
 # The whole third-party suites run once, natively; the other builds take the
 # default subsets, and the sanitizer build leaves out the long test-ROM runs.
 run_preset asan -LE 'full|slow'
 # Wine occasionally loses a test process under load; a case must pass on a second try.
 run_preset windows -LE full --repeat until-pass:2
-WINEPREFIX="$PWD/build/windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+stop_wine
 
 echo
 echo "tests: $passed passed, $failed failed"

@@ -100,7 +100,9 @@ auto PPUfast::writeMosaic(uint8_t data) -> void {
 auto PPUfast::readStatus() -> uint8_t {
   latch.hcounterHighNext = false;
   latch.vcounterHighNext = false;
-  uint8_t data = counter.field() << 7;
+  // The field as the CPU's beam has it: this renderer's own counter runs
+  // up to a line ahead and would turn the field early.
+  uint8_t data = ppu.cpuCounter().field() << 7;
   if(ppu.cpuPort() & 0x80) {
     data |= latch.countersLatched << 6;
     latch.countersLatched = false;
@@ -109,7 +111,7 @@ auto PPUfast::readStatus() -> uint8_t {
   }
   data |= latch.ppu2Bus & 0x20;
   data |= (system.region == System::PAL) << 4;
-  return data | 3;
+  return data | ppu.ppu2Version;
 }
 
 namespace {
@@ -164,7 +166,9 @@ auto PPUfast::readIO(uint32_t address, uint8_t data) -> uint8_t {
     return latch.ppu2Bus = readCounter(io, latch, reg == 0x213d, latch.ppu2Bus);
 
   case 0x213e:
-    return latch.ppu1Bus = uint8_t(io.obj.timeOver << 7 | io.obj.rangeOver << 6 | 1);
+    // Bit 4 is not driven: it keeps what PPU1 last put on the bus.
+    return latch.ppu1Bus =
+             uint8_t(io.obj.timeOver << 7 | io.obj.rangeOver << 6 | (latch.ppu1Bus & 0x10) | ppu.ppu1Version);
 
   case 0x213f:
     return latch.ppu2Bus = readStatus();

@@ -230,6 +230,9 @@ auto PPUfast::power(bool reset) -> void {
   }
   reservedFlag = overscanLatch = hiresLatch = hdLatch = supersampleLatch = false;
   latch = {};
+  // The chips' data-bus bytes start high, as the dot-based renderer's do
+  // with no entropy: open-bus reads must not tell the renderers apart.
+  latch.ppu1Bus = latch.ppu2Bus = 0xff;
   io = {};
   io.forceBlank = true;
   io.mosaicSize = 1;

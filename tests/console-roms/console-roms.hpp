@@ -34,7 +34,7 @@ inline auto bootROM(Headless::Host& host, const std::string& relative, bool fast
   return true;
 }
 
-// Background 1's tile map as text (the fast renderer only).
+// Background 1's tile map as text.
 inline auto screenText() -> std::string {
   return Headless::joined(Headless::tileMapText(Headless::screenAddress(1)));
 }

@@ -39,7 +39,7 @@ struct LoROMBuilder {
     image[0x7fd6] = 0x00;  // ROM only
     image[0x7fd7] = uint8_t(sizeCode);
     image[0x7fd8] = 0x00;  // no RAM
-    image[0x7fd9] = 0x01;  // North America: NTSC
+    image[0x7fd9] = region;
     image[0x7fda] = 0x00;
     image[0x7fdb] = 0x00;
     word(0xffea, nmi);
@@ -54,6 +54,7 @@ struct LoROMBuilder {
   }
 
   molv::vector<uint8_t> image;
+  uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)
 };
 
 }

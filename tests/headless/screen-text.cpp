@@ -14,7 +14,15 @@ auto vramWord(uint16_t address) -> uint16_t {
 
 auto screenAddress(uint32_t background) -> uint16_t {
   using namespace SuperFamicom;
-  if(!SuperFamicom::system.fastPPU) return 0;
+  if(!SuperFamicom::system.fastPPU) {
+    switch(background) {
+    case 1: return ppu.bg1.io.screenAddress;
+    case 2: return ppu.bg2.io.screenAddress;
+    case 3: return ppu.bg3.io.screenAddress;
+    case 4: return ppu.bg4.io.screenAddress;
+    }
+    return 0;
+  }
   switch(background) {
   case 1: return ppufast.io.bg1.screenAddress;
   case 2: return ppufast.io.bg2.screenAddress;

@@ -13,9 +13,8 @@ namespace Headless {
 // A word of video memory of the renderer that runs (word address, wraps).
 auto vramWord(uint16_t address) -> uint16_t;
 
-// The VRAM word address of a background's (1-4) tile map as last written to
-// its register; the fast renderer keeps it where it can be read, so this
-// answers only while that renderer runs (0 otherwise).
+// The VRAM word address of a background's (1-4) tile map as the renderer
+// that runs holds it.
 auto screenAddress(uint32_t background) -> uint16_t;
 
 // The 32 rows of a 32 x 32 tile map at address: the tile number (bits 0-9)

@@ -11,7 +11,8 @@ TEST_F(Registers, PowerClearsEveryRegisterWithTheDisplayForcedBlank) {
   EXPECT_EQ(ppufast.io.mosaicSize, 1);
   EXPECT_EQ(ppufast.io.brightness, 0);
   EXPECT_EQ(ppufast.io.vramStep, 0);
-  EXPECT_EQ(ppufast.latch.ppu1Bus, 0);
+  EXPECT_EQ(ppufast.latch.ppu1Bus, 0xff);  // the chips' bus bytes start high, as in the dot-based renderer
+  EXPECT_EQ(ppufast.latch.ppu2Bus, 0xff);
   EXPECT_EQ(ppu.vblankLine, 225u);
   EXPECT_EQ(ppufast.itemLimit, 32u);
   EXPECT_EQ(ppufast.tileLimit, 34u);
@@ -550,16 +551,26 @@ TEST_F(Registers, CounterLatchTakesTheDotOfTheCPUsBeam) {
 TEST_F(Registers, StatusReadsReportFieldRegionAndVersions) {
   ppufast.latch.ppu2Bus = 0x20;
   EXPECT_EQ(read(0x213f), 0x20 | 0x03);  // latch flag clear, port bit 7 set
-  ppufast.counter.beam.field = true;
+  // The field is the CPU's beam's: this renderer's own counter runs ahead.
+  cpuBeam.beam.field = true;
   SuperFamicom::system.region = System::PAL;
   EXPECT_EQ(read(0x213f), 0x80 | 0x20 | 0x10 | 0x03);  // bit 5 from the last read's byte
   ppufast.latch.ppu2Bus = 0x00;
-  EXPECT_EQ(read(0x213f), 0x80 | 0x10 | 0x03);
+  cpuBeam.beam.field = false;
+  ppufast.counter.beam.field = true;
+  EXPECT_EQ(read(0x213f), 0x10 | 0x03);
+  ppu.ppu2Version = 1;
+  EXPECT_EQ(read(0x213f), 0x10 | 0x01);
+  ppu.ppu2Version = 3;
+  // $213E drives every bit but bit 4, which keeps PPU1's last bus byte.
+  ppufast.latch.ppu1Bus = 0x00;
   ppufast.io.obj.timeOver = true;
   EXPECT_EQ(read(0x213e, 0xff), 0x81);
   ppufast.io.obj.rangeOver = true;
   EXPECT_EQ(read(0x213e, 0xff), 0xc1);
   EXPECT_EQ(ppufast.latch.ppu1Bus, 0xc1);
+  ppufast.latch.ppu1Bus = 0x10;
+  EXPECT_EQ(read(0x213e, 0x00), 0xd1);
 }
 
 TEST_F(Registers, EveryHandlerFirstLetsThePictureThreadCatchUp) {
