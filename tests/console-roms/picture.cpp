@@ -141,6 +141,8 @@ struct ReferenceCase {
   Picture::Widening widening;
 };
 
+inline void PrintTo(const ReferenceCase& test, std::ostream* out) { *out << test.file; }
+
 class PicturePNGReference : public testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(PicturePNGReference, UndoesTheWideningItWasTakenWith) {
@@ -170,6 +172,12 @@ struct WideningCase {
   Picture::Widening widening;
   std::vector<uint8_t> narrowed;     // the 5-bit value of each
 };
+
+// The case as its samples, so that the listed test names stay the same from
+// run to run (the default printer shows the vectors' raw bytes).
+inline void PrintTo(const WideningCase& test, std::ostream* out) {
+  for(auto sample : test.samples) *out << int(sample) << " ";
+}
 
 class PicturePNGWidening : public testing::TestWithParam<WideningCase> {};
 
