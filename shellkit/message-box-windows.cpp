@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <shellkit/localisation.hpp>
 #include <shellkit/text.hpp>
 
 namespace shellkit {
@@ -24,6 +25,10 @@ auto showInfo(const std::string& text, const std::string& caption, WindowHandle 
 
 auto askYesNo(const std::string& text, const std::string& caption, WindowHandle owner) -> bool {
   return messageBox(text, questionCaption(caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, owner) == IDYES;
+}
+
+auto confirm(const std::string& key, WindowHandle owner) -> bool {
+  return askYesNo(translate(key), confirmCaption(key), owner);
 }
 
 auto workAreaSize() -> WorkArea {

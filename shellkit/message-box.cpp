@@ -17,8 +17,4 @@ auto confirmCaption(const std::string& key) -> std::string {
   return hasTranslation(titleKey) ? translate(titleKey) : translate("Common.AreYouSure");
 }
 
-auto confirm(const std::string& key, WindowHandle owner) -> bool {
-  return askYesNo(translate(key), confirmCaption(key), owner);
-}
-
 }

@@ -3,6 +3,8 @@
 // Message boxes and yes/no questions owned by a native window handle (HWND,
 // null for none), and the work-area helpers of top-level window placement.
 // Texts are UTF-8 and already translated, except the key of confirm().
+// The boxes and window helpers exist on Windows only; the caption rules
+// everywhere.
 
 #include <cstdint>
 #include <string>

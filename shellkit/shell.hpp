@@ -29,5 +29,8 @@ auto openInShell(const std::string& target) -> void;
 auto openInShell(const std::wstring& target) -> void;
 
 auto localTime() -> LocalTime;
+// The local time of a moment in milliseconds since 1970 (UTC), by the C
+// runtime's time zone.
+auto localTimeAt(int64_t unixMilliseconds) -> LocalTime;
 
 }
