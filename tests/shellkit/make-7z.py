@@ -148,8 +148,11 @@ def main(out):
     write(out, 'huge-dictionary.7z', archive(packed, header([len(packed)], [folder([coder(LZMA2, b'\x28')])], [[len(small)]], [crc(small)], None, ['game.sfc'], empty=[False])))
 
     hostile = {}
-    # A folder announcing 1 TiB out of a few bytes.
-    hostile['huge-unpack'] = archive(packed, header([len(packed)], [folder([coder(LZMA2, b'\x10')])], [[1 << 40]], None, None, ['game.sfc'], empty=[False]))
+    # A folder announcing 30 MiB out of a few bytes: the output grows only as
+    # data really comes.
+    hostile['huge-unpack'] = archive(packed, header([len(packed)], [folder([coder(LZMA2, b'\x10')])], [[30 << 20]], None, None, ['game.sfc'], empty=[False]))
+    # A folder announcing 1 TiB.
+    hostile['too-large'] = archive(packed, header([len(packed)], [folder([coder(LZMA2, b'\x10')])], [[1 << 40]], None, None, ['game.sfc'], empty=[False]))
     # Next-header offset and size that wrap around.
     good = single(small, [(LZMA2, b'\x10', lz2)])
     body = good[32:]
@@ -158,8 +161,8 @@ def main(out):
     # A file count far beyond the bytes left.
     hostile['huge-file-count'] = archive(packed, header([len(packed)], [folder([coder(LZMA2, b'\x10')])], [[len(small)]], None, None, ['game.sfc'], empty=[False], num_files=1 << 60))
     # Two coders bound to each other: no chain from a packed stream.
-    loop = folder([coder(COPY), coder(COPY)], binds=[(0, 1), (1, 0)])
-    hostile['bind-loop'] = archive(small, header([len(small)], [loop], [[len(small), len(small)]], None, None, ['game.sfc'], empty=[False]))
+    loop = folder([coder(COPY), coder(COPY), coder(COPY)], binds=[(0, 1), (1, 0)])
+    hostile['bind-loop'] = archive(small, header([len(small)], [loop], [[len(small)] * 3], None, None, ['game.sfc'], empty=[False]))
     # Substream sizes larger than their folder.
     copy_folder = folder([coder(COPY)])
     hostile['substream-overflow'] = archive(small, header([len(small)], [copy_folder], [[len(small)]], None, ([2], [len(small) + 1], None), ['a.sfc', 'b.sfc'], empty=[False, False]))
