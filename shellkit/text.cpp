@@ -25,7 +25,7 @@ auto toUtf8(const std::wstring& text) -> std::string {
   units.reserve(text.size() + 1);
   for(auto unit : text) {
     if(unit == 0) break;
-    if(uint32_t(unit) > 0xffff) return {};
+    if((uint64_t(unit) >> 16) != 0) return {};
     units.push_back(molv::utf16_unit(unit));
   }
   units.push_back(0);

@@ -5,6 +5,9 @@
 #include <shellkit/message-box.hpp>
 #include <shellkit/shell.hpp>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 
 using namespace shellkit;
@@ -69,11 +72,19 @@ namespace {
 
 TEST(ShellkitShell, LocalTimeFields) {
   // 2021-03-05 00:07:03.250 UTC is 09:07:03.250 in Japan.
+#if defined(_WIN32)
+  _putenv_s("TZ", "JST-9");
+  _tzset();
+  EXPECT_EQ(shellkit::localTimeAt(1614902823250), (shellkit::LocalTime{2021, 3, 5, 9, 7, 3, 250}));
+  _putenv_s("TZ", "");
+  _tzset();
+#else
   setenv("TZ", "JST-9", 1);
   tzset();
   EXPECT_EQ(shellkit::localTimeAt(1614902823250), (shellkit::LocalTime{2021, 3, 5, 9, 7, 3, 250}));
   unsetenv("TZ");
   tzset();
+#endif
   auto now = shellkit::localTime();
   EXPECT_GE(now.year, 2024);
   EXPECT_LE(now.milliseconds, 999);

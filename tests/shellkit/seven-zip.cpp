@@ -10,10 +10,21 @@
 #include <random>
 #include <sstream>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 namespace {
 
 using namespace shellkit;
 namespace fs = std::filesystem;
+
+// Paths as UTF-8 on every platform.
+auto pathOf(const std::string& utf8) -> fs::path { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+auto utf8(const fs::path& path) -> std::string {
+  auto text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 auto readFile(const fs::path& path) -> std::vector<uint8_t> {
   std::ifstream stream(path, std::ios::binary);
@@ -24,6 +35,11 @@ auto readFile(const fs::path& path) -> std::vector<uint8_t> {
 struct ShellkitSevenZip : ::testing::Test {
   static inline fs::path folder;
 
+#if defined(TARQUIL_SHELLKIT_FIXTURES)
+  // Under Wine the fixtures are made by the build, with the Linux tools.
+  static void SetUpTestSuite() { folder = pathOf(TARQUIL_SHELLKIT_FIXTURES); }
+  static void TearDownTestSuite() {}
+#else
   static void SetUpTestSuite() {
     folder = fs::temp_directory_path() / ("shellkit-7z-" + std::to_string(getpid()));
     std::string source = TARQUIL_SHELLKIT_TESTS;
@@ -31,12 +47,13 @@ struct ShellkitSevenZip : ::testing::Test {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   static void TearDownTestSuite() { fs::remove_all(folder); }
+#endif
 
   static auto file(const std::string& name) -> std::vector<uint8_t> { return readFile(folder / "files" / name); }
   static auto raw(const std::string& name) -> std::vector<uint8_t> { return readFile(folder / name); }
 
   static auto extract(const std::string& archive, std::string& error) -> std::vector<uint8_t> {
-    auto bytes = readFile(folder / archive);
+    auto bytes = readFile(folder / pathOf(archive));
     return extractGameFrom7z(bytes.data(), bytes.size(), error);
   }
   static auto open(const std::string& name, std::vector<uint8_t>& bytes, sevenzip::Archive& archive) -> std::string {
@@ -119,7 +136,7 @@ TEST_F(ShellkitSevenZip, EntriesOfTheDatabase) {
 
 TEST_F(ShellkitSevenZip, PathsAndFiles) {
   auto game = file("game.sfc");
-  auto path = (folder / "игра ü.7z").string();
+  auto path = utf8(folder / pathOf("игра ü.7z"));
   auto result = extractFirstFileFrom7z(molv::string_view(path.c_str()));
   EXPECT_TRUE(std::vector<uint8_t>(result.begin(), result.end()) == game);
   // A second call is independent of the first.
@@ -127,15 +144,15 @@ TEST_F(ShellkitSevenZip, PathsAndFiles) {
   EXPECT_EQ(result.size(), game.size());
   // The file is not kept open: it can go right away.
   auto copy = folder / "moved.7z";
-  fs::copy_file(path, copy);
-  EXPECT_EQ(extractFirstFileFrom7z(molv::string_view(copy.string().c_str())).size(), game.size());
+  fs::copy_file(pathOf(path), copy, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(extractFirstFileFrom7z(molv::string_view(utf8(copy).c_str())).size(), game.size());
   EXPECT_TRUE(fs::remove(copy));
 
   std::string error;
-  EXPECT_TRUE(extractFirstFileFrom7z(molv::string_view((folder / "missing.7z").string().c_str()), error).empty());
+  EXPECT_TRUE(extractFirstFileFrom7z(molv::string_view(utf8(folder / "missing.7z").c_str()), error).empty());
   EXPECT_EQ(error, "the archive cannot be opened");
   EXPECT_TRUE(extractFirstFileFrom7z(molv::string_view()).empty());
-  EXPECT_TRUE(extractFirstFileFrom7z(molv::string_view((folder / "files" / "game.sfc").string().c_str()), error).empty());
+  EXPECT_TRUE(extractFirstFileFrom7z(molv::string_view(utf8(folder / "files" / "game.sfc").c_str()), error).empty());
   EXPECT_EQ(error, "not a 7z archive");
 }
 
