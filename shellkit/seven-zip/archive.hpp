@@ -42,10 +42,11 @@ struct Entry {
 
 class Archive {
 public:
-  // Fixed caps against hostile headers.
-  static constexpr uint64_t MaximumHeaderSize = 64 << 20;
-  static constexpr uint64_t MaximumEntries = 1 << 20;
-  static constexpr uint64_t MaximumFolders = 1 << 20;
+  // Fixed caps against hostile headers, far above what real archives of
+  // games hold, and low enough that the records they allow stay small.
+  static constexpr uint64_t MaximumHeaderSize = 16 << 20;
+  static constexpr uint64_t MaximumEntries = 1 << 18;
+  static constexpr uint64_t MaximumFolders = 1 << 16;
   static constexpr uint64_t MaximumCoders = 4;
   // Decoding never goes further than this into a folder's output.
   static constexpr uint64_t MaximumDecode = 512ull << 20;
