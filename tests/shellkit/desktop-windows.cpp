@@ -95,6 +95,14 @@ TEST_F(ShellkitDesktop, ResourceTableLoads) {
   EXPECT_EQ(translations.size(), 375u);
   EXPECT_EQ(translate("Common.Yes"), "Yes");
   EXPECT_EQ(loadResource(201, 255), "");
+  // The common-controls manifest and the icon group of six sizes.
+  EXPECT_NE(FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)), nullptr);
+  EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101)), nullptr);
+  HRSRC group = FindResourceW(nullptr, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(14));
+  ASSERT_NE(group, nullptr);
+  auto directory = (const uint16_t*)LockResource(LoadResource(nullptr, group));
+  ASSERT_NE(directory, nullptr);
+  EXPECT_EQ(directory[2], 6);  // idCount
 }
 
 TEST_F(ShellkitDesktop, MessageBoxes) {
