@@ -1,11 +1,11 @@
 #!/bin/bash
 # Makes the 7z fixtures: archives of Debian's 7zip in each of its forms over
 # real test images, and the test-side writer's raw-stream and hostile ones.
-# Usage: make-fixtures.sh <folder> <make-7z.py>
+# Usage: make-fixtures.sh <folder> <make-7z.py> <test data folder>
 set -euo pipefail
 out=$1
 writer=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-testdata=$(cd "$(dirname "$0")/../../../shared/testdata" && pwd)
+testdata=$(cd "$3" && pwd)
 rm -rf "$out"
 mkdir -p "$out/files"
 python3 "$writer" "$out"

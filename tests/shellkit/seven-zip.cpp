@@ -43,7 +43,7 @@ struct ShellkitSevenZip : ::testing::Test {
   static void SetUpTestSuite() {
     folder = fs::temp_directory_path() / ("shellkit-7z-" + std::to_string(getpid()));
     std::string source = TARQUIL_SHELLKIT_TESTS;
-    auto command = "bash '" + source + "/make-fixtures.sh' '" + folder.string() + "' '" + source + "/make-7z.py'";
+    auto command = "bash '" + source + "/make-fixtures.sh' '" + folder.string() + "' '" + source + "/make-7z.py' '" + TARQUIL_TESTDATA + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   static void TearDownTestSuite() { fs::remove_all(folder); }
