@@ -123,9 +123,10 @@ auto Archive::decodeFolder(const Streams& streams, uint64_t index, uint64_t need
         if(properties.size() != 1) { error = "damaged Delta properties"; break; }
         decodeDelta(next, uint8_t(properties[0]) + 1);
       } else {
+        // An optional start address of the code, little-endian.
+        if(properties.size() != 0 && properties.size() != 4) { error = "damaged BCJ properties"; break; }
         uint32_t start = 0;
-        if(properties.size() == 4) start = uint32_t(uint8_t(properties[0])) | uint32_t(uint8_t(properties[1])) << 8 | uint32_t(uint8_t(properties[2])) << 16 | uint32_t(uint8_t(properties[3])) << 24;
-        else if(!properties.empty()) { error = "damaged BCJ properties"; break; }
+        for(size_t k = properties.size(); k-- > 0;) start = start << 8 | uint8_t(properties[k]);
         decodeBcjX86(next, start);
       }
       if(next.size() < wanted) error = "truncated filter data";
