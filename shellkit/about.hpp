@@ -1,0 +1,34 @@
+#pragma once
+
+// The program's identity texts and its About box (a task dialog with links).
+
+#include <cstdint>
+#include <string>
+
+#include <shellkit/message-box.hpp>
+
+namespace shellkit {
+
+// Inline so that every unit that includes this header sees them built before
+// its own static objects (the PNG text chunk is made from them).
+inline const std::string productName = "tarquil";
+inline const std::string productVersion = "1.3.3";
+inline const std::string siteAddress = "https://tarquil.example";
+inline const std::string programPageUrl = siteAddress + "/en" + "/projects/tarquil/";
+
+extern const std::string aboutTextEnglish;
+extern const std::string aboutTextRussian;
+
+// "Menu.Help.About" with its first "|" replaced by the product name.
+auto aboutTitle() -> std::string;
+// The product name and version.
+auto aboutInstruction() -> std::string;
+// The Russian text for "ru", else the English one.
+auto aboutContent() -> std::string;
+
+auto showAbout(WindowHandle owner) -> void;
+// The task dialog's callback (HWND, UINT, WPARAM, LPARAM, LONG_PTR) -> HRESULT:
+// a clicked link opens in the shell.
+auto aboutLinkCallback(void* window, uint32_t notification, uintptr_t wParam, intptr_t lParam, intptr_t data) -> long;
+
+}
