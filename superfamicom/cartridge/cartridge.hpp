@@ -126,6 +126,17 @@ struct Cartridge {
   // The 16-byte block of a clock memory node's file. False, leaving the
   // block zeroed, when there is no such file or it is shorter than a block.
   auto loadClock(Node memory, uint8_t (&block)[16]) -> bool;
+  // A chip's firmware: count little-endian words of width bytes from the
+  // file of the memory node below node into words (each word's place in a
+  // 32-bit cell). NoMemory when the node or its game memory is absent (the
+  // words stay as they are), NoFile when the file did not open.
+  enum class Firmware { Read, NoMemory, NoFile };
+  auto loadFirmware(Node node, const char* query, uint32_t* words, uint32_t width, uint32_t count, bool required)
+    -> Firmware;
+  auto loadFirmware(Node node, const char* query, uint16_t* words, uint32_t count, bool required) -> Firmware;
+  // A chip's battery-backed memory under path id 1, when the manifest gives
+  // it a file (a volatile memory has none).
+  auto saveChipMemory(Node node, const char* query, const molv::vector<uint8_t>& bytes) -> void;
   // Writes |size| bytes as the named file; a failure is told to the host.
   auto saveFile(uint32_t pathID, const molv::string& name, const uint8_t* data, uint32_t size) -> void;
 
