@@ -273,7 +273,9 @@ void GB_cgb_palette_entry_changed(GB_machine* gb, bool is_background, uint8_t by
   const uint8_t* data = is_background ? gb->bg_palette_data : gb->obj_palette_data;
   unsigned at = byte_index & 0x3E;
   uint16_t color = (uint16_t)(data[at] | (data[at + 1] << 8));
-  (is_background ? gb->bg_palette_rgb : gb->obj_palette_rgb)[(byte_index & 0x3F) / 2] = GB_rgb15_to_host(gb, color);
+  uint32_t host = GB_rgb15_to_host(gb, color);
+  uint32_t* entries = is_background ? gb->bg_palette_rgb : gb->obj_palette_rgb;
+  entries[(byte_index & 0x3F) / 2] = host;
 }
 
 void GB_dmg_palettes_fill(GB_machine* gb) {

@@ -18,7 +18,9 @@ TEST(GBMachine, CartridgeImagesArePaddedToAPowerOfTwo) {
     std::vector<uint8_t> image(c.size, 0x00);
     Rig rig(GB_MODEL_DMG_B, image);
     EXPECT_EQ(rig->rom_size, c.want) << c.size << " bytes";
-    if(c.size < c.want) EXPECT_EQ(rig->rom[c.size], 0xFF) << "padding";
+    if(c.size < c.want) {
+      EXPECT_EQ(rig->rom[c.size], 0xFF) << "padding";
+    }
   }
 }
 
