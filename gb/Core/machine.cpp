@@ -190,8 +190,9 @@ int GB_cartridge_from_file(GB_machine* gb, const char* path) {
   FILE* file = fopen(path, "rb");
   long length = -1;
   if(file && fseek(file, 0, SEEK_END) == 0) length = ftell(file);
-  if(!file || length < 0 || length > 0x40000000 || fseek(file, 0, SEEK_SET) != 0) {
-    int error = file ? EIO : errno;
+  // The largest mapper addresses 8 MiB; anything much larger is not a cartridge.
+  if(!file || length < 0 || length > 0x2000000 || fseek(file, 0, SEEK_SET) != 0) {
+    int error = !file ? errno : length > 0x2000000 ? EFBIG : EIO;
     if(file) fclose(file);
     GB_emit_log(gb, "Could not open ROM: %s.\n", strerror(error));
     return error;

@@ -205,7 +205,7 @@ uint8_t page_read_cart_ram(GB_machine* gb, uint16_t address) {
     gb->clock_latched[4] |= 0x3E;
     return gb->clock_latched[gb->cart_ram_bank - 8];
   }
-  if(gb->camera_regs_mapped) return 0;
+  if(gb->camera_regs_mapped) return 0xFF;  // no camera sensor is attached
   if(!gb->cart_ram || !gb->cart_ram_size) return 0xFF;
   uint8_t value = gb->cart_ram[cart_ram_index(gb, address)];
   return kind->mapper == GB_MAPPER_MBC2 ? value | 0xF0 : value;

@@ -120,7 +120,7 @@ static void run_serial(GB_machine* gb, uint8_t cycles) {
 
 bool GB_serial_peer_take_bit(GB_machine* gb) {
   if(gb->io_bytes[GB_IO_SC] & 1) {
-    GB_emit_log(gb, "Serial read request while using internal clock. \n");
+    if(gb->log_text_callback) GB_emit_log(gb, "Serial read request while using internal clock. \n");
     return true;
   }
   return gb->io_bytes[GB_IO_SB] & 0x80;
@@ -128,7 +128,7 @@ bool GB_serial_peer_take_bit(GB_machine* gb) {
 
 void GB_serial_peer_give_bit(GB_machine* gb, bool bit) {
   if(gb->io_bytes[GB_IO_SC] & 1) {
-    GB_emit_log(gb, "Serial write request while using internal clock. \n");
+    if(gb->log_text_callback) GB_emit_log(gb, "Serial write request while using internal clock. \n");
     return;
   }
   gb->io_bytes[GB_IO_SB] = (uint8_t)((gb->io_bytes[GB_IO_SB] << 1) | bit);

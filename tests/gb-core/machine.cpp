@@ -1,5 +1,7 @@
 // The machine record: image loading, power-on contents, models and the run loop.
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,51 @@ TEST(GBMachine, ReleaseClearsTheRecord) {
   GB_release_machine(gb.get());
   EXPECT_FALSE(GB_has_valid_header(gb.get()));
   EXPECT_EQ(gb->ram, nullptr);
+}
+
+}  // namespace
+}  // namespace tarquil::test
+
+namespace tarquil::test {
+namespace {
+
+std::string logText;
+void keepLog(GB_machine*, const char* text, uint32_t) { logText += text; }
+
+TEST(GBMachineFiles, LoadersReportTheSystemError) {
+  auto folder = std::filesystem::temp_directory_path() / ("tarquil-gb-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(uintptr_t(&logText)));
+  std::filesystem::create_directories(folder);
+  Rig rig;
+  GB_on_log(rig.get(), keepLog);
+  logText.clear();
+  std::string missing = (folder / "missing.gb").string();
+  EXPECT_NE(GB_cartridge_from_file(rig.get(), missing.c_str()), 0);
+  EXPECT_EQ(logText.rfind("Could not open ROM: ", 0), 0u) << logText;
+  logText.clear();
+  EXPECT_NE(GB_boot_rom_from_file(rig.get(), missing.c_str()), 0);
+  EXPECT_EQ(logText.rfind("Could not open boot ROM: ", 0), 0u) << logText;
+
+  auto image = cartridge(0x03, 0x02, 0x10000);
+  image[0x4000] = 0x5A;
+  std::string path = (folder / "game.gb").string();
+  FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(image.data(), 1, image.size(), file);
+  std::fclose(file);
+  ASSERT_EQ(GB_cartridge_from_file(rig.get(), path.c_str()), 0);
+  EXPECT_EQ(rig->rom_size, 0x10000u);
+  EXPECT_EQ(rig.read(0x4000), 0x5A);
+
+  // Battery data through a file, and a missing file changes nothing.
+  rig->cart_ram[0x10] = 0x77;
+  std::string save = (folder / "game.sav").string();
+  ASSERT_EQ(GB_backup_to_file(rig.get(), save.c_str()), 0);
+  EXPECT_EQ(std::filesystem::file_size(save), 0x2000u);
+  rig->cart_ram[0x10] = 0;
+  EXPECT_EQ(GB_backup_from_file(rig.get(), save.c_str()), 0);
+  EXPECT_EQ(rig->cart_ram[0x10], 0x77);
+  EXPECT_NE(GB_backup_from_file(rig.get(), missing.c_str()), 0);
+  EXPECT_EQ(rig->cart_ram[0x10], 0x77);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
