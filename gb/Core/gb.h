@@ -232,7 +232,7 @@ struct GB_machine {
   } apu;
 
   // RTC section.
-  uint8_t clock_live[5];  // seconds, minutes, hours, days, high (bit 0 day 8, 6 halt, 7 carry)
+  alignas(8) uint8_t clock_live[5];  // seconds, minutes, hours, days, high (bit 0 day 8, 6 halt, 7 carry)
   uint8_t clock_latched[5];
   uint8_t rtc_spare[6];
   uint64_t clock_last_second;
@@ -322,6 +322,10 @@ struct GB_machine {
 
 // Where the saved part of the record ends.
 #define GB_SAVED_END offsetof(GB_machine, rom)
+
+// Each saved section's length: from its first field to the end of its last.
+#define GB_SECTION_LENGTH(first, last) \
+  (offsetof(GB_machine, last) + sizeof(((GB_machine*)0)->last) - offsetof(GB_machine, first))
 
 static inline bool GB_model_is_color(uint32_t model) { return (model & 0x0F00) == 0x200; }
 static inline bool GB_model_is_super(uint32_t model) {

@@ -8,6 +8,17 @@
 #include <stdlib.h>
 #include <string.h>
 
+// The sections keep the lengths the state format gives them.
+static_assert(GB_SECTION_LENGTH(magic, version) == 8);
+static_assert(GB_SECTION_LENGTH(pc, ram_size) == 32804);
+static_assert(GB_SECTION_LENGTH(hdma_active, hdma_pending_start) == 19);
+static_assert(GB_SECTION_LENGTH(rom_bank, rumble_level) == 70);
+static_assert(GB_SECTION_LENGTH(hram, io_bytes) == 255);
+static_assert(GB_SECTION_LENGTH(display_ticks, serial_bits_done) == 26);
+static_assert(GB_SECTION_LENGTH(apu, apu) == 108);
+static_assert(GB_SECTION_LENGTH(clock_live, clock_latch_bit) == 25);
+static_assert(GB_SECTION_LENGTH(vram_size, stop_mode_ticks) == 488);
+
 static const uint32_t MAGIC = ('P' << 24) | ('E' << 16) | ('L' << 8) | 'V';
 
 static void allocate_memories(GB_machine* gb) {
