@@ -20,7 +20,7 @@ static void set_access(GB_machine* gb, uint8_t locked) {
 
 static void request_stat(GB_machine* gb) { gb->io_bytes[GB_IO_IF] |= GB_INT_STAT; }
 
-// The LY==LYC part of the STAT logic; with_bit2 also keeps STAT bit 2.
+// The LY==LYC part of the STAT logic: the comparison and STAT bit 2.
 static void compare_ly(GB_machine* gb) {
   uint8_t& stat = gb->io_bytes[GB_IO_STAT];
   if(gb->ly_compare_value != -1) {

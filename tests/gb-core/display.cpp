@@ -35,6 +35,19 @@ TEST(GBDisplay, VisibleLinesLast456Dots) {
   for(uint8_t line = 3; line < 140; line++) {
     ASSERT_EQ(d.until([&] { return d.ly() == line; }), 456u) << "line " << int(line - 1);
   }
+  // However long mode 3 takes: ten objects, fine scroll and the window.
+  Display busy(GB_MODEL_DMG_B, 0x00);
+  for(unsigned i = 0; i < 10; i++) {
+    busy->oam[i * 4] = 16;
+    busy->oam[i * 4 + 1] = uint8_t(i * 9);
+  }
+  busy.write(0xFF43, 5);
+  busy.write(0xFF4B, 60);
+  busy.write(0xFF40, 0xB7);  // window, tall objects, objects, background
+  busy.until([&] { return busy.ly() == 2; });
+  for(uint8_t line = 3; line < 15; line++) {
+    ASSERT_EQ(busy.until([&] { return busy.ly() == line; }), 456u) << "busy line " << int(line - 1);
+  }
 }
 
 TEST(GBDisplay, Line153ShowsZeroEarly) {
