@@ -1,7 +1,7 @@
 #pragma once
 // A Game Boy set up for one test: entropy off, the wall clock held still, a
 // cartridge built in the test, and the processor started at $0100 with the
-// boot program already gone.
+// boot program already gone, running as fast as it can.
 
 #include <cstdint>
 #include <cstring>
@@ -33,6 +33,7 @@ struct Rig {
     GB_machine_setup(gb.get(), model);
     GB_cartridge_from_bytes(gb.get(), image.data(), image.size());
     GB_power_cycle(gb.get());
+    GB_turbo_configure(gb.get(), true, true);  // no pacing against the host's clock
     gb->boot_rom_unmapped = true;
     gb->pc = 0x100;
     gb->sp = 0xFFFE;
