@@ -1,9 +1,9 @@
-// The core's random source for power-on memory contents, and the host clocks.
+// The core's random source for power-on memory contents, and the host clocks
+// (the sleep is in host_sleep-*.cpp).
 
 #include "gb.h"
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -58,8 +58,4 @@ uint64_t GB_wall_clock_nanoseconds(void) { return nanoseconds_source(); }
 void GB_wall_clock_override(uint64_t (*seconds)(void), uint64_t (*nanoseconds)(void)) {
   seconds_source = seconds ? seconds : host_seconds;
   nanoseconds_source = nanoseconds ? nanoseconds : host_nanoseconds;
-}
-
-void GB_sleep_nanoseconds(uint64_t nanoseconds) {
-  std::this_thread::sleep_for(std::chrono::nanoseconds(nanoseconds));
 }

@@ -1,5 +1,7 @@
 // The divider and timer, the serial port and pacing.
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "rig.hpp"
@@ -122,6 +124,32 @@ TEST(GBPacing, TurboNeverSleeps) {
   EXPECT_EQ(clockReads, 0u);
   EXPECT_EQ(rig->ticks_since_pace, 0u);
   GB_wall_clock_override(rigClockSeconds, rigClockNanoseconds);
+}
+
+TEST(GBPacing, ALateMachineCatchesUpWithoutSleeping) {
+  static unsigned hints;
+  Rig rig;
+  GB_wall_clock_override(rigClockSeconds, [] { return uint64_t(1'000'000'000'000); });
+  GB_turbo_configure(rig.get(), false, false);
+  GB_on_input_hint(rig.get(), [](GB_machine*) { hints++; });
+  hints = 0;
+  rig->ticks_since_pace = 1000;
+  GB_pace_realtime(rig.get());
+  EXPECT_EQ(hints, 0u) << "less than a third of a frame: nothing yet";
+  rig->ticks_since_pace = 140448;
+  rig->last_pace_time = 0;  // far behind the host
+  GB_pace_realtime(rig.get());
+  // A sleep would have moved the sync point by the frame's 16.7 ms instead.
+  EXPECT_EQ(rig->last_pace_time, 1'000'000'000'000u) << "the sync point jumps to the present";
+  EXPECT_EQ(rig->ticks_since_pace, 0u);
+  EXPECT_EQ(hints, 1u);
+  GB_wall_clock_override(rigClockSeconds, rigClockNanoseconds);
+}
+
+TEST(GBPacing, SleepsAtLeastAsLongAsAsked) {
+  auto start = std::chrono::steady_clock::now();
+  GB_sleep_nanoseconds(2'000'000);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::microseconds(1900));
 }
 
 TEST(GBInfrared, QueueDeliversLevelsAfterTheirDelays) {
