@@ -1,0 +1,298 @@
+// The pixel pipeline: OAM scan, the background/window fetcher, the two pixel
+// FIFOs, object fetches, mixing and output; and the colour side.
+
+#include "gb.h"
+
+static bool is_cgb(const GB_machine* gb) { return GB_model_is_color(gb->model); }
+
+static const GB_fifo_entry transparent = {0, 0, 0, 0};
+
+static unsigned fifo_size(uint8_t read, uint8_t write) { return (unsigned)(write - read) & 15; }
+
+// ---- OAM scan ----
+
+void GB_oam_scan_entry(GB_machine* gb, uint8_t index) {
+  if(gb->visible_count >= 10) return;
+  if(gb->oam_dma_bytes_left && (gb->oam_dma_ticks >= 0 || gb->oam_dma_restarting)) return;
+  int y = gb->oam[index * 4];
+  int height = (gb->io_bytes[GB_IO_LCDC] & 4) ? 16 : 8;
+  int line = gb->lcd_line;
+  if(!(y - 16 <= line && line < y - 16 + height)) return;
+  uint8_t x = gb->oam[index * 4 + 1];
+  unsigned at = 0;
+  while(at < gb->visible_count && gb->object_x[at] > x) at++;
+  for(unsigned j = gb->visible_count; j > at; j--) {
+    gb->object_index[j] = gb->object_index[j - 1];
+    gb->object_x[j] = gb->object_x[j - 1];
+  }
+  gb->object_index[at] = index;
+  gb->object_x[at] = x;
+  gb->visible_count++;
+}
+
+// ---- mode 3 ----
+
+void GB_mode3_setup(GB_machine* gb) {
+  uint8_t scx = gb->io_bytes[GB_IO_SCX];
+  for(unsigned i = 0; i < 8; i++) gb->bg_pixel_queue[i] = transparent;
+  gb->bg_queue_read = 0;
+  gb->bg_queue_write = 8;
+  gb->obj_queue_read = gb->obj_queue_write = 0;
+  gb->pixel_column = (int8_t)(-(scx & 7) - 8);
+  gb->fetch_column = scx / 8;
+  gb->object_x0_penalty = scx & 7;
+  gb->fetcher_step = 0;
+  gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 0;
+}
+
+void GB_mode3_drop_passed_objects(GB_machine* gb) {
+  while(gb->visible_count) {
+    uint8_t position = (uint8_t)gb->pixel_column;
+    if(position >= 160 && position <= 247) return;
+    if(gb->object_x[gb->visible_count - 1] >= gb->pixel_column + 8) return;
+    gb->visible_count--;
+  }
+}
+
+bool GB_mode3_object_due(GB_machine* gb) {
+  if(!gb->visible_count) return false;
+  if(!(gb->io_bytes[GB_IO_LCDC] & 2) && !is_cgb(gb)) return false;
+  return gb->object_x[gb->visible_count - 1] == gb->pixel_column + 8;
+}
+
+void GB_mode3_fetch_object(GB_machine* gb) {
+  uint8_t index = gb->object_index[gb->visible_count - 1];
+  const uint8_t* entry = &gb->oam[index * 4];
+  uint8_t attributes = entry[3];
+  unsigned height = (gb->io_bytes[GB_IO_LCDC] & 4) ? 16 : 8;
+  unsigned row = (unsigned)(gb->lcd_line - entry[0]) & (height - 1);
+  if(attributes & 0x40) row ^= height - 1;
+  unsigned tile = height == 16 ? entry[2] & 0xFE : entry[2];
+  unsigned address = tile * 16 + row * 2;
+  if(gb->color_program_mode && (attributes & 8)) address += 0x2000;
+  uint8_t low = gb->vram[address], high = gb->vram[address + 1];
+  uint8_t palette = gb->color_program_mode ? attributes & 7 : (attributes >> 4) & 1;
+  uint8_t priority = gb->color_program_mode ? index : 0;
+
+  while(fifo_size(gb->obj_queue_read, gb->obj_queue_write) < 8) {
+    gb->obj_pixel_queue[gb->obj_queue_write] = transparent;
+    gb->obj_queue_write = (gb->obj_queue_write + 1) & 15;
+  }
+  for(unsigned i = 0; i < 8; i++) {
+    unsigned bit = (attributes & 0x20) ? i : 7 - i;
+    uint8_t colour = (uint8_t)((((high >> bit) & 1) << 1) | ((low >> bit) & 1));
+    if(!colour) continue;
+    GB_fifo_entry& slot = gb->obj_pixel_queue[(gb->obj_queue_read + i) & 15];
+    if(slot.pixel == 0 || slot.object_priority > priority) {
+      slot.pixel = colour;
+      slot.palette = palette;
+      slot.object_priority = priority;
+      slot.bg_over_obj = attributes >> 7;
+    }
+  }
+  gb->visible_count--;
+}
+
+static uint8_t fetch_y(GB_machine* gb) {
+  const uint8_t* io = gb->io_bytes;
+  if(gb->window_active) return (uint8_t)(gb->lcd_line - io[GB_IO_WY] - gb->window_line_adjust);
+  return (uint8_t)(gb->lcd_line + io[GB_IO_SCY]);
+}
+
+static unsigned tile_data_address(GB_machine* gb) {
+  uint8_t y = GB_model_revision(gb->model) <= 0x203 ? fetch_y(gb) : gb->fetch_row;
+  unsigned address = (gb->io_bytes[GB_IO_LCDC] & 0x10) ? gb->tile_index * 16u : (unsigned)((int8_t)gb->tile_index + 256) * 16u;
+  if(gb->tile_attributes & 8) address += 0x2000;
+  unsigned row = y & 7;
+  if(gb->tile_attributes & 0x40) row ^= 7;
+  return address + row * 2;
+}
+
+void GB_bg_fetcher_step(GB_machine* gb) {
+  const uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
+  switch(gb->fetcher_step) {
+  case 1: {
+    uint8_t y = fetch_y(gb);
+    gb->fetch_row = y;
+    bool high_map = gb->window_active ? (lcdc & 0x40) : (lcdc & 0x08);
+    unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + gb->fetch_column;
+    gb->tile_index = gb->vram[offset];
+    if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];
+    gb->fetch_column = (gb->fetch_column + 1) & 31;
+    break;
+  }
+  case 3: gb->tile_data_low = gb->vram[tile_data_address(gb)]; break;
+  case 5: gb->tile_data_high = gb->vram[tile_data_address(gb) + 1]; break;
+  case 7:
+    if(fifo_size(gb->bg_queue_read, gb->bg_queue_write)) return;
+    for(unsigned i = 0; i < 8; i++) {
+      unsigned bit = (gb->tile_attributes & 0x20) ? i : 7 - i;
+      GB_fifo_entry& slot = gb->bg_pixel_queue[gb->bg_queue_write];
+      slot.pixel = (uint8_t)((((gb->tile_data_high >> bit) & 1) << 1) | ((gb->tile_data_low >> bit) & 1));
+      slot.palette = gb->tile_attributes & 7;
+      slot.object_priority = 0;
+      slot.bg_over_obj = gb->tile_attributes >> 7;
+      gb->bg_queue_write = (gb->bg_queue_write + 1) & 15;
+    }
+    gb->bg_queue_held = gb->obj_queue_held = 0;
+    break;
+  }
+  gb->fetcher_step = (gb->fetcher_step + 1) & 7;
+}
+
+static bool window_usable(const GB_machine* gb) {
+  const uint8_t* io = gb->io_bytes;
+  return ((io[GB_IO_LCDC] & 1) || gb->color_program_mode) && (io[GB_IO_LCDC] & 0x20) && io[GB_IO_WX] <= 166;
+}
+
+static void output_pixel(GB_machine* gb, GB_fifo_entry bg, bool has_object, GB_fifo_entry object) {
+  const uint8_t* io = gb->io_bytes;
+  bool cgb_mode = gb->color_program_mode;
+  uint8_t lcdc = io[GB_IO_LCDC];
+  uint8_t bg_shade = bg.pixel;
+  bool priority = bg.bg_over_obj || object.bg_over_obj;
+  if(lcdc & 1) {
+    if(has_object && bg.pixel && priority) has_object = false;
+    if(!cgb_mode) bg_shade = (io[GB_IO_BGP] >> (2 * bg.pixel)) & 3;
+  } else if(!cgb_mode) {
+    bg_shade = io[GB_IO_BGP] & 3;
+  }
+  uint8_t object_shade = object.pixel;
+  if(has_object && !cgb_mode) object_shade = (io[object.palette ? GB_IO_OBP1 : GB_IO_OBP0] >> (2 * object.pixel)) & 3;
+
+  if(gb->model & GB_MODEL_NO_SFC_BIT) {
+    if(gb->pixel_callback) gb->pixel_callback(gb, has_object ? object_shade : bg_shade);
+    return;
+  }
+  if(!gb->screen) return;
+  uint32_t& out = gb->screen[gb->lcd_line * 160u + (uint8_t)gb->pixel_column];
+  out = gb->bg_palette_rgb[(bg.palette & 7) * 4 + bg_shade];
+  if(has_object) out = gb->obj_palette_rgb[(object.palette & 7) * 4 + object_shade];
+}
+
+void GB_mode3_dot(GB_machine* gb) {
+  const uint8_t* io = gb->io_bytes;
+  bool popped = false;
+  GB_fifo_entry bg = transparent, object = transparent;
+  bool has_object = false;
+  if(!gb->window_active && window_usable(gb) && gb->lcd_line >= (uint8_t)(io[GB_IO_WY] + gb->window_line_adjust) &&
+     (uint8_t)(gb->pixel_column + 7) == io[GB_IO_WX]) {
+    gb->bg_queue_read = gb->bg_queue_write = 0;
+    gb->fetch_column = 0;
+    gb->fetcher_step = 0;
+    gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 1;
+  } else {
+    if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
+      bg = gb->bg_pixel_queue[gb->bg_queue_read];
+      gb->bg_queue_read = (gb->bg_queue_read + 1) & 15;
+      popped = true;
+    }
+    if(!gb->obj_queue_held && fifo_size(gb->obj_queue_read, gb->obj_queue_write)) {
+      object = gb->obj_pixel_queue[gb->obj_queue_read];
+      gb->obj_queue_read = (gb->obj_queue_read + 1) & 15;
+      has_object = object.pixel && (io[GB_IO_LCDC] & 2);
+    }
+  }
+  uint8_t position = (uint8_t)gb->pixel_column;
+  if(position >= 160 || gb->rendering_off) {
+    gb->pixel_column++;
+  } else if(!gb->bg_queue_held && popped) {
+    output_pixel(gb, bg, has_object, object);
+    gb->pixel_column++;
+  }
+  GB_bg_fetcher_step(gb);
+}
+
+void GB_window_condition_write(GB_machine* gb, uint8_t reg, uint8_t value) {
+  bool before = window_usable(gb);
+  gb->io_bytes[reg] = value;
+  bool after = window_usable(gb);
+  uint8_t line = gb->lcd_line;
+  if(before == after || line > 143 || line < gb->io_bytes[GB_IO_WY]) return;
+  if(!after) {
+    gb->window_line_adjust = (uint8_t)(gb->window_line_adjust - line);
+    gb->window_was_disabled = 1;
+  } else if(gb->window_was_disabled) {
+    gb->window_line_adjust = (uint8_t)(gb->window_line_adjust + line);
+  } else {
+    gb->window_line_adjust = (uint8_t)(line - gb->io_bytes[GB_IO_WY] + 1);
+  }
+}
+
+// ---- colours ----
+
+static const uint8_t sgb_curve[32] = {0, 2, 5, 9, 15, 20, 27, 34, 42, 50, 58, 67, 76, 85, 94, 104,
+                                      114, 123, 133, 143, 153, 163, 173, 182, 192, 202, 211, 220, 229, 238, 247, 255};
+static const uint8_t agb_curve[32] = {0, 2, 5, 10, 15, 20, 26, 32, 38, 45, 52, 60, 68, 76, 84, 92,
+                                      101, 110, 119, 128, 138, 148, 158, 168, 178, 189, 199, 210, 221, 232, 244, 255};
+static const uint8_t cgb_curve[32] = {0, 2, 4, 7, 12, 18, 25, 34, 42, 52, 62, 73, 85, 97, 109, 121,
+                                      134, 146, 158, 170, 182, 193, 203, 213, 221, 230, 237, 243, 248, 251, 253, 255};
+
+static unsigned max3(unsigned a, unsigned b, unsigned c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
+static unsigned min3(unsigned a, unsigned b, unsigned c) { return a < b ? (a < c ? a : c) : (b < c ? b : c); }
+
+uint32_t GB_rgb15_to_host(GB_machine* gb, uint16_t color) {
+  if(!gb->rgb_encode) return 0;
+  unsigned r = color & 31, g = (color >> 5) & 31, b = (color >> 10) & 31;
+  if(gb->color_curve_mode == 0) {
+    return gb->rgb_encode(gb, (uint8_t)((r << 3) | (r >> 2)), (uint8_t)((g << 3) | (g >> 2)), (uint8_t)((b << 3) | (b >> 2)));
+  }
+  if(GB_model_is_super(gb->model)) return gb->rgb_encode(gb, sgb_curve[r], sgb_curve[g], sgb_curve[b]);
+  bool agb = gb->model == GB_MODEL_AGB;
+  const uint8_t* curve = agb ? agb_curve : cgb_curve;
+  unsigned cr = curve[r], cg = curve[g], cb = curve[b];
+  unsigned nr = cr, ng = cg, nb = cb;
+  if(gb->color_curve_mode >= 2) {
+    if(agb) {
+      ng = (3 * cg + cb) / 4;
+      nb = (cr + 7 * cb) / 8;
+      nr = (7 * cr + cg) / 8;
+    } else {
+      ng = (3 * cg + cb) / 4;
+    }
+  }
+  if(gb->color_curve_mode == 3) {
+    unsigned m = max3(nr, ng, nb), o = max3(cr, cg, cb);
+    if(m) {
+      nr = nr * o / m;
+      ng = ng * o / m;
+      nb = nb * o / m;
+    }
+    unsigned smallest = min3(nr, ng, nb), curved_smallest = min3(cr, cg, cb);
+    if(smallest != 255) {
+      nr = (uint8_t)(255 - ((255 - nr) * (255 - curved_smallest)) / (255 - smallest));
+      ng = (uint8_t)(255 - ((255 - ng) * (255 - curved_smallest)) / (255 - smallest));
+      nb = (uint8_t)(255 - ((255 - nb) * (255 - curved_smallest)) / (255 - smallest));
+    }
+  }
+  return gb->rgb_encode(gb, (uint8_t)nr, (uint8_t)ng, (uint8_t)nb);
+}
+
+void GB_cgb_palette_entry_changed(GB_machine* gb, bool is_background, uint8_t byte_index) {
+  if(!is_cgb(gb) || !gb->rgb_encode) return;
+  const uint8_t* data = is_background ? gb->bg_palette_data : gb->obj_palette_data;
+  unsigned at = byte_index & 0x3E;
+  uint16_t color = (uint16_t)(data[at] | (data[at + 1] << 8));
+  uint32_t host = GB_rgb15_to_host(gb, color);
+  uint32_t* entries = is_background ? gb->bg_palette_rgb : gb->obj_palette_rgb;
+  entries[(byte_index & 0x3F) / 2] = host;
+}
+
+void GB_dmg_palettes_fill(GB_machine* gb) {
+  static const uint8_t greys[4] = {255, 170, 85, 0};
+  for(unsigned i = 0; i < 4; i++) {
+    uint32_t colour = gb->rgb_encode(gb, greys[i], greys[i], greys[i]);
+    gb->bg_palette_rgb[i] = colour;
+    gb->obj_palette_rgb[i] = colour;
+    gb->obj_palette_rgb[4 + i] = colour;
+  }
+}
+
+void GB_color_curve_select(GB_machine* gb, uint32_t mode) {
+  gb->color_curve_mode = mode;
+  if(!is_cgb(gb)) return;
+  for(uint8_t i = 0; i < 64; i += 2) {
+    GB_cgb_palette_entry_changed(gb, true, i);
+    GB_cgb_palette_entry_changed(gb, false, i);
+  }
+}

@@ -1,0 +1,185 @@
+// The pixel pipeline: background, window and objects on screen, the cost of
+// objects in mode 3, and colour conversion.
+
+#include <gtest/gtest.h>
+
+#include "rig.hpp"
+
+namespace tarquil::test {
+namespace {
+
+uint32_t encode(GB_machine*, uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | g << 8 | b; }
+constexpr uint32_t shades[4] = {0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000};
+
+struct Screen : Rig {
+  explicit Screen(uint32_t model = GB_MODEL_DMG_B) : Rig(model, cartridge(0, 0, 0x8000, {0x18, 0xFE})), pixels(160 * 144) {
+    GB_on_rgb_encode(gb.get(), encode);
+    GB_attach_screen(gb.get(), pixels.data());
+    GB_turbo_configure(gb.get(), true, true);
+    write(0xFF47, 0xE4);
+    write(0xFF48, 0xE4);
+    write(0xFF49, 0x1B);
+  }
+  // A tile of one colour, in the unsigned tile area.
+  void solidTile(unsigned tile, unsigned colour) {
+    for(unsigned row = 0; row < 8; row++) {
+      gb->vram[tile * 16 + row * 2] = (colour & 1) ? 0xFF : 0x00;
+      gb->vram[tile * 16 + row * 2 + 1] = (colour & 2) ? 0xFF : 0x00;
+    }
+  }
+  void fillMap(unsigned base, uint8_t tile) {
+    for(unsigned i = 0; i < 0x400; i++) gb->vram[base + i] = tile;
+  }
+  void object(unsigned index, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0) {
+    uint8_t* entry = &gb->oam[index * 4];
+    entry[0] = y;
+    entry[1] = x;
+    entry[2] = tile;
+    entry[3] = attributes;
+  }
+  // Switches the LCD on and draws the second frame (the first is blanked).
+  void frame(uint8_t lcdc) {
+    write(0xFF40, lcdc);
+    GB_run_until_vblank(gb.get());
+    GB_run_until_vblank(gb.get());
+  }
+  uint32_t at(unsigned x, unsigned y) { return pixels[y * 160 + x]; }
+  std::vector<uint32_t> pixels;
+};
+
+TEST(GBPixels, BackgroundThroughBgp) {
+  Screen s;
+  s.solidTile(1, 1);
+  s.fillMap(0x1800, 1);
+  s.frame(0x91);
+  EXPECT_EQ(s.at(0, 0), shades[1]);
+  EXPECT_EQ(s.at(159, 143), shades[1]);
+}
+
+TEST(GBPixels, BackgroundOffShowsTheShadeOfColourZero) {
+  Screen s;
+  s.solidTile(1, 3);
+  s.fillMap(0x1800, 1);
+  s.write(0xFF47, 0xE7);  // colour 0 is black
+  s.solidTile(2, 1);
+  s.object(0, 16, 8, 2);
+  s.frame(0x92);  // background off, objects on
+  EXPECT_EQ(s.at(80, 80), shades[3]);
+  EXPECT_EQ(s.at(0, 0), shades[1]) << "objects are never hidden";
+}
+
+TEST(GBPixels, WindowStartsAtWx7AndNeverPast166) {
+  for(uint8_t wx : {uint8_t(7), uint8_t(87), uint8_t(167)}) {
+    Screen s;
+    s.solidTile(1, 1);
+    s.solidTile(2, 2);
+    s.fillMap(0x1800, 1);
+    s.fillMap(0x1C00, 2);
+    s.write(0xFF4A, 0);
+    s.write(0xFF4B, wx);
+    s.frame(0xF1);  // window on, from the map at $9C00
+    unsigned first = wx < 167 ? wx - 7u : 160u;
+    for(unsigned x : {0u, 40u, 79u, 80u, 120u, 159u}) {
+      EXPECT_EQ(s.at(x, 10), x >= first ? shades[2] : shades[1]) << "WX " << int(wx) << " x " << x;
+    }
+  }
+}
+
+TEST(GBPixels, WindowRowsSkipTheLinesItWasOff) {
+  Screen s;
+  // Window rows differ every 8 lines: tile row n of the window map is tile n + 1.
+  for(unsigned t = 0; t < 18; t++) {
+    for(unsigned row = 0; row < 8; row++) {
+      s->vram[(t + 1) * 16 + row * 2] = uint8_t(t);
+      s->vram[(t + 1) * 16 + row * 2 + 1] = 0;
+    }
+    for(unsigned column = 0; column < 32; column++) s->vram[0x1C00 + t * 32 + column] = uint8_t(t + 1);
+  }
+  s.write(0xFF4A, 0);
+  s.write(0xFF4B, 7);
+  s.write(0xFF40, 0xF1);
+  GB_run_until_vblank(s.get());
+  // Off for lines 50-59.
+  while(s->lcd_line != 50) GB_tick(s.get(), 4);
+  s.write(0xFF40, 0xD1);
+  while(s->lcd_line != 60) GB_tick(s.get(), 4);
+  s.write(0xFF40, 0xF1);
+  GB_run_until_vblank(s.get());
+  EXPECT_EQ(s->window_line_adjust, 10);
+  GB_run_until_vblank(s.get());
+  EXPECT_EQ(s->window_line_adjust, 0) << "a new frame starts over";
+}
+
+TEST(GBPixels, LowerOamIndexWinsAtEqualX) {
+  Screen s;
+  s.solidTile(1, 1);
+  s.solidTile(2, 3);
+  s.object(0, 16 + 8, 20, 1);
+  s.object(1, 16 + 8, 20, 2);
+  s.frame(0x93);
+  EXPECT_EQ(s.at(12, 8), shades[1]);
+  EXPECT_EQ(s.at(12, 16), shades[0]);
+}
+
+TEST(GBPixels, OnlyTenObjectsPerLine) {
+  Screen s;
+  s.solidTile(1, 3);
+  for(unsigned i = 0; i < 11; i++) s.object(i, 16, uint8_t(8 + 12 * i), 1);
+  s.frame(0x93);
+  for(unsigned i = 0; i < 10; i++) EXPECT_EQ(s.at(12 * i, 0), shades[3]) << i;
+  EXPECT_EQ(s.at(120, 0), shades[0]) << "the eleventh is not drawn";
+}
+
+// Mode 3 on line 10 in dots.
+unsigned mode3Length(Screen& s, uint8_t lcdc) {
+  s.write(0xFF40, lcdc);
+  while(s->lcd_line != 10) GB_tick(s.get(), 1);
+  while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
+  unsigned dots = 0;
+  while((s->io_bytes[GB_IO_STAT] & 3) == 3) {
+    GB_tick(s.get(), 1);
+    dots++;
+  }
+  return dots;
+}
+
+TEST(GBPixels, ObjectsAndFineScrollLengthenMode3) {
+  Screen plain;
+  unsigned base = mode3Length(plain, 0x91);
+
+  Screen scrolled;
+  scrolled.write(0xFF43, 7);
+  EXPECT_EQ(mode3Length(scrolled, 0x91), base + 7) << "SCX & 7 pixels are discarded";
+
+  Screen hidden;
+  for(unsigned i = 0; i < 10; i++) hidden.object(i, 16 + 10, uint8_t(8 + 16 * i), 0);
+  EXPECT_EQ(mode3Length(hidden, 0x91), base) << "objects off cost nothing on DMG";
+  EXPECT_GT(mode3Length(hidden, 0x93) , base + 60) << "ten objects on";
+
+  Screen atZero, atZeroScrolled;
+  atZero.object(0, 16 + 10, 0, 0);
+  atZeroScrolled.object(0, 16 + 10, 0, 0);
+  atZeroScrolled.write(0xFF43, 7);
+  unsigned plainCost = mode3Length(atZero, 0x93) - base;
+  unsigned scrolledCost = mode3Length(atZeroScrolled, 0x93) - (base + 7);
+  // Unscrolled, the fetch waits 5 dots for the fetcher's data, then 6 dots.
+  EXPECT_EQ(plainCost, 5u + 6u);
+  // Scrolled by 7, the fetcher is already done when the object comes due,
+  // and an object at X 0 waits out the 7 dots of fine scroll.
+  EXPECT_EQ(scrolledCost, 6u + 7u);
+}
+
+TEST(GBPixels, ColourConversion) {
+  Screen s(GB_MODEL_CGB_E);
+  EXPECT_EQ(GB_rgb15_to_host(s.get(), 0x7FFF), 0xFFFFFFu);
+  EXPECT_EQ(GB_rgb15_to_host(s.get(), 0x001F), 0xFF0000u);
+  EXPECT_EQ(GB_rgb15_to_host(s.get(), 0x0421), 0x080808u) << "(c << 3) | (c >> 2)";
+  s.write(0xFF68, 0x80 | 0x02);
+  s.write(0xFF69, 0x1F);
+  s.write(0xFF69, 0x00);
+  EXPECT_EQ(s->bg_palette_rgb[1], 0xFF0000u);
+  EXPECT_EQ(s.read(0xFF68), 0xC4) << "the index moved on";
+}
+
+}  // namespace
+}  // namespace tarquil::test
