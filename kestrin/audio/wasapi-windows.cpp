@@ -237,36 +237,28 @@ auto AudioWASAPI::output(const double frame[]) -> void {
   if(queueCount < bufferSize) return;
 
   DWORD waited = WaitForSingleObject(eventHandle, blocking ? waitLimit : 0);
-  if(waited != WAIT_OBJECT_0) {
-    if(!blocking) return;
-    // The device gave no sign for several periods: see whether it is still
-    // there, and give up on it when it stays silent.
-    UINT32 padding = 0;
-    HRESULT result = audioClient->GetCurrentPadding(&padding);
-    if(FAILED(result)) return recover(result);
-    if(++missedWaits >= 3) {
-      isReady = false;
-      return;
-    }
-  } else {
+  if(waited != WAIT_OBJECT_0 && !blocking) return;
+  // A blocking output that finds no room several times running, whether the
+  // device gave no sign or a sign without room, gives up on the device
+  // rather than hold the caller back at every frame.
+  if(write() || !blocking) {
     missedWaits = 0;
+  } else if(isReady && ++missedWaits >= 3) {
+    isReady = false;
   }
-  write();
 }
 
-auto AudioWASAPI::write() -> void {
+auto AudioWASAPI::write() -> uint32_t {
   uint32_t available = bufferSize;
-  if(!exclusive) {
-    UINT32 padding = 0;
-    HRESULT result = audioClient->GetCurrentPadding(&padding);
-    if(FAILED(result)) return recover(result);
-    available = padding < bufferSize ? bufferSize - padding : 0;
-  }
+  UINT32 padding = 0;
+  HRESULT result = audioClient->GetCurrentPadding(&padding);
+  if(FAILED(result)) return recover(result), 0;
+  if(!exclusive) available = padding < bufferSize ? bufferSize - padding : 0;
   uint32_t length = std::min(queueCount, available);
-  if(!length) return;
+  if(!length) return 0;
   BYTE* buffer = nullptr;
-  HRESULT result = renderClient->GetBuffer(length, &buffer);
-  if(FAILED(result)) return recover(result);
+  result = renderClient->GetBuffer(length, &buffer);
+  if(FAILED(result)) return recover(result), 0;
 
   bool supported = (mode == 1 && (precision == 16 || precision == 32)) || (mode == 3 && precision == 32);
   for(uint32_t n = 0; n < length; n++) {
@@ -286,7 +278,8 @@ auto AudioWASAPI::write() -> void {
     }
   }
   result = renderClient->ReleaseBuffer(length, supported ? 0 : AUDCLNT_BUFFERFLAGS_SILENT);
-  if(FAILED(result)) recover(result);
+  if(FAILED(result)) return recover(result), 0;
+  return length;
 }
 
 auto AudioWASAPI::recover(HRESULT result) -> void {

@@ -48,7 +48,8 @@ struct AudioWASAPI : AudioDriver {
   auto initialize() -> bool;
   auto teardown() -> void;
   auto enumerate() -> void;
-  auto write() -> void;
+  // Hands the device as many queued frames as it has room for; how many.
+  auto write() -> uint32_t;
   // After a device error: opens the stream again, or reports not ready.
   auto recover(HRESULT result) -> void;
 
@@ -69,7 +70,7 @@ struct AudioWASAPI : AudioDriver {
   int64_t bufferDuration = 0;   // 100 ns units, as the client was initialised
   uint32_t bufferSize = 0;      // frames
   uint32_t waitLimit = 0;       // milliseconds a blocking output waits for the device
-  uint32_t missedWaits = 0;
+  uint32_t missedWaits = 0;     // blocking writes in a row that found no room
   double queue[QueueFrames][QueueChannels];
 };
 

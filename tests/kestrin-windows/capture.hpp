@@ -33,7 +33,10 @@ struct Capture {
     if(!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
     return (uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow;
   }
-  auto mark() -> void { start = size(); }
+  auto mark() -> void {
+    start = size();
+    marked = GetTickCount();
+  }
 
   // The samples added since the mark, interleaved.
   auto recorded() const -> std::vector<int16_t> {
@@ -89,13 +92,20 @@ struct Capture {
     return tone;
   }
 
-  // The samples since the mark, once the sink has gone quiet for 200 ms
-  // after sound (the recording trails the sink), or after 5 s.
+  // The samples since the mark, once the recording has caught up with the
+  // time since the mark and half a second more (the sink plays what the
+  // driver still holds, and the recording trails the sink), and the sink has
+  // gone quiet for 200 ms after sound; or after 5 s.
   auto settled() const -> std::vector<int16_t> {
     uint32_t block = rate / 100;
+    uint64_t due = (uint64_t)(GetTickCount() - marked + 500) * rate / 1000;
     std::vector<int16_t> samples;
     for(int attempt = 0; attempt < 100; attempt++) {
       samples = recorded();
+      if(samples.size() / channels < due) {
+        Sleep(50);
+        continue;
+      }
       uint64_t blocks = samples.size() / channels / block, quiet = 0;
       bool sound = false;
       for(uint64_t b = 0; b < blocks; b++) {
@@ -114,6 +124,7 @@ struct Capture {
   uint32_t channels;
   uint32_t rate;
   uint64_t start = 0;
+  DWORD marked = 0;
 };
 
 // Plays `seconds` of 1 kHz at half scale on the left and 1.5 kHz at a quarter

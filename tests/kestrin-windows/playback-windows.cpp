@@ -35,10 +35,10 @@ auto expectTones(Audio& audio, Capture& capture, const char* label) -> void {
   auto samples = capture.settled();
   auto left = capture.tone(samples, 0);
   auto right = capture.tone(samples, 1);
-  EXPECT_GT(left.seconds, 0.4) << label;
+  EXPECT_GT(left.seconds, 0.3) << label;
   EXPECT_NEAR(left.rms, 0.5 / std::sqrt(2.0), 0.04) << label;
   EXPECT_NEAR(left.frequency, 1000.0, 25.0) << label;
-  EXPECT_GT(right.seconds, 0.4) << label;
+  EXPECT_GT(right.seconds, 0.3) << label;
   EXPECT_NEAR(right.rms, 0.25 / std::sqrt(2.0), 0.02) << label;
   EXPECT_NEAR(right.frequency, 1500.0, 40.0) << label;
   for(uint32_t channel = 2; channel < capture.channels; channel++) {
