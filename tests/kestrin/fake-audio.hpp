@@ -3,6 +3,7 @@
 // front object that builds it for the name "Fake" and records the names it was
 // asked to build.
 
+#include <string>
 #include <vector>
 
 #include <kestrin/audio.hpp>
@@ -38,7 +39,7 @@ struct FakeAudioDriver : AudioDriver {
   bool createResult = true;
   bool answer = true;
   double scriptedLevel = 0.5;
-  std::vector<const char*> calls;
+  std::vector<std::string> calls;
   std::vector<std::vector<double>> frames;
   const double* lastFrame = nullptr;
 };

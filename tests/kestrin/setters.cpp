@@ -107,7 +107,7 @@ TEST(SetterRule, AudioSettersAskTheDriverOnlyForChangedTakeableValues) {
   EXPECT_EQ(audio.latency(), 40u) << "a refusing driver keeps the value stored";
   EXPECT_FALSE(audio.setDynamic(true));
   EXPECT_TRUE(audio.dynamic());
-  EXPECT_EQ(fake.calls, (std::vector<const char*>{"device", "latency", "dynamic on"}));
+  EXPECT_EQ(fake.calls, (std::vector<std::string>{"device", "latency", "dynamic on"}));
 }
 
 TEST(SetterRule, NoneAudioDriverListsOnly48000) {
