@@ -123,6 +123,9 @@ private:
   molv::vector<molv::DSP::CubicResampler> _resamplers;
 };
 
+// The program's one audio front object.
+extern Audio audio;
+
 // The platform's drivers by name; null for a name it does not know.
 auto constructAudioDriver(Audio& owner, const molv::string& name) -> AudioDriver*;
 

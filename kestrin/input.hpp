@@ -80,6 +80,9 @@ private:
   Change _change;
 };
 
+// The program's one input front object.
+extern Input input;
+
 // The platform's drivers by name; null for a name it does not know.
 auto constructInputDriver(Input& owner, const molv::string& name) -> InputDriver*;
 

@@ -150,6 +150,9 @@ private:
   molv::function<void(uint32_t, uint32_t)> _update;
 };
 
+// The program's one video front object.
+extern Video video;
+
 // The platform's drivers by name; null for a name it does not know.
 auto constructVideoDriver(Video& owner, const molv::string& name) -> VideoDriver*;
 

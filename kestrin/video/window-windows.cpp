@@ -1,16 +1,16 @@
 #include <kestrin/video/window.hpp>
 
-namespace kestrin::video {
+namespace kestrin {
 
-auto CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+auto CALLBACK VideoWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
   if(message == WM_SYSKEYDOWN && wparam == VK_F4) return 0;
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-auto registerWindowClass(const wchar_t* name) -> void {
+auto VideoWindow::registerClass(const wchar_t* name) -> void {
   WNDCLASSW windowClass{};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = windowProcedure;
+  windowClass.lpfnWndProc = procedure;
   windowClass.cbClsExtra = 0;
   windowClass.cbWndExtra = 0;
   windowClass.hInstance = GetModuleHandleW(nullptr);

@@ -6,16 +6,18 @@
 #if defined(_WIN32)
 #include <windows.h>
 
-namespace kestrin::video {
+namespace kestrin {
 
-inline constexpr const wchar_t* Direct3D9WindowClass = L"VideoDirect3D9_Window";
-inline constexpr const wchar_t* DirectDraw7WindowClass = L"VideoDirectDraw7_Window";
-inline constexpr const wchar_t* GDIWindowClass = L"VideoGDI_Window";
-inline constexpr const wchar_t* OpenGL32WindowClass = L"VideoOpenGL32_Window";
+struct VideoWindow {
+  static constexpr const wchar_t* Direct3D9Class = L"VideoDirect3D9_Window";
+  static constexpr const wchar_t* DirectDraw7Class = L"VideoDirectDraw7_Window";
+  static constexpr const wchar_t* GDIClass = L"VideoGDI_Window";
+  static constexpr const wchar_t* OpenGL32Class = L"VideoOpenGL32_Window";
 
-auto CALLBACK windowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT;
-// Registers the class on every call; a class already registered stays as it is.
-auto registerWindowClass(const wchar_t* name) -> void;
+  static auto CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT;
+  // Registers the class on every call; a class already registered stays as it is.
+  static auto registerClass(const wchar_t* name) -> void;
+};
 
 }
 #endif

@@ -14,9 +14,10 @@ auto pump() -> void {
 }
 
 TEST(VideoWindow, AltF4DoesNotCloseAnOutputWindow) {
-  using namespace kestrin::video;
-  registerWindowClass(GDIWindowClass);
-  registerWindowClass(GDIWindowClass);  // again: the class stays usable
+  using kestrin::VideoWindow;
+  const wchar_t* GDIWindowClass = VideoWindow::GDIClass;
+  VideoWindow::registerClass(GDIWindowClass);
+  VideoWindow::registerClass(GDIWindowClass);  // again: the class stays usable
 
   WNDCLASSW plain{};
   plain.lpfnWndProc = DefWindowProcW;

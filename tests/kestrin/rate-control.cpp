@@ -19,7 +19,7 @@ auto framesOut(double level, uint32_t count) -> uint64_t {
   auto& fake = audio.dynamicFake();
   fake.scriptedLevel = level;
   for(uint32_t n = 0; n < count; n++) {
-    double value = std::sin(n * 2.0 * M_PI * 1000.0 / 48000.0);
+    double value = std::sin(n * 2.0 * 3.14159265358979323846 * 1000.0 / 48000.0);
     double frame[2] = {value, -value};
     audio.output(frame, 2);
   }

@@ -177,3 +177,11 @@ TEST(Callbacks, UpdateAndChangeRunOnlyWhenStored) {
   EXPECT_FALSE(input.rumble(1, true));
   EXPECT_FALSE(input.setContext(5));
 }
+
+TEST(DriverChoice, TheProgramsFrontObjectsStartWithNone) {
+  EXPECT_EQ(kestrin::video.driver(), "None");
+  EXPECT_EQ(kestrin::audio.driver(), "None");
+  EXPECT_EQ(kestrin::input.driver(), "None");
+  EXPECT_EQ(kestrin::audio.frequency(), 48000u);
+  EXPECT_EQ(kestrin::video.monitor(), "Primary");
+}
