@@ -47,7 +47,7 @@ struct FakeAudioDriver : AudioDriver {
 struct FakeAudio : Audio {
   auto construct(const molv::string& name) -> AudioDriver* override {
     names.push_back(name);
-    if(name == "Fake") return fake = new FakeAudioDriver(*this);
+    if(name == "Fake" || fakeEveryName) return fake = new FakeAudioDriver(*this);
     return Audio::construct(name);
   }
 
@@ -62,6 +62,7 @@ struct FakeAudio : Audio {
 
   std::vector<molv::string> names;
   FakeAudioDriver* fake = nullptr;
+  bool fakeEveryName = false;  // keeps the platform's own drivers out
 };
 
 }

@@ -34,6 +34,7 @@ struct ProbeInput : Input {
 TEST(DriverChoice, EmptyNameTakesThePreferredDriverAndUnknownNamesGiveNone) {
   ProbeVideo video;
   FakeAudio audio;
+  audio.fakeEveryName = true;
   ProbeInput input;
   EXPECT_TRUE(video.create(""));
   EXPECT_TRUE(audio.create(""));
@@ -48,6 +49,7 @@ TEST(DriverChoice, EmptyNameTakesThePreferredDriverAndUnknownNamesGiveNone) {
     EXPECT_EQ(video.driver(), "None") << name;
     EXPECT_TRUE(video.ready()) << name;
   }
+  audio.fakeEveryName = false;
   EXPECT_TRUE(audio.create("fake"));
   EXPECT_EQ(audio.driver(), "None");
 }
