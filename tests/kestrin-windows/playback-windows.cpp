@@ -20,9 +20,9 @@ using kestrin::test::ProbeAudio;
 
 namespace {
 
-auto named(const molv::vector<molv::string>& names, const char* part) -> molv::string {
+auto named(const molv::vector<molv::string>& names, const char* text) -> molv::string {
   for(auto& name : names) {
-    if(name.find(part)) return name;
+    if(name.find(text)) return name;
   }
   return {};
 }
