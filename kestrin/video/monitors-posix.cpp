@@ -1,0 +1,7 @@
+#include <kestrin/video.hpp>
+
+namespace kestrin {
+
+auto enumerateMonitors() -> molv::vector<MonitorRecord> { return {}; }
+
+}
