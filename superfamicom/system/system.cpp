@@ -3,6 +3,8 @@
 #include <emulator/audio.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
+#include <superfamicom/coprocessor/dsp1/dsp1.hpp>
+#include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -106,6 +108,11 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  if(cartridge.has.NECDSP) {
+    necdsp.power();
+    cpu.coprocessors.append(&necdsp);
+  }
+  if(cartridge.has.DSP1) dsp1.power();
 
   scheduler.active = cpu.thread;
 
