@@ -6,7 +6,9 @@
 
 #include <emulator/platform.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
+#include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/system/configuration.hpp>
 
 namespace SuperFamicom {
@@ -44,6 +46,20 @@ static auto attachBuiltIn(Cartridge& cartridge, Cartridge::Node node, const Mode
       bindProcessor({&DSP1::read, &dsp1}, {&DSP1::write, &dsp1});
       return true;
     }
+    if(manifest.find("identifier: DSP2")) {
+      cartridge.has.DSP2 = true;
+      bindProcessor({&DSP2::read, &dsp2}, {&DSP2::write, &dsp2});
+      return true;
+    }
+    return false;
+  }
+  if(manifest.find("identifier: ST010")) {
+    // The program works through the shared RAM alone; the ports stay unmapped.
+    cartridge.has.ST0010 = true;
+    if(auto ram = node[model.ram]) {
+      for(auto& map : ram.find("map")) cartridge.loadMap(map, {&ST0010::read, &st0010}, {&ST0010::write, &st0010});
+    }
+    return true;
   }
   return false;
 }

@@ -14,7 +14,9 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
+#include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
 #include <superfamicom/expansion/expansion.hpp>
@@ -58,6 +60,8 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
   if(cartridge.has.NECDSP) necdsp.serialize(s);
   if(cartridge.has.DSP1) dsp1.serialize(s);
+  if(cartridge.has.DSP2) dsp2.serialize(s);
+  if(cartridge.has.ST0010) st0010.serialize(s);
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);
   expansionPort.serialize(s);

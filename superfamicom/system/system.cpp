@@ -4,7 +4,9 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
+#include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -113,6 +115,8 @@ auto System::power(bool reset) -> void {
     cpu.coprocessors.append(&necdsp);
   }
   if(cartridge.has.DSP1) dsp1.power();
+  if(cartridge.has.DSP2) dsp2.power();
+  if(cartridge.has.ST0010) st0010.power();
 
   scheduler.active = cpu.thread;
 
