@@ -7,6 +7,7 @@
 #include <emulator/platform.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
+#include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/system/configuration.hpp>
@@ -49,6 +50,11 @@ static auto attachBuiltIn(Cartridge& cartridge, Cartridge::Node node, const Mode
     if(manifest.find("identifier: DSP2")) {
       cartridge.has.DSP2 = true;
       bindProcessor({&DSP2::read, &dsp2}, {&DSP2::write, &dsp2});
+      return true;
+    }
+    if(manifest.find("identifier: DSP4")) {
+      cartridge.has.DSP4 = true;
+      bindProcessor({&DSP4::read, &dsp4}, {&DSP4::write, &dsp4});
       return true;
     }
     return false;

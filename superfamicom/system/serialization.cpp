@@ -15,6 +15,7 @@
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
+#include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/cpu/cpu.hpp>
@@ -61,6 +62,7 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   if(cartridge.has.NECDSP) necdsp.serialize(s);
   if(cartridge.has.DSP1) dsp1.serialize(s);
   if(cartridge.has.DSP2) dsp2.serialize(s);
+  if(cartridge.has.DSP4) dsp4.serialize(s);
   if(cartridge.has.ST0010) st0010.serialize(s);
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);

@@ -5,6 +5,7 @@
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
+#include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/controller/device-id.hpp>
@@ -116,6 +117,7 @@ auto System::power(bool reset) -> void {
   }
   if(cartridge.has.DSP1) dsp1.power();
   if(cartridge.has.DSP2) dsp2.power();
+  if(cartridge.has.DSP4) dsp4.power();
   if(cartridge.has.ST0010) st0010.power();
 
   scheduler.active = cpu.thread;
