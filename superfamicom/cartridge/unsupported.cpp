@@ -18,8 +18,6 @@ auto Cartridge::loadSA1(Node) -> void { unsupported("SA-1"); }
 auto Cartridge::loadSuperFX(Node) -> void { unsupported("Super FX"); }
 auto Cartridge::loadArmDSP(Node) -> void { unsupported("ST018 (ARM6)"); }
 auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS169)"); }
-auto Cartridge::loaduPD7725(Node) -> void { unsupported("NEC DSP (uPD7725)"); }
-auto Cartridge::loaduPD96050(Node) -> void { unsupported("NEC DSP (uPD96050)"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
 auto Cartridge::loadSharpRTC(Node) -> void { unsupported("Sharp real-time clock"); }
 auto Cartridge::loadSPC7110(Node) -> void { unsupported("SPC7110"); }
@@ -32,8 +30,6 @@ auto Cartridge::saveSA1(Node) -> void {}
 auto Cartridge::saveSuperFX(Node) -> void {}
 auto Cartridge::saveArmDSP(Node) -> void {}
 auto Cartridge::saveHitachiDSP(Node) -> void {}
-auto Cartridge::saveuPD7725(Node) -> void {}
-auto Cartridge::saveuPD96050(Node) -> void {}
 auto Cartridge::saveEpsonRTC(Node) -> void {}
 auto Cartridge::saveSharpRTC(Node) -> void {}
 auto Cartridge::saveSPC7110(Node) -> void {}

@@ -13,6 +13,11 @@
 #include <lomvar/lomvar.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
+#include <superfamicom/coprocessor/dsp1/dsp1.hpp>
+#include <superfamicom/coprocessor/dsp2/dsp2.hpp>
+#include <superfamicom/coprocessor/dsp4/dsp4.hpp>
+#include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
 #include <superfamicom/expansion/expansion.hpp>
@@ -54,6 +59,11 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.NECDSP) necdsp.serialize(s);
+  if(cartridge.has.DSP1) dsp1.serialize(s);
+  if(cartridge.has.DSP2) dsp2.serialize(s);
+  if(cartridge.has.DSP4) dsp4.serialize(s);
+  if(cartridge.has.ST0010) st0010.serialize(s);
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);
   expansionPort.serialize(s);

@@ -3,6 +3,11 @@
 #include <emulator/audio.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
+#include <superfamicom/coprocessor/dsp1/dsp1.hpp>
+#include <superfamicom/coprocessor/dsp2/dsp2.hpp>
+#include <superfamicom/coprocessor/dsp4/dsp4.hpp>
+#include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -106,6 +111,14 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  if(cartridge.has.NECDSP) {
+    necdsp.power();
+    cpu.coprocessors.append(&necdsp);
+  }
+  if(cartridge.has.DSP1) dsp1.power();
+  if(cartridge.has.DSP2) dsp2.power();
+  if(cartridge.has.DSP4) dsp4.power();
+  if(cartridge.has.ST0010) st0010.power();
 
   scheduler.active = cpu.thread;
 

@@ -159,9 +159,6 @@ TEST_F(CartridgeLoading, BoardIdIsTrimmedBeforeTheLookup) {
 TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
   struct Case { const char* board; const char* chip; };
   const Case cases[] = {
-    {"SHVC-1B0N-10", "uPD7725"},
-    {"SHVC-1K1B-01", "uPD7725"},
-    {"EXNEC-LOROM", "uPD96050"},
     {"SHVC-2DC0N-01", "HG51BS169"},
     {"ARM-LOROM-RAM", "ARM6"},
     {"SA1-RAM", "SA-1"},
