@@ -67,10 +67,6 @@ struct Program : Emulator::Platform {
   // An opened game's picture is stale until its first frame.
   bool hasFrame = false;
 
-  // The first file of a .7z archive; set by the front end (empty: .7z games
-  // cannot be read).
-  molv::function<molv::vector<uint8_t>(const molv::string&)> extractSevenZip;
-
 private:
   auto translate(const char* key) -> molv::string;
   auto pushCoreOptions() -> void;
