@@ -33,6 +33,8 @@ struct Object {
   auto data() const -> mObject* { return _object.data(); }
   auto shared() const -> const sObject& { return _object; }
   auto operator->() const -> mObject* { return data(); }
+  auto property(const molv::string& name) const -> molv::string { return data()->property(name); }
+  auto setProperty(const molv::string& name, const molv::string& value) -> Object { data()->setProperty(name, value); return *this; }
 
 protected:
   sObject _object;

@@ -41,8 +41,7 @@ auto mLayoutCell::sizable() const -> Sizable { return Sizable(child); }
 auto mLayoutCell::setSizable(const Sizable& sizable) -> mLayoutCell& {
   if(child.data() != sizable.data()) {
     if(child) {
-      auto old = child;
-      child = nullptr;
+      sObject old = std::move(child);
       old->setParent(nullptr, -1);
     }
     child = sizable.shared();

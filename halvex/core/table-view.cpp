@@ -176,7 +176,8 @@ mListView::mListView() {
   mTableView::onToggle([this](TableViewCell cell) {
     auto row = dynamic_cast<mTableViewItem*>(cell->parent());
     if(!row) return;
-    if(auto handle = row->handle()) doToggle(ListViewItem(handle));
+    ListViewItem item(row->handle());
+    if(item.shared()) doToggle(item);
   });
   appendColumn();
 }

@@ -94,6 +94,8 @@ auto mTextEdit::setWordWrap(bool wordWrap) -> mTextEdit& {
   return *this;
 }
 
+auto pTextEdit::destruct() -> void { ((mTextEdit&)reference).state.text = text(); }
+
 auto pTextEdit::toNative(molv::string text) -> molv::string {
   text.replace("\r", "");
   text.replace("\n", "\r\n");

@@ -128,6 +128,9 @@ struct pTextEdit : pWidget {
   virtual auto setText(const molv::string&) -> void {}
   virtual auto setTextCursor(TextRange) -> void {}
   virtual auto text() const -> molv::string { return {}; }
+  // Keeps what was typed in the object, so a rebuilt control shows it again;
+  // a backend calls this before it destroys its control.
+  auto destruct() -> void override;
 
   // Native edit controls end lines with CR LF; the objects keep LF alone.
   static auto toNative(molv::string text) -> molv::string;
