@@ -268,6 +268,30 @@ auto mProgressBar::setPosition(uint32_t position) -> mProgressBar& {
   return *this;
 }
 
+auto pComboButton::onChange(int32_t index) -> void {
+  auto& combo = (mComboButton&)reference;
+  if(index < 0 || uint32_t(index) >= combo.state.items.size()) return;
+  for(auto& item : combo.state.items) ((mComboButtonItem*)item.data())->state.selected = false;
+  ((mComboButtonItem*)combo.state.items[index].data())->setSelected();
+  combo.doChange();
+}
+
+auto pTabFrame::onChange(uint32_t index) -> void {
+  auto& frame = (mTabFrame&)reference;
+  if(index >= frame.state.items.size()) return;
+  for(auto& item : frame.state.items) ((mTabFrameItem*)item.data())->state.selected = false;
+  ((mTabFrameItem*)frame.state.items[index].data())->state.selected = true;
+  updateVisibleTab();
+  frame.doChange();
+}
+
+auto pRange::onChange(uint32_t position) -> void {
+  auto& widget = (mRangeWidget&)reference;
+  if(position == widget.range.position) return;
+  widget.range.position = position;
+  widget.doChange();
+}
+
 auto pTabFrame::contentGeometry(Geometry g) -> Geometry {
   return {g.x() + 1, g.y() + 21, g.width() - 4, g.height() - 23};
 }

@@ -188,6 +188,10 @@ struct pComboButton : pWidget {
   virtual auto append(mComboButtonItem&) -> void {}
   // Before the entry leaves the list; a removed selected entry leaves the first one selected.
   virtual auto remove(mComboButtonItem&) -> void {}
+
+  // The user chose the entry at the native index (-1: none): it becomes the
+  // selected one and onChange is called.
+  auto onChange(int32_t index) -> void;
 };
 
 struct pComboButtonItem : pObject {
@@ -204,6 +208,10 @@ struct pTabFrame : pWidget {
   virtual auto updateVisibleTab() -> void {}
   virtual auto buildImageList() -> void {}
 
+  // The user chose the tab at the index: only it is selected, its content
+  // shown, then onChange is called.
+  auto onChange(uint32_t index) -> void;
+
   // Where a tab's content goes for a tab frame placed at the geometry.
   static auto contentGeometry(Geometry geometry) -> Geometry;
 };
@@ -219,6 +227,10 @@ struct pRange : pWidget {
   explicit pRange(mRangeWidget& reference) : pWidget((mWidget&)reference) {}
   virtual auto setLength(uint32_t) -> void {}
   virtual auto setPosition(uint32_t) -> void {}
+
+  // The user moved the control to the native position: stored and reported
+  // only when it differs from the stored one.
+  auto onChange(uint32_t position) -> void;
 
   // The last position (0 for an empty range) and a slider's page step.
   static auto maximum(uint32_t length) -> uint32_t { return length ? length - 1 : 0; }

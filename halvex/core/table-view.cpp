@@ -445,6 +445,28 @@ auto pTableView::background(Color color) -> uint32_t {
   return uint32_t(color.red()) << 16 | uint32_t(color.green()) << 8 | color.blue();
 }
 
+auto pTableView::onSelection(const molv::function<bool(uint32_t)>& selectedNatively) -> bool {
+  bool changed = false;
+  for(auto& item : ((mTableView&)reference).state.items) {
+    bool selected = selectedNatively(item->offset());
+    changed |= asItem(item)->state.selected != selected;
+    asItem(item)->state.selected = selected;
+  }
+  return changed && !locked() && !Application::quitting();
+}
+
+auto pTableView::onToggle(mTableViewCell& cell) -> void {
+  if(!cell.checkable()) return;
+  cell.state.checked = !cell.state.checked;
+  if(!locked() && !Application::quitting()) ((mTableView&)reference).doToggle(TableViewCell(cell.handle()));
+  if(auto peer = (pTableViewCell*)cell.peer()) peer->repaint();
+}
+
+auto pTableView::onSort(mTableViewColumn* column) -> void {
+  auto& table = (mTableView&)reference;
+  if(column && table.sortable()) table.doSort(TableViewColumn(column->handle()));
+}
+
 auto pTableViewColumn::headerText(const mTableViewColumn& column) -> molv::string {
   molv::string text = column.text();
   if(column.sorting() == Sort::Ascending) text.append(" ^");

@@ -289,6 +289,14 @@ struct pTableView : pWidget {
   virtual auto setSortable(bool) -> void {}
   virtual auto resizeColumns() -> void {}
 
+  // Copies the native selection of every row into the rows; true when one
+  // changed and the change is to be reported (not locked, not quitting).
+  auto onSelection(const molv::function<bool(uint32_t)>& selectedNatively) -> bool;
+  // A click on a checkable cell: inverted, reported unless locked or quitting, repainted.
+  auto onToggle(mTableViewCell& cell) -> void;
+  // A click on a column header of a sortable table.
+  auto onSort(mTableViewColumn* column) -> void;
+
   // The control's background as 0xRRGGBB: an unset colour is white, a colour
   // with only alpha set black.
   static auto background(Color color) -> uint32_t;

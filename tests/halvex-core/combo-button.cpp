@@ -79,3 +79,19 @@ TEST_F(HalvexComboButton, ReleasingTheComboButtonDetachesItsEntries) {
   // Icons are kept but shown nowhere.
   items[0]->setIcon(molv::image());
 }
+
+TEST_F(HalvexComboButton, AUserChoiceSelectsAndReports) {
+  Window window;
+  window.append(combo);
+  int changes = 0;
+  combo.onChange([&] { changes++; });
+  backend.take();
+  auto peer = (pComboButton*)combo->peer();
+  peer->onChange(-1);
+  EXPECT_EQ(changes, 0);
+  peer->onChange(2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(selectedText(), "C");
+  EXPECT_FALSE(items[0]->selected());
+  EXPECT_EQ(backend.take(), (Lines{"select C"}));
+}

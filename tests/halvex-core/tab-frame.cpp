@@ -87,3 +87,14 @@ TEST_F(HalvexTabFrame, FontsReachTabsAndContentWithoutTheirOwn) {
   frame->doItem(items[2]);
   EXPECT_EQ(seen, 2);
 }
+
+TEST_F(HalvexTabFrame, AUserChoiceSelectsOneTabAndReports) {
+  Window window;
+  window.append(frame);
+  int changes = 0;
+  frame->onChange([&] { changes++; });
+  ((pTabFrame*)frame->peer())->onChange(1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(frame->selected() == items[1]);
+  EXPECT_FALSE(items[0]->selected());
+}

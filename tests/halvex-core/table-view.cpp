@@ -267,3 +267,39 @@ TEST_F(HalvexTableView, ListViewsKeepOneColumnAndForwardTheirCallbacks) {
   EXPECT_TRUE(list->item(0) == item);
   EXPECT_FALSE(list->item(1));
 }
+
+TEST_F(HalvexTableView, NativeEventsUpdateTheRowsAndCells) {
+  Window window;
+  table.append(fake::named(TableViewColumn(), "column"));
+  auto a = rowOf({"a"}), b = rowOf({"b"});
+  window.append(table);
+  auto peer = (pTableView*)table->peer();
+  int toggles = 0, sorts = 0;
+  table->onToggle([&](TableViewCell) { toggles++; }).onSort([&](TableViewColumn) { sorts++; });
+
+  EXPECT_TRUE(peer->onSelection([](uint32_t row) { return row == 1; }));
+  EXPECT_TRUE(b->selected());
+  EXPECT_FALSE(peer->onSelection([](uint32_t row) { return row == 1; }));
+  {
+    auto lock = peer->acquire();
+    EXPECT_FALSE(peer->onSelection([](uint32_t) { return false; }));
+  }
+  EXPECT_FALSE(b->selected());
+
+  auto cell = a->cell(0);
+  peer->onToggle(*cell.data());
+  EXPECT_EQ(toggles, 0);  // not checkable
+  cell->setCheckable();
+  // A double click toggles twice.
+  peer->onToggle(*cell.data());
+  peer->onToggle(*cell.data());
+  EXPECT_EQ(toggles, 2);
+  EXPECT_FALSE(cell->checked());
+
+  peer->onSort(table->column(0).data());
+  EXPECT_EQ(sorts, 0);
+  table->setSortable();
+  peer->onSort(nullptr);
+  peer->onSort(table->column(0).data());
+  EXPECT_EQ(sorts, 1);
+}

@@ -165,3 +165,16 @@ TEST_F(HalvexWidgets, ControlsInATabFrameAreMovedByTheFramesPosition) {
   shown(VerticalLayout().append(loose, {}));
   EXPECT_EQ(((pWidget*)loose->peer())->nativeGeometry({120, 90, 40, 20}), Geometry(120, 90, 40, 20));
 }
+
+TEST_F(HalvexWidgets, SliderReportsOnlyMovesToANewPosition) {
+  auto slider = shown(HorizontalSlider());
+  int changes = 0;
+  slider->onChange([&] { changes++; });
+  slider.setPosition(10);
+  auto peer = (pRange*)slider->peer();
+  peer->onChange(10);
+  EXPECT_EQ(changes, 0);
+  peer->onChange(11);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(slider->position(), 11u);
+}
