@@ -231,6 +231,19 @@ auto pRadioLabel::onActivate() -> void {
   label.doActivate();
 }
 
+auto pRadioLabel::minimumSize() const -> Size {
+  auto& label = (mRadioLabel&)reference;
+  auto text = label.text().size() ? label.text() : molv::string(" ");
+  auto size = label.font(true).size(text);
+  return {size.width() + scaleX(20), size.height() + scaleY(4)};
+}
+
+auto pCanvas::minimumSize() const -> Size {
+  auto& icon = ((mCanvas&)reference).state.icon;
+  if(icon && icon.width() && icon.height()) return {float(icon.width()), float(icon.height())};
+  return {};
+}
+
 auto pFrame::boxGeometry(Geometry g, bool captioned) -> Geometry {
   if(captioned) return {g.x(), g.y() - scaleY(3), g.width(), g.height() + scaleY(4)};
   return {g.x(), g.y() - scaleY(6), g.width(), g.height() + scaleY(7)};

@@ -311,6 +311,8 @@ struct pRadioLabel : pWidget {
   virtual auto setChecked() -> void {}
   virtual auto setText(const molv::string&) -> void {}
   auto onActivate() -> void;
+  // The text (a space when empty) in the effective font, with room for the mark.
+  auto minimumSize() const -> Size override;
 };
 
 struct pLabel : pWidget {
@@ -331,6 +333,8 @@ struct pCanvas : pWidget {
   explicit pCanvas(mCanvas& reference) : pWidget((mWidget&)reference) {}
   // Re-renders the picture from the colour, gradient or image and repaints.
   virtual auto update() -> void {}
+  // The image's size when it has one, else nothing.
+  auto minimumSize() const -> Size override;
 };
 
 struct pViewport : pWidget {

@@ -67,6 +67,8 @@ struct Backend : halvex::Backend {
   auto keyDown(uint8_t key) const -> bool override { return down.count(key); }
   auto mouseDown(uint32_t button) const -> bool override { return button == 0 && leftButton; }
   auto nativeMenu() -> NativeMenu& override { return menus; }
+  // Seven pixels a byte, thirteen high, whatever the font.
+  auto measure(const Font&, const molv::string& text) const -> Size override { return {float(text.size() * 7), 13}; }
 
   auto record(const std::string& line) -> void { log.push_back(line); }
   // The lines recorded since the last call.

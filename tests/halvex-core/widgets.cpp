@@ -178,3 +178,18 @@ TEST_F(HalvexWidgets, SliderReportsOnlyMovesToANewPosition) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(slider->position(), 11u);
 }
+
+TEST_F(HalvexWidgets, MinimumSizesOfLabelsAndCanvases) {
+  auto layout = VerticalLayout();
+  auto radio = RadioLabel();
+  auto canvas = Canvas();
+  layout.append(radio, {}).append(canvas, {});
+  shown(layout);
+  EXPECT_EQ(radio->minimumSize(), Size(7 + 20, 13 + 4));
+  radio.setText("abc");
+  EXPECT_EQ(radio->minimumSize(), Size(21 + 20, 13 + 4));
+  EXPECT_EQ(canvas->minimumSize(), Size(0, 0));
+  canvas->setSize({30, 20});
+  EXPECT_EQ(canvas->minimumSize(), Size(30, 20));
+  EXPECT_EQ(Label()->minimumSize(), Size(0, 0));  // no peer
+}
