@@ -284,3 +284,31 @@ TEST_F(HalvexObjectTree, CheckingARadioUnchecksOnlyItsOwnClass) {
   EXPECT_FALSE(b->checked());
   EXPECT_TRUE(label->checked());
 }
+
+namespace {
+// Records what is left of it when it is deleted.
+struct Probe : mGroup {
+  ~Probe() override { *seen += std::string("deleted") + (mObject::state.self.control() ? " with self" : "") + (mObject::state.peer ? " with peer" : ""); }
+  auto reset() -> Probe& override {
+    *seen += "reset ";
+    return *this;
+  }
+  std::string* seen = nullptr;
+};
+}
+
+TEST_F(HalvexObjectTree, DeletionComesAfterTheSelfReferenceIsDropped) {
+  std::string reset, deleted;
+  {
+    auto handle = make<Probe>();
+    auto probe = (Probe*)handle.data();
+    probe->seen = &reset;
+    Object copy(handle);
+    EXPECT_TRUE(probe->handle());
+    EXPECT_TRUE(probe->peer());  // a root object
+    handle = nullptr;
+    EXPECT_EQ(reset, "");
+    probe->seen = &deleted;
+  }
+  EXPECT_EQ(deleted, "reset deleted");
+}
