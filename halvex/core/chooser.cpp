@@ -292,6 +292,19 @@ auto pRange::onChange(uint32_t position) -> void {
   widget.doChange();
 }
 
+auto pRange::scroll(Scroll action, int64_t position, int64_t maximum, int64_t track) -> int64_t {
+  switch(action) {
+  case Scroll::LineUp: return position - 1;
+  case Scroll::LineDown: return position + 1;
+  case Scroll::PageUp: return position - maximum / 8;
+  case Scroll::PageDown: return position + maximum / 8;
+  case Scroll::Track: return track;
+  case Scroll::Top: return 0;
+  case Scroll::Bottom: return maximum;
+  }
+  return position;
+}
+
 auto pTabFrame::contentGeometry(Geometry g) -> Geometry {
   return {g.x() + 1, g.y() + 21, g.width() - 4, g.height() - 23};
 }

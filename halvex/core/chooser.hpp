@@ -232,6 +232,10 @@ struct pRange : pWidget {
   // only when it differs from the stored one.
   auto onChange(uint32_t position) -> void;
 
+  enum class Scroll : uint32_t { LineUp, LineDown, PageUp, PageDown, Track, Top, Bottom };
+  // A scroll bar's next position for the action, before the control clamps it.
+  static auto scroll(Scroll action, int64_t position, int64_t maximum, int64_t track) -> int64_t;
+
   // The last position (0 for an empty range) and a slider's page step.
   static auto maximum(uint32_t length) -> uint32_t { return length ? length - 1 : 0; }
   static auto pageSize(uint32_t length) -> uint32_t { return (length ? length : 1) / 8; }

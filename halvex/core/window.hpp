@@ -140,6 +140,10 @@ struct pWindow : pObject {
   virtual auto setMenu(uintptr_t) -> void {}
 
   auto self() const -> mWindow& { return (mWindow&)reference; }
+  // The client area that makes the frame, with the given margins, cover the monitor.
+  static auto fullScreenGeometry(Geometry monitor, Geometry margin) -> Geometry {
+    return {monitor.x() + margin.x(), monitor.y() + margin.y(), monitor.width() - margin.width(), monitor.height() - margin.height()};
+  }
 
   // The client geometry restored on leaving full screen.
   Geometry windowedGeometry{128, 128, 256, 256};

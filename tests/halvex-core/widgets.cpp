@@ -193,3 +193,16 @@ TEST_F(HalvexWidgets, MinimumSizesOfLabelsAndCanvases) {
   EXPECT_EQ(canvas->minimumSize(), Size(30, 20));
   EXPECT_EQ(Label()->minimumSize(), Size(0, 0));  // no peer
 }
+
+TEST(HalvexScrollBar, ActionsMoveFromTheNativePosition) {
+  using Scroll = pRange::Scroll;
+  struct Case {
+    Scroll action;
+    int64_t expected;
+  };
+  const Case cases[] = {
+    {Scroll::LineUp, 9}, {Scroll::LineDown, 11}, {Scroll::PageUp, 0}, {Scroll::PageDown, 20},
+    {Scroll::Track, 42}, {Scroll::Top, 0}, {Scroll::Bottom, 80},
+  };
+  for(auto& c : cases) EXPECT_EQ(pRange::scroll(c.action, 10, 80, 42), c.expected) << int(c.action);
+}

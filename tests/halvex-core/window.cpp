@@ -197,3 +197,8 @@ TEST_F(HalvexWindow, ContentIsLaidOutAgainOnEveryGeometryChange) {
   auto lines = backend.take();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "geometry content 1,2,3,4"), lines.end());
 }
+
+TEST_F(HalvexWindow, FullScreenFrameCoversTheMonitor) {
+  EXPECT_EQ(pWindow::fullScreenGeometry({1920, 0, 1280, 1024}, {0, 0, 0, 0}), Geometry(1920, 0, 1280, 1024));
+  EXPECT_EQ(pWindow::fullScreenGeometry({0, 0, 1280, 1024}, {3, 3, 6, 6}), Geometry(3, 3, 1274, 1018));
+}
