@@ -21,8 +21,6 @@ auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS1
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
 auto Cartridge::loadSharpRTC(Node) -> void { unsupported("Sharp real-time clock"); }
 auto Cartridge::loadSPC7110(Node) -> void { unsupported("SPC7110"); }
-auto Cartridge::loadSDD1(Node) -> void { unsupported("S-DD1"); }
-auto Cartridge::loadOBC1(Node) -> void { unsupported("OBC1"); }
 auto Cartridge::loadRVX1() -> void { unsupported("RVX1 streaming chip"); }
 
 auto Cartridge::saveMCC(Node) -> void {}
@@ -33,7 +31,6 @@ auto Cartridge::saveHitachiDSP(Node) -> void {}
 auto Cartridge::saveEpsonRTC(Node) -> void {}
 auto Cartridge::saveSharpRTC(Node) -> void {}
 auto Cartridge::saveSPC7110(Node) -> void {}
-auto Cartridge::saveOBC1(Node) -> void {}
 auto Cartridge::saveGameBoy() -> void {}
 auto Cartridge::saveCartridgeBSMemory(Node) -> void {}
 auto Cartridge::saveCartridgeSufamiTurboA(Node) -> void {}
