@@ -5,6 +5,7 @@
 
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 
 namespace SuperFamicom {
 
@@ -25,6 +26,26 @@ auto Cartridge::loadOBC1(Node node) -> void {
 
 auto Cartridge::saveOBC1(Node node) -> void {
   if(auto memory = node["memory(type=RAM,content=Save)"]) saveMemory(obc1.ram, memory);
+}
+
+auto Cartridge::loadSharpRTC(Node node) -> void {
+  has.SharpRTC = true;
+  sharprtc.initialize();
+  for(auto& map : node.find("map")) loadMap(map, {&SharpRTC::read, &sharprtc}, {&SharpRTC::write, &sharprtc});
+  uint8_t block[16];
+  if(auto memory = node["memory(type=RTC,content=Time,manufacturer=Sharp)"]) {
+    if(loadClock(memory, block)) sharprtc.load(block);
+  }
+}
+
+auto Cartridge::saveSharpRTC(Node node) -> void {
+  if(!has.SharpRTC) return;
+  // The block is made only now, so that it carries the time of this save.
+  uint8_t block[16] = {};
+  sharprtc.save(block);
+  molv::vector<uint8_t> bytes;
+  for(auto byte : block) bytes.append(byte);
+  saveChipMemory(node, "memory(type=RTC,content=Time,manufacturer=Sharp)", bytes);
 }
 
 }

@@ -19,7 +19,6 @@ auto Cartridge::loadSuperFX(Node) -> void { unsupported("Super FX"); }
 auto Cartridge::loadArmDSP(Node) -> void { unsupported("ST018 (ARM6)"); }
 auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS169)"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
-auto Cartridge::loadSharpRTC(Node) -> void { unsupported("Sharp real-time clock"); }
 auto Cartridge::loadSPC7110(Node) -> void { unsupported("SPC7110"); }
 auto Cartridge::loadRVX1() -> void { unsupported("RVX1 streaming chip"); }
 
@@ -29,7 +28,6 @@ auto Cartridge::saveSuperFX(Node) -> void {}
 auto Cartridge::saveArmDSP(Node) -> void {}
 auto Cartridge::saveHitachiDSP(Node) -> void {}
 auto Cartridge::saveEpsonRTC(Node) -> void {}
-auto Cartridge::saveSharpRTC(Node) -> void {}
 auto Cartridge::saveSPC7110(Node) -> void {}
 auto Cartridge::saveGameBoy() -> void {}
 auto Cartridge::saveCartridgeBSMemory(Node) -> void {}

@@ -19,6 +19,7 @@
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -62,6 +63,7 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
   if(cartridge.has.NECDSP) necdsp.serialize(s);
+  if(cartridge.has.SharpRTC) sharprtc.serialize(s);
   if(cartridge.has.SDD1) sdd1.serialize(s);
   if(cartridge.has.OBC1) obc1.serialize(s);
   if(cartridge.has.DSP1) dsp1.serialize(s);

@@ -9,6 +9,7 @@
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
@@ -118,6 +119,10 @@ auto System::power(bool reset) -> void {
   if(cartridge.has.NECDSP) {
     necdsp.power();
     cpu.coprocessors.append(&necdsp);
+  }
+  if(cartridge.has.SharpRTC) {
+    sharprtc.power();
+    cpu.coprocessors.append(&sharprtc);
   }
   if(cartridge.has.DSP1) dsp1.power();
   if(cartridge.has.DSP2) dsp2.power();

@@ -165,7 +165,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
     {"GSU-RAM", "Super FX"},
     {"SPC7110-RAM", "SPC7110"},
     {"EXSPC7110-RAM-EPSONRTC", "Epson"},  // the clock comes first in the walk
-    {"EXHIROM-RAM-SHARPRTC", "Sharp"},
     {"SGB-R-10", "ICD"},
     {"BS-MCC-RAM", "MCC"},
     {"BS-LOROM-RAM", "BS Memory"},
