@@ -19,10 +19,7 @@ auto Cartridge::loadSuperFX(Node) -> void { unsupported("Super FX"); }
 auto Cartridge::loadArmDSP(Node) -> void { unsupported("ST018 (ARM6)"); }
 auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS169)"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
-auto Cartridge::loadSharpRTC(Node) -> void { unsupported("Sharp real-time clock"); }
 auto Cartridge::loadSPC7110(Node) -> void { unsupported("SPC7110"); }
-auto Cartridge::loadSDD1(Node) -> void { unsupported("S-DD1"); }
-auto Cartridge::loadOBC1(Node) -> void { unsupported("OBC1"); }
 auto Cartridge::loadRVX1() -> void { unsupported("RVX1 streaming chip"); }
 
 auto Cartridge::saveMCC(Node) -> void {}
@@ -31,9 +28,7 @@ auto Cartridge::saveSuperFX(Node) -> void {}
 auto Cartridge::saveArmDSP(Node) -> void {}
 auto Cartridge::saveHitachiDSP(Node) -> void {}
 auto Cartridge::saveEpsonRTC(Node) -> void {}
-auto Cartridge::saveSharpRTC(Node) -> void {}
 auto Cartridge::saveSPC7110(Node) -> void {}
-auto Cartridge::saveOBC1(Node) -> void {}
 auto Cartridge::saveGameBoy() -> void {}
 auto Cartridge::saveCartridgeBSMemory(Node) -> void {}
 auto Cartridge::saveCartridgeSufamiTurboA(Node) -> void {}

@@ -17,6 +17,9 @@
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/sdd1/sdd1.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -60,6 +63,9 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
   if(cartridge.has.NECDSP) necdsp.serialize(s);
+  if(cartridge.has.SharpRTC) sharprtc.serialize(s);
+  if(cartridge.has.SDD1) sdd1.serialize(s);
+  if(cartridge.has.OBC1) obc1.serialize(s);
   if(cartridge.has.DSP1) dsp1.serialize(s);
   if(cartridge.has.DSP2) dsp2.serialize(s);
   if(cartridge.has.DSP4) dsp4.serialize(s);

@@ -7,6 +7,9 @@
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/sdd1/sdd1.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
@@ -82,6 +85,8 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.SDD1) sdd1.unload();
+  if(cartridge.has.OBC1) obc1.unload();
   cartridge.unload();
   // One game's codes are never written into the next game's memory.
   cheat.reset();
@@ -115,10 +120,16 @@ auto System::power(bool reset) -> void {
     necdsp.power();
     cpu.coprocessors.append(&necdsp);
   }
+  if(cartridge.has.SharpRTC) {
+    sharprtc.power();
+    cpu.coprocessors.append(&sharprtc);
+  }
   if(cartridge.has.DSP1) dsp1.power();
   if(cartridge.has.DSP2) dsp2.power();
   if(cartridge.has.DSP4) dsp4.power();
   if(cartridge.has.ST0010) st0010.power();
+  if(cartridge.has.SDD1) sdd1.power();
+  if(cartridge.has.OBC1) obc1.power();
 
   scheduler.active = cpu.thread;
 

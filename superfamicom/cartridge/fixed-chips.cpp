@@ -1,0 +1,51 @@
+// Cartridge chips without a program of their own: each attach binds the
+// chip's windows and loads its memories; each save writes its battery RAM.
+
+#include <superfamicom/cartridge/cartridge.hpp>
+
+#include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/sdd1/sdd1.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
+
+namespace SuperFamicom {
+
+auto Cartridge::loadSDD1(Node node) -> void {
+  has.SDD1 = true;
+  for(auto& map : node.find("map")) loadMap(map, {&SDD1::readIO, &sdd1}, {&SDD1::writeIO, &sdd1});
+  if(auto mcu = node["mcu"]) {
+    for(auto& map : mcu.find("map")) loadMap(map, {&SDD1::readMCU, &sdd1}, {&SDD1::writeMCU, &sdd1});
+    if(auto memory = mcu["memory(type=ROM,content=Program)"]) loadMemory(sdd1.rom, memory, true);
+  }
+}
+
+auto Cartridge::loadOBC1(Node node) -> void {
+  has.OBC1 = true;
+  for(auto& map : node.find("map")) loadMap(map, {&OBC1::read, &obc1}, {&OBC1::write, &obc1});
+  if(auto memory = node["memory(type=RAM,content=Save)"]) loadMemory(obc1.ram, memory, false);
+}
+
+auto Cartridge::saveOBC1(Node node) -> void {
+  if(auto memory = node["memory(type=RAM,content=Save)"]) saveMemory(obc1.ram, memory);
+}
+
+auto Cartridge::loadSharpRTC(Node node) -> void {
+  has.SharpRTC = true;
+  sharprtc.initialize();
+  for(auto& map : node.find("map")) loadMap(map, {&SharpRTC::read, &sharprtc}, {&SharpRTC::write, &sharprtc});
+  uint8_t block[16];
+  if(auto memory = node["memory(type=RTC,content=Time,manufacturer=Sharp)"]) {
+    if(loadClock(memory, block)) sharprtc.load(block);
+  }
+}
+
+auto Cartridge::saveSharpRTC(Node node) -> void {
+  if(!has.SharpRTC) return;
+  // The block is made only now, so that it carries the time of this save.
+  uint8_t block[16] = {};
+  sharprtc.save(block);
+  molv::vector<uint8_t> bytes;
+  for(auto byte : block) bytes.append(byte);
+  saveChipMemory(node, "memory(type=RTC,content=Time,manufacturer=Sharp)", bytes);
+}
+
+}
