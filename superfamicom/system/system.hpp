@@ -76,6 +76,8 @@ private:
   auto synchronizeThread(const Thread& thread, uint32_t& steps) -> bool;
   // Binds the components to each other and to this system's fields.
   auto connectComponents() -> void;
+  // Every loaded thread clock within one frame of the S-CPU's time.
+  auto limitClocks() -> void;
 };
 
 extern System system;
