@@ -1,5 +1,7 @@
 // Run-length coded data in both unit sizes; what decodes encodes back to
-// something that decodes to the same.
+// something that decodes to the same. A few bytes may announce up to 256 MiB
+// of output, by design; lengths past 4 MiB take the same paths slower, so
+// they are left out.
 
 #include "../target.hpp"
 
@@ -23,6 +25,9 @@ namespace {
 }
 
 TARQUIL_FUZZ_TARGET("rle") {
+  uint64_t length = 0;
+  for(uint32_t n = 0; n < 8 && n < size; n++) length |= uint64_t(data[n]) << n * 8;
+  if(length > 1 << 22) return;
   roundTrip<1>(data, size);
   roundTrip<2>(data, size);
 }
