@@ -6,7 +6,10 @@
 # later runs start from. An input that crashes, hangs, leaks or fails a check
 # is saved in build/fuzz/findings/TARGET/ and the script fails; copied to
 # tests/fuzz/findings/TARGET/ it becomes a regression test of the ordinary
-# test run. Exits 0 when no target found anything.
+# test run. FUZZ_FRESH=1 starts from the seeds alone with a corpus that is
+# dropped afterwards, so the run takes the same time however long the kept
+# corpus has grown (the test command's short run). Exits 0 when no target
+# found anything.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 1 ]; then
@@ -36,6 +39,10 @@ for name in $targets; do
     echo "fuzz $name: no such target" >&2; status=1; continue
   fi
   seeds=$build/seeds/$name corpus=$build/corpus/$name findings=$build/findings/$name
+  if [ "${FUZZ_FRESH:-0}" = 1 ]; then
+    corpus=$build/corpus-fresh/$name
+    rm -rf "$corpus"
+  fi
   mkdir -p "$corpus" "$findings"
   rm -rf "$seeds"
   if ! "$bin/fuzz-seeds" "$build/seeds" "$name" >"$build/seeds-$name.log" 2>&1; then
@@ -54,5 +61,6 @@ for name in $targets; do
   else
     echo "fuzz $name: ${runs:-?} runs in ${seconds}s, nothing found"
   fi
+  [ "${FUZZ_FRESH:-0}" = 1 ] && rm -rf "$corpus"
 done
 exit $status

@@ -50,7 +50,7 @@ WINEPREFIX="$PWD/build/windows/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/nu
 # Every fuzz target for a few seconds (scripts/fuzz.sh runs them longer); each
 # target counts as one test, and any finding fails the run.
 echo "=== fuzz: build and run every target"
-FUZZ_JOBS=$jobs scripts/fuzz.sh all "${FUZZ_SECONDS:-6}" >build/fuzz-summary.log 2>&1
+FUZZ_FRESH=1 FUZZ_JOBS=$jobs scripts/fuzz.sh all "${FUZZ_SECONDS:-6}" >build/fuzz-summary.log 2>&1
 fuzz_status=$?
 cat build/fuzz-summary.log
 fuzz_passed=$(grep -c 'nothing found$' build/fuzz-summary.log)
