@@ -6,6 +6,7 @@
 // and gives the console back exactly, so nothing of the hostile load stays.
 
 #include <cstdlib>
+#include <cstring>
 
 #include "console.hpp"
 
@@ -21,6 +22,7 @@ inline auto loadState(const uint8_t* data, size_t size, bool fast) -> void {
   if(!console.emulator.unserialize(genuine)) abort();
   auto again = console.emulator.serialize(true);
   if(again.size() != console.genuine.size()) abort();
+  if(memcmp(again.data(), console.genuine.data(), again.size()) != 0) abort();
 }
 
 }
