@@ -43,7 +43,8 @@ struct System {
   // Save states (serialization.cpp). serialize gives an empty serializer
   // when there is no state to take; unserialize takes a Load-mode
   // serializer and refuses, with nothing changed, a state that does not
-  // fit the running machine, and an unsynchronized one unless madeHere.
+  // fit the running machine (its header, or for a state from outside its
+  // thread rates and make-up), and an unsynchronized one unless madeHere.
   auto serialize(bool synchronize) -> molv::serializer;
   auto unserialize(molv::serializer& s, bool madeHere) -> bool;
   auto serializeInit(bool synchronize) -> uint32_t;
