@@ -225,6 +225,25 @@ namespace {
     if(!console.ready(fast)) return {};
     return {console.genuine};
   }
+
+  // Patch lists for the genuine state: one byte just past the header, kept
+  // as it is, and one byte changed in each sixteenth of the state.
+  auto statePatches(bool fast) -> std::vector<Bytes> {
+    auto& console = Console::instance();
+    if(!console.ready(fast)) return {};
+    auto patch = [&](Bytes& list, uint32_t offset, uint8_t value) {
+      for(uint32_t n = 0; n < 3; n++) list.push_back(uint8_t(offset >> n * 8));
+      list.push_back(value);
+    };
+    uint32_t size = uint32_t(console.genuine.size());
+    Bytes unchanged, spread;
+    patch(unchanged, 538, console.genuine[538]);
+    for(uint32_t n = 0; n < 16; n++) {
+      uint32_t offset = 538 + (size - 538) / 16 * n;
+      patch(spread, offset, uint8_t(console.genuine[offset] ^ 0x80));
+    }
+    return {unchanged, spread};
+  }
 }
 
 auto seeds(const std::string& target) -> std::vector<Bytes> {
@@ -246,6 +265,8 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "cheat") return {bytes("7E0010=05\n7e0020?00?01+00C000=EA\n$7E0DBE/0x1FF\n")};
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
+  if(target == "state-patch-dot") return statePatches(false);
+  if(target == "state-patch-fast") return statePatches(true);
   return {};
 }
 

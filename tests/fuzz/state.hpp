@@ -12,6 +12,21 @@
 
 namespace Fuzz {
 
+// The genuine state with a few bytes changed: the input is a list of
+// patches of four bytes each, a 24-bit offset into the state and the byte
+// to put there. Most of a state is memory, but every field is reached by
+// a short input this way, where changing a whole state finds few of them.
+inline auto patchedState(const uint8_t* data, size_t size, bool fast) -> Bytes {
+  auto& console = Console::instance();
+  if(!console.ready(fast)) abort();
+  Bytes state = console.genuine;
+  for(size_t at = 0; at + 4 <= size && at < 4 * 64; at += 4) {
+    uint32_t offset = data[at] | data[at + 1] << 8 | data[at + 2] << 16;
+    state[offset % state.size()] = data[at + 3];
+  }
+  return state;
+}
+
 inline auto loadState(const uint8_t* data, size_t size, bool fast) -> void {
   auto& console = Console::instance();
   if(!console.ready(fast)) abort();
