@@ -41,30 +41,6 @@ auto peakResidentMiB() -> double {
   return kib / 1024.0;
 }
 
-// A few 65816 instructions at a time, for the busy scene's set-up code.
-struct Code {
-  Headless::LoROMBuilder& rom;
-  uint16_t pc;
-
-  auto emit(std::initializer_list<uint8_t> bytes) -> Code& {
-    rom.put(pc, bytes);
-    pc += uint16_t(bytes.size());
-    return *this;
-  }
-  auto set8(uint16_t address, uint8_t value) -> Code& {  // lda #value; sta address
-    return emit({0xa9, value, 0x8d, uint8_t(address), uint8_t(address >> 8)});
-  }
-  auto set16(uint16_t address, uint16_t value) -> Code& {  // ldx #value; stx address
-    return emit({0xa2, uint8_t(value), uint8_t(value >> 8), 0x8e, uint8_t(address), uint8_t(address >> 8)});
-  }
-  // DMA channel 0 from ROM bank:$8000 + offset to a B-bus register.
-  auto dma(uint8_t mode, uint8_t target, uint8_t bank, uint16_t offset, uint16_t size) -> Code& {
-    set8(0x4300, mode).set8(0x4301, target);
-    set16(0x4302, uint16_t(0x8000 + offset)).set8(0x4304, bank).set16(0x4305, size);
-    return set8(0x420b, 0x01);
-  }
-};
-
 // Mode 1 with three noisy 64x64-tile backgrounds, 128 random objects, colour
 // math against the subscreen and a window, scrolled every frame: every
 // layer and the compositor have work on every dot.
@@ -82,7 +58,7 @@ auto busyScene() -> molv::vector<uint8_t> {
   }
   for(uint32_t n = 0; n < 512 + 544; n++) rom.at(3, n) = next();    // CGRAM, OAM
 
-  Code code{rom, 0x8000};
+  Headless::Code code{rom, 0x8000};
   code.emit({0x78, 0x18, 0xfb, 0xc2, 0x10});  // sei; clc; xce; rep #$10
   code.set8(0x2100, 0x80);                    // forced blank while loading
   code.set8(0x2115, 0x80).set16(0x2116, 0x0000);
@@ -101,7 +77,7 @@ auto busyScene() -> molv::vector<uint8_t> {
   code.set8(0x4200, 0x80);
   code.emit({0x80, 0xfe});                    // bra *
 
-  Code nmi{rom, 0x9000};
+  Headless::Code nmi{rom, 0x9000};
   nmi.emit({0xe6, 0x00, 0xa5, 0x00});                      // inc $00; lda $00
   nmi.emit({0x8d, 0x0d, 0x21, 0x9c, 0x0d, 0x21});          // BG1 horizontal scroll
   nmi.emit({0x8d, 0x10, 0x21, 0x9c, 0x10, 0x21});          // BG2 vertical scroll

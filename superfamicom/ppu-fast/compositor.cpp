@@ -103,12 +103,14 @@ auto PPUfast::Line::render(bool field) -> void {
     return;
   }
 
-  // Hires: the sub screen gives the even column, the main screen the odd
-  // one; each is the other's colour-math partner.
+  // Hires: the sub screen gives the even half of each column, the main
+  // screen the odd half; the even half follows the main pixel before it.
+  uint16_t even[256], odd[256];
+  hiresHalves(even, odd);
   if(!configuration.video.blurEmulation) {
     for(uint32_t x = 0; x < 256; x++) {
-      target[2 * x + 0] = light[composite(x, subPixels[x], mainPixels[x])];
-      target[2 * x + 1] = light[composite(x, mainPixels[x], subPixels[x])];
+      target[2 * x + 0] = light[even[x]];
+      target[2 * x + 1] = light[odd[x]];
     }
     return;
   }
@@ -117,11 +119,38 @@ auto PPUfast::Line::render(bool field) -> void {
   // column 0 is blended with black.
   uint16_t previous = 0;
   for(uint32_t x = 0; x < 256; x++) {
-    uint16_t even = light[composite(x, subPixels[x], mainPixels[x])];
-    uint16_t odd = light[composite(x, mainPixels[x], subPixels[x])];
-    target[2 * x + 0] = Color::average(previous, even);
-    target[2 * x + 1] = Color::average(even, odd);
-    previous = odd;
+    uint16_t e = light[even[x]], o = light[odd[x]];
+    target[2 * x + 0] = Color::average(previous, e);
+    target[2 * x + 1] = Color::average(e, o);
+    previous = o;
+  }
+}
+
+// The chip outputs the sub-screen half-pixel of a column with the colour
+// math state the previous column's main pixel left behind: that pixel's
+// visibility (the clip), whether math applied to it, its colour as the
+// partner (or the fixed colour where its own partner was), its halving.
+// Column 0 inherits the line start's state, so its even half is black.
+auto PPUfast::Line::hiresHalves(uint16_t even[256], uint16_t odd[256]) const -> void {
+  bool visible = false, math = false, partnerIsMain = false, halve = false;
+  uint16_t mainColor = 0;
+  for(uint32_t x = 0; x < 256; x++) {
+    const Pixel main = mainPixels[x], sub = subPixels[x];
+    uint16_t color = visible ? sub.color : 0;
+    if(math) color = colorMath(color, partnerIsMain ? mainColor : io.fixedColor, halve);
+    even[x] = color;
+    odd[x] = composite(x, main, sub);
+
+    visible = mainVisible[x];
+    mainColor = main.color;
+    math = mathAllowed[x] && io.mathEnable[main.source];
+    if(io.addSubscreen && sub.source == backdrop) {
+      partnerIsMain = false;
+      halve = false;
+    } else {
+      partnerIsMain = io.addSubscreen;
+      halve = visible && io.colorHalve;
+    }
   }
 }
 

@@ -224,6 +224,8 @@ struct PPUfast {
     auto layerWindow(const WindowSettings& window, bool enabled, bool out[256]) const -> void;
     auto colorWindowMask(const ColorWindow& window, uint32_t rule, bool out[256]) const -> void;
     auto composite(uint32_t x, Pixel main, Pixel sub) const -> uint16_t;
+    // A hires line's two half-pixels of every column, before brightness.
+    auto hiresHalves(uint16_t even[256], uint16_t odd[256]) const -> void;
     auto colorMath(uint16_t a, uint16_t b, bool halve) const -> uint16_t;
     // ---- end of the drawing of one line.
 
