@@ -68,6 +68,9 @@ auto pseudoHiresProgram() -> molv::vector<uint8_t> {
   code.set8(0x2130, 0x40 | 0x02);             // black outside it; add the sub screen
   code.set8(0x2131, 0x40 | 0x20 | 0x01);      // halved, on BG1 and the backdrop
   code.hdma(1, 0x03, 0x21, 3, 0x400).hdma(2, 0x03, 0x21, 3, 0x500);
+  // Channels enabled in the middle of a frame run that frame's remaining
+  // lines from registers nothing set up yet: enable them in the blank.
+  code.emit({0xad, 0x12, 0x42, 0x10, 0xfb});  // lda $4212; bpl: wait for the vertical blank
   code.set8(0x420c, 0x06);
   code.set8(0x2100, 0x0f);
   code.emit({0x80, 0xfe});                    // bra *
@@ -79,6 +82,8 @@ auto picture(bool fast) -> Headless::Frame {
   EXPECT_TRUE(host.insert(pseudoHiresProgram(), "pseudo-hires.sfc"));
   EXPECT_TRUE(host.configure("Hacks/PPU/Fast", fast ? "true" : "false"));
   EXPECT_TRUE(host.configure("Video/BlurEmulation", "false"));
+  // Registers the program leaves alone start the same in both renderers.
+  EXPECT_TRUE(host.configure("Hacks/Entropy", "None"));
   EXPECT_TRUE(host.boot());
   host.run(6);
   return host.frame();
