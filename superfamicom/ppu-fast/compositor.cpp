@@ -2,6 +2,8 @@
 // the layers draw by priority, evaluates the colour window and turns every
 // column through colour math and the brightness table into output pixels.
 
+#include <algorithm>
+
 #include <superfamicom/ppu-fast/ppu.hpp>
 
 #include <superfamicom/ppu-fast/color.hpp>
@@ -11,6 +13,21 @@
 namespace SuperFamicom {
 
 namespace Color = PPUfastColor;
+
+// Both run per pixel: kept in this file so that the loops below inline them.
+inline auto PPUfast::Line::colorMath(uint16_t a, uint16_t b, bool halve) const -> uint16_t {
+  if(!io.colorSubtract) return halve ? Color::addHalve(a, b) : Color::add(a, b);
+  return halve ? Color::subtractHalve(a, b) : Color::subtract(a, b);
+}
+
+inline auto PPUfast::Line::composite(uint32_t x, Pixel main, Pixel sub) const -> uint16_t {
+  uint16_t color = mainVisible[x] ? main.color : 0;
+  if(!mathAllowed[x] || !io.mathEnable[main.source]) return color;
+  // A clipped column is never halved, nor a sum with an empty sub screen.
+  bool halve = mainVisible[x] && io.colorHalve;
+  if(io.addSubscreen) return colorMath(color, sub.color, halve && sub.source != backdrop);
+  return colorMath(color, io.fixedColor, halve);
+}
 
 auto PPUfast::Line::render(bool field) -> void {
   this->field = field;
@@ -54,10 +71,8 @@ auto PPUfast::Line::render(bool field) -> void {
       else end = split;
     }
   }
-  for(uint32_t i = begin; i < end; i++) {
-    mainPixels[i] = mainFill;
-    subPixels[i] = subFill;
-  }
+  std::fill(mainPixels + begin, mainPixels + end, mainFill);
+  std::fill(subPixels + begin, subPixels + end, subFill);
 
   // Layer order is the tie-break between equal priorities.
   renderBackground(io.bg1, background1);
@@ -199,18 +214,5 @@ auto PPUfast::Line::colorWindowMask(const ColorWindow& window, uint32_t rule, bo
   }
 }
 
-auto PPUfast::Line::composite(uint32_t x, Pixel main, Pixel sub) const -> uint16_t {
-  uint16_t color = mainVisible[x] ? main.color : 0;
-  if(!mathAllowed[x] || !io.mathEnable[main.source]) return color;
-  // A clipped column is never halved, nor a sum with an empty sub screen.
-  bool halve = mainVisible[x] && io.colorHalve;
-  if(io.addSubscreen) return colorMath(color, sub.color, halve && sub.source != backdrop);
-  return colorMath(color, io.fixedColor, halve);
-}
-
-auto PPUfast::Line::colorMath(uint16_t a, uint16_t b, bool halve) const -> uint16_t {
-  if(!io.colorSubtract) return halve ? Color::addHalve(a, b) : Color::add(a, b);
-  return halve ? Color::subtractHalve(a, b) : Color::subtract(a, b);
-}
 
 }
