@@ -80,18 +80,18 @@ auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
   uint32_t items = 0;
   uint64_t word = batch.load(std::memory_order_acquire);
   while(generationOf(word) == generation && nextOf(word) < countOf(word)) {
-    // Large pieces while much is left, single items towards the end, so
+    // Large chunks while much is left, single items towards the end, so
     // that the members finish together.
     uint32_t first = nextOf(word);
     uint32_t left = countOf(word) - first;
-    uint32_t piece = left / share ? left / share : 1;
-    if(!batch.compare_exchange_weak(word, word + piece, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+    uint32_t chunk = left / share ? left / share : 1;
+    if(!batch.compare_exchange_weak(word, word + chunk, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
     // The batch cannot end before these items are done, so its task and
     // context stay those of this generation.
     if(helper && items == 0) arrivals.fetch_add(1, std::memory_order_relaxed);
-    for(uint32_t item = first; item < first + piece; item++) task(context, base + item);
-    items += piece;
-    if(finished.fetch_add(piece, std::memory_order_acq_rel) + piece == countOf(word)) {
+    for(uint32_t item = first; item < first + chunk; item++) task(context, base + item);
+    items += chunk;
+    if(finished.fetch_add(chunk, std::memory_order_acq_rel) + chunk == countOf(word)) {
       // The caller may be asleep waiting for these last items.
       std::lock_guard lock(mutex);
       done.notify_one();
