@@ -1,13 +1,26 @@
-// Whole-console speed: emulated frames per second of the headless host on a
-// few test ROMs and on a busy synthetic scene, with the fast renderer and
-// with the dot-based one, and the process's peak resident memory.
+// Whole-console speed: emulated frames per second of the headless host, and
+// the process's processor time per 1,000 frames (every thread of it), on
+// the homebrew programs, a few test ROMs and a busy synthetic scene; the
+// fast renderer with one thread, with its default group, and with its
+// default group while a background load of one busy process per core runs;
+// the dot-based renderer as it comes. Also the process's peak resident
+// memory.
 
 #include <benchmark/benchmark.h>
 
+#include <omp.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <headless/host.hpp>
 #include <headless/rom-builder.hpp>
@@ -28,30 +41,6 @@ auto peakResidentMiB() -> double {
   return kib / 1024.0;
 }
 
-// A few 65816 instructions at a time, for the busy scene's set-up code.
-struct Code {
-  Headless::LoROMBuilder& rom;
-  uint16_t pc;
-
-  auto emit(std::initializer_list<uint8_t> bytes) -> Code& {
-    rom.put(pc, bytes);
-    pc += uint16_t(bytes.size());
-    return *this;
-  }
-  auto set8(uint16_t address, uint8_t value) -> Code& {  // lda #value; sta address
-    return emit({0xa9, value, 0x8d, uint8_t(address), uint8_t(address >> 8)});
-  }
-  auto set16(uint16_t address, uint16_t value) -> Code& {  // ldx #value; stx address
-    return emit({0xa2, uint8_t(value), uint8_t(value >> 8), 0x8e, uint8_t(address), uint8_t(address >> 8)});
-  }
-  // DMA channel 0 from ROM bank:$8000 + offset to a B-bus register.
-  auto dma(uint8_t mode, uint8_t target, uint8_t bank, uint16_t offset, uint16_t size) -> Code& {
-    set8(0x4300, mode).set8(0x4301, target);
-    set16(0x4302, uint16_t(0x8000 + offset)).set8(0x4304, bank).set16(0x4305, size);
-    return set8(0x420b, 0x01);
-  }
-};
-
 // Mode 1 with three noisy 64x64-tile backgrounds, 128 random objects, colour
 // math against the subscreen and a window, scrolled every frame: every
 // layer and the compositor have work on every dot.
@@ -69,7 +58,7 @@ auto busyScene() -> molv::vector<uint8_t> {
   }
   for(uint32_t n = 0; n < 512 + 544; n++) rom.at(3, n) = next();    // CGRAM, OAM
 
-  Code code{rom, 0x8000};
+  Headless::Code code{rom, 0x8000};
   code.emit({0x78, 0x18, 0xfb, 0xc2, 0x10});  // sei; clc; xce; rep #$10
   code.set8(0x2100, 0x80);                    // forced blank while loading
   code.set8(0x2115, 0x80).set16(0x2116, 0x0000);
@@ -88,7 +77,7 @@ auto busyScene() -> molv::vector<uint8_t> {
   code.set8(0x4200, 0x80);
   code.emit({0x80, 0xfe});                    // bra *
 
-  Code nmi{rom, 0x9000};
+  Headless::Code nmi{rom, 0x9000};
   nmi.emit({0xe6, 0x00, 0xa5, 0x00});                      // inc $00; lda $00
   nmi.emit({0x8d, 0x0d, 0x21, 0x9c, 0x0d, 0x21});          // BG1 horizontal scroll
   nmi.emit({0x8d, 0x10, 0x21, 0x9c, 0x10, 0x21});          // BG2 vertical scroll
@@ -98,11 +87,53 @@ auto busyScene() -> molv::vector<uint8_t> {
 }
 
 // The shared test data beside the project checkout.
-auto testROM(const char* relative) -> std::string {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "testdata" / relative).string();
+auto testROM(const std::string& relative) -> std::string {
+  return std::string(TARQUIL_TESTDATA) + "/" + relative;
 }
 
-auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast) -> void {
+// Processor time of the whole process so far (all its threads), in seconds.
+auto processSeconds() -> double {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// One busy process per core, for as long as it lives. The processes die
+// with the benchmark even when it is killed, and after ten minutes anyway.
+class BackgroundLoad {
+public:
+  BackgroundLoad() {
+    uint32_t cores = std::thread::hardware_concurrency();
+    for(uint32_t n = 0; n < (cores ? cores : 1); n++) {
+      pid_t child = fork();
+      if(child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        alarm(600);
+        volatile uint64_t spin = 0;
+        while(true) spin = spin + 1;
+      }
+      if(child > 0) children.push_back(child);
+    }
+  }
+  ~BackgroundLoad() {
+    for(pid_t child : children) kill(child, SIGKILL);
+    for(pid_t child : children) waitpid(child, nullptr, 0);
+  }
+  BackgroundLoad(const BackgroundLoad&) = delete;
+  auto operator=(const BackgroundLoad&) -> BackgroundLoad& = delete;
+
+private:
+  std::vector<pid_t> children;
+};
+
+// How the fast renderer's flush is given threads.
+enum class Threads { One, Default, DefaultLoaded };
+
+const int defaultThreads = omp_get_max_threads();
+
+auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast, Threads threads) -> void {
+  omp_set_num_threads(threads == Threads::One ? 1 : defaultThreads);
   Headless::Host host;
   host.keepFrames = false;
   host.keepSamples = false;
@@ -110,42 +141,75 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
     state.SkipWithError("the game does not load");
     return;
   }
-  host.run(30);  // past the start-up code
+  host.run(30);  // past the start-up code, and the worker group started
+  std::unique_ptr<BackgroundLoad> load;
+  if(threads == Threads::DefaultLoaded) {
+    load = std::make_unique<BackgroundLoad>();
+    usleep(100'000);  // let the load take the cores
+  }
+  double before = processSeconds();
   for(auto _ : state) host.run(1);
+  double spent = processSeconds() - before;
+  load.reset();
+  omp_set_num_threads(defaultThreads);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpuSec/1000f"] = spent * 1000.0 / double(state.iterations());
+  state.counters["threads"] = threads == Threads::One ? 1 : defaultThreads;
   state.counters["peakMiB"] = peakResidentMiB();
 }
 
-auto runFile(benchmark::State& state, const std::string& path, bool fast) -> void {
+auto runFile(benchmark::State& state, const std::string& path, bool fast, Threads threads) -> void {
   auto image = molv::file::read(path.c_str());
   if(image.size() == 0) {
     state.SkipWithError(("cannot read " + path).c_str());
     return;
   }
-  runFrames(state, image, fast);
+  runFrames(state, image, fast, threads);
 }
 
 struct Registration {
   Registration() {
     struct Game {
+      std::string name;
+      std::string path;
+    };
+    std::vector<Game> games;
+    for(const char* name : {"DynamicSprite", "Mode0", "Mode1", "Mode1MixedScroll", "Mode1Png", "Mode3", "SimpleSprite",
+                            "hello_world", "input", "random", "sram", "tada", "timer"}) {
+      games.push_back({name, std::string("snes/homebrew/") + name + ".sfc"});
+    }
+    games.push_back({"cputest", "snes/cpu-spc-suite/cputest.sfc"});
+    games.push_back({"spctest", "snes/cpu-spc-suite/spctest.sfc"});
+    games.push_back({"CPUADC", "snes/opcode-screens/CPUADC.sfc"});
+    games.push_back({"spc_dsp6", "snes/spc-screens/spc_dsp6.sfc"});
+    games.push_back({"busy-scene", ""});
+
+    struct Setup {
       const char* name;
-      const char* path;
+      bool fast;
+      Threads threads;
     };
-    const Game games[] = {
-      {"cputest", "snes/cpu-spc-suite/cputest.sfc"},
-      {"spctest", "snes/cpu-spc-suite/spctest.sfc"},
-      {"CPUADC", "snes/opcode-screens/CPUADC.sfc"},
-      {"spc_dsp6", "snes/spc-screens/spc_dsp6.sfc"},
+    const Setup setups[] = {
+      {"fast/one-thread", true, Threads::One},
+      {"fast/default", true, Threads::Default},
+      {"fast/default-loaded", true, Threads::DefaultLoaded},
+      {"dot", false, Threads::Default},
     };
-    for(bool fast : {true, false}) {
-      const char* renderer = fast ? "fast" : "dot";
+    for(auto& setup : setups) {
       for(auto& game : games) {
-        std::string path = testROM(game.path);
-        benchmark::RegisterBenchmark((std::string("Console/") + game.name + "/" + renderer).c_str(),
-          [path, fast](benchmark::State& state) { runFile(state, path, fast); })->Unit(benchmark::kMillisecond)->UseRealTime();
+        std::string name = "Console/" + game.name + "/" + setup.name;
+        std::string path = game.path.empty() ? "" : testROM(game.path);
+        bool fast = setup.fast;
+        Threads threads = setup.threads;
+        auto* bench = benchmark::RegisterBenchmark(name.c_str(), [path, fast, threads](benchmark::State& state) {
+          if(path.empty()) runFrames(state, busyScene(), fast, threads);
+          else runFile(state, path, fast, threads);
+        });
+        bench->Unit(benchmark::kMillisecond)->UseRealTime();
+        // A fixed count of frames: the processor time per frame is then
+        // taken over the same work in every setup.
+        if(fast) bench->Iterations(1200);
       }
-      benchmark::RegisterBenchmark((std::string("Console/busy-scene/") + renderer).c_str(),
-        [fast](benchmark::State& state) { runFrames(state, busyScene(), fast); })->Unit(benchmark::kMillisecond)->UseRealTime();
     }
   }
 } registration;
