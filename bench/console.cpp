@@ -97,6 +97,34 @@ auto busyScene() -> molv::vector<uint8_t> {
   return rom.build(0x8000, 0x9000);
 }
 
+// A Super FX plotting without end from its instruction cache: every pixel
+// of a 256x256 sweep in a new colour, four instructions and a pixel cache
+// flush per eight pixels, the GSU at its board clock the whole frame.
+auto superFXScene() -> molv::vector<uint8_t> {
+  Headless::LoROMBuilder rom;
+  const uint8_t gsu[32] = {
+    0xfc, 0x00, 0x00,        // iwt r12,#0: 65536 turns
+    0xfd, 0x07, 0x00,        // iwt r13,#$0007
+    0x01,                    // nop
+    0x4c,                    // $07: plot
+    0xb1, 0x12, 0xc0,        // from r1; to r2; hib: y from the high byte
+    0xd3, 0xb3, 0x4e,        // inc r3; from r3; color
+    0x3c, 0x01,              // loop; nop
+    0x05, 0xee, 0x01,        // bra $0000; nop
+    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+  };
+  for(uint32_t n = 0; n < 32; n++) rom.at(0, 0x100 + n) = gsu[n];
+  Code code{rom, 0x8000};
+  code.emit({0x78});
+  code.set8(0x303a, 0x09);                        // RAM to the GSU, 4 bits per pixel
+  code.emit({0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x31, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // the cache
+  code.set8(0x301e, 0x00).set8(0x301f, 0x00);     // go
+  code.emit({0x80, 0xfe});
+  auto image = rom.build();
+  image[0x7fd6] = 0x15;  // Super FX with RAM
+  return image;
+}
+
 // The shared test data beside the project checkout.
 auto testROM(const char* relative) -> std::string {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "testdata" / relative).string();
@@ -147,6 +175,8 @@ struct Registration {
       benchmark::RegisterBenchmark((std::string("Console/busy-scene/") + renderer).c_str(),
         [fast](benchmark::State& state) { runFrames(state, busyScene(), fast); })->Unit(benchmark::kMillisecond)->UseRealTime();
     }
+    benchmark::RegisterBenchmark("Console/superfx-scene/fast",
+      [](benchmark::State& state) { runFrames(state, superFXScene(), true); })->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 } registration;
 
