@@ -12,6 +12,7 @@
 #include <emulator/emulator.hpp>
 #include <lomvar/lomvar.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/cpu/cpu.hpp>
@@ -55,6 +56,7 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.SA1) sa1.serialize(s);
   if(cartridge.has.SuperFX) superfx.serialize(s);
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);

@@ -2,6 +2,7 @@
 
 #include <emulator/audio.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/controller/device-id.hpp>
@@ -78,6 +79,7 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.SA1) sa1.unload();
   if(cartridge.has.SuperFX) superfx.unload();
   cartridge.unload();
   // One game's codes are never written into the next game's memory.
@@ -108,6 +110,10 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  if(cartridge.has.SA1) {
+    sa1.power();
+    cpu.coprocessors.append(&sa1);
+  }
   if(cartridge.has.SuperFX) {
     superfx.power();
     cpu.coprocessors.append(&superfx);
