@@ -125,6 +125,30 @@ auto superFXScene() -> molv::vector<uint8_t> {
   return image;
 }
 
+// An SA-1 looping without end in its I-RAM: multiply on the arithmetic
+// unit, read the product back, store it into BW-RAM and count, while the
+// S-CPU polls the SA-1's status register.
+auto sa1Scene() -> molv::vector<uint8_t> {
+  Headless::LoROMBuilder rom;
+  const uint8_t sa1[] = {
+    0xa9, 0x11, 0x8d, 0x51, 0x22, 0x9c, 0x52, 0x22,  // $3000: A = $0011
+    0xee, 0x53, 0x22, 0x9c, 0x54, 0x22,              // B counts up
+    0xad, 0x06, 0x23, 0x8d, 0x00, 0x60,              // product to BW-RAM
+    0xee, 0x00, 0x31,                                // inc $3100
+    0x80, 0xe7,                                      // bra $3000
+  };
+  for(uint32_t n = 0; n < sizeof sa1; n++) rom.at(0, 0x100 + n) = sa1[n];
+  Code code{rom, 0x8000};
+  code.emit({0x78, 0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x30, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // into I-RAM
+  code.set8(0x2203, 0x00).set8(0x2204, 0x30).set8(0x2200, 0x00);  // reset vector $3000, out of reset
+  code.emit({0xad, 0x00, 0x23, 0x80, 0xfb});                      // lda $2300; bra
+  auto image = rom.build();
+  image[0x7fd5] = 0x23;  // SA-1 map
+  image[0x7fd6] = 0x35;  // SA-1 with battery RAM
+  image[0x7fd8] = 0x03;  // 8 KiB BW-RAM
+  return image;
+}
+
 // The shared test data beside the project checkout.
 auto testROM(const char* relative) -> std::string {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "testdata" / relative).string();
@@ -177,6 +201,8 @@ struct Registration {
     }
     benchmark::RegisterBenchmark("Console/superfx-scene/fast",
       [](benchmark::State& state) { runFrames(state, superFXScene(), true); })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Console/sa1-scene/fast",
+      [](benchmark::State& state) { runFrames(state, sa1Scene(), true); })->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 } registration;
 
