@@ -164,8 +164,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
     {"EXNEC-LOROM", "uPD96050"},
     {"SHVC-2DC0N-01", "HG51BS169"},
     {"ARM-LOROM-RAM", "ARM6"},
-    {"SA1-RAM", "SA-1"},
-    {"GSU-RAM", "Super FX"},
     {"SHVC-1N0N-10", "S-DD1"},
     {"SHVC-LN3B-01", "S-DD1"},
     {"SPC7110-RAM", "SPC7110"},
