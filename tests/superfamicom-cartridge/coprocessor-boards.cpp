@@ -48,6 +48,14 @@ TEST_F(CoprocessorBoards, SuperFXBoardLoadsItsMemoriesAndWindows) {
   }
 }
 
+TEST_F(CoprocessorBoards, FailedLoadKeepsNoChipMemory) {
+  serve(manifest("GSU-RAM", memory("ROM", 0x2000000, "Program") + memory("RAM", 0x8000, "Save")));
+  EXPECT_FALSE(load());
+  EXPECT_EQ(SuperFamicom::superfx.rom.size(), 0u);
+  EXPECT_EQ(SuperFamicom::superfx.ram.size(), 0u);
+  EXPECT_EQ(slot(0x003030), 0u);
+}
+
 TEST_F(CoprocessorBoards, SuperFXRamIsSaved) {
   serve(manifest("GSU-RAM", memory("ROM", 0x8000, "Program") + memory("RAM", 0x8000, "Save")),
         {{"program.rom", pattern(0x8000)}});
