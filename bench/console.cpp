@@ -86,6 +86,58 @@ auto busyScene() -> molv::vector<uint8_t> {
   return rom.build(0x8000, 0x9000);
 }
 
+// A Super FX plotting without end from its instruction cache: every pixel
+// of a 256x256 sweep in a new colour, four instructions and a pixel cache
+// flush per eight pixels, the GSU at its board clock the whole frame.
+auto superFXScene() -> molv::vector<uint8_t> {
+  Headless::LoROMBuilder rom;
+  const uint8_t gsu[32] = {
+    0xfc, 0x00, 0x00,        // iwt r12,#0: 65536 turns
+    0xfd, 0x07, 0x00,        // iwt r13,#$0007
+    0x01,                    // nop
+    0x4c,                    // $07: plot
+    0xb1, 0x12, 0xc0,        // from r1; to r2; hib: y from the high byte
+    0xd3, 0xb3, 0x4e,        // inc r3; from r3; color
+    0x3c, 0x01,              // loop; nop
+    0x05, 0xee, 0x01,        // bra $0000; nop
+    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+  };
+  for(uint32_t n = 0; n < 32; n++) rom.at(0, 0x100 + n) = gsu[n];
+  Code code{rom, 0x8000};
+  code.emit({0x78});
+  code.set8(0x303a, 0x09);                        // RAM to the GSU, 4 bits per pixel
+  code.emit({0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x31, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // the cache
+  code.set8(0x301e, 0x00).set8(0x301f, 0x00);     // go
+  code.emit({0x80, 0xfe});
+  auto image = rom.build();
+  image[0x7fd6] = 0x15;  // Super FX with RAM
+  return image;
+}
+
+// An SA-1 looping without end in its I-RAM: multiply on the arithmetic
+// unit, read the product back, store it into BW-RAM and count, while the
+// S-CPU polls the SA-1's status register.
+auto sa1Scene() -> molv::vector<uint8_t> {
+  Headless::LoROMBuilder rom;
+  const uint8_t sa1[] = {
+    0xa9, 0x11, 0x8d, 0x51, 0x22, 0x9c, 0x52, 0x22,  // $3000: A = $0011
+    0xee, 0x53, 0x22, 0x9c, 0x54, 0x22,              // B counts up
+    0xad, 0x06, 0x23, 0x8d, 0x00, 0x60,              // product to BW-RAM
+    0xee, 0x00, 0x31,                                // inc $3100
+    0x80, 0xe7,                                      // bra $3000
+  };
+  for(uint32_t n = 0; n < sizeof sa1; n++) rom.at(0, 0x100 + n) = sa1[n];
+  Code code{rom, 0x8000};
+  code.emit({0x78, 0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x30, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // into I-RAM
+  code.set8(0x2203, 0x00).set8(0x2204, 0x30).set8(0x2200, 0x00);  // reset vector $3000, out of reset
+  code.emit({0xad, 0x00, 0x23, 0x80, 0xfb});                      // lda $2300; bra
+  auto image = rom.build();
+  image[0x7fd5] = 0x23;  // SA-1 map
+  image[0x7fd6] = 0x35;  // SA-1 with battery RAM
+  image[0x7fd8] = 0x03;  // 8 KiB BW-RAM
+  return image;
+}
+
 // The shared test data beside the project checkout.
 auto testROM(const std::string& relative) -> std::string {
   return std::string(TARQUIL_TESTDATA) + "/" + relative;
@@ -211,6 +263,10 @@ struct Registration {
         if(fast) bench->Iterations(1200);
       }
     }
+    benchmark::RegisterBenchmark("Console/superfx-scene/fast",
+      [](benchmark::State& state) { runFrames(state, superFXScene(), true); })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Console/sa1-scene/fast",
+      [](benchmark::State& state) { runFrames(state, sa1Scene(), true); })->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 } registration;
 

@@ -1,6 +1,8 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 
 #include <emulator/platform.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
+#include <superfamicom/coprocessor/superfx/superfx.hpp>
 
 namespace SuperFamicom {
 
@@ -44,6 +46,9 @@ auto Cartridge::load() -> bool {
   if(!loadCartridge(game.document)) {
     unmapAll();
     unload();
+    // The chips' own memories go too.
+    if(has.SA1) sa1.unload();
+    if(has.SuperFX) superfx.unload();
     board = {};
     has = {};
     return false;

@@ -14,8 +14,6 @@ auto Cartridge::loadSufamiTurboA(Node) -> void { unsupported("Sufami Turbo slot 
 auto Cartridge::loadSufamiTurboB(Node) -> void { unsupported("Sufami Turbo slot B"); }
 auto Cartridge::loadDIP(Node) -> void { unsupported("DIP switch register"); }
 auto Cartridge::loadEvent(Node) -> void { unsupported("competition board chip (uPD78214)"); }
-auto Cartridge::loadSA1(Node) -> void { unsupported("SA-1"); }
-auto Cartridge::loadSuperFX(Node) -> void { unsupported("Super FX"); }
 auto Cartridge::loadArmDSP(Node) -> void { unsupported("ST018 (ARM6)"); }
 auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS169)"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
@@ -23,8 +21,6 @@ auto Cartridge::loadSPC7110(Node) -> void { unsupported("SPC7110"); }
 auto Cartridge::loadRVX1() -> void { unsupported("RVX1 streaming chip"); }
 
 auto Cartridge::saveMCC(Node) -> void {}
-auto Cartridge::saveSA1(Node) -> void {}
-auto Cartridge::saveSuperFX(Node) -> void {}
 auto Cartridge::saveArmDSP(Node) -> void {}
 auto Cartridge::saveHitachiDSP(Node) -> void {}
 auto Cartridge::saveEpsonRTC(Node) -> void {}

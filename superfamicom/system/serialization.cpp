@@ -23,9 +23,11 @@
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
+#include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
 #include <superfamicom/expansion/expansion.hpp>
@@ -68,6 +70,8 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.SA1) sa1.serialize(s);
+  if(cartridge.has.SuperFX) superfx.serialize(s);
   if(cartridge.has.NECDSP) necdsp.serialize(s);
   if(cartridge.has.SharpRTC) sharprtc.serialize(s);
   if(cartridge.has.SDD1) sdd1.serialize(s);

@@ -8,9 +8,11 @@
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
+#include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -85,6 +87,8 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.SA1) sa1.unload();
+  if(cartridge.has.SuperFX) superfx.unload();
   if(cartridge.has.SDD1) sdd1.unload();
   if(cartridge.has.OBC1) obc1.unload();
   cartridge.unload();
@@ -116,6 +120,14 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  if(cartridge.has.SA1) {
+    sa1.power();
+    cpu.coprocessors.append(&sa1);
+  }
+  if(cartridge.has.SuperFX) {
+    superfx.power();
+    cpu.coprocessors.append(&superfx);
+  }
   if(cartridge.has.NECDSP) {
     necdsp.power();
     cpu.coprocessors.append(&necdsp);

@@ -161,8 +161,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
   const Case cases[] = {
     {"SHVC-2DC0N-01", "HG51BS169"},
     {"ARM-LOROM-RAM", "ARM6"},
-    {"SA1-RAM", "SA-1"},
-    {"GSU-RAM", "Super FX"},
     {"SPC7110-RAM", "SPC7110"},
     {"EXSPC7110-RAM-EPSONRTC", "Epson"},  // the clock comes first in the walk
     {"SGB-R-10", "ICD"},
