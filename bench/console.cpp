@@ -103,7 +103,7 @@ auto superFXScene() -> molv::vector<uint8_t> {
     0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
   };
   for(uint32_t n = 0; n < 32; n++) rom.at(0, 0x100 + n) = gsu[n];
-  Code code{rom, 0x8000};
+  Headless::Code code{rom, 0x8000};
   code.emit({0x78});
   code.set8(0x303a, 0x09);                        // RAM to the GSU, 4 bits per pixel
   code.emit({0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x31, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // the cache
@@ -127,7 +127,7 @@ auto sa1Scene() -> molv::vector<uint8_t> {
     0x80, 0xe7,                                      // bra $3000
   };
   for(uint32_t n = 0; n < sizeof sa1; n++) rom.at(0, 0x100 + n) = sa1[n];
-  Code code{rom, 0x8000};
+  Headless::Code code{rom, 0x8000};
   code.emit({0x78, 0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x30, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // into I-RAM
   code.set8(0x2203, 0x00).set8(0x2204, 0x30).set8(0x2200, 0x00);  // reset vector $3000, out of reset
   code.emit({0xad, 0x00, 0x23, 0x80, 0xfb});                      // lda $2300; bra
@@ -264,9 +264,9 @@ struct Registration {
       }
     }
     benchmark::RegisterBenchmark("Console/superfx-scene/fast",
-      [](benchmark::State& state) { runFrames(state, superFXScene(), true); })->Unit(benchmark::kMillisecond)->UseRealTime();
+      [](benchmark::State& state) { runFrames(state, superFXScene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Console/sa1-scene/fast",
-      [](benchmark::State& state) { runFrames(state, sa1Scene(), true); })->Unit(benchmark::kMillisecond)->UseRealTime();
+      [](benchmark::State& state) { runFrames(state, sa1Scene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 } registration;
 
