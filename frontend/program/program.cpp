@@ -120,6 +120,7 @@ auto Program::openGame() -> void {
   gameQueue.reset();
   if(!loaded) return;
   hasFrame = false;
+  lastFrame = {};
 
   if(!verified() && settings.emulator.warnOnUnverifiedGames) {
     lock++;
@@ -130,18 +131,18 @@ auto Program::openGame() -> void {
     lock--;
     if(!run) {
       emulator->unload();
-      ui().showMessage(translate("Game.GameOpeningCancelled"));
+      showMessage(translate("Game.GameOpeningCancelled"));
       return;
     }
   }
 
   applyTitleOverrides(*emulator, games.superFamicom);
   emulator->power();
-  if(settings.emulator.autoLoadStateOnLoad) ui().loadUndoState();
+  if(settings.emulator.autoLoadStateOnLoad) loadState("Quick/Undo");
 
   ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", ProductIdentity});
-  ui().resetRewind();
-  ui().stopMovie();
+  runner.rewindReset();
+  setMovieMode(0);
   ui().loadTools();
 
   string recent;
@@ -154,9 +155,11 @@ auto Program::openGame() -> void {
   // The translated texts are trimmed, so the separator comes from here.
   if(patched()) message.append(" ", translate("Game.AndPatchApplied"));
   if(games.superFamicom.location.size()) message.append(" [", games.superFamicom.region, "]");
-  ui().showMessage(message);
+  showMessage(message);
   recent.removeSuffix("|", 1);
   ui().addRecentGame(recent);
+  updateVideoPalette();
+  updateVideoBlur();
   ui().updateOutput();
 }
 
@@ -165,22 +168,31 @@ auto Program::closeGame() -> void {
   ui().releaseHeldHotkeys();
   ui().blankVideo();
   ui().clearAudio();
-  ui().resetRewind();
-  ui().stopMovie();
+  runner.rewindReset();
+  movieStop();
   ui().closeTools();
-  if(settings.emulator.autoSaveStateOnUnload) ui().saveUndoState();
+  if(settings.emulator.autoSaveStateOnUnload) saveUndoState();
   emulator->unload();
-  ui().showMessage(translate("Game.GameClosed"));
+  showMessage(translate("Game.GameClosed"));
   games.reset();
   ui().gameClosed(ProductIdentity);
 }
 
 auto Program::reset() -> void {
   if(!emulator || !emulator->loaded()) return;
-  ui().resetRewind();
+  runner.rewindReset();
+  // The movie's log was taken from the unreset machine.
+  movieStop();
   applyTitleOverrides(*emulator, games.superFamicom);
   emulator->reset();
-  ui().showMessage(translate("Game.GameReset"));
+  showMessage(translate("Game.GameReset"));
+}
+
+auto Program::main() -> void {
+  runner.emulator = emulator;
+  runner.shell = &ui();
+  auto pass = runner.pass(lock != 0);
+  if(pass == Runner::Pass::Inactive && settings.emulator.runAhead.frames == 0) viewportRefresh();
 }
 
 auto Program::saveMemory() -> void {
