@@ -77,6 +77,9 @@ struct Program : Emulator::Platform {
   auto renameState(const molv::string& from, const molv::string& to) -> bool;
   auto availableStates(const molv::string& prefix) -> molv::vector<State>;
   auto hasState(const molv::string& name) -> bool;
+  // The preview picture of an entry (256 x 240 16-bit values, low byte
+  // first); empty when it has none or its sizes run past the entry.
+  static auto statePreview(const molv::vector<uint8_t>& entry) -> molv::vector<uint8_t>;
   // The folder (game folders) or the .vkz archive of the loaded game's states.
   auto statePath() const -> molv::string;
   auto gameLocation() const -> molv::string;

@@ -72,6 +72,25 @@ auto safeStateName(const string& name) -> bool {
   return true;
 }
 
+// Whether 1-byte-unit coded data holds packets for all of its stated
+// length: a cut entry would otherwise load with zeros in place of the
+// missing fields, which the core's header check cannot see.
+auto complete(const uint8_t* data, uint64_t size) -> bool {
+  if(size < 8) return false;
+  uint64_t length = 0;
+  for(uint32_t n = 0; n < 8; n++) length |= uint64_t(data[n]) << n * 8;
+  uint64_t position = 8, produced = 0;
+  while(produced < length) {
+    if(position >= size) return false;
+    uint8_t control = data[position++];
+    uint64_t units = control < 0x80 ? control + 1 : 1;
+    if(position + units > size) return false;
+    position += units;
+    produced += control < 0x80 ? units : (control & 0x7f) + 4;
+  }
+  return true;
+}
+
 auto stateFile(const string& folder, const string& name) -> string { return {folder, name, ".vkt"}; }
 
 }
@@ -201,7 +220,10 @@ auto Program::loadState(const string& name) -> bool {
   if(name == "Quick/Undo") saveRedoState();
   else saveUndoState();
 
-  auto decoded = molv::Decode::RLE<1>({bytes.data() + HeaderSize, uint32_t(bytes.size() - HeaderSize)});
+  const uint8_t* coded = bytes.data() + HeaderSize;
+  uint64_t codedSize = bytes.size() - HeaderSize;
+  molv::vector<uint8_t> decoded;
+  if(complete(coded, codedSize)) decoded = molv::Decode::RLE<1>({coded, uint32_t(codedSize)});
   molv::serializer state(decoded.data(), decoded.size());
   // A file is never this process's own unsynchronized state.
   if(decoded.size() && emulator->unserialize(state, false)) {
@@ -213,6 +235,15 @@ auto Program::loadState(const string& name) -> bool {
   }
   showMessage(string{translate("States.incompatibleFormat")}.replace("|", shortName));
   return false;
+}
+
+auto Program::statePreview(const vector<uint8_t>& entry) -> vector<uint8_t> {
+  if(entry.size() < HeaderSize || read32(entry.data()) != StateTag) return {};
+  uint64_t stateSize = read32(entry.data() + 4), previewSize = read32(entry.data() + 8);
+  if(previewSize == 0 || HeaderSize + stateSize + previewSize > entry.size()) return {};
+  auto preview = molv::Decode::RLE<2>({entry.data() + HeaderSize + stateSize, uint32_t(previewSize)});
+  if(preview.size() != PreviewWidth * PreviewHeight * 2) return {};
+  return preview;
 }
 
 auto Program::saveUndoState() -> bool {
