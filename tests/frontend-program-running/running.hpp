@@ -87,10 +87,10 @@ struct PlayShell : RecordingShell {
     if(samples[0] != 0.0 || samples[1] != 0.0) loudFrames++;
   }
   auto inputValue(uint32_t port, uint32_t device, uint32_t input) -> int16_t override {
-    (void)device;
+    (void)port, (void)device, (void)input;
     polls++;
-    // The pad's B button (input 0 of port 1) follows the script.
-    return port == 0 && input == 0 ? pad : 0;
+    // Every button of every pad follows the script.
+    return pad;
   }
   auto saveFile(const FileDialog& dialog) -> molv::string override {
     fileDialogs.push_back(dialog.title.data());
