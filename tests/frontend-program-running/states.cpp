@@ -130,7 +130,9 @@ TEST_F(States, NotFoundAndIncompatibleAreTold) {
     EXPECT_EQ(loaded, std::string(item.message) == "Loaded");
     EXPECT_EQ(lastMessage(), item.message);
     EXPECT_EQ(program.hasState("Quick/Undo"), item.undoWritten);
-    if(!loaded) EXPECT_EQ(counter(), before);
+    if(!loaded) {
+      EXPECT_EQ(counter(), before);
+    }
   }
 }
 
