@@ -1,6 +1,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 
 #include <emulator/platform.hpp>
+#include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 
@@ -19,6 +20,8 @@ auto Cartridge::load() -> bool {
   slotSufamiTurboB = {};
   failed = false;
   windows.reset();
+  // A game without switches reads 0, never the setting of the game before.
+  dip.value = 0;
 
   molv::string automatic = translate ? translate("Common.Auto") : molv::string{"Auto"};
   molv::vector<molv::string> options;

@@ -3,11 +3,38 @@
 
 #include <superfamicom/cartridge/cartridge.hpp>
 
+#include <emulator/platform.hpp>
+#include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 
 namespace SuperFamicom {
+
+auto Cartridge::loadDIP(Node node) -> void {
+  has.DIP = true;
+  dip.value = uint8_t(Emulator::platform->dipSettings(node));
+  for(auto& map : node.find("map")) loadMap(map, {&DIP::read, &dip}, {&DIP::write, &dip});
+}
+
+auto Cartridge::loadEvent(Node node) -> void {
+  has.Event = true;
+  event.board = Event::None;
+  auto identifier = node["identifier"].text();
+  if(identifier == "Campus Challenge '92") event.board = Event::CampusChallenge92;
+  if(identifier == "PowerFest '94") event.board = Event::PowerFest94;
+  for(auto& map : node.find("map")) loadMap(map, {&Event::read, &event}, {&Event::write, &event});
+  if(auto mcu = node["mcu"]) {
+    for(auto& map : mcu.find("map")) loadMap(map, {&Event::readMCU, &event}, {&Event::writeMCU, &event});
+    const char* const contents[4] = {"Program", "Level-1", "Level-2", "Level-3"};
+    for(uint32_t k = 0; k < 4; k++) {
+      if(auto memory = mcu[molv::string{"memory(type=ROM,content=", contents[k], ")"}]) loadMemory(event.rom[k], memory, true);
+    }
+  }
+  // The built-in competition boards carry their switches inside this node:
+  // the contest length is theirs, not a value left from another game.
+  if(auto switches = node["dip"]) loadDIP(switches);
+}
 
 auto Cartridge::loadSDD1(Node node) -> void {
   has.SDD1 = true;

@@ -12,8 +12,6 @@ auto Cartridge::loadMCC(Node) -> void { unsupported("Satellaview memory controll
 auto Cartridge::loadBSMemory(Node) -> void { unsupported("BS Memory slot"); }
 auto Cartridge::loadSufamiTurboA(Node) -> void { unsupported("Sufami Turbo slot A"); }
 auto Cartridge::loadSufamiTurboB(Node) -> void { unsupported("Sufami Turbo slot B"); }
-auto Cartridge::loadDIP(Node) -> void { unsupported("DIP switch register"); }
-auto Cartridge::loadEvent(Node) -> void { unsupported("competition board chip (uPD78214)"); }
 auto Cartridge::loadArmDSP(Node) -> void { unsupported("ST018 (ARM6)"); }
 auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS169)"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }

@@ -21,6 +21,7 @@
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
+#include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
@@ -70,6 +71,8 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.DIP) dip.serialize(s);
+  if(cartridge.has.Event) event.serialize(s);
   if(cartridge.has.SA1) sa1.serialize(s);
   if(cartridge.has.SuperFX) superfx.serialize(s);
   if(cartridge.has.NECDSP) necdsp.serialize(s);

@@ -6,6 +6,7 @@
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
+#include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
@@ -87,6 +88,7 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.Event) event.unload();
   if(cartridge.has.SA1) sa1.unload();
   if(cartridge.has.SuperFX) superfx.unload();
   if(cartridge.has.SDD1) sdd1.unload();
@@ -120,6 +122,11 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  if(cartridge.has.DIP) dip.power();
+  if(cartridge.has.Event) {
+    event.power();
+    cpu.coprocessors.append(&event);
+  }
   if(cartridge.has.SA1) {
     sa1.power();
     cpu.coprocessors.append(&sa1);

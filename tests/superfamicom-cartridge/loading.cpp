@@ -167,7 +167,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
     {"BS-MCC-RAM", "MCC"},
     {"BS-LOROM-RAM", "BS Memory"},
     {"ST-LOROM", "Sufami Turbo"},
-    {"EVENT-PF94", "uPD78214"},
   };
   for(auto& test : cases) {
     SCOPED_TRACE(test.board);
