@@ -10,8 +10,6 @@ namespace SuperFamicom {
 auto Cartridge::loadICD(Node) -> void { unsupported("Super Game Boy interface (ICD)"); }
 auto Cartridge::loadMCC(Node) -> void { unsupported("Satellaview memory controller (MCC)"); }
 auto Cartridge::loadBSMemory(Node) -> void { unsupported("BS Memory slot"); }
-auto Cartridge::loadSufamiTurboA(Node) -> void { unsupported("Sufami Turbo slot A"); }
-auto Cartridge::loadSufamiTurboB(Node) -> void { unsupported("Sufami Turbo slot B"); }
 auto Cartridge::loadArmDSP(Node) -> void { unsupported("ST018 (ARM6)"); }
 auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS169)"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
@@ -25,7 +23,5 @@ auto Cartridge::saveEpsonRTC(Node) -> void {}
 auto Cartridge::saveSPC7110(Node) -> void {}
 auto Cartridge::saveGameBoy() -> void {}
 auto Cartridge::saveCartridgeBSMemory(Node) -> void {}
-auto Cartridge::saveCartridgeSufamiTurboA(Node) -> void {}
-auto Cartridge::saveCartridgeSufamiTurboB(Node) -> void {}
 
 }

@@ -28,6 +28,7 @@
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
+#include <superfamicom/coprocessor/sufamiturbo/sufamiturbo.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -83,6 +84,8 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   if(cartridge.has.DSP2) dsp2.serialize(s);
   if(cartridge.has.DSP4) dsp4.serialize(s);
   if(cartridge.has.ST0010) st0010.serialize(s);
+  if(cartridge.has.SufamiTurboSlotA) sufamiturboA.serialize(s);
+  if(cartridge.has.SufamiTurboSlotB) sufamiturboB.serialize(s);
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);
   expansionPort.serialize(s);

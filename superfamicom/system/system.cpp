@@ -13,6 +13,7 @@
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
+#include <superfamicom/coprocessor/sufamiturbo/sufamiturbo.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
@@ -93,6 +94,8 @@ auto System::unload() -> void {
   if(cartridge.has.SuperFX) superfx.unload();
   if(cartridge.has.SDD1) sdd1.unload();
   if(cartridge.has.OBC1) obc1.unload();
+  if(cartridge.has.SufamiTurboSlotA) sufamiturboA.unload();
+  if(cartridge.has.SufamiTurboSlotB) sufamiturboB.unload();
   cartridge.unload();
   // One game's codes are never written into the next game's memory.
   cheat.reset();

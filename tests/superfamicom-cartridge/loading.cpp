@@ -166,7 +166,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
     {"SGB-R-10", "ICD"},
     {"BS-MCC-RAM", "MCC"},
     {"BS-LOROM-RAM", "BS Memory"},
-    {"ST-LOROM", "Sufami Turbo"},
   };
   for(auto& test : cases) {
     SCOPED_TRACE(test.board);
