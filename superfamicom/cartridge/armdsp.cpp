@@ -42,7 +42,7 @@ auto Cartridge::loadArmDSP(Node node) -> void {
   bool data = bytes(DataROM, armdsp.dataROM, sizeof armdsp.dataROM, true) == Firmware::Read;
   bytes(DataRAM, armdsp.programRAM, sizeof armdsp.programRAM, false);
   // Zeroed ROMs run nothing a game could use: the load stops here.
-  if(!program || !data) fail("The ST018 firmware (arm6.program.rom and arm6.data.rom) is missing");
+  if(!program || !data) fail("The ST018 (ARM6) firmware is missing: ST018 games need arm6.program.rom and arm6.data.rom");
 }
 
 auto Cartridge::saveArmDSP(Node node) -> void {

@@ -217,6 +217,9 @@ TEST_F(ST018, MemoryMapSeenByTheARM) {
   ASSERT_TRUE(emulator.load());
   emulator.power();
   using Core = Processor::ARM7TDMI;
+  // Far behind the S-CPU, so that the timed accesses below, made from the
+  // host, never hand over to the S-CPU's thread.
+  armdsp.clock = INT64_MIN / 2;
   struct Row { uint32_t mode; uint32_t address; uint32_t value; const char* what; };
   const Row rows[] = {
     {Core::Word, 0x00000002, 0xe3a00101, "a word at 2 reads offset 0"},
