@@ -16,7 +16,6 @@ auto Cartridge::loadDIP(Node) -> void { unsupported("DIP switch register"); }
 auto Cartridge::loadEvent(Node) -> void { unsupported("competition board chip (uPD78214)"); }
 auto Cartridge::loadSA1(Node) -> void { unsupported("SA-1"); }
 auto Cartridge::loadSuperFX(Node) -> void { unsupported("Super FX"); }
-auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS169)"); }
 auto Cartridge::loaduPD7725(Node) -> void { unsupported("NEC DSP (uPD7725)"); }
 auto Cartridge::loaduPD96050(Node) -> void { unsupported("NEC DSP (uPD96050)"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
@@ -29,7 +28,6 @@ auto Cartridge::loadRVX1() -> void { unsupported("RVX1 streaming chip"); }
 auto Cartridge::saveMCC(Node) -> void {}
 auto Cartridge::saveSA1(Node) -> void {}
 auto Cartridge::saveSuperFX(Node) -> void {}
-auto Cartridge::saveHitachiDSP(Node) -> void {}
 auto Cartridge::saveuPD7725(Node) -> void {}
 auto Cartridge::saveuPD96050(Node) -> void {}
 auto Cartridge::saveEpsonRTC(Node) -> void {}

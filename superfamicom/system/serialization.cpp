@@ -14,6 +14,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/armdsp/armdsp.hpp>
+#include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
 #include <superfamicom/expansion/expansion.hpp>
@@ -56,6 +57,7 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
   if(cartridge.has.ArmDSP) armdsp.serialize(s);
+  if(cartridge.has.HitachiDSP) hitachidsp.serialize(s);
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);
   expansionPort.serialize(s);

@@ -4,6 +4,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/armdsp/armdsp.hpp>
+#include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -78,6 +79,7 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.HitachiDSP) hitachidsp.unload();
   cartridge.unload();
   // One game's codes are never written into the next game's memory.
   cheat.reset();
@@ -108,6 +110,7 @@ auto System::power(bool reset) -> void {
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
   if(cartridge.has.ArmDSP) armdsp.power(), cpu.coprocessors.append(&armdsp);
+  if(cartridge.has.HitachiDSP) hitachidsp.power(), cpu.coprocessors.append(&hitachidsp);
 
   scheduler.active = cpu.thread;
 

@@ -162,7 +162,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
     {"SHVC-1B0N-10", "uPD7725"},
     {"SHVC-1K1B-01", "uPD7725"},
     {"EXNEC-LOROM", "uPD96050"},
-    {"SHVC-2DC0N-01", "HG51BS169"},
     {"ARM-LOROM-RAM", "ARM6"},
     {"SA1-RAM", "SA-1"},
     {"GSU-RAM", "Super FX"},
