@@ -41,13 +41,12 @@ TEST(ARM7TDMICore, PowerEntersSupervisorAndFirstStepFetchesThreeWords) {
 }
 
 TEST(ARM7TDMICore, WriteToPCRefillsFromTheAlignedAddress) {
-  // mov r0,#0x103 ; mov pc,r0 ; (0x100) mov r1,#7
-  auto core = armProgram({0xe3a00f40 | 0, 0xe1a0f000});
-  core->processor.r[0].value = 0;
-  core->poke(0, 0xe3a00c01);  // mov r0,#0x100
-  core->poke(4, 0xe2800003);  // add r0,r0,#3
-  core->poke(8, 0xe1a0f000);  // mov pc,r0
-  core->poke(0x100, 0xe3a01007);
+  auto core = armProgram({
+    0xe3a00c01,  // mov r0,#0x100
+    0xe2800003,  // add r0,r0,#3
+    0xe1a0f000,  // mov pc,r0
+  });
+  core->poke(0x100, 0xe3a01007);  // mov r1,#7
   for(int i = 0; i < 4; i++) core->stepInstruction();
   EXPECT_EQ(core->processor.r[1].value, 7u);
   EXPECT_EQ(core->pipeline.execute.address, 0x100u);

@@ -49,13 +49,13 @@ TEST(ARM7TDMIThumb, BranchesAndExchanges) {
     core->processor.cpsr.Z = false;
     core->processor.cpsr.N = true;
     for(size_t i = 0; i < row.code.size(); i++) core->stepInstruction();
-    bool jumped = core->pipeline.reload;
-    if(jumped) core->refill();
-    uint32_t target = jumped ? core->pipeline.decode.address : core->pipeline.decode.address;
+    // After a jump the refill's first fetch is the target; else the next word.
+    core->refill();
+    uint32_t target = core->pipeline.decode.address;
     EXPECT_EQ(target, row.target) << row.what;
     EXPECT_EQ(core->processor.cpsr.T, row.thumb) << row.what;
     EXPECT_TRUE(core->processor.cpsr.N) << row.what << ": flags kept";
-    if(row.code.size() == 2) EXPECT_EQ(uint32_t(core->reg(14)), 0x105u) << row.what;
+    if(row.code.size() == 2) { EXPECT_EQ(uint32_t(core->reg(14)), 0x105u) << row.what; }
   }
 }
 
@@ -104,7 +104,7 @@ TEST(ARM7TDMIThumb, ALUFlags) {
     core->processor.cpsr.V = row.v;
     core->stepInstruction();
     auto& f = core->processor.cpsr;
-    if(row.word != 0x2801) EXPECT_EQ(core->processor.r[0].value, row.result) << row.what;
+    if(row.word != 0x2801) { EXPECT_EQ(core->processor.r[0].value, row.result) << row.what; }
     EXPECT_EQ(f.N, row.n) << row.what;
     EXPECT_EQ(f.Z, row.z) << row.what;
     EXPECT_EQ(f.C, row.cAfter) << row.what;

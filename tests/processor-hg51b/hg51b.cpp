@@ -126,11 +126,11 @@ TEST(HG51B, ALU) {
     c->overflow = true;
     c->run(1);
     EXPECT_EQ(c->accumulator, row.result) << row.what;
-    if(row.n >= 0) EXPECT_EQ(c->negative, bool(row.n)) << row.what;
-    if(row.z >= 0) EXPECT_EQ(c->zero, bool(row.z)) << row.what;
-    if(row.c >= 0) EXPECT_EQ(c->carry, bool(row.c)) << row.what;
-    if(row.v >= 0) EXPECT_EQ(c->overflow, bool(row.v)) << row.what;
-    if(row.c < 0) EXPECT_TRUE(c->carry) << row.what << ": carry kept";
+    if(row.n >= 0) { EXPECT_EQ(c->negative, bool(row.n)) << row.what; }
+    if(row.z >= 0) { EXPECT_EQ(c->zero, bool(row.z)) << row.what; }
+    if(row.c >= 0) { EXPECT_EQ(c->carry, bool(row.c)) << row.what; }
+    if(row.v >= 0) { EXPECT_EQ(c->overflow, bool(row.v)) << row.what; }
+    if(row.c < 0) { EXPECT_TRUE(c->carry) << row.what << ": carry kept"; }
   }
 }
 
