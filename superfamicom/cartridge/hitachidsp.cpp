@@ -21,7 +21,7 @@ auto Cartridge::loadHitachiDSP(Node node) -> void {
   chip.Frequency = HitachiDSP::DefaultFrequency;
   if(game.oscillatorList.size()) chip.Frequency = uint32_t(game.oscillatorList[0].frequency);
   chip.Mapping = false;
-  chip.Roms = game.board.match("2DC*") ? 2 : 1;
+  chip.Roms = game.board.match("*2DC*") ? 2 : 1;
 
   if(auto memory = node["memory(type=ROM,content=Program)"]) {
     loadMemory(chip.rom, memory, true);
