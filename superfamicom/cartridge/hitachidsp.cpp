@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
+#include <superfamicom/system/configuration.hpp>
 
 namespace SuperFamicom {
 
@@ -36,6 +38,19 @@ auto Cartridge::loadHitachiDSP(Node node) -> void {
       loadMap(map, [](uint32_t address, uint8_t data) { return hitachidsp.readRAM(address, data); },
                    [](uint32_t address, uint8_t data) { hitachidsp.writeRAM(address, data); });
     }
+  }
+
+  // The built-in program instead of the chip: the ROM and save RAM windows
+  // above stay, the chip itself never runs.
+  if(configuration.hacks.coprocessor.preferHLE) {
+    has.Cx4 = true;
+    auto reader = [](uint32_t address, uint8_t data) { return cx4.read(address, data); };
+    auto writer = [](uint32_t address, uint8_t data) { cx4.write(address, data); };
+    for(auto& map : node.find("map")) loadMap(map, reader, writer);
+    if(auto memory = node[DataRAM]) {
+      for(auto& map : memory.find("map")) loadMap(map, reader, writer);
+    }
+    return;
   }
 
   if(loadFirmware(node, DataROM, chip.dataROM, 3, 1024, false) == Firmware::NoFile) {

@@ -14,6 +14,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/armdsp/armdsp.hpp>
+#include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -58,6 +59,7 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
   if(cartridge.has.ArmDSP) armdsp.serialize(s);
   if(cartridge.has.HitachiDSP) hitachidsp.serialize(s);
+  if(cartridge.has.Cx4) cx4.serialize(s);
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);
   expansionPort.serialize(s);

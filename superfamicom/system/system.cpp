@@ -4,6 +4,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/armdsp/armdsp.hpp>
+#include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
@@ -79,7 +80,7 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
-  if(cartridge.has.HitachiDSP) hitachidsp.unload();
+  if(cartridge.has.HitachiDSP || cartridge.has.Cx4) hitachidsp.unload();
   cartridge.unload();
   // One game's codes are never written into the next game's memory.
   cheat.reset();
@@ -111,6 +112,7 @@ auto System::power(bool reset) -> void {
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
   if(cartridge.has.ArmDSP) armdsp.power(), cpu.coprocessors.append(&armdsp);
   if(cartridge.has.HitachiDSP) hitachidsp.power(), cpu.coprocessors.append(&hitachidsp);
+  if(cartridge.has.Cx4) cx4.power();
 
   scheduler.active = cpu.thread;
 

@@ -15,6 +15,7 @@
 #include <molv/vfs/memory-file.hpp>
 #include <superfamicom/cartridge/boards.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
+#include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/interface/interface.hpp>
@@ -255,6 +256,20 @@ TEST_F(HitachiDSP, RegisterReads) {
   EXPECT_EQ(hitachidsp.cache.startBank, 0x7f00);
   io(0x7f50, 0xff);
   EXPECT_EQ(io(0x7f50), 0x77);
+}
+
+TEST_F(HitachiDSP, PreferringTheBuiltInProgramBindsTheCx4) {
+  SuperFamicom::configuration.hacks.coprocessor.preferHLE = true;
+  host.files[{1, "program.rom"}] = rom;
+  ASSERT_TRUE(emulator.load());
+  EXPECT_TRUE(SuperFamicom::cartridge.has.Cx4);
+  EXPECT_FALSE(SuperFamicom::cartridge.has.HitachiDSP);
+  emulator.power();
+  SuperFamicom::cx4.reg[0x80] = 0x3c;
+  SuperFamicom::cx4.ram[0x010] = 0x4d;
+  EXPECT_EQ(emulator.read(0x007f80), 0x3c) << "the register window";
+  EXPECT_EQ(emulator.read(0x006010), 0x4d) << "the data RAM window";
+  EXPECT_EQ(emulator.read(0x008001), 0xa1) << "the program ROM stays with the chip's handlers";
 }
 
 TEST_F(HitachiDSP, StateHoldsTheCoreAndThread) {
