@@ -18,10 +18,13 @@
 #include <lomvar/lomvar.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
+#include <superfamicom/coprocessor/armdsp/armdsp.hpp>
+#include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/event/event.hpp>
+#include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
@@ -76,10 +79,13 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   if(cartridge.has.Event) event.serialize(s);
   if(cartridge.has.SA1) sa1.serialize(s);
   if(cartridge.has.SuperFX) superfx.serialize(s);
+  if(cartridge.has.ArmDSP) armdsp.serialize(s);
+  if(cartridge.has.HitachiDSP) hitachidsp.serialize(s);
   if(cartridge.has.NECDSP) necdsp.serialize(s);
   if(cartridge.has.SharpRTC) sharprtc.serialize(s);
   if(cartridge.has.SDD1) sdd1.serialize(s);
   if(cartridge.has.OBC1) obc1.serialize(s);
+  if(cartridge.has.Cx4) cx4.serialize(s);
   if(cartridge.has.DSP1) dsp1.serialize(s);
   if(cartridge.has.DSP2) dsp2.serialize(s);
   if(cartridge.has.DSP4) dsp4.serialize(s);

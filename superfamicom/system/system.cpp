@@ -3,10 +3,13 @@
 #include <emulator/audio.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
+#include <superfamicom/coprocessor/armdsp/armdsp.hpp>
+#include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
 #include <superfamicom/coprocessor/event/event.hpp>
+#include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
@@ -92,6 +95,7 @@ auto System::unload() -> void {
   if(cartridge.has.Event) event.unload();
   if(cartridge.has.SA1) sa1.unload();
   if(cartridge.has.SuperFX) superfx.unload();
+  if(cartridge.has.HitachiDSP || cartridge.has.Cx4) hitachidsp.unload();
   if(cartridge.has.SDD1) sdd1.unload();
   if(cartridge.has.OBC1) obc1.unload();
   if(cartridge.has.SufamiTurboSlotA) sufamiturboA.unload();
@@ -138,6 +142,8 @@ auto System::power(bool reset) -> void {
     superfx.power();
     cpu.coprocessors.append(&superfx);
   }
+  if(cartridge.has.ArmDSP) armdsp.power(), cpu.coprocessors.append(&armdsp);
+  if(cartridge.has.HitachiDSP) hitachidsp.power(), cpu.coprocessors.append(&hitachidsp);
   if(cartridge.has.NECDSP) {
     necdsp.power();
     cpu.coprocessors.append(&necdsp);
@@ -152,6 +158,7 @@ auto System::power(bool reset) -> void {
   if(cartridge.has.ST0010) st0010.power();
   if(cartridge.has.SDD1) sdd1.power();
   if(cartridge.has.OBC1) obc1.power();
+  if(cartridge.has.Cx4) cx4.power();
 
   scheduler.active = cpu.thread;
 

@@ -159,7 +159,6 @@ TEST_F(CartridgeLoading, BoardIdIsTrimmedBeforeTheLookup) {
 TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
   struct Case { const char* board; const char* chip; };
   const Case cases[] = {
-    {"SHVC-2DC0N-01", "HG51BS169"},
     {"ARM-LOROM-RAM", "ARM6"},
     {"SPC7110-RAM", "SPC7110"},
     {"EXSPC7110-RAM-EPSONRTC", "Epson"},  // the clock comes first in the walk
