@@ -110,6 +110,15 @@ TEST_F(WindowsBackend, WindowOpensTakesKeysAndCloses) {
   HWND hwnd = bring(window);
   ASSERT_TRUE(IsWindowVisible(hwnd));
 
+  // Wine has no extended frame bounds: the frame is the window rectangle,
+  // and the measurement is on disk at once.
+  auto& frames = FrameSettings::instance();
+  EXPECT_EQ(frames.resizable, (FrameBounds{}));
+  FrameSettings saved;
+  saved.load(FrameSettings::defaultPath());
+  EXPECT_EQ(saved.resizable, (FrameBounds{}));
+  EXPECT_EQ(saved.fixed, frames.fixed);
+
   // The client area is the asked-for size plus the status bar along the bottom.
   RECT client, status;
   GetClientRect(hwnd, &client);
