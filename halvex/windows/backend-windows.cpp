@@ -138,7 +138,6 @@ auto routeKey(MSG& msg) -> bool {
     }
   }
   mWindow* owner = focused->parentWindow(true);
-  if(!owner && dynamic_cast<mWindow*>(focused)) owner = nullptr;
   if(owner && owner->peer() && ((wWindow*)owner->peer())->modalityDisabled()) return false;
   if(msg.message != WM_KEYDOWN) return false;
   if(auto widget = dynamic_cast<mWidget*>(focused); widget && widget->peer()) {
