@@ -1,0 +1,87 @@
+#include <windows.h>
+
+#include <halvex/windows/metrics.hpp>
+#include <halvex/windows/windows-peers.hpp>
+
+namespace halvex {
+
+namespace {
+
+struct Descendants {
+  HWND receiver;
+  POINT point;
+  UINT message;
+};
+
+auto CALLBACK deliverMouse(HWND child, LPARAM data) -> BOOL {
+  auto& d = *(Descendants*)data;
+  if(!IsWindowVisible(child)) return TRUE;
+  auto widget = dynamic_cast<mWidget*>(native::object(child));
+  if(!widget || !widget->peer()) return TRUE;
+  auto g = widget->geometry();
+  if(!(g.x() <= d.point.x && d.point.x < g.x() + g.width() && g.y() <= d.point.y && d.point.y < g.y() + g.height())) return TRUE;
+  auto peer = (wWidget*)widget->peer();
+  if(d.message == WM_MOUSEMOVE) {
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, d.receiver, 1000};
+    TrackMouseEvent(&track);
+    POINT p{};
+    GetCursorPos(&p);
+    peer->doMouseMove(p.x, p.y);
+    if(auto tip = pApplication::state().toolTip) tip->windowProc(tip->hwnd, WM_MOUSEMOVE, 0, 0);
+  } else if(d.message == WM_MOUSELEAVE) {
+    peer->doMouseLeave();
+  } else {
+    peer->doMouseHover();
+  }
+  return TRUE;
+}
+
+}
+
+auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  if(Application::quitting()) return DefWindowProcW(hwnd, message, wParam, lParam);
+  auto object = native::object(hwnd);
+  if(!object) return DefWindowProcW(hwnd, message, wParam, lParam);
+  auto window = dynamic_cast<mWindow*>(object);
+  if(!window) window = object->parentWindow(true);
+  if(!window || !window->peer()) return DefWindowProcW(hwnd, message, wParam, lParam);
+  auto peer = (wWindow*)window->peer();
+
+  switch(message) {
+  case WM_SIZE:
+    window->state.maximized = IsZoomed(peer->hwnd);
+    window->state.minimized = IsIconic(peer->hwnd);
+    break;
+  case WM_GETMINMAXINFO: {
+    auto info = (MINMAXINFO*)lParam;
+    auto m = peer->frameMargin();
+    if(auto size = metrics::trackSize(window->minimumSize(), m)) info->ptMinTrackSize = {LONG(size.width()), LONG(size.height())};
+    if(auto size = metrics::trackSize(window->maximumSize(), m)) info->ptMaxTrackSize = {LONG(size.width()), LONG(size.height())};
+    break;
+  }
+  case WM_COMMAND:
+    if(auto button = dynamic_cast<mButton*>(native::object((HWND)lParam)); lParam && button) {
+      button->doActivate();
+      return 0;
+    }
+    break;
+  case WM_CTLCOLOREDIT: case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: {
+    auto control = native::object((HWND)lParam);
+    if(control && !control->parentTabFrame(true) && peer->brush) {
+      SetBkColor((HDC)wParam, peer->brushColor);
+      return (LRESULT)peer->brush;
+    }
+    break;
+  }
+  case WM_MOUSEMOVE: case WM_MOUSELEAVE: case WM_MOUSEHOVER: {
+    Descendants d{hwnd, {}, message};
+    GetCursorPos(&d.point);
+    ScreenToClient(hwnd, &d.point);
+    EnumChildWindows(hwnd, deliverMouse, (LPARAM)&d);
+    break;
+  }
+  }
+  return CallWindowProcW(defaultProc, hwnd, message, wParam, lParam);
+}
+
+}
