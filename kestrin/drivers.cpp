@@ -4,7 +4,6 @@
 namespace kestrin {
 
 // The video and input drivers are not built yet: every name gives "None".
-auto constructVideoDriver(Video&, const molv::string&) -> VideoDriver* { return nullptr; }
 auto constructInputDriver(Input&, const molv::string&) -> InputDriver* { return nullptr; }
 
 }
