@@ -1,8 +1,10 @@
+#include <kestrin/video/direct3d.hpp>
 #include <kestrin/video/gdi.hpp>
 
 namespace kestrin {
 
 auto constructVideoDriver(Video& owner, const molv::string& name) -> VideoDriver* {
+  if(name == "Direct3D 9.0") return new VideoDirect3D(owner);
   if(name == "GDI") return new VideoGDI(owner);
   return nullptr;
 }
