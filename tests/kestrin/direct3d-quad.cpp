@@ -35,7 +35,10 @@ TEST(Direct3DQuad, CornerOfTheTextureCentredInTheWindow) {
   EXPECT_FLOAT_EQ(quad[0].y, 25.5f);
   EXPECT_FLOAT_EQ(quad[1].x, 555.5f) << "top-right";
   EXPECT_FLOAT_EQ(quad[2].y, 473.5f) << "bottom-left";
-  for(auto& vertex : quad) EXPECT_EQ(vertex.z, 0.0f), EXPECT_EQ(vertex.rhw, 1.0f);
+  for(auto& vertex : quad) {
+    EXPECT_EQ(vertex.z, 0.0f);
+    EXPECT_EQ(vertex.rhw, 1.0f);
+  }
 
   // 0 by 0 fills the window; larger than the window goes to negative offsets.
   Direct3DQuad::build(quad, 640, 480, 0, 0, 256, 224, 256, 256);
