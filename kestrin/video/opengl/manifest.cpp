@@ -71,15 +71,17 @@ auto Manifest::read(const molv::string& folder, uint32_t maximumSide) -> Manifes
 auto Manifest::parse(const molv::Markup::Node& document, const molv::string& folder, uint32_t maximumSide) -> Manifest {
   Manifest manifest;
   manifest.format = GL_RGBA8, manifest.filter = GL_LINEAR, manifest.wrap = GL_CLAMP_TO_BORDER;
-  for(auto& child : document["settings"]->children) insertSetting(manifest.settings, child->name, child.text());
-  for(auto& child : document["input"]->children) {
+  // Each node held by a handle of its own while its children are walked.
+  auto settingsNode = document["settings"], inputNode = document["input"], outputNode = document["output"];
+  for(auto& child : settingsNode->children) insertSetting(manifest.settings, child->name, child.text());
+  for(auto& child : inputNode->children) {
     auto& name = child->name;
     if(name == "history") manifest.history = naturalValue(child.text());
     if(name == "format") manifest.format = formatFromName(child.text());
     if(name == "filter") manifest.filter = filterFromName(child.text());
     if(name == "wrap") manifest.wrap = wrapFromName(child.text());
   }
-  for(auto& child : document["output"]->children) {
+  for(auto& child : outputNode->children) {
     if(child->name == "width") setSize(child.text(), manifest.output.absoluteWidth, manifest.output.relativeWidth);
     if(child->name == "height") setSize(child.text(), manifest.output.absoluteHeight, manifest.output.relativeHeight);
   }
