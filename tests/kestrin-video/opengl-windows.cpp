@@ -178,6 +178,41 @@ TEST(VideoWGL, ShaderFolderPassWithSettingsAndHistory) {
   EXPECT_EQ(driver.history.size(), 0u);
 }
 
+TEST(VideoWGL, HistoryHoldsThePreviousInputOnItsOwnUnits) {
+  ShaderFolder folder("tarquil-history.shader");
+  folder.write("manifest.qel", "input\n  history: 2\n  filter: nearest\nprogram\n  filter: nearest\n  width: 100%\n  height: 100%\n  fragment: previous.fs\n");
+  folder.write("previous.fs", R"(#version 150
+uniform sampler2D history[2];
+uniform sampler2D source[];
+uniform int historyLength;
+uniform int sourceLength;
+in Vertex { vec2 texCoord; };
+out vec4 fragColor;
+void main() {
+  // The frame before this one, and only while the counts are as expected.
+  bool counts = historyLength == 2 && sourceLength == 1;
+  fragColor = counts ? texture(history[0], texCoord) : texture(source[0], texCoord);
+}
+)");
+  TestWindow window(256, 224);
+  ProbeVideo video;
+  auto& driver = windowed(video, window);
+  ASSERT_TRUE(video.setShader(molv::string{folder.path.c_str()}));
+  auto blank = [&] {
+    auto acquired = video.acquire(256, 224);
+    for(uint32_t n = 0; n < 256 * 224; n++) acquired.data[n] = 0xff000000;
+    driver.draw(256, 224);
+    BackBuffer back(256, 224);
+    SwapBuffers(driver.deviceContext);
+    return back;
+  };
+  frame(video, 256, 224, 256, 224);
+  auto second = blank();
+  EXPECT_EQ(kestrin::test::mismatches(second, 256, 224, 0, 0), 0u) << "the known frame, one frame late";
+  auto third = frame(video, 256, 224, 256, 224);
+  EXPECT_EQ(third(100, 100), 0u) << "now the blank frame";
+}
+
 TEST(VideoWGL, HostileManifestsAreRefusedAndLoadLikeBlur) {
   struct Case { const char* name; const char* manifest; } cases[] = {
     {"history", "input\n  history: 4000000000\nprogram\n  width: 256\n"},

@@ -213,12 +213,4 @@ TEST(ShaderFrame, PassSizesUnitsAndSizeVectors) {
   EXPECT_EQ(size.x, 256.0f);
   EXPECT_EQ(size.w, float(1.0 / 224));
   EXPECT_TRUE(std::isinf(sizeVector(0, 0).z));
-
-  // Phases with modulo 2.
-  uint32_t phase = 0, seen[4];
-  for(auto& p : seen) p = phase, phase = (phase + 1) % 2;
-  EXPECT_EQ(seen[0], 0u);
-  EXPECT_EQ(seen[1], 1u);
-  EXPECT_EQ(seen[2], 0u);
-  EXPECT_EQ(seen[3], 1u);
 }

@@ -342,7 +342,8 @@ auto OpenGL::output() -> void {
     setUniformVec4("targetSize", gl::sizeVector(targetWidth, targetHeight));
     setUniformVec4("outputSize", gl::sizeVector(outputWidth, outputHeight));
 
-    uint32_t unit = 0;
+    auto units = gl::unitsFor(history.size(), sourceCount);
+    uint32_t unit = units.history;
     auto bind = [&](const char* name, uint32_t index, uint32_t texture, uint32_t width, uint32_t height, uint32_t filter, uint32_t wrap) {
       setUniformInt(molv::string{name, "[", index, "]"}, unit);
       setUniformVec4(molv::string{name, "Size[", index, "]"}, gl::sizeVector(width, height));
@@ -355,10 +356,12 @@ auto OpenGL::output() -> void {
       auto& entry = history[i];
       bind("history", i, entry.texture, entry.width, entry.height, entry.filter, entry.wrap);
     }
+    unit = units.source;
     for(uint32_t j = 0; j < sourceCount; j++) {
       auto& source = sources[j];
       bind("source", j, source.texture, source.width, source.height, source.filter, source.wrap);
     }
+    unit = units.pixmap;
     for(uint32_t k = 0; k < pass.pixmaps.size(); k++) {
       auto& pixmap = pass.pixmaps[k];
       bind("pixmap", k, pixmap.texture, pixmap.width, pixmap.height, pixmap.filter, pixmap.wrap);
