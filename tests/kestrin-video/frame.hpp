@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <vector>
 
 #include <kestrin/video.hpp>
 
@@ -84,41 +83,5 @@ auto mismatches(const Read& read, uint32_t width, uint32_t height, int32_t ox, i
   }
   return wrong;
 }
-
-// The window's client area as the screen shows it (0xRRGGBB per pixel).
-struct ScreenCapture {
-  explicit ScreenCapture(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    width = client.right, height = client.bottom;
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    pixels.assign((uint32_t*)bits, (uint32_t*)bits + width * height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-  }
-  auto operator()(int32_t x, int32_t y) const -> uint32_t {
-    if(x < 0 || y < 0 || x >= width || y >= height) return 0xdeadbeef;
-    return pixels[y * width + x] & 0xffffff;
-  }
-  int32_t width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-};
 
 }
