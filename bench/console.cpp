@@ -1,13 +1,26 @@
-// Whole-console speed: emulated frames per second of the headless host on a
-// few test ROMs and on a busy synthetic scene, with the fast renderer and
-// with the dot-based one, and the process's peak resident memory.
+// Whole-console speed: emulated frames per second of the headless host, and
+// the process's processor time per 1,000 frames (every thread of it), on
+// the homebrew programs, a few test ROMs and a busy synthetic scene; the
+// fast renderer with one thread, with its default group, and with its
+// default group while a background load of one busy process per core runs;
+// the dot-based renderer as it comes. Also the process's peak resident
+// memory.
 
 #include <benchmark/benchmark.h>
 
+#include <omp.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <headless/host.hpp>
 #include <headless/rom-builder.hpp>
@@ -28,30 +41,6 @@ auto peakResidentMiB() -> double {
   return kib / 1024.0;
 }
 
-// A few 65816 instructions at a time, for the busy scene's set-up code.
-struct Code {
-  Headless::LoROMBuilder& rom;
-  uint16_t pc;
-
-  auto emit(std::initializer_list<uint8_t> bytes) -> Code& {
-    rom.put(pc, bytes);
-    pc += uint16_t(bytes.size());
-    return *this;
-  }
-  auto set8(uint16_t address, uint8_t value) -> Code& {  // lda #value; sta address
-    return emit({0xa9, value, 0x8d, uint8_t(address), uint8_t(address >> 8)});
-  }
-  auto set16(uint16_t address, uint16_t value) -> Code& {  // ldx #value; stx address
-    return emit({0xa2, uint8_t(value), uint8_t(value >> 8), 0x8e, uint8_t(address), uint8_t(address >> 8)});
-  }
-  // DMA channel 0 from ROM bank:$8000 + offset to a B-bus register.
-  auto dma(uint8_t mode, uint8_t target, uint8_t bank, uint16_t offset, uint16_t size) -> Code& {
-    set8(0x4300, mode).set8(0x4301, target);
-    set16(0x4302, uint16_t(0x8000 + offset)).set8(0x4304, bank).set16(0x4305, size);
-    return set8(0x420b, 0x01);
-  }
-};
-
 // Mode 1 with three noisy 64x64-tile backgrounds, 128 random objects, colour
 // math against the subscreen and a window, scrolled every frame: every
 // layer and the compositor have work on every dot.
@@ -69,7 +58,7 @@ auto busyScene() -> molv::vector<uint8_t> {
   }
   for(uint32_t n = 0; n < 512 + 544; n++) rom.at(3, n) = next();    // CGRAM, OAM
 
-  Code code{rom, 0x8000};
+  Headless::Code code{rom, 0x8000};
   code.emit({0x78, 0x18, 0xfb, 0xc2, 0x10});  // sei; clc; xce; rep #$10
   code.set8(0x2100, 0x80);                    // forced blank while loading
   code.set8(0x2115, 0x80).set16(0x2116, 0x0000);
@@ -88,7 +77,7 @@ auto busyScene() -> molv::vector<uint8_t> {
   code.set8(0x4200, 0x80);
   code.emit({0x80, 0xfe});                    // bra *
 
-  Code nmi{rom, 0x9000};
+  Headless::Code nmi{rom, 0x9000};
   nmi.emit({0xe6, 0x00, 0xa5, 0x00});                      // inc $00; lda $00
   nmi.emit({0x8d, 0x0d, 0x21, 0x9c, 0x0d, 0x21});          // BG1 horizontal scroll
   nmi.emit({0x8d, 0x10, 0x21, 0x9c, 0x10, 0x21});          // BG2 vertical scroll
@@ -97,12 +86,106 @@ auto busyScene() -> molv::vector<uint8_t> {
   return rom.build(0x8000, 0x9000);
 }
 
-// The shared test data beside the project checkout.
-auto testROM(const char* relative) -> std::string {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "testdata" / relative).string();
+// A Super FX plotting without end from its instruction cache: every pixel
+// of a 256x256 sweep in a new colour, four instructions and a pixel cache
+// flush per eight pixels, the GSU at its board clock the whole frame.
+auto superFXScene() -> molv::vector<uint8_t> {
+  Headless::LoROMBuilder rom;
+  const uint8_t gsu[32] = {
+    0xfc, 0x00, 0x00,        // iwt r12,#0: 65536 turns
+    0xfd, 0x07, 0x00,        // iwt r13,#$0007
+    0x01,                    // nop
+    0x4c,                    // $07: plot
+    0xb1, 0x12, 0xc0,        // from r1; to r2; hib: y from the high byte
+    0xd3, 0xb3, 0x4e,        // inc r3; from r3; color
+    0x3c, 0x01,              // loop; nop
+    0x05, 0xee, 0x01,        // bra $0000; nop
+    0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01, 0x01,
+  };
+  for(uint32_t n = 0; n < 32; n++) rom.at(0, 0x100 + n) = gsu[n];
+  Headless::Code code{rom, 0x8000};
+  code.emit({0x78});
+  code.set8(0x303a, 0x09);                        // RAM to the GSU, 4 bits per pixel
+  code.emit({0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x31, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // the cache
+  code.set8(0x301e, 0x00).set8(0x301f, 0x00);     // go
+  code.emit({0x80, 0xfe});
+  auto image = rom.build();
+  image[0x7fd6] = 0x15;  // Super FX with RAM
+  return image;
 }
 
-auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast) -> void {
+// An SA-1 looping without end in its I-RAM: multiply on the arithmetic
+// unit, read the product back, store it into BW-RAM and count, while the
+// S-CPU polls the SA-1's status register.
+auto sa1Scene() -> molv::vector<uint8_t> {
+  Headless::LoROMBuilder rom;
+  const uint8_t sa1[] = {
+    0xa9, 0x11, 0x8d, 0x51, 0x22, 0x9c, 0x52, 0x22,  // $3000: A = $0011
+    0xee, 0x53, 0x22, 0x9c, 0x54, 0x22,              // B counts up
+    0xad, 0x06, 0x23, 0x8d, 0x00, 0x60,              // product to BW-RAM
+    0xee, 0x00, 0x31,                                // inc $3100
+    0x80, 0xe7,                                      // bra $3000
+  };
+  for(uint32_t n = 0; n < sizeof sa1; n++) rom.at(0, 0x100 + n) = sa1[n];
+  Headless::Code code{rom, 0x8000};
+  code.emit({0x78, 0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x30, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // into I-RAM
+  code.set8(0x2203, 0x00).set8(0x2204, 0x30).set8(0x2200, 0x00);  // reset vector $3000, out of reset
+  code.emit({0xad, 0x00, 0x23, 0x80, 0xfb});                      // lda $2300; bra
+  auto image = rom.build();
+  image[0x7fd5] = 0x23;  // SA-1 map
+  image[0x7fd6] = 0x35;  // SA-1 with battery RAM
+  image[0x7fd8] = 0x03;  // 8 KiB BW-RAM
+  return image;
+}
+
+// The shared test data beside the project checkout.
+auto testROM(const std::string& relative) -> std::string {
+  return std::string(TARQUIL_TESTDATA) + "/" + relative;
+}
+
+// Processor time of the whole process so far (all its threads), in seconds.
+auto processSeconds() -> double {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// One busy process per core, for as long as it lives. The processes die
+// with the benchmark even when it is killed, and after ten minutes anyway.
+class BackgroundLoad {
+public:
+  BackgroundLoad() {
+    uint32_t cores = std::thread::hardware_concurrency();
+    for(uint32_t n = 0; n < (cores ? cores : 1); n++) {
+      pid_t child = fork();
+      if(child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        alarm(600);
+        volatile uint64_t spin = 0;
+        while(true) spin = spin + 1;
+      }
+      if(child > 0) children.push_back(child);
+    }
+  }
+  ~BackgroundLoad() {
+    for(pid_t child : children) kill(child, SIGKILL);
+    for(pid_t child : children) waitpid(child, nullptr, 0);
+  }
+  BackgroundLoad(const BackgroundLoad&) = delete;
+  auto operator=(const BackgroundLoad&) -> BackgroundLoad& = delete;
+
+private:
+  std::vector<pid_t> children;
+};
+
+// How the fast renderer's flush is given threads.
+enum class Threads { One, Default, DefaultLoaded };
+
+const int defaultThreads = omp_get_max_threads();
+
+auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast, Threads threads) -> void {
+  omp_set_num_threads(threads == Threads::One ? 1 : defaultThreads);
   Headless::Host host;
   host.keepFrames = false;
   host.keepSamples = false;
@@ -110,43 +193,80 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
     state.SkipWithError("the game does not load");
     return;
   }
-  host.run(30);  // past the start-up code
+  host.run(30);  // past the start-up code, and the worker group started
+  std::unique_ptr<BackgroundLoad> load;
+  if(threads == Threads::DefaultLoaded) {
+    load = std::make_unique<BackgroundLoad>();
+    usleep(100'000);  // let the load take the cores
+  }
+  double before = processSeconds();
   for(auto _ : state) host.run(1);
+  double spent = processSeconds() - before;
+  load.reset();
+  omp_set_num_threads(defaultThreads);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cpuSec/1000f"] = spent * 1000.0 / double(state.iterations());
+  state.counters["threads"] = threads == Threads::One ? 1 : defaultThreads;
   state.counters["peakMiB"] = peakResidentMiB();
 }
 
-auto runFile(benchmark::State& state, const std::string& path, bool fast) -> void {
+auto runFile(benchmark::State& state, const std::string& path, bool fast, Threads threads) -> void {
   auto image = molv::file::read(path.c_str());
   if(image.size() == 0) {
     state.SkipWithError(("cannot read " + path).c_str());
     return;
   }
-  runFrames(state, image, fast);
+  runFrames(state, image, fast, threads);
 }
 
 struct Registration {
   Registration() {
     struct Game {
-      const char* name;
-      const char* path;
+      std::string name;
+      std::string path;
     };
-    const Game games[] = {
-      {"cputest", "snes/cpu-spc-suite/cputest.sfc"},
-      {"spctest", "snes/cpu-spc-suite/spctest.sfc"},
-      {"CPUADC", "snes/opcode-screens/CPUADC.sfc"},
-      {"spc_dsp6", "snes/spc-screens/spc_dsp6.sfc"},
-    };
-    for(bool fast : {true, false}) {
-      const char* renderer = fast ? "fast" : "dot";
-      for(auto& game : games) {
-        std::string path = testROM(game.path);
-        benchmark::RegisterBenchmark((std::string("Console/") + game.name + "/" + renderer).c_str(),
-          [path, fast](benchmark::State& state) { runFile(state, path, fast); })->Unit(benchmark::kMillisecond)->UseRealTime();
-      }
-      benchmark::RegisterBenchmark((std::string("Console/busy-scene/") + renderer).c_str(),
-        [fast](benchmark::State& state) { runFrames(state, busyScene(), fast); })->Unit(benchmark::kMillisecond)->UseRealTime();
+    std::vector<Game> games;
+    for(const char* name : {"DynamicSprite", "Mode0", "Mode1", "Mode1MixedScroll", "Mode1Png", "Mode3", "SimpleSprite",
+                            "hello_world", "input", "random", "sram", "tada", "timer"}) {
+      games.push_back({name, std::string("snes/homebrew/") + name + ".sfc"});
     }
+    games.push_back({"cputest", "snes/cpu-spc-suite/cputest.sfc"});
+    games.push_back({"spctest", "snes/cpu-spc-suite/spctest.sfc"});
+    games.push_back({"CPUADC", "snes/opcode-screens/CPUADC.sfc"});
+    games.push_back({"spc_dsp6", "snes/spc-screens/spc_dsp6.sfc"});
+    games.push_back({"busy-scene", ""});
+
+    struct Setup {
+      const char* name;
+      bool fast;
+      Threads threads;
+    };
+    const Setup setups[] = {
+      {"fast/one-thread", true, Threads::One},
+      {"fast/default", true, Threads::Default},
+      {"fast/default-loaded", true, Threads::DefaultLoaded},
+      {"dot", false, Threads::Default},
+    };
+    for(auto& setup : setups) {
+      for(auto& game : games) {
+        std::string name = "Console/" + game.name + "/" + setup.name;
+        std::string path = game.path.empty() ? "" : testROM(game.path);
+        bool fast = setup.fast;
+        Threads threads = setup.threads;
+        auto* bench = benchmark::RegisterBenchmark(name.c_str(), [path, fast, threads](benchmark::State& state) {
+          if(path.empty()) runFrames(state, busyScene(), fast, threads);
+          else runFile(state, path, fast, threads);
+        });
+        bench->Unit(benchmark::kMillisecond)->UseRealTime();
+        // A fixed count of frames: the processor time per frame is then
+        // taken over the same work in every setup.
+        if(fast) bench->Iterations(1200);
+      }
+    }
+    benchmark::RegisterBenchmark("Console/superfx-scene/fast",
+      [](benchmark::State& state) { runFrames(state, superFXScene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Console/sa1-scene/fast",
+      [](benchmark::State& state) { runFrames(state, sa1Scene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 } registration;
 

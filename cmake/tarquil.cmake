@@ -7,6 +7,13 @@ if(TARQUIL_SANITIZE)
   target_compile_options(tarquil_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tarquil_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz preset: every library instrumented for libFuzzer's coverage and
+# sanitized; the fuzz targets alone link its driver (tests/fuzz).
+if(TARQUIL_FUZZ)
+  target_compile_options(tarquil_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    "-fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/tests/fuzz/coverage-ignore.txt")
+  target_link_options(tarquil_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(WIN32)
   target_compile_definitions(tarquil_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
   # One self-contained .exe: C++ runtime, winpthreads and libgomp linked in.

@@ -79,7 +79,16 @@ auto lomvar_serializable() -> int {
   return 1;
 }
 
+// g++ names the sanitizer with a macro, clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define LOMVAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LOMVAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(LOMVAR_ADDRESS_SANITIZER)
 // Word by word through volatile reads, so that neither the sanitizer's checks
 // nor a compiler-made memcpy call looks at the poisoned red zones.
 __attribute__((no_sanitize("address", "undefined")))

@@ -9,15 +9,16 @@ serializer::serializer(const uint8_t* source, uint32_t length) : _mode(Load), _d
 }
 
 serializer::serializer(const serializer& source)
-: _mode(source._mode), _data(source._data ? new uint8_t[source._capacity] : nullptr), _size(source._size), _capacity(source._capacity) {
+: _mode(source._mode), _data(source._data ? new uint8_t[source._capacity] : nullptr), _size(source._size), _capacity(source._capacity), _refused(source._refused) {
   if(_data && _capacity) memcpy(_data, source._data, _capacity);
 }
 
 serializer::serializer(serializer&& source) noexcept
-: _mode(source._mode), _data(source._data), _size(source._size), _capacity(source._capacity) {
+: _mode(source._mode), _data(source._data), _size(source._size), _capacity(source._capacity), _refused(source._refused) {
   source._mode = Size;
   source._data = nullptr;
   source._size = source._capacity = 0;
+  source._refused = false;
 }
 
 serializer::~serializer() {
@@ -34,6 +35,7 @@ auto serializer::operator=(const serializer& source) -> serializer& {
   _data = copy;
   _size = source._size;
   _capacity = source._capacity;
+  _refused = source._refused;
   return *this;
 }
 
@@ -44,9 +46,11 @@ auto serializer::operator=(serializer&& source) noexcept -> serializer& {
   _data = source._data;
   _size = source._size;
   _capacity = source._capacity;
+  _refused = source._refused;
   source._mode = Size;
   source._data = nullptr;
   source._size = source._capacity = 0;
+  source._refused = false;
   return *this;
 }
 

@@ -9,6 +9,9 @@
 // nothing, a Load beyond it reads zero bytes. The position still advances
 // (up to the largest 32-bit value), so a finished pass whose size() exceeds
 // capacity() did not fit.
+//
+// A Load that meets a value the machine cannot take (another configuration,
+// another clock rate) marks the pass refused; the caller then drops it.
 
 #include <cstdint>
 #include <cstring>
@@ -45,12 +48,14 @@ struct serializer {
 
   // Rewinds to the start in the given mode, keeping the buffer (Save -> Load
   // reads back what was just written).
-  auto setMode(Mode mode) -> void { _mode = mode; _size = 0; }
+  auto setMode(Mode mode) -> void { _mode = mode; _size = 0; _refused = false; }
 
   auto mode() const -> Mode { return _mode; }
   auto data() const -> const uint8_t* { return _data; }
   auto size() const -> uint32_t { return _size; }
   auto capacity() const -> uint32_t { return _capacity; }
+  auto refuse() -> void { _refused = true; }
+  auto refused() const -> bool { return _refused; }
 
   template<typename T>
   auto integer(T& value) -> serializer& {
@@ -134,6 +139,7 @@ private:
   uint8_t* _data = nullptr;
   uint32_t _size = 0;
   uint32_t _capacity = 0;
+  bool _refused = false;
 };
 
 }

@@ -9,6 +9,7 @@ packages=(
   wine64 xvfb
   zip unzip imagemagick python3
   pulseaudio pulseaudio-utils 7zip clang
+  libclang-rt-dev libomp-dev
 )
 missing=()
 for p in "${packages[@]}"; do

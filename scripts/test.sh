@@ -60,6 +60,19 @@ run_preset asan -LE 'full|slow'
 run_preset windows -LE full --repeat until-pass:2
 stop_wine
 
+# Every fuzz target for a few seconds (scripts/fuzz.sh runs them longer); each
+# target counts as one test, and any finding fails the run.
+echo "=== fuzz: build and run every target"
+FUZZ_FRESH=1 FUZZ_JOBS=$jobs scripts/fuzz.sh all "${FUZZ_SECONDS:-6}" >build/fuzz-summary.log 2>&1
+fuzz_status=$?
+cat build/fuzz-summary.log
+fuzz_passed=$(grep -c 'nothing found$' build/fuzz-summary.log)
+fuzz_failed=$(grep -c -E '^fuzz .*: (FINDING|no such target|no seeds)' build/fuzz-summary.log)
+[ "$fuzz_status" -eq 0 ] || [ "$fuzz_failed" -gt 0 ] || fuzz_failed=1
+passed=$((passed + fuzz_passed))
+failed=$((failed + fuzz_failed))
+[ "$fuzz_status" -eq 0 ] || status=1
+
 echo
 echo "tests: $passed passed, $failed failed"
 exit $status

@@ -16,6 +16,7 @@
 #include <molv/location.hpp>
 #include <molv/markup.hpp>
 #include <molv/utf8-calls.hpp>
+#include <shellkit/archive-entry.hpp>
 
 using molv::string;
 using Bytes = molv::vector<uint8_t>;
@@ -74,7 +75,7 @@ auto Program::readGameFile(const string& location) -> Bytes {
     }
     return {};
   }
-  if(extension == ".7z") return extractSevenZip ? extractSevenZip(location) : Bytes{};
+  if(extension == ".7z") return shellkit::extractFirstFileFrom7z(location);
   return molv::file::read(location);
 }
 

@@ -5,11 +5,13 @@
 // through the real windows; until then, and in tests, every call has a
 // quiet default.
 
+#include <cstdint>
+
+#include <frontend/program/runner.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
-struct ProgramShell {
-  virtual ~ProgramShell() = default;
+struct ProgramShell : RunnerShell {
 
   // A file dialog for a game: title, start folder, "name|pattern:pattern"
   // filters and the options to offer. Returns the chosen path (empty when
@@ -27,7 +29,7 @@ struct ProgramShell {
   virtual auto openGame(const GameDialog& dialog) -> Choice { (void)dialog; return {}; }
 
   // The text of a translation key; empty when the key is missing.
-  virtual auto translate(const molv::string& key) -> molv::string { (void)key; return {}; }
+  auto translate(const molv::string& key) -> molv::string override { (void)key; return {}; }
   // Yes/No with No preselected; the caption is key.title.
   virtual auto confirm(const molv::string& key) -> bool { (void)key; return false; }
   // A Yes/No question with its own caption, No preselected.
@@ -37,7 +39,7 @@ struct ProgramShell {
   }
   virtual auto showError(const molv::string& text, const molv::string& caption) -> void { (void)text, (void)caption; }
   // The status bar's message line.
-  virtual auto showMessage(const molv::string& text) -> void { (void)text; }
+  auto showMessage(const molv::string& text) -> void override { (void)text; }
 
   // The main window after a game opened (with its window title) or closed.
   virtual auto gameOpened(const molv::string& title) -> void { (void)title; }
@@ -48,16 +50,61 @@ struct ProgramShell {
   virtual auto loadTools() -> void {}
   virtual auto closeTools() -> void {}
 
-  // The running game's services: the undo state, the rewind history, the
-  // movie, the picture and the sound.
-  virtual auto loadUndoState() -> void {}
-  virtual auto saveUndoState() -> void {}
-  virtual auto resetRewind() -> void {}
-  virtual auto stopMovie() -> void {}
+  // The running game's picture and sound.
   virtual auto blankVideo() -> void {}
-  virtual auto clearAudio() -> void {}
   // Palette, blur, volume, balance and output rate for the opened game.
   virtual auto updateOutput() -> void {}
   // Ends a fast forward or rewind held while the game closes.
   virtual auto releaseHeldHotkeys() -> void {}
+
+  // The save-state menus and the state manager after a change.
+  virtual auto updateStateMenus() -> void {}
+  virtual auto stateEvent(const molv::string& name) -> void { (void)name; }
+
+  // Movie files: a save or open dialog with a title, a start folder and
+  // "name|pattern" filters; empty when cancelled. The movie menu items
+  // follow the mode (0 idle: Play and Record on, Stop off).
+  struct FileDialog {
+    molv::string title;
+    molv::string folder;
+    molv::vector<molv::string> filters;
+  };
+  virtual auto saveFile(const FileDialog& dialog) -> molv::string { (void)dialog; return {}; }
+  virtual auto openFile(const FileDialog& dialog) -> molv::string { (void)dialog; return {}; }
+  virtual auto movieMenus(uint32_t mode) -> void { (void)mode; }
+
+  // The video driver: its output area; a frame buffer of width x height
+  // pixels (pitch in bytes), false when there is none; the picture's
+  // release and its presentation at the output size. The format is "RGB30"
+  // when the driver takes 10-bit components.
+  virtual auto videoSize(uint32_t& width, uint32_t& height) -> void { width = 0, height = 0; }
+  virtual auto videoAcquire(uint32_t*& data, uint32_t& pitch, uint32_t width, uint32_t height) -> bool {
+    (void)data, (void)pitch, (void)width, (void)height;
+    return false;
+  }
+  virtual auto videoRelease() -> void {}
+  virtual auto videoOutput(uint32_t width, uint32_t height) -> void { (void)width, (void)height; }
+  virtual auto videoFormat() -> molv::string { return "ARGB24"; }
+  // The picture's size in the viewport for the output modes "Pixel-Perfect",
+  // "Center" and "Scale" and for unknown modes (the scaling maths); the
+  // default shows the picture at its own size.
+  virtual auto outputSize(const molv::string& mode, uint32_t viewportWidth, uint32_t viewportHeight,
+                          uint32_t frameWidth, uint32_t frameHeight, uint32_t& width, uint32_t& height) -> void {
+    (void)mode, (void)viewportWidth, (void)viewportHeight;
+    width = frameWidth, height = frameHeight;
+  }
+  // The Filter menu's checked item (it mirrors Video/Filter).
+  virtual auto checkedFilter() -> molv::string;
+  // Once per picture: the input manager's turbo phase.
+  virtual auto inputFrame() -> void {}
+  // A controller input's mapped value (after the input manager's poll).
+  virtual auto inputValue(uint32_t port, uint32_t device, uint32_t input) -> int16_t {
+    (void)port, (void)device, (void)input;
+    return 0;
+  }
+  // The "Show Overscan Area" item (it mirrors Video/Overscan).
+  virtual auto showOverscan() -> bool;
+
+  // The sound driver: one frame of two samples.
+  virtual auto audioOutput(const double* samples) -> void { (void)samples; }
 };

@@ -3,8 +3,27 @@
 #include <frontend/program/hacks.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/utf8-calls.hpp>
+#include <shellkit/png-writer.hpp>
+
+#include <vector>
 
 Program program;
+
+namespace {
+
+// Screenshots go out through the front-end services' PNG writer.
+const bool screenshotWriter = [] {
+  program.writePng = [](const molv::vector<uint8_t>& rgb, uint32_t width, uint32_t height, const molv::string& path) {
+    std::vector<uint32_t> pixels(uint64_t(width) * height);
+    for(uint64_t n = 0; n < pixels.size() && n * 3 + 2 < rgb.size(); n++) {
+      pixels[n] = 0xff000000u | uint32_t(rgb[n * 3]) << 16 | uint32_t(rgb[n * 3 + 1]) << 8 | rgb[n * 3 + 2];
+    }
+    return shellkit::saveScreenshotPng(pixels.data(), width, height, std::string(path.data(), path.size()));
+  };
+  return true;
+}();
+
+}
 
 using molv::string;
 
@@ -120,6 +139,7 @@ auto Program::openGame() -> void {
   gameQueue.reset();
   if(!loaded) return;
   hasFrame = false;
+  lastFrame = {};
 
   if(!verified() && settings.emulator.warnOnUnverifiedGames) {
     lock++;
@@ -130,18 +150,18 @@ auto Program::openGame() -> void {
     lock--;
     if(!run) {
       emulator->unload();
-      ui().showMessage(translate("Game.GameOpeningCancelled"));
+      showMessage(translate("Game.GameOpeningCancelled"));
       return;
     }
   }
 
   applyTitleOverrides(*emulator, games.superFamicom);
   emulator->power();
-  if(settings.emulator.autoLoadStateOnLoad) ui().loadUndoState();
+  if(settings.emulator.autoLoadStateOnLoad) loadState("Quick/Undo");
 
   ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", ProductIdentity});
-  ui().resetRewind();
-  ui().stopMovie();
+  runner.rewindReset();
+  setMovieMode(0);
   ui().loadTools();
 
   string recent;
@@ -154,9 +174,11 @@ auto Program::openGame() -> void {
   // The translated texts are trimmed, so the separator comes from here.
   if(patched()) message.append(" ", translate("Game.AndPatchApplied"));
   if(games.superFamicom.location.size()) message.append(" [", games.superFamicom.region, "]");
-  ui().showMessage(message);
+  showMessage(message);
   recent.removeSuffix("|", 1);
   ui().addRecentGame(recent);
+  updateVideoPalette();
+  updateVideoBlur();
   ui().updateOutput();
 }
 
@@ -165,22 +187,31 @@ auto Program::closeGame() -> void {
   ui().releaseHeldHotkeys();
   ui().blankVideo();
   ui().clearAudio();
-  ui().resetRewind();
-  ui().stopMovie();
+  runner.rewindReset();
+  movieStop();
   ui().closeTools();
-  if(settings.emulator.autoSaveStateOnUnload) ui().saveUndoState();
+  if(settings.emulator.autoSaveStateOnUnload) saveUndoState();
   emulator->unload();
-  ui().showMessage(translate("Game.GameClosed"));
+  showMessage(translate("Game.GameClosed"));
   games.reset();
   ui().gameClosed(ProductIdentity);
 }
 
 auto Program::reset() -> void {
   if(!emulator || !emulator->loaded()) return;
-  ui().resetRewind();
+  runner.rewindReset();
+  // The movie's log was taken from the unreset machine.
+  movieStop();
   applyTitleOverrides(*emulator, games.superFamicom);
   emulator->reset();
-  ui().showMessage(translate("Game.GameReset"));
+  showMessage(translate("Game.GameReset"));
+}
+
+auto Program::main() -> void {
+  runner.emulator = emulator;
+  runner.shell = &ui();
+  auto pass = runner.pass(lock != 0);
+  if(pass == Runner::Pass::Inactive && settings.emulator.runAhead.frames == 0) viewportRefresh();
 }
 
 auto Program::saveMemory() -> void {

@@ -10,9 +10,13 @@
 
 #include <emulator/interface.hpp>
 #include <emulator/platform.hpp>
+#include <frontend/filter/filter.hpp>
 #include <frontend/program/game-records.hpp>
 #include <frontend/program/paths.hpp>
 #include <frontend/program/program-shell.hpp>
+#include <frontend/program/runner.hpp>
+#include <frontend/program/snow.hpp>
+#include <molv/serializer.hpp>
 #include <molv/function.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
@@ -50,6 +54,59 @@ struct Program : Emulator::Platform {
   auto patchIPS(molv::vector<uint8_t>& image, const molv::string& location, uint64_t minimumSize) -> bool;
   auto patchBPS(molv::vector<uint8_t>& image, const molv::string& location, uint64_t minimumSize) -> bool;
 
+  // The main loop: one pass (status, polls, one frame or idling).
+  auto main() -> void;
+  auto inactive() -> bool { return runner.inactive(lock != 0); }
+  auto rewindReset() -> void { runner.rewindReset(); }
+  auto rewindMode(uint32_t mode) -> void { runner.rewindMode(mode); }
+  // The status-bar message.
+  auto showMessage(const molv::string& text) -> void;
+
+  // Save states: quick slots, the undo and redo states, managed states.
+  struct State {
+    molv::string name;  // "Quick/Slot 3", "Managed/Boss"
+    int64_t date = 0;   // seconds since 1970
+  };
+  auto saveState(const molv::string& name) -> bool;
+  auto loadState(const molv::string& name) -> bool;
+  auto saveUndoState() -> bool;
+  auto saveRedoState() -> bool;
+  // The whole entry; empty when there is none or it is not an entry.
+  auto readState(const molv::string& name) -> molv::vector<uint8_t>;
+  auto removeState(const molv::string& name) -> bool;
+  auto renameState(const molv::string& from, const molv::string& to) -> bool;
+  auto availableStates(const molv::string& prefix) -> molv::vector<State>;
+  auto hasState(const molv::string& name) -> bool;
+  // The preview picture of an entry (256 x 240 16-bit values, low byte
+  // first); empty when it has none or its sizes run past the entry.
+  static auto statePreview(const molv::vector<uint8_t>& entry) -> molv::vector<uint8_t>;
+  // The folder (game folders) or the .vkz archive of the loaded game's states.
+  auto statePath() const -> molv::string;
+  auto gameLocation() const -> molv::string;
+
+  // Movies and input polling.
+  auto inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t override;
+  auto setMovieMode(uint32_t mode) -> void;
+  auto movieRecord(bool reset) -> void;
+  auto moviePlay() -> void;
+  auto movieStop() -> void;
+
+  // Video frame output.
+  auto videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale)
+    -> void override;
+  auto audioFrame(const double* samples, uint32_t channels) -> void override;
+  auto selectFilter(uint32_t& width, uint32_t& height) -> Filter::RenderFunction;
+  auto viewportSize(uint32_t& outputWidth, uint32_t& outputHeight, uint32_t frameWidth, uint32_t frameHeight) -> void;
+  auto showScalingInfo(uint32_t frameWidth, uint32_t frameHeight, uint32_t outputWidth, uint32_t outputHeight,
+                       uint32_t viewportWidth, uint32_t viewportHeight, const molv::string& mode) -> void;
+  auto viewportRefresh() -> void;
+  auto updateVideoPalette() -> void;
+  auto updateVideoBlur() -> void;
+
+  // Screenshots.
+  auto captureScreenshot() -> bool;
+  auto screenshotPath() -> molv::string;
+
   // The naming rule of a game's files, with the folders of the settings.
   auto storagePath(const molv::string& kind, const molv::string& location, const molv::string& extension) const
     -> molv::string;
@@ -67,9 +124,34 @@ struct Program : Emulator::Platform {
   // An opened game's picture is stale until its first frame.
   bool hasFrame = false;
 
-  // The first file of a .7z archive; set by the front end (empty: .7z games
-  // cannot be read).
-  molv::function<molv::vector<uint8_t>(const molv::string&)> extractSevenZip;
+  Runner runner;
+
+  struct Movie {
+    uint32_t mode = 0;  // 0 idle, 1 playing, 2 recording
+    molv::serializer start;  // empty: the movie starts from power-on
+    molv::vector<uint16_t> log;
+    uint64_t next = 0;  // playing: the first value not yet used
+  } movie;
+
+  // The last picture the core handed over (its buffer, not a copy).
+  struct Frame {
+    const uint16_t* data = nullptr;
+    uint32_t pitch = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t scale = 0;
+  } lastFrame;
+  molv::vector<uint32_t> palette;        // 32768 entries once built
+  molv::vector<uint32_t> paletteDimmed;
+  molv::string frameRateText;
+  // Reasons to send silence: 2 muted, 4 unfocused, 8 fast forward, 16 rewind.
+  uint32_t mute = 0;
+  molv::string statusMessage;
+
+  // Writes a screenshot: height rows of width pixels, 3 bytes each (red,
+  // green, blue), to a new PNG file at path; true when written. Set by the
+  // front end (empty: screenshots fail).
+  molv::function<bool(const molv::vector<uint8_t>&, uint32_t, uint32_t, const molv::string&)> writePng;
 
 private:
   auto translate(const char* key) -> molv::string;
@@ -89,6 +171,20 @@ private:
     -> molv::shared_pointer<molv::vfs::file>;
   auto openSuperFamicomFile(const molv::string& name, molv::vfs::file::mode mode) const
     -> molv::shared_pointer<molv::vfs::file>;
+
+  struct FrameRate {
+    uint32_t frames = 0;
+    int64_t second = 0;
+  } _frameRate;
+  struct ScalingInfo {
+    uint32_t values[6] = {};
+    molv::string mode;
+  } _scalingInfo;
+  SnowField _snow;
+  uint32_t _hush = 0;  // the undo and redo saves show no message
+  auto writeArchive(const molv::string& path, const molv::vector<struct ArchiveMember>& members) -> bool;
+  auto renderFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale,
+                   const uint32_t* colors, bool snow) -> void;
 
   ProgramShell _quiet;
   auto ui() -> ProgramShell& { return shell ? *shell : _quiet; }

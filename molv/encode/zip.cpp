@@ -21,7 +21,12 @@ ZIP::ZIP(const string_view& path) {
   timestamp = time_t(host::now());
 }
 
-ZIP::~ZIP() {
+ZIP::~ZIP() { finish(); }
+
+auto ZIP::finish() -> bool {
+  if(finished) return result;
+  finished = true;
+  if(!fp.isOpen()) return result = false;
   uint64_t start = fp.offset();
   for(const auto& entry : directory) {
     write32(CentralSignature);
@@ -51,17 +56,25 @@ ZIP::~ZIP() {
   write32(uint32_t(end - start));
   write32(uint32_t(start));
   write16(0);
-  fp.close();
+  bool written = fp.close();
   directory.reset();
+  return result = written && !dropped;
 }
 
 auto ZIP::append(string name, const uint8_t* data, uint32_t size, time_t stamp) -> void {
   name.replace("\\", "/");
   if(!data) size = 0;
-  if(name.size() > MaximumName || directory.size() >= MaximumEntries) return;
+  if(finished) return;
+  if(name.size() > MaximumName || directory.size() >= MaximumEntries) {
+    dropped = true;
+    return;
+  }
   // Room for this entry, its directory record and the end record below the file limit.
   uint64_t needed = 30 + 46 + 2 * uint64_t(name.size()) + size + 22;
-  if(fp.offset() + directorySize + needed > file_buffer::MaximumSize) return;
+  if(fp.offset() + directorySize + needed > file_buffer::MaximumSize) {
+    dropped = true;
+    return;
+  }
 
   Entry entry;
   entry.name = name;

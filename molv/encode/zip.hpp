@@ -2,7 +2,7 @@
 
 // ZIP archive writer: every entry stored uncompressed. Local headers and data
 // are written as entries are appended; the central directory and the end
-// record only on destruction, which completes the archive.
+// record by finish (or on destruction), which completes the archive.
 
 #include <cstdint>
 #include <ctime>
@@ -34,6 +34,10 @@ struct ZIP {
   // (a name over 65535 bytes, more than 65535 entries, an archive past
   // 2 GiB) is left out.
   auto append(string name, const uint8_t* data, uint32_t size, time_t timestamp = 0) -> void;
+  // Writes the directory and closes the file. True only when the file was
+  // created, every entry was taken and everything reached the disk; a
+  // failed archive leaves any older file of that name as it was.
+  auto finish() -> bool;
 
 private:
   auto write16(uint32_t value) -> void;
@@ -45,6 +49,9 @@ private:
   time_t timestamp;
   vector<Entry> directory;
   uint64_t directorySize = 0;  // bytes of the central directory so far
+  bool dropped = false;        // an entry was left out
+  bool finished = false;
+  bool result = false;
 };
 
 }

@@ -1,6 +1,9 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 
 #include <emulator/platform.hpp>
+#include <superfamicom/coprocessor/event/event.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
+#include <superfamicom/coprocessor/superfx/superfx.hpp>
 
 namespace SuperFamicom {
 
@@ -17,6 +20,8 @@ auto Cartridge::load() -> bool {
   slotSufamiTurboB = {};
   failed = false;
   windows.reset();
+  // A game without switches reads 0, never the setting of the game before.
+  dip.value = 0;
 
   molv::string automatic = translate ? translate("Common.Auto") : molv::string{"Auto"};
   molv::vector<molv::string> options;
@@ -44,6 +49,9 @@ auto Cartridge::load() -> bool {
   if(!loadCartridge(game.document)) {
     unmapAll();
     unload();
+    // The chips' own memories go too.
+    if(has.SA1) sa1.unload();
+    if(has.SuperFX) superfx.unload();
     board = {};
     has = {};
     return false;

@@ -10,33 +10,18 @@ namespace SuperFamicom {
 auto Cartridge::loadICD(Node) -> void { unsupported("Super Game Boy interface (ICD)"); }
 auto Cartridge::loadMCC(Node) -> void { unsupported("Satellaview memory controller (MCC)"); }
 auto Cartridge::loadBSMemory(Node) -> void { unsupported("BS Memory slot"); }
-auto Cartridge::loadSufamiTurboA(Node) -> void { unsupported("Sufami Turbo slot A"); }
-auto Cartridge::loadSufamiTurboB(Node) -> void { unsupported("Sufami Turbo slot B"); }
-auto Cartridge::loadDIP(Node) -> void { unsupported("DIP switch register"); }
-auto Cartridge::loadEvent(Node) -> void { unsupported("competition board chip (uPD78214)"); }
-auto Cartridge::loadSA1(Node) -> void { unsupported("SA-1"); }
-auto Cartridge::loadSuperFX(Node) -> void { unsupported("Super FX"); }
 auto Cartridge::loadArmDSP(Node) -> void { unsupported("ST018 (ARM6)"); }
 auto Cartridge::loadHitachiDSP(Node) -> void { unsupported("Hitachi DSP (HG51BS169)"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
-auto Cartridge::loadSharpRTC(Node) -> void { unsupported("Sharp real-time clock"); }
 auto Cartridge::loadSPC7110(Node) -> void { unsupported("SPC7110"); }
-auto Cartridge::loadSDD1(Node) -> void { unsupported("S-DD1"); }
-auto Cartridge::loadOBC1(Node) -> void { unsupported("OBC1"); }
 auto Cartridge::loadRVX1() -> void { unsupported("RVX1 streaming chip"); }
 
 auto Cartridge::saveMCC(Node) -> void {}
-auto Cartridge::saveSA1(Node) -> void {}
-auto Cartridge::saveSuperFX(Node) -> void {}
 auto Cartridge::saveArmDSP(Node) -> void {}
 auto Cartridge::saveHitachiDSP(Node) -> void {}
 auto Cartridge::saveEpsonRTC(Node) -> void {}
-auto Cartridge::saveSharpRTC(Node) -> void {}
 auto Cartridge::saveSPC7110(Node) -> void {}
-auto Cartridge::saveOBC1(Node) -> void {}
 auto Cartridge::saveGameBoy() -> void {}
 auto Cartridge::saveCartridgeBSMemory(Node) -> void {}
-auto Cartridge::saveCartridgeSufamiTurboA(Node) -> void {}
-auto Cartridge::saveCartridgeSufamiTurboB(Node) -> void {}
 
 }

@@ -12,6 +12,40 @@ auto CPU::idle() -> void {
   step<6, false>();
   samplingBlocked = false;
   stepMathUnit();
+  if(waiting) [[unlikely]] skipWaitCycles();
+}
+
+// Inside WAI every idle cycle is the same 6 clocks, and most of them change
+// nothing but the counters: no transfer, no math unit, no timer, no pending
+// edge, and no line end, refresh, HDMA position or controller-reading tick
+// among their clock steps. Up to the first cycle that could do more, the
+// cycles are counted off at once; each would have been this idle cycle,
+// and the wait loop's interrupt check between them would have found nothing.
+auto CPU::skipWaitCycles() -> void {
+  if(scheduler.synchronizing() || transferPending() || overclockBudget || coprocessors.size()) return;
+  if(peers->icd || peers->rvx1 || multiplyCounter || divideCounter || irq || nmiEdge || irqEdge) return;
+  if(nmiFlagGuard || timerIrqEnabled || timerFlagGuard || timerMatched) return;
+  if(vblankPolled != (beam.vcounter >= vblankLine())) return;
+
+  // Every step of the cycles skipped must end below each of these.
+  uint32_t limit = beam.lineClocks;
+  if(!refreshState && refreshPosition < limit) limit = refreshPosition;
+  if(!hdmaSetupRaised && hdmaSetupClock < limit) limit = hdmaSetupClock;
+  if(!hdmaLineRaised && hdmaLineClock < limit) limit = hdmaLineClock;
+  if(beam.hcounter >= limit) return;
+  uint32_t cycles = (limit - 1 - beam.hcounter) / 6;
+  // The controller reading runs when the clock counter passes a multiple of
+  // 256; its own clock steps are 2.
+  uint32_t toTick = 256 - (clockCounter & 0xff);
+  uint32_t byTick = (toTick - 1) / 6;
+  if(byTick < cycles) cycles = byTick;
+  if(cycles == 0) return;
+
+  uint32_t clocks = cycles * 6;
+  clockCounter += clocks;
+  beam.hcounter += clocks;
+  if(auto* ppu = peers->ppu) ppu->clock -= clocks;
+  if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;
 }
 
 auto CPU::read(uint32_t address) -> uint8_t {

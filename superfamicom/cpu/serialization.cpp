@@ -88,10 +88,14 @@ auto CPU::serialize(molv::serializer& s) -> void {
     s.integer(channel.doTransfer);
   }
 
-  // A damaged state must not leave the math unit counting for ever.
+  // A damaged state must not leave the math unit counting for ever, nor the
+  // controller reading off its 256-clock grid; no console has another chip
+  // version than these two.
   if(s.mode() == molv::serializer::Load) {
     if(multiplyCounter > 8) multiplyCounter = 8;
     if(divideCounter > 16) divideCounter = 16;
+    clockCounter &= ~1u;
+    if(version < 1 || version > 2) s.refuse();
   }
 }
 

@@ -60,10 +60,17 @@ inline auto CPU::tick() -> void {
 template<uint32_t clocks, bool synchronize>
 inline auto CPU::step() -> void {
   static_assert(clocks >= 2 && clocks <= 12 && clocks % 2 == 0);
-  Thread* const icd = peers->icd;
-  Thread* const rvx1 = peers->rvx1;
-  for(auto* coprocessor : coprocessors) {
-    if(coprocessor != icd && coprocessor != rvx1) coprocessor->clock -= int64_t(coprocessor->frequency) * clocks;
+  // Most cartridges have no chip with a clock: skip all that concerns them
+  // (the Super Game Boy and the RVX1 are in the list when they are there).
+  const bool chips = coprocessors.size();
+  Thread* icd = nullptr;
+  Thread* rvx1 = nullptr;
+  if(chips) [[unlikely]] {
+    icd = peers->icd;
+    rvx1 = peers->rvx1;
+    for(auto* coprocessor : coprocessors) {
+      if(coprocessor != icd && coprocessor != rvx1) coprocessor->clock -= int64_t(coprocessor->frequency) * clocks;
+    }
   }
 
   // Overclocked time: only the coprocessors run along; the beam stands still.
@@ -71,7 +78,7 @@ inline auto CPU::step() -> void {
     overclockSpent += clocks;
     if(overclockSpent < overclockBudget) {
       if constexpr(synchronize) {
-        if(!configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
+        if(chips && !configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
       }
       return;
     }
@@ -81,8 +88,10 @@ inline auto CPU::step() -> void {
 
   if(auto* ppu = peers->ppu) ppu->clock -= clocks;
   if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;
-  if(icd) icd->clock -= int64_t(icd->frequency) * clocks;
-  if(rvx1) rvx1->clock -= int64_t(rvx1->frequency) * clocks;
+  if(chips) [[unlikely]] {
+    if(icd) icd->clock -= int64_t(icd->frequency) * clocks;
+    if(rvx1) rvx1->clock -= int64_t(rvx1->frequency) * clocks;
+  }
 
   if(!refreshState && beam.hcounter >= refreshPosition) [[unlikely]] refresh();
   if((!hdmaSetupRaised && beam.hcounter >= hdmaSetupClock) || (!hdmaLineRaised && beam.hcounter >= hdmaLineClock)) [[unlikely]] {
@@ -90,7 +99,7 @@ inline auto CPU::step() -> void {
   }
 
   if constexpr(synchronize) {
-    if(!configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
+    if(chips && !configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
   }
 }
 

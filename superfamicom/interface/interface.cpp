@@ -6,6 +6,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/controller/device-id.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/expansion/expansion.hpp>
 #include <superfamicom/system/configuration.hpp>
@@ -96,8 +97,8 @@ auto Interface::rtc() -> bool {
 auto Interface::synchronize(uint64_t time) -> void {
   if(!time) time = uint64_t(std::time(nullptr));
   // The Epson clock first, then the Sharp clock, each set to |time| when the
-  // cartridge has it; neither is attached in this build.
-  (void)time;
+  // cartridge has it.
+  if(cartridge.has.SharpRTC) sharprtc.synchronize(int64_t(time));
 }
 
 auto Interface::serialize(bool synchronize) -> molv::serializer {

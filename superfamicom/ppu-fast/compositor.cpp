@@ -2,6 +2,8 @@
 // the layers draw by priority, evaluates the colour window and turns every
 // column through colour math and the brightness table into output pixels.
 
+#include <algorithm>
+
 #include <superfamicom/ppu-fast/ppu.hpp>
 
 #include <superfamicom/ppu-fast/color.hpp>
@@ -11,6 +13,21 @@
 namespace SuperFamicom {
 
 namespace Color = PPUfastColor;
+
+// Both run per pixel: kept in this file so that the loops below inline them.
+inline auto PPUfast::Line::colorMath(uint16_t a, uint16_t b, bool halve) const -> uint16_t {
+  if(!io.colorSubtract) return halve ? Color::addHalve(a, b) : Color::add(a, b);
+  return halve ? Color::subtractHalve(a, b) : Color::subtract(a, b);
+}
+
+inline auto PPUfast::Line::composite(uint32_t x, Pixel main, Pixel sub) const -> uint16_t {
+  uint16_t color = mainVisible[x] ? main.color : 0;
+  if(!mathAllowed[x] || !io.mathEnable[main.source]) return color;
+  // A clipped column is never halved, nor a sum with an empty sub screen.
+  bool halve = mainVisible[x] && io.colorHalve;
+  if(io.addSubscreen) return colorMath(color, sub.color, halve && sub.source != backdrop);
+  return colorMath(color, io.fixedColor, halve);
+}
 
 auto PPUfast::Line::render(bool field) -> void {
   this->field = field;
@@ -54,10 +71,8 @@ auto PPUfast::Line::render(bool field) -> void {
       else end = split;
     }
   }
-  for(uint32_t i = begin; i < end; i++) {
-    mainPixels[i] = mainFill;
-    subPixels[i] = subFill;
-  }
+  std::fill(mainPixels + begin, mainPixels + end, mainFill);
+  std::fill(subPixels + begin, subPixels + end, subFill);
 
   // Layer order is the tie-break between equal priorities.
   renderBackground(io.bg1, background1);
@@ -103,12 +118,14 @@ auto PPUfast::Line::render(bool field) -> void {
     return;
   }
 
-  // Hires: the sub screen gives the even column, the main screen the odd
-  // one; each is the other's colour-math partner.
+  // Hires: the sub screen gives the even half of each column, the main
+  // screen the odd half; the even half follows the main pixel before it.
+  uint16_t even[256], odd[256];
+  hiresHalves(even, odd);
   if(!configuration.video.blurEmulation) {
     for(uint32_t x = 0; x < 256; x++) {
-      target[2 * x + 0] = light[composite(x, subPixels[x], mainPixels[x])];
-      target[2 * x + 1] = light[composite(x, mainPixels[x], subPixels[x])];
+      target[2 * x + 0] = light[even[x]];
+      target[2 * x + 1] = light[odd[x]];
     }
     return;
   }
@@ -117,11 +134,38 @@ auto PPUfast::Line::render(bool field) -> void {
   // column 0 is blended with black.
   uint16_t previous = 0;
   for(uint32_t x = 0; x < 256; x++) {
-    uint16_t even = light[composite(x, subPixels[x], mainPixels[x])];
-    uint16_t odd = light[composite(x, mainPixels[x], subPixels[x])];
-    target[2 * x + 0] = Color::average(previous, even);
-    target[2 * x + 1] = Color::average(even, odd);
-    previous = odd;
+    uint16_t e = light[even[x]], o = light[odd[x]];
+    target[2 * x + 0] = Color::average(previous, e);
+    target[2 * x + 1] = Color::average(e, o);
+    previous = o;
+  }
+}
+
+// The chip outputs the sub-screen half-pixel of a column with the colour
+// math state the previous column's main pixel left behind: that pixel's
+// visibility (the clip), whether math applied to it, its colour as the
+// partner (or the fixed colour where its own partner was), its halving.
+// Column 0 inherits the line start's state, so its even half is black.
+auto PPUfast::Line::hiresHalves(uint16_t even[256], uint16_t odd[256]) const -> void {
+  bool visible = false, math = false, partnerIsMain = false, halve = false;
+  uint16_t mainColor = 0;
+  for(uint32_t x = 0; x < 256; x++) {
+    const Pixel main = mainPixels[x], sub = subPixels[x];
+    uint16_t color = visible ? sub.color : 0;
+    if(math) color = colorMath(color, partnerIsMain ? mainColor : io.fixedColor, halve);
+    even[x] = color;
+    odd[x] = composite(x, main, sub);
+
+    visible = mainVisible[x];
+    mainColor = main.color;
+    math = mathAllowed[x] && io.mathEnable[main.source];
+    if(io.addSubscreen && sub.source == backdrop) {
+      partnerIsMain = false;
+      halve = false;
+    } else {
+      partnerIsMain = io.addSubscreen;
+      halve = visible && io.colorHalve;
+    }
   }
 }
 
@@ -170,18 +214,5 @@ auto PPUfast::Line::colorWindowMask(const ColorWindow& window, uint32_t rule, bo
   }
 }
 
-auto PPUfast::Line::composite(uint32_t x, Pixel main, Pixel sub) const -> uint16_t {
-  uint16_t color = mainVisible[x] ? main.color : 0;
-  if(!mathAllowed[x] || !io.mathEnable[main.source]) return color;
-  // A clipped column is never halved, nor a sum with an empty sub screen.
-  bool halve = mainVisible[x] && io.colorHalve;
-  if(io.addSubscreen) return colorMath(color, sub.color, halve && sub.source != backdrop);
-  return colorMath(color, io.fixedColor, halve);
-}
-
-auto PPUfast::Line::colorMath(uint16_t a, uint16_t b, bool halve) const -> uint16_t {
-  if(!io.colorSubtract) return halve ? Color::addHalve(a, b) : Color::add(a, b);
-  return halve ? Color::subtractHalve(a, b) : Color::subtract(a, b);
-}
 
 }

@@ -4,8 +4,9 @@
 //
 // It draws nothing while the beam runs. At the render cycle of every line
 // 1-239 it copies the register record and colour memory into that line's
-// Line record and queues it; a flush later draws all queued lines at once on
-// a group of worker threads, each from its own snapshot. VRAM and the object
+// Line record and queues it; a flush later draws all queued lines at once,
+// shared between the calling thread and a group of helper threads, each line
+// from its own snapshot. VRAM and the object
 // table are read live, so every write that would change them flushes first.
 // At the frame event the picture goes to the host.
 //
@@ -19,6 +20,7 @@
 #include <cstdint>
 
 #include <molv/serializer.hpp>
+#include <superfamicom/ppu-fast/worker-group.hpp>
 #include <superfamicom/ppu/counter.hpp>
 #include <superfamicom/ppu/objects.hpp>
 
@@ -206,8 +208,9 @@ struct PPUfast {
     // Renders every queued line and empties the queue; below eight lines on
     // the calling thread alone.
     static auto flush() -> void;
-    // Threads that render a flush of |lines| lines: 1 below eight lines,
-    // else the parallel runtime's default group.
+    // Members that render a flush of |lines| lines: 1 below eight lines,
+    // else the parallel runtime's default group size, at most one per core
+    // the process may use.
     static auto flushGroup(uint32_t lines) -> uint32_t;
 
     // ---- The drawing of one line: compositor, backgrounds, objects and
@@ -221,6 +224,8 @@ struct PPUfast {
     auto layerWindow(const WindowSettings& window, bool enabled, bool out[256]) const -> void;
     auto colorWindowMask(const ColorWindow& window, uint32_t rule, bool out[256]) const -> void;
     auto composite(uint32_t x, Pixel main, Pixel sub) const -> uint16_t;
+    // A hires line's two half-pixels of every column, before brightness.
+    auto hiresHalves(uint16_t even[256], uint16_t odd[256]) const -> void;
     auto colorMath(uint16_t a, uint16_t b, bool halve) const -> uint16_t;
     // ---- end of the drawing of one line.
 
@@ -294,6 +299,7 @@ struct PPUfast {
   uint32_t previousWidth = 0;
   uint32_t previousHeight = 0;
   Mode7RunTable mode7Runs;
+  WorkerGroup workers;        // the helpers of the flush
 
   // How each line of the current frame was last drawn (Layout bits; 0: not
   // this frame). A frame's hires or HD state can become known only after

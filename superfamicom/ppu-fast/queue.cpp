@@ -24,13 +24,23 @@ auto PPUfast::Line::queue() -> void {
 }
 
 namespace {
-  // Renders line i of the queue by the deinterlace rule.
-  auto renderQueued(PPUfast::Line& line, bool deinterlace, bool interlace, bool field) -> void {
-    if(!deinterlace) {
-      line.render(field);
+  // What every member of a flush needs to render a queued line.
+  struct Batch {
+    uint32_t first;
+    bool deinterlace;
+    bool interlace;
+    bool field;
+  };
+
+  // Renders line |item| of the queue by the deinterlace rule.
+  auto renderQueued(void* context, uint32_t item) -> void {
+    auto& batch = *static_cast<const Batch*>(context);
+    auto& line = ppufast.lines[batch.first + item];
+    if(!batch.deinterlace) {
+      line.render(batch.field);
     } else {
       line.render(false);
-      if(interlace) line.render(true);
+      if(batch.interlace) line.render(true);
     }
   }
 }
@@ -38,38 +48,32 @@ namespace {
 auto PPUfast::Line::flushGroup(uint32_t lines) -> uint32_t {
   if(lines < 8) return 1;
   int members = omp_get_max_threads();
-  return members > 1 ? uint32_t(members) : 1;
+  if(members < 1) return 1;
+  uint32_t cores = WorkerGroup::availableCores();
+  return uint32_t(members) < cores ? uint32_t(members) : cores;
 }
 
 auto PPUfast::Line::flush() -> void {
   if(count == 0) return;
   if(mode7Scale() > 1) ppufast.prepareMode7Runs();
 
-  bool deinterlace = configuration.hacks.ppu.deinterlace;
-  bool interlace = ppu.frameInterlace;
-  bool field = ppufast.counter.field();
+  Batch batch{start, configuration.hacks.ppu.deinterlace, ppu.frameInterlace, ppufast.counter.field()};
 
   // What each line is drawn as, for the frame's final hand-over.
   uint8_t layout = Drawn | (ppufast.hiresLatch ? Wide : 0) | (ppufast.hdLatch ? HD : 0);
-  if(!deinterlace) layout |= field ? Field1 : Field0;
-  else layout |= interlace ? Field0 | Field1 : Field0;
+  if(!batch.deinterlace) layout |= batch.field ? Field1 : Field0;
+  else layout |= batch.interlace ? Field0 | Field1 : Field0;
   for(uint32_t i = 0; i < count; i++) ppufast.lineLayout[start + i] = layout;
 
-  uint32_t first = start, total = count;
-  uint32_t group = flushGroup(total);
+  // Lines go to whichever member asks first, the calling thread included;
+  // each writes only its own Line and output rows, so who draws which line
+  // changes no pixel.
+  uint32_t group = flushGroup(count);
   if(group == 1) {
-    for(uint32_t i = 0; i < total; i++) renderQueued(ppufast.lines[first + i], deinterlace, interlace, field);
+    for(uint32_t i = 0; i < count; i++) renderQueued(&batch, i);
   } else {
-    // Static split: contiguous shares, the first total % T members one more.
-    #pragma omp parallel num_threads(group)
-    {
-      uint32_t members = uint32_t(omp_get_num_threads());
-      uint32_t member = uint32_t(omp_get_thread_num());
-      uint32_t share = total / members, rest = total % members;
-      uint32_t begin = member < rest ? member * (share + 1) : member * share + rest;
-      uint32_t end = begin + share + (member < rest ? 1 : 0);
-      for(uint32_t i = begin; i < end; i++) renderQueued(ppufast.lines[first + i], deinterlace, interlace, field);
-    }
+    ppufast.workers.resize(group);
+    ppufast.workers.run(count, renderQueued, &batch);
   }
 
   start = count = 0;

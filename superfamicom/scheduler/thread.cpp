@@ -25,8 +25,17 @@ auto Thread::create(lomvar_entry entry, double rate) -> void {
 }
 
 auto Thread::serialize(molv::serializer& s) -> void {
-  s.integer(frequency);
+  // The rate is the console's own, set at power: a state with another one
+  // (a zero rate never hands back, a huge one runs for hours) is refused.
+  uint32_t rate = frequency;
+  s.integer(rate);
+  if(rate != frequency) s.refuse();
   s.integer(clock);
+}
+
+auto Thread::limitClock(int64_t frame) -> void {
+  if(clock < -frame) clock = -frame;
+  if(clock > frame) clock = frame;
 }
 
 auto Thread::serializeStack(molv::serializer& s) -> void {

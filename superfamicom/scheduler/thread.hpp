@@ -29,8 +29,12 @@ struct Thread {
   // afterwards (whatever was suspended there is dropped). Resets the clock.
   auto create(lomvar_entry entry, double frequency) -> void;
 
-  // frequency (4 bytes), then clock (8 bytes).
+  // frequency (4 bytes), then clock (8 bytes). A loaded frequency must be
+  // the one this thread already runs at, else the load is refused.
   auto serialize(molv::serializer& s) -> void;
+
+  // Brings the clock within |frame| units of the S-CPU's time, either way.
+  auto limitClock(int64_t frame) -> void;
 
   // The whole block and whether this thread was the running one.
   auto serializeStack(molv::serializer& s) -> void;

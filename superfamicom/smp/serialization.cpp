@@ -14,6 +14,11 @@ auto SMP::Timer<Stage>::serialize(molv::serializer& s) -> void {
   s.boolean(line);
   s.boolean(enable);
   s.integer(target);
+  // A divider past its wrap would count a long way round before the next edge.
+  if(s.mode() == molv::serializer::Load) {
+    if(divider >= Stage) divider = uint8_t(divider % Stage);
+    toggle &= 1;
+  }
 }
 
 template struct SMP::Timer<128>;

@@ -6,6 +6,11 @@
 // unsynchronized one is taken wherever the threads are suspended and also
 // carries each thread's raw memory block; those bytes hold addresses of this
 // process, so such a state is loaded only when the caller vouches for it.
+//
+// A state from outside must fit the running console: thread rates and the
+// values that describe its make-up (VRAM size, chip versions) must be its
+// own, or the state is refused and the machine left as it was; counters
+// that bound how long a loop runs are brought back into range.
 
 #include <cstring>
 
@@ -16,12 +21,20 @@
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
+#include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
+#include <superfamicom/coprocessor/sdd1/sdd1.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
+#include <superfamicom/coprocessor/sufamiturbo/sufamiturbo.hpp>
+#include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
 #include <superfamicom/expansion/expansion.hpp>
 #include <superfamicom/ppu/ppu.hpp>
+#include <superfamicom/scheduler/scheduler.hpp>
 #include <superfamicom/smp/smp.hpp>
 #include <superfamicom/system/configuration.hpp>
 #include <superfamicom/system/random.hpp>
@@ -59,11 +72,20 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.DIP) dip.serialize(s);
+  if(cartridge.has.Event) event.serialize(s);
+  if(cartridge.has.SA1) sa1.serialize(s);
+  if(cartridge.has.SuperFX) superfx.serialize(s);
   if(cartridge.has.NECDSP) necdsp.serialize(s);
+  if(cartridge.has.SharpRTC) sharprtc.serialize(s);
+  if(cartridge.has.SDD1) sdd1.serialize(s);
+  if(cartridge.has.OBC1) obc1.serialize(s);
   if(cartridge.has.DSP1) dsp1.serialize(s);
   if(cartridge.has.DSP2) dsp2.serialize(s);
   if(cartridge.has.DSP4) dsp4.serialize(s);
   if(cartridge.has.ST0010) st0010.serialize(s);
+  if(cartridge.has.SufamiTurboSlotA) sufamiturboA.serialize(s);
+  if(cartridge.has.SufamiTurboSlotB) sufamiturboB.serialize(s);
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);
   expansionPort.serialize(s);
@@ -108,10 +130,45 @@ auto System::unserialize(molv::serializer& s, bool madeHere) -> bool {
   if(!header.hasVersion(Emulator::StateVersion)) return false;
   if(bool(header.fastPPU) != fastPPU) return false;
   if(!synchronize && !madeHere) return false;
+  // The power-on of a synchronized load takes the renderer from the options;
+  // a changed option would read this state into the other renderer's layout.
+  if(synchronize && configuration.hacks.ppu.fast != fastPPU) return false;
+
+  // A state from outside may still be refused by its fields. The machine as
+  // it was waits aside, thread memory and all, until the load has passed;
+  // states made here are trusted and skip that copy.
+  molv::serializer before;
+  lomvar_thread active = scheduler.active;
+  if(!madeHere) {
+    before = molv::serializer(serializeSize[0]);
+    serializeAll(before, false);
+  }
 
   if(synchronize) power(false);
   serializeAll(s, synchronize);
-  return true;
+  limitClocks();
+  if(!s.refused() || madeHere) return !s.refused();
+
+  before.setMode(molv::serializer::Load);
+  serializeAll(before, false);
+  scheduler.active = active;
+  return false;
+}
+
+// Every clock counts relative to the S-CPU's time, in master clocks times
+// the thread's rate (the picture counts plain master clocks). No genuine
+// state holds one further than a frame away; a damaged one would keep a
+// thread running, or waiting, for hours.
+auto System::limitClocks() -> void {
+  constexpr int64_t FrameClocks = 313 * 1368;  // the longest frame there is
+  cpu.limitClock(FrameClocks * cpu.frequency);
+  smp.limitClock(FrameClocks * smp.frequency);
+  ppu.limitClock(FrameClocks);
+  for(auto* coprocessor : cpu.coprocessors) coprocessor->limitClock(FrameClocks * coprocessor->frequency);
+  // The S-DSP's lead over the sound CPU, in the sound CPU's own units.
+  int64_t apuFrame = cpu.frequency ? FrameClocks * smp.frequency / cpu.frequency + 1 : 0;
+  if(dsp.clock < -apuFrame) dsp.clock = -apuFrame;
+  if(dsp.clock > apuFrame) dsp.clock = apuFrame;
 }
 
 auto System::enterStep(uint32_t& steps) -> bool {

@@ -6,8 +6,15 @@
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
+#include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
+#include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
+#include <superfamicom/coprocessor/sdd1/sdd1.hpp>
+#include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
+#include <superfamicom/coprocessor/sufamiturbo/sufamiturbo.hpp>
+#include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
@@ -82,6 +89,13 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.Event) event.unload();
+  if(cartridge.has.SA1) sa1.unload();
+  if(cartridge.has.SuperFX) superfx.unload();
+  if(cartridge.has.SDD1) sdd1.unload();
+  if(cartridge.has.OBC1) obc1.unload();
+  if(cartridge.has.SufamiTurboSlotA) sufamiturboA.unload();
+  if(cartridge.has.SufamiTurboSlotB) sufamiturboB.unload();
   cartridge.unload();
   // One game's codes are never written into the next game's memory.
   cheat.reset();
@@ -111,14 +125,33 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  if(cartridge.has.DIP) dip.power();
+  if(cartridge.has.Event) {
+    event.power();
+    cpu.coprocessors.append(&event);
+  }
+  if(cartridge.has.SA1) {
+    sa1.power();
+    cpu.coprocessors.append(&sa1);
+  }
+  if(cartridge.has.SuperFX) {
+    superfx.power();
+    cpu.coprocessors.append(&superfx);
+  }
   if(cartridge.has.NECDSP) {
     necdsp.power();
     cpu.coprocessors.append(&necdsp);
+  }
+  if(cartridge.has.SharpRTC) {
+    sharprtc.power();
+    cpu.coprocessors.append(&sharprtc);
   }
   if(cartridge.has.DSP1) dsp1.power();
   if(cartridge.has.DSP2) dsp2.power();
   if(cartridge.has.DSP4) dsp4.power();
   if(cartridge.has.ST0010) st0010.power();
+  if(cartridge.has.SDD1) sdd1.power();
+  if(cartridge.has.OBC1) obc1.power();
 
   scheduler.active = cpu.thread;
 

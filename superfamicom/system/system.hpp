@@ -43,7 +43,8 @@ struct System {
   // Save states (serialization.cpp). serialize gives an empty serializer
   // when there is no state to take; unserialize takes a Load-mode
   // serializer and refuses, with nothing changed, a state that does not
-  // fit the running machine, and an unsynchronized one unless madeHere.
+  // fit the running machine (its header, or for a state from outside its
+  // thread rates and make-up), and an unsynchronized one unless madeHere.
   auto serialize(bool synchronize) -> molv::serializer;
   auto unserialize(molv::serializer& s, bool madeHere) -> bool;
   auto serializeInit(bool synchronize) -> uint32_t;
@@ -76,6 +77,8 @@ private:
   auto synchronizeThread(const Thread& thread, uint32_t& steps) -> bool;
   // Binds the components to each other and to this system's fields.
   auto connectComponents() -> void;
+  // Every loaded thread clock within one frame of the S-CPU's time.
+  auto limitClocks() -> void;
 };
 
 extern System system;

@@ -3,6 +3,8 @@
 #include <molv/encode/zip.hpp>
 #include <molv/hash/sha256.hpp>
 
+#include <cstdlib>
+
 namespace {
 
 using namespace tarquil::test;
@@ -174,3 +176,24 @@ TEST_F(Opening, QueueEntriesSplitAtTheirFirstSemicolon) {
 }
 
 }
+
+#if !defined(_WIN32)
+namespace {
+
+using namespace tarquil::test;
+
+// A .7z made by the archiver at test time: its first file is the game.
+TEST_F(ProgramCore, SevenZipGamesOpen) {
+  if(std::system("command -v 7zz >/dev/null 2>&1") != 0) GTEST_SKIP() << "7zz is not installed";
+  auto cputest = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
+  put("cputest.sfc", cputest);
+  std::string command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y game.7z cputest.sfc >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  queue(at("game.7z"));
+  program.openGame();
+  ASSERT_TRUE(console.loaded());
+  EXPECT_EQ(program.games.superFamicom.program.size(), cputest.size());
+}
+
+}
+#endif

@@ -3,6 +3,7 @@
 // Headless::LoROMBuilder: a LoROM image put together by a test or benchmark:
 // code placed at CPU addresses of bank 0 ($8000-$FFFF), data in further
 // 32 KiB banks, an internal header, the vectors and the checksum.
+// Headless::Code writes a program into it a few instructions at a time.
 
 #include <cstdint>
 #include <initializer_list>
@@ -55,6 +56,37 @@ struct LoROMBuilder {
 
   molv::vector<uint8_t> image;
   uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)
+};
+
+// A few 65816 instructions at a time, for set-up code; the index registers
+// are taken to be 16 bits wide (rep #$10), the accumulator 8.
+struct Code {
+  LoROMBuilder& rom;
+  uint16_t pc;
+
+  auto emit(std::initializer_list<uint8_t> bytes) -> Code& {
+    rom.put(pc, bytes);
+    pc += uint16_t(bytes.size());
+    return *this;
+  }
+  auto set8(uint16_t address, uint8_t value) -> Code& {  // lda #value; sta address
+    return emit({0xa9, value, 0x8d, uint8_t(address), uint8_t(address >> 8)});
+  }
+  auto set16(uint16_t address, uint16_t value) -> Code& {  // ldx #value; stx address
+    return emit({0xa2, uint8_t(value), uint8_t(value >> 8), 0x8e, uint8_t(address), uint8_t(address >> 8)});
+  }
+  // DMA channel 0 from ROM bank:$8000 + offset to a B-bus register.
+  auto dma(uint8_t mode, uint8_t target, uint8_t bank, uint16_t offset, uint16_t size) -> Code& {
+    set8(0x4300, mode).set8(0x4301, target);
+    set16(0x4302, uint16_t(0x8000 + offset)).set8(0x4304, bank).set16(0x4305, size);
+    return set8(0x420b, 0x01);
+  }
+  // HDMA channel n from a table at ROM bank:$8000 + offset; not started.
+  auto hdma(uint8_t n, uint8_t mode, uint8_t target, uint8_t bank, uint16_t offset) -> Code& {
+    uint16_t base = uint16_t(0x4300 + n * 16);
+    set8(base, mode).set8(uint16_t(base + 1), target);
+    return set16(uint16_t(base + 2), uint16_t(0x8000 + offset)).set8(uint16_t(base + 4), bank);
+  }
 };
 
 }

@@ -509,3 +509,38 @@ TEST(ZIPWriter, UnwritableFolderGivesNoArchive) {
   }
   EXPECT_FALSE(fs::exists(path));
 }
+
+// finish tells the caller whether the archive is whole: the file could be
+// made and written, and no entry was left out.
+TEST(ZIPWriter, FinishReportsWhetherTheArchiveIsWhole) {
+  TempFolder temp;
+  Bytes data = text("kept");
+  fs::path good = temp / "good.zip";
+  {
+    molv::Encode::ZIP zip(good.string().c_str());
+    zip.append("a", data.data(), uint32_t(data.size()));
+    EXPECT_TRUE(zip.finish());
+    EXPECT_TRUE(zip.finish());  // asked again: the same answer, nothing written twice
+    zip.append("late", data.data(), uint32_t(data.size()));
+  }
+  molv::Decode::ZIP reader;
+  ASSERT_TRUE(reader.open(good.string().c_str()));
+  EXPECT_EQ(reader.file.size(), 1u);
+  reader.close();
+
+  molv::Encode::ZIP missing((temp / "no" / "x.zip").string().c_str());
+  missing.append("x", data.data(), uint32_t(data.size()));
+  EXPECT_FALSE(missing.finish());
+
+  {
+    molv::Encode::ZIP zip(good.string().c_str());
+    zip.append("fine", data.data(), uint32_t(data.size()));
+    std::string longName(70000, 'n');
+    zip.append(longName.c_str(), data.data(), uint32_t(data.size()));
+    EXPECT_FALSE(zip.finish());  // an entry was left out
+  }
+  // The archive itself is complete (the writer keeps what it took).
+  ASSERT_TRUE(reader.open(good.string().c_str()));
+  EXPECT_EQ(reader.file.size(), 1u);
+  EXPECT_EQ(reader.file[0].name, "fine");
+}

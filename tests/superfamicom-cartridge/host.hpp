@@ -98,6 +98,7 @@ struct Host : Emulator::Platform {
     loads.push_back({id, name.data(), type.data()});
     offered.clear();
     for(auto& option : options) offered.push_back(option.data());
+    if(auto found = answers.find(id); found != answers.end()) return found->second;
     return answer;
   }
 
@@ -124,6 +125,8 @@ struct Host : Emulator::Platform {
   std::vector<std::string> offered;
   std::vector<std::string> messages;
   Load answer{true, 1, "Auto"};
+  // Answers for particular media (the slots), in place of answer.
+  std::map<uint32_t, Load> answers;
   bool refuseWrites = false;
   bool failWrites = false;
 };

@@ -161,19 +161,11 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
   const Case cases[] = {
     {"SHVC-2DC0N-01", "HG51BS169"},
     {"ARM-LOROM-RAM", "ARM6"},
-    {"SA1-RAM", "SA-1"},
-    {"GSU-RAM", "Super FX"},
-    {"SHVC-1N0N-10", "S-DD1"},
-    {"SHVC-LN3B-01", "S-DD1"},
     {"SPC7110-RAM", "SPC7110"},
     {"EXSPC7110-RAM-EPSONRTC", "Epson"},  // the clock comes first in the walk
-    {"EXHIROM-RAM-SHARPRTC", "Sharp"},
-    {"OBC1-LOROM-RAM", "OBC1"},
     {"SGB-R-10", "ICD"},
     {"BS-MCC-RAM", "MCC"},
     {"BS-LOROM-RAM", "BS Memory"},
-    {"ST-LOROM", "Sufami Turbo"},
-    {"EVENT-PF94", "uPD78214"},
   };
   for(auto& test : cases) {
     SCOPED_TRACE(test.board);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <emulator/platform.hpp>
 #include <superfamicom/ppu-fast/ppu.hpp>
 
@@ -42,41 +44,53 @@ struct BothRenderers : DotPPU {
     return seed;
   }
 
+  // Register writes made at the start of a line, in the horizontal blank
+  // before it is drawn, as HDMA makes them.
+  using LineWrites = std::function<void (uint32_t line, Scene& writes)>;
+
   // The second frame of the scene in the fast renderer, as handed out.
-  auto fastPicture(const Scene& scene) -> void {
+  auto fastPicture(const Scene& scene, const LineWrites& perLine) -> void {
     SuperFamicom::system.fastPPU = true;
     ppu.links.cpuCounter = &cpuBeam;
     cpuBeam.reset();
     ppu.power(false);
-    scene.play([](uint32_t address, uint8_t data) { ppufast.writeIO(address, data); });
+    auto write = [](uint32_t address, uint8_t data) { ppufast.writeIO(address, data); };
+    scene.play(write);
+    auto line = [&] {
+      Scene writes;
+      if(perLine) perLine(ppufast.counter.vcounter(), writes);
+      writes.play(write);
+      ppufast.main();
+    };
     for(uint32_t n = 0; n < 2; n++) {
-      do ppufast.main(); while(ppufast.counter.vcounter() != ppu.vblankLine);
+      do line(); while(ppufast.counter.vcounter() != ppu.vblankLine);
       PPUfast::Line::flush();
       ppu.refresh();
-      do ppufast.main(); while(ppufast.counter.vcounter() != 0);
+      do line(); while(ppufast.counter.vcounter() != 0);
     }
     ppu.links.cpuCounter = nullptr;
   }
 
   // The second frame of the scene in the dot-based renderer.
-  auto dotPicture(const Scene& scene) -> void {
+  auto dotPicture(const Scene& scene, const LineWrites& perLine) -> void {
     SuperFamicom::system.fastPPU = false;
     ppu.power(false);
     play(scene);
-    frame();
-    frame();
+    for(uint32_t n = 0; n < 2; n++) {
+      do {
+        Scene writes;
+        if(perLine) perLine(ppu.vcounter(), writes);
+        play(writes);
+        run(ppu.lineClocks() - ppu.hcounter());
+      } while(ppu.vcounter() != 0);
+    }
   }
 
-  // On hires lines the renderers pair the two screens differently: the
-  // dot-based even half-pixel takes the previous column's main pixel as its
-  // colour-math partner (and the line's first one is black), the fast one
-  // the same column's. Without colour math only that first half-pixel
-  // differs; with it only the odd (main-screen) halves are compared.
-  enum class Halves { All, Odd };
-
-  auto same(const Scene& scene, Halves halves = Halves::All) -> ::testing::AssertionResult {
-    fastPicture(scene);
-    dotPicture(scene);
+  // The fast picture, doubled where it is 256 wide, against the dot-based
+  // one, every half-pixel of every displayed line.
+  auto same(const Scene& scene, const LineWrites& perLine = {}) -> ::testing::AssertionResult {
+    fastPicture(scene, perLine);
+    dotPicture(scene, perLine);
     if(capture.height != 240) return ::testing::AssertionFailure() << "fast picture height " << capture.height;
     bool wide = capture.width == 512;
     uint32_t mismatches = 0;
@@ -85,8 +99,6 @@ struct BothRenderers : DotPPU {
       uint32_t position = line + 7;
       for(uint32_t x = 0; x < 512; x++) {
         uint16_t fast = capture.at(wide ? x : x / 2, position);
-        if(wide && x == 0) fast = 0;
-        if(wide && halves == Halves::Odd && !(x & 1)) continue;
         for(uint32_t row : {2 * position, 2 * position + 1}) {
           if(ppu.output[row][x] == fast) continue;
           if(mismatches++ < 8) {
@@ -191,7 +203,33 @@ TEST_F(BothRenderers, PseudoHiresWithHalvedMath) {
   scene.color(0, rgb(3, 9, 27)).write(0x2132, 0x23).write(0x2132, 0x49).write(0x2132, 0x80 | 27);
   scene.write(0x2133, 0x08).write(0x212c, 0x01).write(0x212d, 0x02).write(0x2130, 0x02).write(0x2131, 0x61);
   scene.write(0x2100, 0x0f);
-  EXPECT_TRUE(same(scene, Halves::Odd));
+  EXPECT_TRUE(same(scene));
+}
+
+// Pseudo-hires with different main and sub screens, colour math between
+// them and a colour window, and the colours changed every 8 lines as HDMA
+// does: the sub-screen half of every column takes its partner from the main
+// pixel before it, in whatever colours that line has.
+TEST_F(BothRenderers, PseudoHiresWithColorsChangedEveryEightLines) {
+  Scene scene;
+  randomMemories(scene);
+  scene.hideObjects();
+  scene.write(0x2105, 0x01).write(0x2107, 0x50).write(0x2108, 0x58).write(0x210b, 0x21);
+  scene.write16(0x210d, 3).write16(0x210f, 0x15);
+  scene.color(0, rgb(3, 9, 27)).write(0x2132, 0x23).write(0x2132, 0x49).write(0x2132, 0x80 | 27);
+  scene.write(0x2126, 30).write(0x2127, 200).write(0x2125, 0x20);  // colour window 1
+  scene.write(0x2133, 0x08).write(0x212c, 0x01).write(0x212d, 0x02);
+  scene.write(0x2130, 0x40 | 0x02).write(0x2131, 0x40 | 0x20 | 0x01);  // clip outside, add the sub screen halved
+  scene.write(0x2100, 0x0f);
+  auto colors = [](uint32_t line, Scene& writes) {
+    if(line % 8) return;
+    writes.write(0x2121, uint8_t(1 + line * 5 % 200));
+    for(uint32_t n = 0; n < 24; n++) {
+      uint32_t c = (line * 2654435761u + n * 40503u) >> 9;
+      writes.write(0x2122, uint8_t(c)).write(0x2122, uint8_t(c >> 8 & 0x7f));
+    }
+  };
+  EXPECT_TRUE(same(scene, colors));
 }
 
 TEST_F(BothRenderers, OffsetPerTileAndDirectColor) {

@@ -161,17 +161,35 @@ TEST_F(DotState, DamagedValuesStayInRange) {
   EXPECT_EQ(memcmp(before.data(), ppu.lightTable, before.size() * 2), 0);
 }
 
-// The stored VRAM size wins over the configured one.
-TEST_F(DotState, TheStoredVRAMSizeReplacesTheConfiguredOne) {
-  configuration.system.ppu1.vram.size = 0x20000;
+// The VRAM size is the console's: a state of a 128 KiB console is refused
+// by a 64 KiB one, whose mask stays, and the other way round.
+TEST_F(DotState, AStoredVRAMSizeOtherThanTheConsolesIsRefused) {
+  for(uint32_t stored : {0x20000u, 0x10000u}) {
+    configuration.system.ppu1.vram.size = stored;
+    ppu.load();
+    uint16_t storedMask = ppu.vramMask;
+    ppu.vram[0x7ffe] = 0xbeef;
+    molv::serializer state = save();
+
+    configuration.system.ppu1.vram.size = stored == 0x20000 ? 0x10000 : 0x20000;
+    ppu.load();
+    uint16_t ownMask = ppu.vramMask;
+    ASSERT_NE(ownMask, storedMask);
+    ppu.vram[0x7ffe] = 0;
+    molv::serializer own = save();
+    molv::serializer from(state.data(), state.size());
+    ppu.serialize(from);
+    EXPECT_TRUE(from.refused()) << stored;
+    EXPECT_EQ(ppu.vramMask, ownMask) << stored;
+
+    // The console's own state still loads afterwards.
+    molv::serializer again(own.data(), own.size());
+    ppu.serialize(again);
+    EXPECT_FALSE(again.refused()) << stored;
+    EXPECT_EQ(again.size(), own.size());
+  }
+  configuration.system.ppu1.vram.size = 0x10000;
   ppu.load();
-  ppu.vram[0xfffe] = 0xbeef;
-  molv::serializer state = save();
-  ppu.vramMask = 0x7fff;
-  ppu.vram[0xfffe] = 0;
-  load(state);
-  EXPECT_EQ(ppu.vramMask, 0xffff);
-  EXPECT_EQ(ppu.vram[0xfffe], 0xbeef);
 }
 
 }

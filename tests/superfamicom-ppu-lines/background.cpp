@@ -184,7 +184,8 @@ TEST_F(Backgrounds, WideMapsPutTheRightScreenAfterTheLeft) {
 
 TEST_F(Backgrounds, HiresDrawsFiveHundredTwelveColumns) {
   // Mode 5: 16-pixel-wide tiles (tiles 1 and 2 side by side), background 1
-  // on both screens: output column c is layer pixel c.
+  // on both screens: output column c is layer pixel c, but for column 0,
+  // the sub-screen half that the line start leaves black.
   write(0x2105, 0x05);
   tile(1, 1, stripedTile({1, 2, 3, 4, 5, 6, 7, 8}, 4));
   tile(1, 2, stripedTile({9, 10, 11, 12, 13, 14, 15, 1}, 4));
@@ -193,14 +194,15 @@ TEST_F(Backgrounds, HiresDrawsFiveHundredTwelveColumns) {
   display();
   frame();
   ASSERT_EQ(capture.width, 512u);
-  for(uint32_t c = 0; c < 48; c++) {
+  EXPECT_EQ(at(10, 0), 0);
+  for(uint32_t c = 1; c < 48; c++) {
     uint32_t index = c % 16 < 8 ? c % 8 + 1 : (c % 8 + 9 == 16 ? 1 : c % 8 + 9);
     ASSERT_EQ(at(10, c), shown(paletteColor(index))) << "column " << c;
   }
   // Main screen only: the even columns show the sub screen's backdrop.
   screens(0x01, 0x00);
   frame();
-  EXPECT_EQ(at(10, 0), shown(paletteColor(0)));
+  EXPECT_EQ(at(10, 2), shown(paletteColor(0)));
   EXPECT_EQ(at(10, 1), shown(paletteColor(2)));
   EXPECT_EQ(at(10, 21), shown(paletteColor(6)));
   EXPECT_EQ(at(10, 29), shown(paletteColor(14)));
@@ -214,7 +216,8 @@ TEST_F(Backgrounds, HiresMosaicCountsHiresPixels) {
   screens(0x01, 0x01);
   display();
   frame();
-  for(uint32_t c = 0; c < 8; c++) EXPECT_EQ(at(10, c), shown(paletteColor((c & ~1u) + 1))) << c;
+  EXPECT_EQ(at(10, 0), 0);  // the line's first half-pixel
+  for(uint32_t c = 1; c < 8; c++) EXPECT_EQ(at(10, c), shown(paletteColor((c & ~1u) + 1))) << c;
 }
 
 TEST_F(Backgrounds, WideFrameDoublesOrdinaryLines) {
@@ -244,9 +247,12 @@ TEST_F(Backgrounds, HiresBlurBlendsNeighbours) {
   frame();
   auto average = [](uint16_t a, uint16_t b) { return uint16_t((a + b - ((a ^ b) & 0x0421)) >> 1); };
   uint16_t red = shown(rgb(30, 0, 0)), green = shown(rgb(0, 20, 0));
-  EXPECT_EQ(at(10, 0), average(0, red));  // column 0 blends with black
-  EXPECT_EQ(at(10, 1), average(red, green));
+  // The line's first half-pixel is black, and column 0 blends with black
+  // besides.
+  EXPECT_EQ(at(10, 0), 0);
+  EXPECT_EQ(at(10, 1), average(0, green));
   EXPECT_EQ(at(10, 2), average(green, red));
+  EXPECT_EQ(at(10, 3), average(red, green));
 }
 
 TEST_F(Backgrounds, PseudoHiresOutputsSubThenMain) {
@@ -340,7 +346,7 @@ TEST_F(Backgrounds, ModeSixIsHiresWithOffsetPerTile) {
   frame();
   ASSERT_EQ(capture.width, 512u);
   const struct { uint32_t column, index; } expected[] = {
-    {0, 1}, {7, 1},    // the first step keeps the layer's own scroll
+    {1, 1}, {7, 1},    // the first step keeps the layer's own scroll
     {8, 6}, {15, 6},   // 8 + 32 = 40: map column 2, right half
     {16, 7}, {23, 7},  // 16 + 32 = 48: map column 3, left half
     {24, 4}, {32, 5},  // background 3 column 1 is empty: own scroll

@@ -347,7 +347,9 @@ TEST_F(Frame, LinesFlushedBeforeTheFrameTurnsWideAreWidened) {
   ASSERT_EQ(picture.width, 512u);
   EXPECT_TRUE(rowIs(picture, position(1), lit(Red)));
   EXPECT_TRUE(rowIs(picture, position(100), lit(Red)));
-  EXPECT_TRUE(rowIs(picture, position(150), lit(Green), 1));  // hires; column 0 blurred with black
+  // Hires: the line's first half-pixel is black, and the blur carries it
+  // into the second.
+  EXPECT_TRUE(rowIs(picture, position(150), lit(Green), 2));
 }
 
 TEST_F(Frame, LinesFlushedBeforeTheFrameTurnsHDAreEnlarged) {

@@ -141,6 +141,7 @@ TEST_F(State, SaveAndLoadGiveBackEveryFieldBitForBit) {
   auto oam9 = ppufast.oam[9];
   ppu.power(false);
   ppu.clock = 999;
+  ppu.frequency = 21'281'370;  // a state loads only at the console's own rate
   load(first);
   EXPECT_EQ(save(), first);
   EXPECT_EQ(ppu.clock, clock);

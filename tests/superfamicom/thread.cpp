@@ -92,11 +92,23 @@ TEST_F(ThreadTest, SerializeWritesFrequencyThenClock) {
   const uint8_t expected[12] = {0x04, 0x03, 0x02, 0x01, 0xfe, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
   for(int n = 0; n < 12; n++) EXPECT_EQ(save.data()[n], expected[n]) << n;
 
+  // Loading takes the clock at the thread's own rate; another rate refuses
+  // the load and is not taken.
   molv::serializer load(save.data(), 12);
   Thread loaded;
+  loaded.frequency = thread.frequency;
   loaded.serialize(load);
-  EXPECT_EQ(loaded.frequency, thread.frequency);
+  EXPECT_FALSE(load.refused());
   EXPECT_EQ(loaded.clock, thread.clock);
+
+  for(uint32_t rate : {0u, 0x01020305u, 0xffffffffu}) {
+    molv::serializer other(save.data(), 12);
+    Thread running;
+    running.frequency = rate;
+    running.serialize(other);
+    EXPECT_TRUE(other.refused()) << rate;
+    EXPECT_EQ(running.frequency, rate);
+  }
 }
 
 TEST_F(ThreadTest, StackRecordResumesTheThreadWhereItWasSaved) {

@@ -12,6 +12,8 @@ using Word = DSP1Engine::Word;
 
 namespace {
 
+constexpr double Pi = 3.14159265358979323846;
+
 auto word(int64_t value) -> Word { return Word(uint16_t(uint64_t(value))); }
 auto mul(int64_t a, int64_t b) -> int32_t { return int32_t((a * b) >> 15); }
 // A sum of 32-bit products as a 32-bit register keeps it.
@@ -24,8 +26,8 @@ struct Tables {
 
   Tables() {
     for(int i = 0; i < 256; i++) {
-      sine[i] = Word(std::trunc(32768.0 * std::sin(i * M_PI / 128.0)));
-      multiplier[i] = Word(std::floor(i * M_PI));
+      sine[i] = Word(std::trunc(32768.0 * std::sin(i * Pi / 128.0)));
+      multiplier[i] = Word(std::floor(i * Pi));
     }
     sine[64] = 32767;
     sine[192] = -32767;
@@ -48,7 +50,7 @@ struct Tables {
     for(int i = 406; i <= 533; i++) rom[i] = uint16_t(sine[i - 406 + 64]);
     const uint16_t run534[] = {25736, 128, 1023, 278, 2, 128};
     for(int i = 0; i < 6; i++) rom[534 + i] = run534[i];
-    for(int i = 540; i <= 796; i++) rom[i] = uint16_t(std::lround(32768.0 * std::acos((i - 540) / 256.0) / M_PI));
+    for(int i = 540; i <= 796; i++) rom[i] = uint16_t(std::lround(32768.0 * std::acos((i - 540) / 256.0) / Pi));
     const uint16_t run797[] = {32767, 256, 128, 541, 200, 206, 72, 2598, 10106, 206, 25736, 5292, 1, 249, 252, 255, 252, 249};
     for(int i = 0; i < 18; i++) rom[797 + i] = run797[i];
     for(int i = 815; i <= 1023; i++) rom[i] = 0xffff;

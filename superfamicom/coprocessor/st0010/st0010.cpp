@@ -9,13 +9,15 @@ ST0010 st0010;
 
 namespace {
 
+constexpr double Pi = 3.14159265358979323846;
+
 struct Tables {
   int16_t sine[256];
   uint8_t arctan[32][32];
   int16_t scale[176];
 
   Tables() {
-    for(int i = 0; i < 256; i++) sine[i] = int16_t(std::lround(std::sin(i * 2 * M_PI / 256) * 32767));
+    for(int i = 0; i < 256; i++) sine[i] = int16_t(std::lround(std::sin(i * 2 * Pi / 256) * 32767));
     const int16_t corrections[][2] = {
       {120, 6392}, {131, -2411}, {147, -14733}, {163, -24812}, {206, -30851}, {227, -21402}, {231, -18867},
       {234, -16845}, {238, -14009}, {239, -13278}, {241, -11792}, {244, -9511}, {246, -7961}, {248, -6392},
@@ -24,7 +26,7 @@ struct Tables {
     for(auto& entry : corrections) sine[entry[0]] = entry[1];
     for(int x = 0; x < 32; x++) arctan[0][x] = 128;
     for(int y = 1; y < 32; y++) {
-      for(int x = 0; x < 32; x++) arctan[y][x] = uint8_t(128 + std::lround(std::atan2(double(x), double(y)) * 128 / M_PI));
+      for(int x = 0; x < 32; x++) arctan[y][x] = uint8_t(128 + std::lround(std::atan2(double(x), double(y)) * 128 / Pi));
     }
     arctan[8][31] = 181;
     arctan[9][10] = 160;

@@ -83,17 +83,20 @@ auto PPU::serializeRenderer(serializer& s) -> void {
   Thread::serialize(s);
   PPUcounter::serialize(s);
 
-  // The VRAM that follows is as long as the stored mask says. The system
-  // refuses a state of another size before it gets here; a mask that no
-  // console has is read as the 64 KiB one, so the length stays defined.
-  s.integer(vramMask);
-  if(vramMask != 0xffff) vramMask = 0x7fff;
+  // The VRAM size is the console's, not the state's: a stored mask that
+  // differs refuses the state and is never taken, so the VRAM that follows
+  // is read at this console's length and later states still fit.
+  uint16_t mask = vramMask;
+  s.integer(mask);
+  if(mask != vramMask) s.refuse();
   s.array(vram, uint64_t(vramMask) + 1);
 
   bits(s, ppu1Version, 4);
   s.integer(ppu1Bus);
   bits(s, ppu2Version, 4);
   s.integer(ppu2Bus);
+  // Versions no console has.
+  if(s.mode() == serializer::Load && (ppu1Version != 1 || ppu2Version < 1 || ppu2Version > 3)) s.refuse();
   s.integer(latch.vramReadBuffer);
   s.integer(latch.oamWriteLatch);
   s.integer(latch.cgramWriteLatch);

@@ -1,0 +1,137 @@
+#include <frontend/program/program.hpp>
+
+#include <frontend/settings/settings.hpp>
+#include <molv/file-buffer.hpp>
+#include <molv/path.hpp>
+
+using molv::string;
+
+namespace {
+
+// A movie holds a state and 2 bytes per poll: an hour of play is a few
+// megabytes, so a file far beyond that is no movie of ours.
+constexpr uint64_t MaximumMovieSize = uint64_t(256) << 20;
+
+}
+
+auto Program::inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t {
+  bool focused = ui().focused();
+  if(focused || !settings.audio.muteUnfocused) mute &= ~4u;
+  else mute |= 4u;
+  int16_t value = 0;
+  if(focused || settings.input.defocus == "Allow") value = ui().inputValue(port, device, input);
+
+  if(movie.mode == 2) {
+    movie.log.append(uint16_t(value));
+    return value;
+  }
+  if(movie.mode == 1) {
+    if(movie.next >= movie.log.size()) {
+      movieStop();
+      return value;
+    }
+    auto logged = int16_t(movie.log[movie.next++]);
+    if(movie.next >= movie.log.size()) movieStop();
+    return logged;
+  }
+  return value;
+}
+
+auto Program::setMovieMode(uint32_t mode) -> void {
+  movie.mode = mode;
+  runner.movieActive = mode != 0;
+  if(mode <= 2) ui().movieMenus(mode);
+}
+
+auto Program::movieRecord(bool reset) -> void {
+  if(movie.mode != 0 || !emulator || !emulator->loaded()) return;
+  molv::serializer start;
+  if(reset) {
+    emulator->configure("Hacks/Entropy", "None");
+    emulator->power();
+  } else {
+    start = emulator->serialize(true);
+    // Without its starting point a movie could never be played back.
+    if(start.size() == 0) return showMessage(translate("Movies.cantRecord"));
+  }
+  movie.start = std::move(start);
+  movie.log.reset();
+  movie.next = 0;
+  setMovieMode(2);
+  runner.rewindReset();
+  showMessage(translate("Movies.recordingStarted"));
+}
+
+auto Program::movieStop() -> void {
+  if(movie.mode == 0) return;
+  if(movie.mode == 1) {
+    showMessage(translate("Movies.playbackStopped"));
+  } else {
+    setMovieMode(0);
+    ProgramShell::FileDialog dialog{translate("Movies.SaveMovie"), {molv::Path::user(), "Desktop/"},
+                                    {string{translate("Movies.Movies"), " (.vkv)|*.vkv"}}};
+    string path = ui().saveFile(dialog);
+    if(!path.size()) {
+      showMessage(translate("Movies.MovieNotRecorded"));
+    } else {
+      if(!path.endsWith(".vkv")) path.append(".vkv");
+      molv::file_buffer fp;
+      bool written = false;
+      if(fp.open(path, molv::file_mode::write)) {
+        for(char c : string{"VKV1"}) fp.write(uint8_t(c));
+        uint32_t size = movie.start.size();
+        for(uint32_t n = 0; n < 4; n++) fp.write(uint8_t(size >> n * 8));
+        for(uint32_t n = 0; n < size; n++) fp.write(movie.start.data()[n]);
+        for(auto value : movie.log) fp.write(uint8_t(value)), fp.write(uint8_t(value >> 8));
+        written = fp.close();
+      }
+      showMessage(translate(written ? "Movies.MovieRecorded" : "Movies.cantRecord"));
+    }
+  }
+  setMovieMode(0);
+  movie.start = {};
+  movie.log.reset();
+  movie.next = 0;
+}
+
+auto Program::moviePlay() -> void {
+  if(movie.mode != 0 || !emulator || !emulator->loaded()) return;
+  ProgramShell::FileDialog dialog{translate("Movies.PlayMovie"), {molv::Path::user(), "Desktop/"},
+                                  {string{translate("Movies.Movies"), " (.vkv)|*.vkv"}}};
+  string path = ui().openFile(dialog);
+  molv::file_buffer fp;
+  if(!path.size() || !fp.open(path, molv::file_mode::read)) return;
+  auto refuse = [&] { showMessage(translate("Movies.formatNotSupported")); };
+  if(fp.size() < 8 || fp.size() > MaximumMovieSize) return refuse();
+  uint8_t signature[4];
+  for(auto& byte : signature) byte = fp.read();
+  uint32_t size = 0;
+  for(uint32_t n = 0; n < 4; n++) size |= uint32_t(fp.read()) << n * 8;
+  if(signature[0] != 'V' || signature[1] != 'K' || signature[2] != 'V' || signature[3] != '1') return refuse();
+  if(size > fp.size() - 8) return refuse();
+
+  if(size) {
+    molv::vector<uint8_t> bytes;
+    bytes.reserve(size);
+    for(uint32_t n = 0; n < size; n++) bytes.append(fp.read());
+    molv::serializer state(bytes.data(), size);
+    // A movie file comes from outside: only a synchronized state is taken.
+    if(!emulator->unserialize(state, false)) return refuse();
+  } else {
+    emulator->configure("Hacks/Entropy", "None");
+    emulator->power();
+  }
+
+  movie.log.reset();
+  movie.next = 0;
+  uint64_t remaining = fp.size() - 8 - size;
+  movie.log.reserve(remaining / 2);
+  for(uint64_t n = 0; n + 1 < remaining; n += 2) {
+    uint16_t low = fp.read();
+    movie.log.append(uint16_t(low | fp.read() << 8));
+  }
+  fp.close();
+  setMovieMode(1);
+  runner.rewindReset();
+  showMessage(translate("Movies.playbackStarted"));
+}

@@ -1,0 +1,7 @@
+#include <frontend/program/program-shell.hpp>
+
+#include <frontend/settings/settings.hpp>
+
+auto ProgramShell::checkedFilter() -> molv::string { return settings.video.filter; }
+
+auto ProgramShell::showOverscan() -> bool { return settings.video.overscan; }

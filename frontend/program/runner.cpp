@@ -1,0 +1,114 @@
+#include <frontend/program/runner.hpp>
+
+#include <frontend/settings/settings.hpp>
+
+auto Runner::inactive(bool locked) -> bool {
+  if(locked) return true;
+  if(ui().quitting()) return true;
+  if(!emulator || !emulator->loaded()) return true;
+  if(ui().paused()) return true;
+  if(ui().frameAdvance() && frameAdvanceLock) return true;
+  if(ui().focused()) return false;
+  return settings.input.defocus == "Pause";
+}
+
+auto Runner::pass(bool locked) -> Pass {
+  ui().updateStatus();
+  ui().pollVideo();
+  if(ui().modal()) {
+    ui().clearAudio();
+    return Pass::Modal;
+  }
+  ui().pollInput();
+  if(inactive(locked)) {
+    ui().clearAudio();
+    ui().sleep(20000);
+    return Pass::Inactive;
+  }
+  rewindRun();
+  frame();
+  if(settings.emulator.autoSaveMemory.enable) {
+    uint64_t now = ui().seconds();
+    if(now - autoSaveTime >= settings.emulator.autoSaveMemory.interval) {
+      autoSaveTime = now;
+      emulator->save();
+    }
+  }
+  return Pass::Ran;
+}
+
+auto Runner::rewindMode(uint32_t mode) -> void {
+  rewind.mode = mode;
+  rewind.counter = 0;
+}
+
+auto Runner::rewindReset() -> void {
+  rewind.mode = 0;
+  rewind.counter = 0;
+  rewind.history.reset();
+  rewind.frequency = settings.rewind.frequency;
+  rewind.length = settings.rewind.length;
+  if(rewind.length < MinimumLength) rewind.length = MinimumLength;
+  if(rewind.length > MaximumLength) rewind.length = MaximumLength;
+}
+
+auto Runner::rewindRun() -> void {
+  // A movie's log holds every poll in order: stepping back would break it.
+  if(rewind.frequency == 0 || movieActive || !emulator) return;
+
+  if(rewind.mode == 0) {
+    if(rewind.counter + 1 < rewind.frequency) {
+      rewind.counter++;
+      return;
+    }
+    rewind.counter = 0;
+    auto snapshot = emulator->serialize(false);
+    // A machine that cannot be captured now keeps its older history.
+    if(snapshot.size() == 0) return;
+    if(rewind.history.size() >= rewind.length) rewind.history.removeLeft();
+    rewind.history.append(std::move(snapshot));
+    return;
+  }
+
+  if(rewind.history.size() == 0) return rewindMode(0);
+  if(rewind.counter + 1 < rewind.frequency / 4) {
+    rewind.counter++;
+    return;
+  }
+  rewind.counter = 0;
+  auto snapshot = rewind.history.takeRight();
+  molv::serializer state(snapshot.data(), snapshot.size());
+  if(rewind.history.size() == 0) {
+    ui().showMessage(ui().translate("Rewind.HistoryExhausted"));
+    rewindReset();
+  }
+  emulator->unserialize(state, true);
+}
+
+auto Runner::frame() -> void {
+  if(!emulator) return;
+  uint32_t frames = settings.emulator.runAhead.frames;
+  if(frames == 0 || movieActive || ui().fastForwarding() || ui().rewinding()) return emulator->run();
+  runAhead(frames < MaximumRunAhead ? frames : MaximumRunAhead);
+}
+
+auto Runner::runAhead(uint32_t frames) -> void {
+  emulator->setRunAhead(true);
+  emulator->run();
+  auto state = emulator->serialize(false);
+  if(state.size() == 0) {
+    // Nothing to come back to: this pass shows the frame that ran.
+    emulator->setRunAhead(false);
+    return;
+  }
+  for(uint32_t n = 1; n < frames; n++) emulator->run();
+  emulator->setRunAhead(false);
+  emulator->run();
+  state.setMode(molv::serializer::Load);
+  if(!emulator->unserialize(state, true)) {
+    // The machine now stands frames ahead of where it should: never let it
+    // run at several times its speed unnoticed.
+    settings.emulator.runAhead.frames = 0;
+    ui().showMessage(ui().translate("Settings.Enhancements.RunAhead.turnedOff"));
+  }
+}

@@ -1,0 +1,344 @@
+#include <frontend/program/program.hpp>
+
+#include <frontend/program/file-time.hpp>
+#include <frontend/settings/settings.hpp>
+#include <molv/decode/rle.hpp>
+#include <molv/decode/zip.hpp>
+#include <molv/directory.hpp>
+#include <molv/encode/rle.hpp>
+#include <molv/encode/zip.hpp>
+#include <molv/file-buffer.hpp>
+#include <molv/file.hpp>
+#include <molv/host.hpp>
+#include <molv/image/image.hpp>
+#include <molv/location.hpp>
+
+#include <cstring>
+
+using molv::string;
+using molv::vector;
+
+// One member of a state archive, read into memory of its own so the
+// archive can be closed before it is written anew.
+struct ArchiveMember {
+  string name;
+  vector<uint8_t> data;
+  time_t timestamp = 0;
+};
+
+namespace {
+
+constexpr uint32_t StateTag = 0x5A220000;
+constexpr uint32_t HeaderSize = 12;
+constexpr uint32_t PreviewWidth = 256;
+constexpr uint32_t PreviewHeight = 240;
+
+enum class Archive : uint32_t { Missing, Read, Damaged };
+
+// Every member of the archive at path. A file that is there but is no
+// readable archive, or one whose member cannot be extracted, is Damaged:
+// it is never replaced, so nothing of it is lost.
+auto readArchive(const string& path, vector<ArchiveMember>& members) -> Archive {
+  members.reset();
+  if(!molv::file::exists(path)) return Archive::Missing;
+  molv::Decode::ZIP zip;
+  if(!zip.open(path)) return Archive::Damaged;
+  for(auto& file : zip.file) {
+    ArchiveMember member{file.name, zip.extract(file), file.timestamp};
+    if(member.data.size() != file.size) return members.reset(), Archive::Damaged;
+    members.append(std::move(member));
+  }
+  return Archive::Read;
+}
+
+auto read32(const uint8_t* data) -> uint32_t {
+  return data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24;
+}
+
+auto append32(vector<uint8_t>& output, uint32_t value) -> void {
+  for(uint32_t n = 0; n < 4; n++) output.append(uint8_t(value >> n * 8));
+}
+
+// A state name: a category and a name within it, neither of which may
+// steer a path out of the states folder or hide in a control character.
+auto safeStateName(const string& name) -> bool {
+  auto slash = name.find("/");
+  if(!slash || *slash == 0 || *slash + 1 >= name.size()) return false;
+  string rest = molv::slice(name, int32_t(*slash + 1));
+  if(rest.find("/") || name.find("\\") || name.find(":") || name.find("..")) return false;
+  for(char c : name) {
+    if(uint8_t(c) < 0x20 || uint8_t(c) == 0x7f) return false;
+  }
+  return true;
+}
+
+// Whether 1-byte-unit coded data holds packets for all of its stated
+// length: a cut entry would otherwise load with zeros in place of the
+// missing fields, which the core's header check cannot see.
+auto complete(const uint8_t* data, uint64_t size) -> bool {
+  if(size < 8) return false;
+  uint64_t length = 0;
+  for(uint32_t n = 0; n < 8; n++) length |= uint64_t(data[n]) << n * 8;
+  uint64_t position = 8, produced = 0;
+  while(produced < length) {
+    if(position >= size) return false;
+    uint8_t control = data[position++];
+    uint64_t units = control < 0x80 ? control + 1 : 1;
+    if(position + units > size) return false;
+    position += units;
+    produced += control < 0x80 ? units : (control & 0x7f) + 4;
+  }
+  return true;
+}
+
+auto stateFile(const string& folder, const string& name) -> string { return {folder, name, ".vkt"}; }
+
+}
+
+auto Program::gameLocation() const -> string {
+  if(!emulator || !emulator->loaded()) return {};
+  if(games.gameBoy.location.size()) return games.gameBoy.location;
+  return games.superFamicom.location;
+}
+
+auto Program::statePath() const -> string { return Storage::statePath(folders(), gameLocation()); }
+
+auto Program::showMessage(const string& text) -> void {
+  if(_hush) return;
+  statusMessage = text;
+  ui().showMessage(text);
+}
+
+auto Program::writeArchive(const string& path, const vector<ArchiveMember>& members) -> bool {
+  molv::directory::create(molv::Location::folder(path));
+  molv::Encode::ZIP zip(path);
+  for(auto& member : members) zip.append(member.name, member.data.data(), member.data.size(), member.timestamp);
+  return zip.finish();
+}
+
+auto Program::saveState(const string& name) -> bool {
+  if(!emulator || !emulator->loaded()) return false;
+  string shortName = molv::Location::file(name);
+  if(!safeStateName(name)) {
+    showMessage(string{translate("States.FailedToSave")}.replace("|", shortName));
+    return false;
+  }
+  auto state = emulator->serialize(true);
+  if(state.size() == 0) {
+    showMessage(string{translate("States.FailedToSave")}.replace("|", shortName));
+    return false;
+  }
+  auto codedState = molv::Encode::RLE<1>({state.data(), state.size()});
+
+  vector<uint8_t> codedPreview;
+  if(lastFrame.data && lastFrame.width && lastFrame.height) {
+    molv::image preview;
+    preview.transform(false, 15, 0x8000, 0x7c00, 0x03e0, 0x001f);
+    preview.allocate(lastFrame.width, lastFrame.height);
+    for(uint32_t y = 0; y < lastFrame.height; y++) {
+      auto source = (const uint8_t*)lastFrame.data + uint64_t(y) * lastFrame.pitch;
+      memcpy(preview.data() + y * preview.pitch(), source, lastFrame.width * 2);
+    }
+    if(preview.width() != PreviewWidth || preview.height() != PreviewHeight) {
+      preview.scale(PreviewWidth, PreviewHeight, true);
+    }
+    codedPreview = molv::Encode::RLE<2>({preview.data(), uint32_t(preview.pitch() * preview.height())});
+  }
+
+  vector<uint8_t> entry;
+  append32(entry, StateTag);
+  append32(entry, codedState.size());
+  append32(entry, codedPreview.size());
+  entry.append(codedState);
+  entry.append(codedPreview);
+
+  string path = statePath();
+  bool written = false;
+  if(path.endsWith("/")) {
+    string file = stateFile(path, name);
+    molv::directory::create(molv::Location::folder(file));
+    molv::file_buffer fp;
+    if(fp.open(file, molv::file_mode::write)) {
+      for(auto byte : entry) fp.write(byte);
+      written = fp.close();
+    }
+  } else {
+    string member{name, ".vkt"};
+    vector<ArchiveMember> members;
+    if(readArchive(path, members) != Archive::Damaged) {
+      vector<ArchiveMember> kept;
+      for(auto& old : members) {
+        if(old.name.endsWith(".vkt") && old.name != member) kept.append(std::move(old));
+      }
+      kept.append(ArchiveMember{member, std::move(entry), 0});
+      written = writeArchive(path, kept);
+    }
+  }
+  if(!written) {
+    showMessage(string{translate("States.UnableToWriteToDisk")}.replace("|", shortName));
+    return false;
+  }
+
+  if(name.beginsWith("Quick/")) {
+    ui().updateStateMenus();
+    shortName.replace("Slot", translate("Tools.SaveState.Slot"));
+  }
+  ui().stateEvent(name);
+  showMessage(string{translate("States.Saved")}.replace("|", shortName));
+  return true;
+}
+
+auto Program::readState(const string& name) -> vector<uint8_t> {
+  if(!emulator || !emulator->loaded() || !safeStateName(name)) return {};
+  string path = statePath();
+  vector<uint8_t> bytes;
+  if(path.endsWith("/")) {
+    bytes = molv::file::read(stateFile(path, name));
+  } else if(molv::file::exists(path)) {
+    molv::Decode::ZIP zip;
+    if(zip.open(path)) {
+      string member{name, ".vkt"};
+      for(auto& file : zip.file) {
+        if(file.name == member) {
+          bytes = zip.extract(file);
+          break;
+        }
+      }
+    }
+  }
+  if(bytes.size() < HeaderSize || read32(bytes.data()) != StateTag) return {};
+  return bytes;
+}
+
+auto Program::loadState(const string& name) -> bool {
+  string shortName = molv::Location::file(name);
+  auto bytes = readState(name);
+  if(!bytes.size()) {
+    showMessage(string{translate("States.NotFound")}.replace("|", shortName));
+    return false;
+  }
+  if(name == "Quick/Undo") saveRedoState();
+  else saveUndoState();
+
+  const uint8_t* coded = bytes.data() + HeaderSize;
+  uint64_t codedSize = bytes.size() - HeaderSize;
+  molv::vector<uint8_t> decoded;
+  if(complete(coded, codedSize)) decoded = molv::Decode::RLE<1>({coded, uint32_t(codedSize)});
+  molv::serializer state(decoded.data(), decoded.size());
+  // A file is never this process's own unsynchronized state.
+  if(decoded.size() && emulator->unserialize(state, false)) {
+    runner.rewindReset();
+    // A state from elsewhere breaks the movie's log of polls.
+    movieStop();
+    showMessage(translate("States.Loaded"));
+    return true;
+  }
+  showMessage(string{translate("States.incompatibleFormat")}.replace("|", shortName));
+  return false;
+}
+
+auto Program::statePreview(const vector<uint8_t>& entry) -> vector<uint8_t> {
+  if(entry.size() < HeaderSize || read32(entry.data()) != StateTag) return {};
+  uint64_t stateSize = read32(entry.data() + 4), previewSize = read32(entry.data() + 8);
+  if(previewSize == 0 || HeaderSize + stateSize + previewSize > entry.size()) return {};
+  auto preview = molv::Decode::RLE<2>({entry.data() + HeaderSize + stateSize, uint32_t(previewSize)});
+  if(preview.size() != PreviewWidth * PreviewHeight * 2) return {};
+  return preview;
+}
+
+auto Program::saveUndoState() -> bool {
+  _hush++;
+  bool saved = saveState("Quick/Undo");
+  _hush--;
+  return saved;
+}
+
+auto Program::saveRedoState() -> bool {
+  _hush++;
+  bool saved = saveState("Quick/Redo");
+  _hush--;
+  return saved;
+}
+
+auto Program::removeState(const string& name) -> bool {
+  if(!emulator || !emulator->loaded() || !safeStateName(name)) return false;
+  string path = statePath();
+  bool removed = false;
+  if(path.endsWith("/")) {
+    removed = molv::file::remove(stateFile(path, name));
+  } else {
+    vector<ArchiveMember> members;
+    if(readArchive(path, members) != Archive::Read) return false;
+    string member{name, ".vkt"};
+    vector<ArchiveMember> kept;
+    for(auto& old : members) {
+      if(old.name == member) removed = true;
+      else kept.append(std::move(old));
+    }
+    if(removed) removed = kept.size() ? writeArchive(path, kept) : molv::file::remove(path);
+  }
+  if(removed) {
+    ui().updateStateMenus();
+    ui().stateEvent(name);
+  }
+  return removed;
+}
+
+auto Program::renameState(const string& from, const string& to) -> bool {
+  if(!emulator || !emulator->loaded() || !safeStateName(from) || !safeStateName(to)) return false;
+  string path = statePath();
+  bool renamed = false;
+  if(path.endsWith("/")) {
+    renamed = molv::host::rename(stateFile(path, from).data(), stateFile(path, to).data()) == 0;
+  } else {
+    vector<ArchiveMember> members;
+    if(readArchive(path, members) != Archive::Read) return false;
+    string source{from, ".vkt"}, target{to, ".vkt"};
+    for(auto& member : members) {
+      if(member.name == source) member.name = target, renamed = true;
+    }
+    // Nothing changes on disk when nothing was renamed.
+    if(renamed) renamed = writeArchive(path, members);
+  }
+  if(renamed) ui().stateEvent(to);
+  return renamed;
+}
+
+auto Program::availableStates(const string& prefix) -> vector<State> {
+  vector<State> states;
+  if(!emulator || !emulator->loaded()) return states;
+  string path = statePath();
+  if(path.endsWith("/")) {
+    auto files = molv::directory::files(string{path, prefix}, "*.vkt");
+    files.isort();
+    for(auto& file : files) {
+      string name{prefix, file};
+      name.removeSuffix(".vkt", 1);
+      states.append(State{name, fileModificationTime(string{path, prefix, file})});
+    }
+  } else if(molv::file::exists(path)) {
+    molv::Decode::ZIP zip;
+    if(!zip.open(path)) return states;
+    string pattern{prefix, "*.vkt"};
+    for(auto& file : zip.file) {
+      if(!file.name.match(pattern.data())) continue;
+      string name = file.name;
+      name.removeSuffix(".vkt", 1);
+      states.append(State{name, int64_t(file.timestamp)});
+    }
+  }
+  return states;
+}
+
+auto Program::hasState(const string& name) -> bool {
+  if(!emulator || !emulator->loaded()) return false;
+  string path = statePath();
+  if(path.endsWith("/")) return molv::host::isFile(stateFile(path, name).data());
+  string category;
+  if(auto slash = name.find("/")) category = molv::slice(name, 0, int32_t(*slash + 1));
+  else category = {name, "/"};
+  for(auto& state : availableStates(category)) {
+    if(state.name == name) return true;
+  }
+  return false;
+}

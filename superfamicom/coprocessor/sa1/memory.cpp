@@ -1,0 +1,245 @@
+// The SA-1's memories, the ROM window both processors share, the SA-1's own
+// bus with its costs and conflicts, and the S-CPU's handlers. The bus decodes
+// with masks and calls the memories directly.
+
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
+
+#include <superfamicom/cpu/cpu.hpp>
+#include <superfamicom/memory/bus.hpp>
+#include <superfamicom/system/configuration.hpp>
+
+namespace SuperFamicom {
+
+namespace {
+  auto isROM(uint32_t address) -> bool {
+    return (address & 0x408000) == 0x008000 || (address & 0xc00000) == 0xc00000;
+  }
+  auto isBWRAM(uint32_t address) -> bool {
+    return (address & 0x40e000) == 0x006000 || (address & 0xd00000) == 0x400000;
+  }
+  auto isIRAM(uint32_t address) -> bool {
+    return (address & 0x40f800) == 0x000000 || (address & 0x40f800) == 0x003000;
+  }
+  auto fold(uint32_t address) -> uint32_t {
+    if((address & 0x408000) == 0x008000) return (address >> 2 & 0x200000) | (address >> 1 & 0x1f8000) | (address & 0x7fff);
+    return address;
+  }
+  auto delayedSync() -> bool { return configuration.hacks.coprocessor.delayedSync; }
+}
+
+// Memories.
+
+auto SA1::ROM::read(uint32_t address, uint8_t data) -> uint8_t {
+  return _size ? _data[Bus::mirror(address, _size)] : data;
+}
+
+auto SA1::IRAM::read(uint32_t address, uint8_t data) -> uint8_t {
+  return _size ? _data[Bus::mirror(address, _size)] : data;
+}
+
+auto SA1::IRAM::write(uint32_t address, uint8_t data) -> void {
+  if(_size) _data[Bus::mirror(address, _size)] = data;
+}
+
+auto SA1::BWRAM::read(uint32_t address, uint8_t data) -> uint8_t {
+  return _size ? _data[Bus::mirror(address, _size)] : data;
+}
+
+auto SA1::BWRAM::write(uint32_t address, uint8_t data) -> void {
+  if(_size) _data[Bus::mirror(address, _size)] = data;
+}
+
+// The shared ROM window.
+
+auto SA1::ROM::readPhysical(uint32_t address, uint8_t data) -> uint8_t {
+  return read(address, data);
+}
+
+auto SA1::ROM::readMapped(uint32_t address, uint8_t data) -> uint8_t {
+  address &= 0xffffff;
+  if(sa1.cpuNmiVectorSwitch && (address == 0x007fea || address == 0x007feb)) {
+    return uint8_t(sa1.cpuNmiVector >> (address & 1) * 8);
+  }
+  if(sa1.cpuIrqVectorSwitch && (address == 0x007fee || address == 0x007fef)) {
+    return uint8_t(sa1.cpuIrqVector >> (address & 1) * 8);
+  }
+  bool lo = address <= 0x3fffff;
+  bool mode[4] = {sa1.bankModeC, sa1.bankModeD, sa1.bankModeE, sa1.bankModeF};
+  uint32_t bank[4] = {sa1.bankC, sa1.bankD, sa1.bankE, sa1.bankF};
+  uint32_t slot = address >> 20 & 3;
+  if(lo && !mode[slot]) return readPhysical(address & 0x3fffff, data);
+  return readPhysical((bank[slot] & 7) << 20 | (address & 0xfffff), data);
+}
+
+auto SA1::ROM::readFolded(uint32_t address, uint8_t data) -> uint8_t {
+  return readMapped(fold(address), data);
+}
+
+// Conflicts: the S-CPU on the same memory in the same moment.
+
+auto SA1::ROM::conflict() const -> bool {
+  if(delayedSync()) return false;
+  uint32_t a = cpu.busAddress;
+  return (a & 0x408000) == 0x008000 || (a & 0xc00000) == 0xc00000;
+}
+
+auto SA1::BWRAM::conflict() const -> bool {
+  if(delayedSync()) return false;
+  uint32_t a = cpu.busAddress;
+  return (a & 0x40e000) == 0x006000 || (a & 0xf00000) == 0x400000;
+}
+
+auto SA1::IRAM::conflict() const -> bool {
+  if(delayedSync()) return false;
+  uint32_t a = cpu.busAddress;
+  return (a & 0x40f800) == 0x003000 && cpu.refreshState != 1;
+}
+
+// The SA-1's bus.
+
+auto SA1::idle() -> void {
+  step();
+}
+
+auto SA1::idleJump() -> void {
+  if(isROM(r.pc)) {
+    step();
+    if(rom.conflict()) step();
+  }
+}
+
+auto SA1::idleBranch() -> void {
+  if(r.pc & 1) idleJump();
+}
+
+auto SA1::read(uint32_t address) -> uint8_t {
+  address &= 0xffffff;
+  busAddress = address;
+  uint8_t data = busData;
+
+  if((address & 0x40fe00) == 0x002200) {
+    step();
+    return busData = readIO(address, data);
+  }
+  if(isROM(address)) {
+    step();
+    if(rom.conflict()) step();
+    return busData = rom.readFolded(address, data);
+  }
+  if(isBWRAM(address)) {
+    step();
+    step();
+    if(bwram.conflict()) step();
+    if(bwram.conflict()) step();
+    if((address & 0x600000) == 0x600000) return busData = bwram.readBitmap(address & 0xfffff, data);
+    if((address & 0xf00000) == 0x400000) return busData = bwram.read(address, data);
+    return busData = bwram.readSA1(address, data);
+  }
+  if(isIRAM(address)) {
+    step();
+    if(iram.conflict()) step();
+    if(iram.conflict()) step();
+    return busData = iram.read(address, data);
+  }
+  step();
+  return data;
+}
+
+auto SA1::write(uint32_t address, uint8_t data) -> void {
+  address &= 0xffffff;
+  busAddress = address;
+  busData = data;
+
+  if((address & 0x40fe00) == 0x002200) {
+    step();
+    return writeIO(address, data);
+  }
+  if(isROM(address)) {
+    step();
+    if(rom.conflict()) step();
+    return;
+  }
+  if(isBWRAM(address)) {
+    step();
+    step();
+    if(bwram.conflict()) step();
+    if(bwram.conflict()) step();
+    if((address & 0x600000) == 0x600000) return bwram.writeBitmap(address & 0xfffff, data);
+    if((address & 0xf00000) == 0x400000) return bwram.write(address, data);
+    return bwram.writeSA1(address, data);
+  }
+  if(isIRAM(address)) {
+    step();
+    if(iram.conflict()) step();
+    if(iram.conflict()) step();
+    return iram.write(address, data);
+  }
+  step();
+}
+
+auto SA1::readDisassembler(uint32_t address) -> uint8_t {
+  return bus.read(address, busData);
+}
+
+// BW-RAM views.
+
+auto SA1::BWRAM::readSA1(uint32_t address, uint8_t data) -> uint8_t {
+  if(sa1.sa1BwramBitmap) return readBitmap(((uint32_t(sa1.sa1BwramBlock) << 13) + (address & 0x1fff)) & 0xfffff, data);
+  return read(((sa1.sa1BwramBlock & 0x1f) << 13) + (address & 0x1fff), data);
+}
+
+auto SA1::BWRAM::writeSA1(uint32_t address, uint8_t data) -> void {
+  if(sa1.sa1BwramBitmap) return writeBitmap(((uint32_t(sa1.sa1BwramBlock) << 13) + (address & 0x1fff)) & 0xfffff, data);
+  write(((sa1.sa1BwramBlock & 0x1f) << 13) + (address & 0x1fff), data);
+}
+
+auto SA1::BWRAM::readBitmap(uint32_t pixel, uint8_t) -> uint8_t {
+  if(!_size) return 0;
+  if(sa1.bitmap2bpp) {
+    uint8_t byte = read(pixel >> 2 & 0xfffff, 0);
+    return byte >> (pixel & 3) * 2 & 3;
+  }
+  uint8_t byte = read(pixel >> 1 & 0xfffff, 0);
+  return byte >> (pixel & 1) * 4 & 15;
+}
+
+auto SA1::BWRAM::writeBitmap(uint32_t pixel, uint8_t data) -> void {
+  if(!_size) return;
+  if(sa1.bitmap2bpp) {
+    uint32_t address = pixel >> 2 & 0xfffff;
+    uint32_t shift = (pixel & 3) * 2;
+    uint8_t byte = read(address, 0);
+    return write(address, uint8_t((byte & ~(3 << shift)) | (data & 3) << shift));
+  }
+  uint32_t address = pixel >> 1 & 0xfffff;
+  uint32_t shift = (pixel & 1) * 4;
+  uint8_t byte = read(address, 0);
+  write(address, uint8_t((byte & ~(15 << shift)) | (data & 15) << shift));
+}
+
+// The S-CPU's handlers.
+
+auto SA1::BWRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
+  cpu.synchronizeCoprocessors();
+  if(address < 0x2000) address = uint32_t(sa1.cpuBwramBlock) * 0x2000 + address;
+  if(dma) return sa1.dmaCC1Read(address);
+  return read(address, data);
+}
+
+auto SA1::BWRAM::writeCPU(uint32_t address, uint8_t data) -> void {
+  cpu.synchronizeCoprocessors();
+  if(address < 0x2000) address = uint32_t(sa1.cpuBwramBlock) * 0x2000 + address;
+  write(address, data);
+}
+
+auto SA1::IRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
+  cpu.synchronizeCoprocessors();
+  return read(address, data);
+}
+
+auto SA1::IRAM::writeCPU(uint32_t address, uint8_t data) -> void {
+  cpu.synchronizeCoprocessors();
+  write(address, data);
+}
+
+}

@@ -1,0 +1,181 @@
+#include <superfamicom/ppu-fast/worker-group.hpp>
+
+#include <chrono>
+
+namespace SuperFamicom {
+
+namespace {
+  using Clock = std::chrono::steady_clock;
+
+  // Long enough for a helper to finish the items in its hands on a quiet
+  // machine, short enough to cost nothing worth counting when it does not.
+  constexpr auto SpinLimit = std::chrono::microseconds(5);
+
+  inline auto relax() -> void {
+    #if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+    #endif
+  }
+
+  // The running estimate of a cost: the first measurement, then halfway to
+  // each new one.
+  auto blend(double estimate, double measured) -> double {
+    return estimate > 0 ? (estimate + measured) / 2 : measured;
+  }
+}
+
+WorkerGroup::~WorkerGroup() {
+  stop();
+}
+
+auto WorkerGroup::stop() -> void {
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wake.notify_all();
+  for(auto& helper : helpers) helper.join();
+  helpers.clear();
+  std::lock_guard lock(mutex);
+  stopping = false;
+}
+
+auto WorkerGroup::resize(uint32_t wanted) -> void {
+  uint32_t limit = availableCores();
+  if(wanted > limit) wanted = limit;
+  if(wanted < 1) wanted = 1;
+  if(wanted == members()) return;
+  stop();
+  helpers.reserve(wanted - 1);
+  for(uint32_t n = 1; n < wanted; n++) helpers.emplace_back([this] { helperMain(); });
+  helpersWanted = wanted - 1;
+  aloneCost = sharedCost = 0;
+  largeBatches = 0;
+}
+
+auto WorkerGroup::passWakeUps() -> uint32_t {
+  uint32_t passed = unnotified < 2 ? unnotified : 2;
+  unnotified -= passed;
+  return passed;
+}
+
+auto WorkerGroup::helperMain() -> void {
+  std::unique_lock lock(mutex);
+  uint32_t seen = published;  // batches before this helper are none of its business
+  while(true) {
+    wake.wait(lock, [&] { return stopping || (published != seen && tickets); });
+    if(stopping) return;
+    seen = published;
+    tickets--;
+    uint32_t passed = passWakeUps();
+    lock.unlock();
+    for(uint32_t n = 0; n < passed; n++) wake.notify_one();
+    work(seen, true);
+    lock.lock();
+  }
+}
+
+auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
+  const uint32_t share = 2 * members();
+  uint32_t items = 0;
+  uint64_t word = batch.load(std::memory_order_acquire);
+  while(generationOf(word) == generation && nextOf(word) < countOf(word)) {
+    // Large chunks while much is left, single items towards the end, so
+    // that the members finish together.
+    uint32_t first = nextOf(word);
+    uint32_t left = countOf(word) - first;
+    uint32_t chunk = left / share ? left / share : 1;
+    if(!batch.compare_exchange_weak(word, word + chunk, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+    // The batch cannot end before these items are done, so its task and
+    // context stay those of this generation.
+    if(helper && items == 0) arrivals.fetch_add(1, std::memory_order_relaxed);
+    for(uint32_t item = first; item < first + chunk; item++) task(context, base + item);
+    items += chunk;
+    if(finished.fetch_add(chunk, std::memory_order_acq_rel) + chunk == countOf(word)) {
+      // The caller may be asleep waiting for these last items.
+      std::lock_guard lock(mutex);
+      done.notify_one();
+    }
+    word = batch.load(std::memory_order_acquire);
+  }
+  return items;
+}
+
+auto WorkerGroup::chooseHelpers(uint32_t count) -> uint32_t {
+  if(helpers.empty()) return 0;
+  bool alone = aloneCost > 0 && sharedCost > 0 && aloneCost <= sharedCost;
+  if(count >= MeasuringItems) {
+    // Time the group first, then the caller alone, then keep the quicker
+    // way with a look at the other one now and then.
+    if(sharedCost == 0) alone = false;
+    else if(aloneCost == 0) alone = true;
+    else if(++largeBatches % ProbeInterval == 0) alone = !alone;
+  }
+  return alone ? 0 : helpersWanted;
+}
+
+auto WorkerGroup::learn(uint32_t count, uint32_t woken, uint32_t arrived, double nanoseconds) -> void {
+  if(count < MeasuringItems) return;
+  double cost = nanoseconds / count;
+  if(woken == 0) {
+    aloneCost = blend(aloneCost, cost);
+    return;
+  }
+  sharedCost = blend(sharedCost, cost);
+  uint32_t limit = uint32_t(helpers.size());
+  helpersWanted = arrived + 1 < limit ? arrived + 1 : limit;
+}
+
+auto WorkerGroup::run(uint32_t count, Task task, void* context) -> void {
+  this->task = task;
+  this->context = context;
+  for(uint32_t first = 0; first < count; first += MaximumItems) {
+    runBatch(first, count - first < MaximumItems ? count - first : MaximumItems);
+  }
+}
+
+auto WorkerGroup::runBatch(uint32_t first, uint32_t count) -> void {
+  base = first;
+  uint32_t woken = count > 1 ? chooseHelpers(count) : 0;
+  if(woken == 0) {
+    auto start = Clock::now();
+    for(uint32_t item = 0; item < count; item++) task(context, first + item);
+    last = {count, 0, 0};
+    learn(count, 0, 0, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+    return;
+  }
+
+  auto start = Clock::now();
+  finished.store(0, std::memory_order_relaxed);
+  arrivals.store(0, std::memory_order_relaxed);
+  uint32_t generation, passed;
+  {
+    std::lock_guard lock(mutex);
+    generation = ++published;
+    tickets = unnotified = woken;
+    passed = passWakeUps();
+    batch.store(uint64_t(generation) << 32 | uint64_t(count) << 16, std::memory_order_release);
+  }
+  for(uint32_t n = 0; n < passed; n++) wake.notify_one();
+
+  uint32_t callerItems = work(generation, false);
+
+  // Nothing is left to take; wait for the items other members still hold.
+  if(finished.load(std::memory_order_acquire) != count) {
+    auto spinStart = Clock::now();
+    for(uint32_t spin = 1; finished.load(std::memory_order_acquire) != count; spin++) {
+      relax();
+      if(spin % 64 == 0 && Clock::now() - spinStart > SpinLimit) {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return finished.load(std::memory_order_acquire) == count; });
+        break;
+      }
+    }
+  }
+
+  uint32_t arrived = arrivals.load(std::memory_order_relaxed);
+  last = {callerItems, woken, arrived};
+  learn(count, woken, arrived, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+}
+
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// SuperFamicom::WorkerGroup: helper threads for the fast renderer's flush.
+//
+// run() hands out the items of a batch to whoever asks first: the calling
+// thread takes items itself from the start, and each helper that wakes in
+// time takes some too. So the caller never waits for a helper that has not
+// started: on a busy machine, where helpers may not be scheduled for
+// milliseconds, it simply does the batch alone. It waits only for items
+// already taken and still being worked on.
+//
+// Helpers sleep on a condition variable between batches; nobody spins for
+// more than a few microseconds. A group never has more members (the caller
+// and its helpers) than the cores the process may run on. It wakes as many
+// helpers as came in time to the last large batch, plus one, and it times
+// its large batches: when batches done alone have been quicker than batches
+// shared out (on a machine whose cores are all taken, waking helpers only
+// takes the processor from the caller), it wakes none, trying the group
+// again now and then.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace SuperFamicom {
+
+class WorkerGroup {
+public:
+  // One item of a batch; items of one batch may run at once on any members.
+  using Task = void (*)(void* context, uint32_t item);
+  static constexpr uint32_t MaximumItems = 0xffff;
+  // Batches of at least this many items are timed and count helpers.
+  static constexpr uint32_t MeasuringItems = 64;
+  // One large batch in this many runs the way not chosen, to time it anew.
+  static constexpr uint32_t ProbeInterval = 32;
+
+  WorkerGroup() = default;
+  ~WorkerGroup();
+  WorkerGroup(const WorkerGroup&) = delete;
+  auto operator=(const WorkerGroup&) -> WorkerGroup& = delete;
+
+  // The cores this process may run on (at least 1): the affinity mask, and
+  // on Linux the control group's processor quota.
+  static auto availableCores() -> uint32_t;
+
+  // Members wanted, the caller included, kept to 1 - availableCores().
+  // Helpers start and stop here, never while a batch runs.
+  auto resize(uint32_t members) -> void;
+  auto members() const -> uint32_t { return uint32_t(helpers.size()) + 1; }
+
+  // task(context, i) for every i below count, then returns; more than
+  // MaximumItems go in several batches. Not reentrant: one caller at a time.
+  auto run(uint32_t count, Task task, void* context) -> void;
+
+  // What the last batch was like: items the caller did itself, helpers
+  // woken for it, and helpers that took part.
+  struct Report {
+    uint32_t callerItems = 0;
+    uint32_t helpersWoken = 0;
+    uint32_t helpersArrived = 0;
+  };
+  auto lastBatch() const -> const Report& { return last; }
+
+private:
+  // The batch word: generation in bits 32-63, item count in 16-31, next
+  // item in 0-15. Members take items by moving next forward in one
+  // compare-and-swap, so nobody takes an item of a batch that has ended (its
+  // generation would differ) nor one past the count.
+  static constexpr auto generationOf(uint64_t word) -> uint32_t { return uint32_t(word >> 32); }
+  static constexpr auto countOf(uint64_t word) -> uint32_t { return uint32_t(word >> 16) & 0xffff; }
+  static constexpr auto nextOf(uint64_t word) -> uint32_t { return uint32_t(word) & 0xffff; }
+
+  // Takes and does items of batch |generation| until none is left; returns
+  // how many it did.
+  auto work(uint32_t generation, bool helper) -> uint32_t;
+  auto runBatch(uint32_t first, uint32_t count) -> void;
+  auto helperMain() -> void;
+  // Passes wake-ups on (two at most, under the lock): the woken pass them on
+  // again, so the caller makes two calls however many helpers come.
+  auto passWakeUps() -> uint32_t;
+  auto stop() -> void;
+  // How many helpers the next batch wakes.
+  auto chooseHelpers(uint32_t count) -> uint32_t;
+  auto learn(uint32_t count, uint32_t woken, uint32_t arrived, double nanoseconds) -> void;
+
+  std::vector<std::thread> helpers;
+  std::atomic<uint64_t> batch{0};
+  std::atomic<uint32_t> finished{0};  // items of the current batch done
+  std::atomic<uint32_t> arrivals{0};  // helpers that took an item of it
+  Task task = nullptr;
+  void* context = nullptr;
+  uint32_t base = 0;                  // the first item of the batch
+  Report last;
+
+  // The choice between waking helpers and not: nanoseconds per item of
+  // recent large batches each way (0: not timed yet).
+  uint32_t helpersWanted = 0;       // when helpers are woken at all
+  double aloneCost = 0;
+  double sharedCost = 0;
+  uint32_t largeBatches = 0;
+
+  std::mutex mutex;
+  std::condition_variable wake;     // helpers: a batch or the stop
+  std::condition_variable done;     // the caller: the last item is done
+  uint32_t published = 0;           // generation of the latest batch
+  uint32_t tickets = 0;             // helpers still to join it
+  uint32_t unnotified = 0;          // of those, not yet woken by anyone
+  bool stopping = false;
+};
+
+}

@@ -1,0 +1,214 @@
+#include "running.hpp"
+
+namespace {
+
+using namespace tarquil::test;
+
+struct Movies : RunningGame {
+  // Plays passes with the pad's button held on every third frame; returns
+  // what the game saw of the pad, frame by frame.
+  auto play(uint32_t count) -> std::vector<uint32_t> {
+    std::vector<uint32_t> seen;
+    for(uint32_t n = 0; n < count; n++) {
+      shell.pad = n % 3 == 0;
+      program.main();
+      seen.push_back(pad());
+    }
+    return seen;
+  }
+  auto u32(const std::string& bytes, size_t offset) -> uint32_t {
+    uint32_t value = 0;
+    for(uint32_t n = 0; n < 4; n++) value |= uint32_t(uint8_t(bytes[offset + n])) << n * 8;
+    return value;
+  }
+};
+
+TEST_F(Movies, RecordedPlayReplaysFromItsState) {
+  open();
+  passes(3);
+  shell.polls = 0;
+  program.movieRecord(false);
+  EXPECT_EQ(lastMessage(), "Movie recording started");
+  EXPECT_EQ(shell.menuModes.back(), 2u);
+  uint32_t start = counter();
+  auto recorded = play(12);
+  uint32_t polls = shell.polls;
+  ASSERT_GT(polls, 12u);
+  EXPECT_NE(std::count(recorded.begin(), recorded.end(), 0u), 12);  // the button reached the game
+
+  shell.savePath = at("run");  // the extension is added
+  program.movieStop();
+  EXPECT_EQ(lastMessage(), "Movie recorded");
+  EXPECT_EQ(shell.fileDialogs.back(), "Movies.SaveMovie");
+  EXPECT_EQ(shell.menuModes.back(), 0u);
+  std::string file = contents("run.vkv");
+  ASSERT_GE(file.size(), 8u);
+  EXPECT_EQ(file.substr(0, 4), "VKV1");
+  uint32_t size = u32(file, 4);
+  EXPECT_EQ(file.substr(8, 4), "VKT1");  // a synchronized state of the core
+  EXPECT_EQ(file.size(), 8 + size + 2 * polls);
+
+  // Played back with the pad left alone, the game sees the recorded pad.
+  passes(5);
+  shell.openPath = at("run.vkv");
+  program.moviePlay();
+  EXPECT_EQ(lastMessage(), "Movie playback started");
+  EXPECT_EQ(counter(), start);
+  std::vector<uint32_t> replayed;
+  for(uint32_t n = 0; n < 12; n++) {
+    shell.pad = 0;
+    program.main();
+    replayed.push_back(pad());
+  }
+  EXPECT_EQ(replayed, recorded);
+  // The last logged poll stopped the playback in its own call.
+  EXPECT_EQ(program.movie.mode, 0u);
+  EXPECT_EQ(lastMessage(), "Movie playback stopped");
+  shell.pad = 1;
+  passes(2);
+  EXPECT_NE(pad(), 0u);  // live input again
+}
+
+TEST_F(Movies, ResetAndRecordStartsFromPowerOn) {
+  open();
+  passes(5);
+  program.movieRecord(true);
+  EXPECT_EQ(console.options.back(), "Hacks/Entropy=None");
+  EXPECT_LE(counter(), 1u);
+  auto recorded = play(6);
+  shell.savePath = at("reset.vkv");
+  program.movieStop();
+  std::string file = contents("reset.vkv");
+  ASSERT_GE(file.size(), 8u);
+  EXPECT_EQ(u32(file, 4), 0u);
+
+  passes(4);
+  shell.openPath = at("reset.vkv");
+  program.moviePlay();
+  EXPECT_LE(counter(), 1u);  // powered on afresh
+  std::vector<uint32_t> replayed;
+  for(uint32_t n = 0; n < 6; n++) {
+    shell.pad = 0;
+    program.main();
+    replayed.push_back(pad());
+  }
+  EXPECT_EQ(replayed, recorded);
+}
+
+TEST_F(Movies, BadFilesAreRefusedWithoutTouchingTheGame) {
+  open();
+  passes(2);
+  auto synchronized = console.serialize(true);
+  auto unsynchronized = console.serialize(false);
+  auto movie = [](const char* signature, const molv::serializer& state, uint32_t claimed, const std::string& log) {
+    std::string bytes = signature;
+    for(uint32_t n = 0; n < 4; n++) bytes += char(claimed >> n * 8);
+    bytes.append((const char*)state.data(), state.size());
+    return bytes + log;
+  };
+  molv::serializer none;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+    {"other signature", movie("VKV2", synchronized, synchronized.size(), "")},
+    {"other signature, power-on", movie("XXXX", none, 0, "ab")},
+    {"state cut short", movie("VKV1", synchronized, synchronized.size() + 1, "")},
+    {"unsynchronized state", movie("VKV1", unsynchronized, unsynchronized.size(), "ab")},
+    {"shorter than its header", "VKV1\x01"},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    put("bad.vkv", item.bytes);
+    shell.openPath = at("bad.vkv");
+    passes(1);
+    uint32_t before = counter();
+    shell.messages.clear();
+    program.moviePlay();
+    EXPECT_EQ(lastMessage(), "Movie format is not supported");
+    EXPECT_EQ(program.movie.mode, 0u);
+    EXPECT_EQ(counter(), before);
+  }
+  // A file that cannot be opened says nothing.
+  shell.messages.clear();
+  shell.openPath = at("missing.vkv");
+  program.moviePlay();
+  EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(Movies, AnOddTrailingByteIsIgnored) {
+  open();
+  std::string file = "VKV1";
+  file += std::string(4, '\0');
+  file += std::string("\x01\x00\x02\x00\x03", 5);
+  put("odd.vkv", file);
+  shell.openPath = at("odd.vkv");
+  program.moviePlay();
+  ASSERT_EQ(program.movie.mode, 1u);
+  EXPECT_EQ(program.movie.log.size(), 2u);
+  EXPECT_EQ(program.inputPoll(0, 1, 0), 1);
+  EXPECT_EQ(program.inputPoll(0, 1, 0), 2);
+  EXPECT_EQ(program.movie.mode, 0u);
+}
+
+TEST_F(Movies, BlockedInputIsLoggedAsZero) {
+  open();
+  passes(2);
+  settings.input.defocus = "Block";
+  shell.focus = false;
+  shell.pad = 1;
+  program.movieRecord(false);
+  passes(4);
+  ASSERT_GT(program.movie.log.size(), 0u);
+  EXPECT_EQ(std::count(program.movie.log.begin(), program.movie.log.end(), 0), int64_t(program.movie.log.size()));
+  program.movieStop();
+
+  // Playing back unfocused still returns the logged values.
+  put("one.vkv", std::string("VKV1\0\0\0\0\x01\x00\x01\x00", 12));
+  shell.openPath = at("one.vkv");
+  program.moviePlay();
+  EXPECT_EQ(program.inputPoll(0, 1, 0), 1);
+}
+
+TEST_F(Movies, WhatStopsOrRefusesARecording) {
+  open();
+  passes(2);
+  // Nothing to start from: no recording.
+  console.emptyStates = true;
+  program.movieRecord(false);
+  EXPECT_EQ(program.movie.mode, 0u);
+  EXPECT_EQ(lastMessage(), "Movie could not be recorded");
+  console.emptyStates = false;
+
+  // Record while recording does nothing.
+  program.movieRecord(false);
+  ASSERT_EQ(program.movie.mode, 2u);
+  passes(2);
+  auto logged = program.movie.log.size();
+  program.movieRecord(true);
+  EXPECT_EQ(program.movie.log.size(), logged);
+
+  // A state load stops the movie (no file chosen: not recorded).
+  ASSERT_TRUE(program.saveState("Quick/Slot 1"));
+  ASSERT_TRUE(program.loadState("Quick/Slot 1"));
+  EXPECT_EQ(program.movie.mode, 0u);
+  EXPECT_NE(std::find(shell.messages.begin(), shell.messages.end(), "Movie not recorded"), shell.messages.end());
+
+  // So does a reset; a file that cannot be written is reported.
+  program.movieRecord(false);
+  shell.savePath = at("no/such/folder/run.vkv");
+  program.reset();
+  EXPECT_EQ(program.movie.mode, 0u);
+  EXPECT_NE(std::find(shell.messages.begin(), shell.messages.end(), "Movie could not be recorded"),
+            shell.messages.end());
+  EXPECT_FALSE(present("no"));
+
+  // Closing the game while recording offers the save.
+  program.movieRecord(false);
+  shell.fileDialogs.clear();
+  program.closeGame();
+  EXPECT_EQ(shell.fileDialogs, (std::vector<std::string>{"Movies.SaveMovie"}));
+}
+
+}

@@ -1,0 +1,138 @@
+#include "running.hpp"
+
+namespace {
+
+using namespace tarquil::test;
+
+using RunAhead = RunningGame;
+
+// How far the picture runs ahead of the kept machine with each setting
+// (9 from a hand-edited settings file acts as 4), and that every pass still
+// advances the kept machine by exactly one frame with one frame's sound.
+TEST_F(RunAhead, ShowsFramesAheadWhileTheMachineAdvancesOne) {
+  open();
+  passes(3);
+  uint32_t plainOffset = ahead();
+  shell.audioFrames = 0;
+  passes(10);
+  uint32_t plainSound = shell.audioFrames;
+  ASSERT_GT(plainSound, 0u);
+
+  for(uint32_t frames : {1u, 2u, 4u, 9u}) {
+    SCOPED_TRACE(frames);
+    settings.emulator.runAhead.frames = frames;
+    for(uint32_t n = 0; n < 5; n++) {
+      uint32_t before = counter(), outputs = shell.outputs;
+      shell.audioFrames = 0;
+      program.main();
+      EXPECT_EQ(counter(), before + 1);
+      EXPECT_EQ(shell.outputs, outputs + 1);  // one picture per pass
+      EXPECT_EQ(ahead(), plainOffset + std::min(frames, 4u));
+      // One frame's sound, not F + 1 frames' worth.
+      EXPECT_LE(shell.audioFrames * 10, plainSound + plainSound / 5);
+      EXPECT_GE(shell.audioFrames * 10, plainSound - plainSound / 5);
+    }
+  }
+}
+
+TEST_F(RunAhead, FastForwardRewindAndMoviesRunPlainFrames) {
+  open();
+  settings.emulator.runAhead.frames = 3;
+  passes(2);
+  uint32_t aheadOffset = ahead();
+  for(int held = 0; held < 3; held++) {
+    SCOPED_TRACE(held);
+    shell.fastForward = held == 0;
+    shell.rewind = held == 1;
+    if(held == 2) program.movieRecord(false);
+    passes(2);
+    EXPECT_EQ(ahead(), aheadOffset - 3);
+    shell.fastForward = shell.rewind = false;
+    if(held == 2) program.movieStop();
+    passes(1);
+    EXPECT_EQ(ahead(), aheadOffset);
+  }
+}
+
+TEST_F(RunAhead, FailedSnapshotsAndRestoresNeverSpeedTheGameUp) {
+  open();
+  settings.emulator.runAhead.frames = 4;
+  passes(2);
+  // No snapshot: the pass is one plain frame of the machine.
+  console.emptyStates = true;
+  uint32_t before = counter();
+  passes(3);
+  EXPECT_EQ(counter(), before + 3);
+  console.emptyStates = false;
+
+  // A refused restore leaves the machine ahead once, then run-ahead is off.
+  console.refuseStates = true;
+  before = counter();
+  program.main();
+  EXPECT_EQ(counter(), before + 5);
+  EXPECT_EQ(settings.emulator.runAhead.frames, 0u);
+  EXPECT_EQ(lastMessage(), "Settings.Enhancements.RunAhead.turnedOff");
+  before = counter();
+  passes(3);
+  EXPECT_EQ(counter(), before + 3);
+}
+
+// What keeps the loop from emulating, rule by rule.
+TEST_F(RunAhead, InactivePassesEmulateNothing) {
+  struct Case {
+    const char* name;
+    bool pause, advance, lock, focus;
+    const char* defocus;
+    bool runs;
+  };
+  const Case cases[] = {
+    {"running", false, false, false, true, "Pause", true},
+    {"paused", true, false, false, true, "Pause", false},
+    {"frame advance", false, true, false, true, "Pause", false},
+    {"own lock", false, false, true, true, "Pause", false},
+    {"unfocused, pause", false, false, false, false, "Pause", false},
+    {"unfocused, block", false, false, false, false, "Block", true},
+    {"unfocused, allow", false, false, false, false, "Allow", true},
+  };
+  open();
+  passes(2);
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    shell.pause = item.pause, shell.advance = item.advance, shell.focus = item.focus;
+    settings.input.defocus = item.defocus;
+    program.runner.frameAdvanceLock = item.advance;
+    program.lock = item.lock;
+    uint32_t before = counter();
+    program.main();
+    EXPECT_EQ(counter(), before + (item.runs ? 1 : 0));
+    program.lock = 0;
+  }
+  // Frame advance: each cleared lock lets exactly one frame through.
+  shell.advance = true, shell.focus = true, shell.pause = false;
+  program.runner.frameAdvanceLock = false;
+  uint32_t before = counter();
+  passes(3);
+  EXPECT_EQ(counter(), before + 1);
+  program.runner.frameAdvanceLock = false;
+  passes(3);
+  EXPECT_EQ(counter(), before + 2);
+}
+
+TEST_F(RunAhead, MemoryIsSavedAtTheInterval) {
+  settings.emulator.autoSaveMemory.enable = true;
+  settings.emulator.autoSaveMemory.interval = 30;
+  open();
+  shell.clock = 1000;
+  uint32_t saves = 0;
+  // The counter game has no save RAM: count the core's save calls through
+  // the time stamp the runner keeps.
+  for(uint64_t now : {1000u, 1010u, 1029u, 1030u, 1031u, 1060u}) {
+    shell.clock = now;
+    uint64_t last = program.runner.autoSaveTime;
+    program.main();
+    if(program.runner.autoSaveTime != last) saves++;
+  }
+  EXPECT_EQ(saves, 3u);  // the first frame, 1030 and 1060
+}
+
+}

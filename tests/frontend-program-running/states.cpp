@@ -1,0 +1,299 @@
+#include "running.hpp"
+
+#include <molv/decode/rle.hpp>
+#include <molv/decode/zip.hpp>
+#include <molv/encode/rle.hpp>
+#include <molv/encode/zip.hpp>
+
+namespace {
+
+using namespace tarquil::test;
+
+struct States : RunningGame {
+  auto archive() -> std::string { return "Counter.vkz"; }
+  auto members() -> std::vector<std::string> {
+    molv::Decode::ZIP zip;
+    std::vector<std::string> names;
+    if(!zip.open(at(archive()))) return names;
+    for(auto& file : zip.file) names.push_back(file.name.data());
+    return names;
+  }
+  // An entry around the given machine-state bytes.
+  static auto entry(const molv::vector<uint8_t>& state, uint32_t tag = 0x5A220000) -> std::string {
+    auto coded = molv::Encode::RLE<1>({state.data(), state.size()});
+    std::string bytes;
+    for(uint32_t value : {tag, uint32_t(coded.size()), 0u}) {
+      for(uint32_t n = 0; n < 4; n++) bytes += char(value >> n * 8);
+    }
+    bytes.append((const char*)coded.data(), coded.size());
+    return bytes;
+  }
+  auto stateBytes(bool synchronized) -> molv::vector<uint8_t> {
+    auto state = console.serialize(synchronized);
+    molv::vector<uint8_t> bytes;
+    for(uint32_t n = 0; n < state.size(); n++) bytes.append(state.data()[n]);
+    return bytes;
+  }
+  auto putArchive(const std::vector<std::pair<std::string, std::string>>& files) -> void {
+    molv::Encode::ZIP zip(at(archive()));
+    for(auto& [name, bytes] : files) zip.append(name.c_str(), (const uint8_t*)bytes.data(), bytes.size());
+    ASSERT_TRUE(zip.finish());
+  }
+};
+
+TEST_F(States, SaveLoadUndoAndRedo) {
+  open();
+  // Saved before any picture: no preview.
+  ASSERT_TRUE(program.saveState("Quick/Slot 2"));
+  auto bare = program.readState("Quick/Slot 2");
+  ASSERT_GE(bare.size(), 12u);
+  EXPECT_EQ(bare[8] | bare[9] << 8 | bare[10] << 16 | bare[11] << 24, 0);
+
+  passes(10);
+  uint32_t saved = counter();
+  ASSERT_TRUE(program.saveState("Quick/Slot 1"));
+  EXPECT_EQ(lastMessage(), "Saved [Slot 1]");
+  EXPECT_EQ(shell.stateMenus, 2u);
+  auto bytes = program.readState("Quick/Slot 1");
+  ASSERT_GE(bytes.size(), 12u);
+  EXPECT_EQ(std::string((const char*)bytes.data(), 4), std::string("\x00\x00\x22\x5a", 4));
+  uint32_t s = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | bytes[7] << 24;
+  uint32_t p = bytes[8] | bytes[9] << 8 | bytes[10] << 16 | bytes[11] << 24;
+  ASSERT_EQ(bytes.size(), 12u + s + p);
+  auto preview = Program::statePreview(bytes);
+  ASSERT_EQ(preview.size(), 122880u);
+  // The preview is the last picture: the backdrop shows the count.
+  uint16_t pixel = preview[512 * 100 + 20] | preview[512 * 100 + 21] << 8;
+  EXPECT_EQ(pixel, program.lastFrame.data[program.lastFrame.pitch / 2 * 108 + 10]);
+
+  passes(20);
+  uint32_t later = counter();
+  ASSERT_TRUE(program.loadState("Quick/Slot 1"));
+  EXPECT_EQ(lastMessage(), "Loaded");
+  EXPECT_EQ(counter(), saved);
+  // The hidden undo save showed nothing.
+  EXPECT_EQ(std::count(shell.messages.begin(), shell.messages.end(), "Saved [Undo]"), 0);
+
+  ASSERT_TRUE(program.loadState("Quick/Undo"));
+  EXPECT_EQ(counter(), later);
+  ASSERT_TRUE(program.loadState("Quick/Redo"));
+  EXPECT_EQ(counter(), saved);
+  ASSERT_TRUE(program.loadState("Quick/Undo"));
+  EXPECT_EQ(counter(), later);
+  // Each hidden save moved its member to the end.
+  EXPECT_EQ(members(), (std::vector<std::string>{"Quick/Slot 2.vkt", "Quick/Slot 1.vkt", "Quick/Undo.vkt",
+                                                  "Quick/Redo.vkt"}));
+
+  // Saving a slot again drops its old member and appends the new one.
+  ASSERT_TRUE(program.saveState("Quick/Slot 2"));
+  EXPECT_EQ(members().back(), "Quick/Slot 2.vkt");
+  EXPECT_EQ(members().size(), 4u);
+}
+
+TEST_F(States, NotFoundAndIncompatibleAreTold) {
+  open();
+  passes(3);
+  auto good = stateBytes(true);
+  // Cut inside the coded state: the missing bytes decode as zeros.
+  std::string cut = entry(good);
+  cut.resize(cut.size() / 2);
+  molv::vector<uint8_t> wrongHeader = good;
+  wrongHeader[0] ^= 0xff;
+  putArchive({
+    {"Quick/Slot 3.vkt", entry(good, 0x12345678)},
+    {"Quick/Slot 4.vkt", std::string("\x00\x00\x22\x5a", 4)},
+    {"Quick/Slot 5.vkt", cut},
+    {"Quick/Slot 6.vkt", entry(stateBytes(false))},
+    {"Quick/Slot 7.vkt", entry(wrongHeader)},
+    {"Quick/Slot 8.vkt", entry(good)},
+  });
+  struct Case {
+    const char* name;
+    const char* message;
+    bool undoWritten;
+  };
+  const Case cases[] = {
+    {"Quick/Slot 3", "[Slot 3] not found", false},  // another tag
+    {"Quick/Slot 4", "[Slot 4] not found", false},  // under 12 bytes
+    {"Quick/Slot 9", "[Slot 9] not found", false},  // no such member
+    {"Quick/Slot 5", "[Slot 5] is in incompatible format", true},
+    {"Quick/Slot 6", "[Slot 6] is in incompatible format", true},  // unsynchronized, not ours to trust
+    {"Quick/Slot 7", "[Slot 7] is in incompatible format", true},
+    {"Quick/Slot 8", "Loaded", true},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    program.removeState("Quick/Undo");
+    passes(1);
+    uint32_t before = counter();
+    bool loaded = program.loadState(item.name);
+    EXPECT_EQ(loaded, std::string(item.message) == "Loaded");
+    EXPECT_EQ(lastMessage(), item.message);
+    EXPECT_EQ(program.hasState("Quick/Undo"), item.undoWritten);
+    if(!loaded) {
+      EXPECT_EQ(counter(), before);
+    }
+  }
+}
+
+TEST_F(States, DamagedArchivesAreNeverReplaced) {
+  open();
+  passes(2);
+  std::string good = entry(stateBytes(true));
+  putArchive({{"Quick/Slot 1.vkt", good}, {"Managed/Boss.vkt", good}});
+  std::string whole = contents(archive());
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string crc = whole;
+  crc[30 + 16 + 40] ^= 0x55;  // inside the first member's data
+  std::string noEnd = whole.substr(0, whole.size() - 22);
+  const Case cases[] = {{"CRC-broken member", crc}, {"no end record", noEnd}, {"not an archive", "PK junk"}};
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    put(archive(), item.bytes);
+    EXPECT_FALSE(program.saveState("Quick/Slot 2"));
+    EXPECT_EQ(lastMessage(), "Unable to write [Slot 2] to disk");
+    EXPECT_FALSE(program.removeState("Managed/Boss"));
+    EXPECT_FALSE(program.renameState("Managed/Boss", "Managed/Dragon"));
+    EXPECT_FALSE(program.loadState("Quick/Slot 2"));
+    EXPECT_EQ(contents(archive()), item.bytes);
+  }
+  // The broken member alone is unreadable; its neighbour still loads.
+  put(archive(), crc);
+  EXPECT_EQ(program.readState("Quick/Slot 1").size(), 0u);
+  EXPECT_TRUE(program.loadState("Managed/Boss"));
+}
+
+TEST_F(States, PreviewSizesMustFitTheEntry) {
+  open();
+  passes(2);
+  ASSERT_TRUE(program.saveState("Quick/Slot 1"));
+  auto bytes = program.readState("Quick/Slot 1");
+  ASSERT_EQ(Program::statePreview(bytes).size(), 122880u);
+  struct Case {
+    const char* name;
+    uint32_t offset;  // of the size field to change
+    uint32_t add;
+    uint32_t cut;     // bytes cut from the end
+  };
+  for(auto item : {Case{"state size too large", 4, 1, 0}, Case{"preview size too large", 8, 1, 0},
+                   Case{"state size near 4 GiB", 4, 0xffffff00, 0}, Case{"entry cut short", 4, 0, 1}}) {
+    SCOPED_TRACE(item.name);
+    auto damaged = bytes;
+    uint32_t value = damaged[item.offset] | damaged[item.offset + 1] << 8 | damaged[item.offset + 2] << 16 |
+                     uint32_t(damaged[item.offset + 3]) << 24;
+    value += item.add;
+    for(uint32_t n = 0; n < 4; n++) damaged[item.offset + n] = uint8_t(value >> n * 8);
+    damaged.resize(damaged.size() - item.cut);
+    EXPECT_EQ(Program::statePreview(damaged).size(), 0u);
+  }
+}
+
+TEST_F(States, ASaveWhileTheArchiveIsOpenForReadingLeavesTheReaderWhole) {
+  open();
+  passes(2);
+  ASSERT_TRUE(program.saveState("Quick/Slot 1"));
+  std::string before = contents(archive());
+  molv::Decode::ZIP reader;
+  ASSERT_TRUE(reader.open(at(archive())));
+  auto held = reader.extract(reader.file[0]);
+  passes(1);
+  bool saved = program.saveState("Quick/Slot 2");
+  // The old mapping still reads what it read (an archive rewritten in
+  // place would fault here).
+  auto again = reader.extract(reader.file[0]);
+  EXPECT_TRUE(again.size() == held.size() && memcmp(again.data(), held.data(), held.size()) == 0);
+  reader.close();
+  if(saved) {
+    EXPECT_EQ(members(), (std::vector<std::string>{"Quick/Slot 1.vkt", "Quick/Slot 2.vkt"}));
+  } else {
+    // A host that will not replace a mapped file: told, and nothing lost.
+    EXPECT_EQ(lastMessage(), "Unable to write [Slot 2] to disk");
+    EXPECT_EQ(contents(archive()), before);
+  }
+}
+
+TEST_F(States, AnArchiveThatCannotBeWrittenIsReported) {
+  open();
+  folder(archive());  // a folder stands where the archive would go
+  EXPECT_FALSE(program.saveState("Quick/Slot 1"));
+  EXPECT_EQ(lastMessage(), "Unable to write [Slot 1] to disk");
+  EXPECT_TRUE(present(archive()));
+}
+
+TEST_F(States, ManagedNamesCannotSteerAPath) {
+  open();
+  for(const char* name : {"Managed/a/b", "Managed/..", "Managed/x\\y", "Managed/c:", "Managed/bell\x07",
+                          "Managed/", "NoCategory", "/Boss"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(program.saveState(name));
+    EXPECT_FALSE(present(archive()));
+  }
+  ASSERT_TRUE(program.saveState("Managed/Boss"));
+  EXPECT_EQ(lastMessage(), "Saved [Boss]");
+  EXPECT_EQ(shell.stateMenus, 0u);  // managed states leave the slot menus alone
+  EXPECT_TRUE(program.hasState("Managed/Boss"));
+  EXPECT_FALSE(program.hasState("Boss"));
+  EXPECT_FALSE(program.hasState("Quick/Boss"));
+}
+
+TEST_F(States, RenameRemoveAndListAnArchive) {
+  open();
+  for(const char* name : {"Managed/Boss", "Quick/Slot 3", "Managed/Alpha"}) ASSERT_TRUE(program.saveState(name));
+  auto listed = program.availableStates("Managed/");
+  ASSERT_EQ(listed.size(), 2u);  // archive order, not sorted
+  EXPECT_EQ(listed[0].name, "Managed/Boss");
+  EXPECT_EQ(listed[1].name, "Managed/Alpha");
+  EXPECT_GT(listed[0].date, 0);
+
+  EXPECT_TRUE(program.renameState("Managed/Boss", "Managed/Dragon"));
+  EXPECT_FALSE(program.renameState("Managed/Missing", "Managed/Other"));
+  EXPECT_EQ(members(), (std::vector<std::string>{"Managed/Dragon.vkt", "Quick/Slot 3.vkt", "Managed/Alpha.vkt"}));
+  EXPECT_EQ(shell.stateEvents.back(), "Managed/Dragon");
+
+  EXPECT_FALSE(program.removeState("Managed/Missing"));
+  EXPECT_TRUE(program.removeState("Managed/Dragon"));
+  EXPECT_TRUE(program.removeState("Managed/Alpha"));
+  EXPECT_TRUE(present(archive()));
+  EXPECT_TRUE(program.removeState("Quick/Slot 3"));
+  EXPECT_FALSE(present(archive()));  // the last member took the archive with it
+}
+
+TEST_F(States, AFolderGameKeepsFilesSortedWithoutCase) {
+  open(true);
+  for(const char* name : {"Quick/Slot 3", "Quick/Slot 2", "Quick/slot 10", "Managed/Boss"}) {
+    ASSERT_TRUE(program.saveState(name));
+  }
+  EXPECT_TRUE(present("Counter.sfc/velkor/states/Quick/Slot 3.vkt"));
+  EXPECT_TRUE(present("Counter.sfc/velkor/states/Managed/Boss.vkt"));
+  auto listed = program.availableStates("Quick/");
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].name, "Quick/slot 10");
+  EXPECT_EQ(listed[1].name, "Quick/Slot 2");
+  EXPECT_EQ(listed[2].name, "Quick/Slot 3");
+  EXPECT_GT(listed[0].date, 0);
+  EXPECT_TRUE(program.hasState("Managed/Boss"));
+  passes(4);
+  uint32_t later = counter();
+  EXPECT_TRUE(program.loadState("Quick/Slot 2"));
+  EXPECT_TRUE(program.loadState("Quick/Undo"));
+  EXPECT_EQ(counter(), later);
+  EXPECT_TRUE(program.renameState("Managed/Boss", "Managed/Dragon"));
+  EXPECT_TRUE(present("Counter.sfc/velkor/states/Managed/Dragon.vkt"));
+  EXPECT_TRUE(program.removeState("Managed/Dragon"));
+  EXPECT_FALSE(program.removeState("Managed/Dragon"));
+}
+
+TEST_F(States, NothingWithoutAGame) {
+  EXPECT_FALSE(program.saveState("Quick/Slot 1"));
+  EXPECT_FALSE(program.loadState("Quick/Slot 1"));
+  EXPECT_EQ(lastMessage(), "[Slot 1] not found");
+  EXPECT_EQ(program.readState("Quick/Slot 1").size(), 0u);
+  EXPECT_EQ(program.availableStates("Quick/").size(), 0u);
+  EXPECT_FALSE(program.hasState("Quick/Slot 1"));
+}
+
+}

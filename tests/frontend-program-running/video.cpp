@@ -1,0 +1,173 @@
+#include "running.hpp"
+
+#include <frontend/program/snow.hpp>
+
+namespace {
+
+using namespace tarquil::test;
+
+using Video = RunningGame;
+
+TEST_F(Video, PaletteFollowsTheColourSettings) {
+  struct Case {
+    uint32_t luminance, saturation, gamma;
+    uint16_t color;
+    uint32_t normal, dimmed;
+  };
+  const Case cases[] = {
+    {100, 100, 150, 0x7fff, 0xffffff, 0x7f7f7f},
+    {100, 100, 150, 0x001f, 0x0000ff, 0x00007f},
+    {100, 100, 150, 0x4210, 0x848484, 0x424242},  // above half: the gamma curve leaves it
+    {100, 100, 150, 0x3def, 0x797979, 0x3c3c3c},
+    {100, 0, 150, 0x001f, 0x454545, 0x222222},
+    {100, 0, 150, 0x7c00, 0x454545, 0x222222},
+    {50, 100, 150, 0x7fff, 0x7f7f7f, 0x3f3f3f},
+    {100, 100, 100, 0x0000, 0x000000, 0x000000},
+    {100, 100, 100, 0x4210, 0x848484, 0x424242},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(testing::Message() << item.luminance << "/" << item.saturation << "/" << item.gamma << " "
+                                    << std::hex << item.color);
+    settings.video.luminance = item.luminance;
+    settings.video.saturation = item.saturation;
+    settings.video.gamma = item.gamma;
+    program.updateVideoPalette();
+    EXPECT_EQ(program.palette[item.color], item.normal);
+    EXPECT_EQ(program.paletteDimmed[item.color], item.dimmed);
+  }
+}
+
+// Pictures handed over by the core: what reaches the driver buffer.
+TEST_F(Video, CropAndFilterLimits) {
+  struct Case {
+    const char* name;
+    uint32_t width, height, scale;
+    bool overscan;
+    const char* filter;
+    uint32_t bufferWidth, bufferHeight;
+  };
+  const Case cases[] = {
+    {"plain", 256, 240, 1, false, "None", 256, 224},
+    {"scanlines", 256, 240, 1, false, "Scanlines (66%)", 256, 448},
+    {"scanlines, overscan shown", 256, 240, 1, true, "Scanlines (66%)", 256, 480},
+    {"interlaced beyond the scanline limit", 512, 480, 1, false, "Scanlines (66%)", 512, 448},
+    {"interlaced through NTSC", 512, 480, 1, false, "NTSC (RGB)", 602, 448},
+    {"hires beyond HQ2x", 512, 240, 1, false, "HQ2x", 512, 224},
+    {"HQ2x", 256, 224, 1, true, "HQ2x", 512, 448},
+    {"HD Mode 7", 1024, 960, 4, false, "Scale2x", 1024, 896},
+  };
+  std::vector<uint16_t> picture(1024 * 960, 0x7fff);
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    settings.video.overscan = item.overscan;
+    settings.video.filter = item.filter;
+    settings.video.output = "Stretch";
+    program.videoFrame(picture.data(), item.width * 2, item.width, item.height, item.scale);
+    EXPECT_EQ(shell.acquired, std::make_pair(item.bufferWidth, item.bufferHeight));
+    EXPECT_EQ(shell.output, std::make_pair(1280u, 960u));
+    EXPECT_EQ(program.lastFrame.height, item.height);
+  }
+  // The crop starts eight lines in.
+  picture.assign(256 * 240, 0);
+  picture[256 * 8] = 0x7fff;
+  settings.video.filter = "None";
+  settings.video.overscan = false;
+  program.videoFrame(picture.data(), 512, 256, 240, 1);
+  EXPECT_EQ(shell.buffer[0], 0xffffffu & program.palette[0x7fff]);
+  EXPECT_EQ(shell.buffer[1], program.palette[0]);
+}
+
+TEST_F(Video, ScalingInfoIsShownOnChanges) {
+  settings.video.scalingInfo = true;
+  struct Sizing : PlayShell {
+    auto outputSize(const molv::string& mode, uint32_t, uint32_t, uint32_t frameWidth, uint32_t frameHeight,
+                    uint32_t& width, uint32_t& height) -> void override {
+      modes.push_back(mode.data());
+      width = frameWidth * 4, height = frameHeight * 4;
+    }
+    std::vector<std::string> modes;
+  } sizing;
+  program.shell = &sizing;
+  std::vector<uint16_t> picture(256 * 240, 0);
+  for(int n = 0; n < 3; n++) program.videoFrame(picture.data(), 512, 256, 240, 1);
+  EXPECT_EQ(sizing.messages, (std::vector<std::string>{"256\xc3\x97" "224 \xe2\x86\x92 1024\xc3\x97" "896 <1280\xc3\x97"
+                                                       "960> [Pixel-Perfect]"}));
+  settings.video.output = "Stretch";
+  program.videoFrame(picture.data(), 512, 256, 240, 1);
+  ASSERT_EQ(sizing.messages.size(), 2u);
+  EXPECT_EQ(sizing.messages[1], "256\xc3\x97" "224 \xe2\x86\x92 1280\xc3\x97" "960 <1280\xc3\x97" "960> [Stretch]");
+  EXPECT_EQ(sizing.modes, (std::vector<std::string>{"Pixel-Perfect", "Pixel-Perfect", "Pixel-Perfect"}));
+  program.shell = &shell;
+}
+
+TEST_F(Video, FrameRateCountsSkippedFrames) {
+  open();
+  console.skip = 9;
+  std::vector<uint16_t> picture(256 * 240, 0);
+  shell.clock = 100;
+  program.videoFrame(picture.data(), 512, 256, 240, 1);
+  for(int n = 0; n < 5; n++) program.videoFrame(picture.data(), 512, 256, 240, 1);
+  shell.clock = 101;
+  program.videoFrame(picture.data(), 512, 256, 240, 1);
+  EXPECT_EQ(program.frameRateText, "60 fps");
+}
+
+TEST_F(Video, NoBufferDropsThePictureOnly) {
+  open();
+  shell.hasBuffer = false;
+  shell.advance = true;
+  std::vector<uint16_t> picture(256 * 240, 0);
+  program.videoFrame(picture.data(), 512, 256, 240, 1);
+  EXPECT_EQ(shell.outputs, 0u);
+  EXPECT_EQ(program.lastFrame.data, picture.data());
+  EXPECT_TRUE(program.runner.frameAdvanceLock);
+}
+
+TEST(Snow, FlakesStartAndSpawnOnTheirSteps) {
+  SnowField snow;
+  EXPECT_EQ(snow.flakes[0].shade, 57);
+  EXPECT_EQ(snow.flakes[0].fall, 92);
+  EXPECT_EQ(snow.flakes[1].x, 115);
+  EXPECT_EQ(snow.flakes[2].y, 87);
+  snow.pending = 17;
+  snow.move();
+  EXPECT_EQ(snow.moving, 0u);
+  EXPECT_EQ(snow.pending, 0u);
+  snow.pending = 1;
+  snow.move();
+  EXPECT_EQ(snow.moving, 1u);
+  EXPECT_EQ(snow.flakes[0].x, 161 + 200 + 57);
+  EXPECT_EQ(snow.flakes[0].y, 251 + 256 + 92);
+  snow.pending = 18;
+  snow.move();
+  EXPECT_EQ(snow.moving, 2u);
+}
+
+TEST_F(Video, IdleSnowFallsFromTheNineteenthRefresh) {
+  settings.video.snow = false;
+  program.viewportRefresh();
+  EXPECT_EQ(shell.outputs, 0u);  // no game, no snow: nothing drawn
+  settings.video.snow = true;
+  auto flakes = [&] { return std::count_if(shell.buffer.begin(), shell.buffer.end(), [](uint32_t p) { return p; }); };
+  for(int n = 0; n < 18; n++) {
+    program.viewportRefresh();
+    EXPECT_EQ(shell.acquired, std::make_pair(256u, 224u));
+    EXPECT_EQ(flakes(), 0);
+  }
+  program.viewportRefresh();
+  EXPECT_GT(flakes(), 0);
+}
+
+TEST_F(Video, AnyMuteReasonSendsSilence) {
+  const double sound[2] = {0.5, -0.5};
+  for(uint32_t bits : {0u, 2u, 4u, 8u, 16u, 30u}) {
+    SCOPED_TRACE(bits);
+    program.mute = bits;
+    shell.loudFrames = shell.audioFrames = 0;
+    program.audioFrame(sound, 2);
+    EXPECT_EQ(shell.audioFrames, 1u);
+    EXPECT_EQ(shell.loudFrames, bits ? 0u : 1u);
+  }
+}
+
+}

@@ -1,0 +1,273 @@
+#include "seeds.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <random>
+
+#include <zlib.h>
+
+#include <frontend-program/images.hpp>
+#include <molv-decode/picture-writer.hpp>
+#include <molv/encode/rle.hpp>
+#include <molv/encode/zip.hpp>
+#include <molv/file.hpp>
+#include <molv/hash/crc32.hpp>
+
+#include "patch-source.hpp"
+
+namespace Fuzz {
+
+namespace {
+  auto bytes(const std::string& text) -> Bytes { return Bytes(text.begin(), text.end()); }
+  auto bytes(const molv::vector<uint8_t>& data) -> Bytes { return Bytes(data.data(), data.data() + data.size()); }
+
+  auto sample() -> Bytes {
+    std::string text;
+    for(uint32_t n = 0; n < 40; n++) text += "game board memory type ROM size 0x" + std::to_string(n * 997) + "\n";
+    return bytes(text);
+  }
+
+  // Raw DEFLATE at the given level (0 gives stored blocks).
+  auto deflateRaw(const Bytes& input, int level, int strategy = Z_DEFAULT_STRATEGY) -> Bytes {
+    z_stream stream{};
+    if(deflateInit2(&stream, level, Z_DEFLATED, -15, 8, strategy) != Z_OK) return {};
+    Bytes output(deflateBound(&stream, uLong(input.size())));
+    stream.next_in = (Bytef*)input.data();
+    stream.avail_in = uInt(input.size());
+    stream.next_out = output.data();
+    stream.avail_out = uInt(output.size());
+    deflate(&stream, Z_FINISH);
+    output.resize(stream.total_out);
+    deflateEnd(&stream);
+    return output;
+  }
+
+  auto crc32(const Bytes& data) -> uint32_t {
+    molv::Hash::CRC32 hash;
+    hash.input(data.data(), data.size());
+    return hash.value();
+  }
+
+  auto little16(Bytes& out, uint32_t value) -> void { out.push_back(uint8_t(value)); out.push_back(uint8_t(value >> 8)); }
+  auto little32(Bytes& out, uint32_t value) -> void { little16(out, value); little16(out, value >> 16); }
+
+  // An archive through our own writer (stored entries), read back.
+  auto storedArchive() -> Bytes {
+    auto file = std::filesystem::temp_directory_path() / ("tarquil-fuzz-seed-" + std::to_string(std::random_device{}()) + ".zip");
+    molv::string path = file.generic_string().c_str();
+    {
+      molv::Encode::ZIP zip(path);
+      auto data = sample();
+      zip.append("game.sfc", data.data(), uint32_t(data.size()));
+      zip.append("folder/readme.txt", (const uint8_t*)"text", 4);
+    }
+    auto archive = bytes(molv::file::read(path));
+    molv::file::remove(path);
+    return archive;
+  }
+
+  // One deflated entry, written field by field.
+  auto deflatedArchive() -> Bytes {
+    auto data = sample();
+    auto packed = deflateRaw(data, 9);
+    std::string name = "game.sfc";
+    Bytes zip;
+    auto header = [&](bool central) {
+      little32(zip, central ? 0x02014b50 : 0x04034b50);
+      if(central) little16(zip, 20);
+      little16(zip, 20);
+      little16(zip, 0);
+      little16(zip, 8);
+      little32(zip, 0);
+      little32(zip, crc32(data));
+      little32(zip, uint32_t(packed.size()));
+      little32(zip, uint32_t(data.size()));
+      little16(zip, uint32_t(name.size()));
+      little16(zip, 0);
+      if(central) {
+        little16(zip, 0);
+        little16(zip, 0);
+        little16(zip, 0);
+        little32(zip, 0);
+        little32(zip, 0);
+      }
+      zip.insert(zip.end(), name.begin(), name.end());
+    };
+    header(false);
+    zip.insert(zip.end(), packed.begin(), packed.end());
+    uint32_t directory = uint32_t(zip.size());
+    header(true);
+    uint32_t directorySize = uint32_t(zip.size()) - directory;
+    little32(zip, 0x06054b50);
+    little16(zip, 0);
+    little16(zip, 0);
+    little16(zip, 1);
+    little16(zip, 1);
+    little32(zip, directorySize);
+    little32(zip, directory);
+    little16(zip, 0);
+    return zip;
+  }
+
+  auto pngs() -> std::vector<Bytes> {
+    using tarquil::test::PngWriter;
+    std::vector<Bytes> out;
+    // 3x3 truecolour, every filter type in turn.
+    Bytes rgb;
+    for(uint32_t y = 0; y < 3; y++) {
+      rgb.push_back(uint8_t(y + 1));
+      for(uint32_t x = 0; x < 9; x++) rgb.push_back(uint8_t(x * 30 + y * 7));
+    }
+    out.push_back(PngWriter().header(3, 3, 8, 2).image(rgb).end().bytes);
+    // Interlaced 16-bit grey with alpha.
+    Bytes grey;
+    for(uint32_t pass = 0; pass < 7; pass++) {
+      grey.push_back(0);
+      for(uint32_t n = 0; n < 4; n++) grey.push_back(uint8_t(n * 50 + pass));
+    }
+    out.push_back(PngWriter().header(1, 1, 16, 4, 1).image(Bytes(grey.begin(), grey.begin() + 5)).end().bytes);
+    // Palette with transparency.
+    Bytes indices = {0, 0x01, 0, 0x10};
+    out.push_back(PngWriter().header(2, 2, 4, 3).chunk("PLTE", {255, 0, 0, 0, 255, 0}).chunk("tRNS", {128}).image(indices).end().bytes);
+    return out;
+  }
+
+  auto bmps() -> std::vector<Bytes> {
+    std::vector<uint32_t> pixels = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff, 0x808080, 0x000000};
+    return {tarquil::test::bmpFile(3, 2, 24, pixels), tarquil::test::bmpFile(2, -3, 32, pixels)};
+  }
+
+  auto rles() -> std::vector<Bytes> {
+    Bytes mixed;
+    for(uint32_t n = 0; n < 300; n++) mixed.push_back(uint8_t(n < 100 ? 0 : n < 150 ? n : 0xaa));
+    molv::array_view<uint8_t> view(mixed.data(), mixed.size());
+    return {bytes(molv::Encode::RLE<1>(view)), bytes(molv::Encode::RLE<2>(view))};
+  }
+
+  auto ipses() -> std::vector<Bytes> {
+    Bytes plain = {'P', 'A', 'T', 'C', 'H'};
+    for(uint8_t byte : {0x00, 0x01, 0x00, 0x00, 0x03, 0xaa, 0xbb, 0xcc}) plain.push_back(byte);
+    // A run of 0x20 bytes of 0x55.
+    for(uint8_t byte : {0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x20, 0x55}) plain.push_back(byte);
+    for(char c : std::string("EOF")) plain.push_back(uint8_t(c));
+    Bytes truncated = plain;
+    for(uint8_t byte : {0x00, 0x60, 0x00}) truncated.push_back(byte);  // the new size
+    return {plain, truncated};
+  }
+
+  // A BPS patch from the common source to a changed copy of it.
+  auto bpses() -> std::vector<Bytes> {
+    auto number = [](Bytes& out, uint64_t value) {
+      while(true) {
+        uint8_t x = value & 0x7f;
+        value >>= 7;
+        if(!value) { out.push_back(0x80 | x); return; }
+        out.push_back(x);
+        value--;
+      }
+    };
+    auto source = bytes(patchSource());
+    Bytes target(source.begin(), source.begin() + 0x6000);
+    Bytes patch = {'B', 'P', 'S', '1'};
+    number(patch, source.size());
+    number(patch, target.size());
+    number(patch, 0);
+    number(patch, (0x1000 - 1) << 2 | 0);       // source read
+    const char* text = "TARQUIL";
+    number(patch, (7 - 1) << 2 | 1);            // target read
+    patch.insert(patch.end(), text, text + 7);
+    for(uint32_t n = 0; n < 7; n++) target[0x1000 + n] = uint8_t(text[n]);
+    number(patch, (0x2000 - 1) << 2 | 2);       // source copy from 0x3000
+    number(patch, uint64_t(0x3000) << 1);
+    for(uint32_t n = 0; n < 0x2000; n++) target[0x1007 + n] = source[0x3000 + n];
+    number(patch, (0x6000 - 0x3007 - 1) << 2 | 3);  // target copy from the start
+    number(patch, 0);
+    for(uint32_t n = 0x3007; n < 0x6000; n++) target[n] = target[n - 0x3007];
+    little32(patch, crc32(source));
+    little32(patch, crc32(target));
+    little32(patch, crc32(patch));
+    return {patch};
+  }
+
+  auto headers() -> std::vector<Bytes> {
+    tarquil::test::SuperFamicomImage lorom;
+    tarquil::test::SuperFamicomImage hirom;
+    hirom.size = 0x10000;
+    hirom.header = 0xffb0;
+    hirom.mapMode = 0x21;
+    hirom.ramSize = 3;
+    hirom.type = 0x02;
+    tarquil::test::SuperFamicomImage extended;
+    extended.developer = 0x33;
+    extended.gameCode = "ATQJ";
+    extended.type = 0x03;
+    extended.copierHeader = true;
+    return {bytes(lorom.build()), bytes(hirom.build()), bytes(extended.build()), Console::program()};
+  }
+
+  auto slotMedia() -> std::vector<Bytes> {
+    tarquil::test::GameBoyImage gameBoy;
+    gameBoy.type = 0x03;
+    gameBoy.ramCode = 0x02;
+    Bytes sufami(0x20000, 0);
+    std::string title = "BANDAI SFC-ADX";
+    memcpy(sufami.data(), title.data(), title.size());
+    sufami[0x37] = 2;
+    Bytes bs(0x8000, 0xff);
+    for(uint32_t n = 0; n < 16; n++) bs[0x7fb0 + n] = uint8_t("BS TEST        "[n]);
+    return {bytes(gameBoy.build()), sufami, bs};
+  }
+
+  auto states(bool fast) -> std::vector<Bytes> {
+    auto& console = Console::instance();
+    if(!console.ready(fast)) return {};
+    return {console.genuine};
+  }
+
+  // Patch lists for the genuine state: one byte just past the header, kept
+  // as it is, and one byte changed in each sixteenth of the state.
+  auto statePatches(bool fast) -> std::vector<Bytes> {
+    auto& console = Console::instance();
+    if(!console.ready(fast)) return {};
+    auto patch = [&](Bytes& list, uint32_t offset, uint8_t value) {
+      for(uint32_t n = 0; n < 3; n++) list.push_back(uint8_t(offset >> n * 8));
+      list.push_back(value);
+    };
+    uint32_t size = uint32_t(console.genuine.size());
+    Bytes unchanged, spread;
+    patch(unchanged, 538, console.genuine[538]);
+    for(uint32_t n = 0; n < 16; n++) {
+      uint32_t offset = 538 + (size - 538) / 16 * n;
+      patch(spread, offset, uint8_t(console.genuine[offset] ^ 0x80));
+    }
+    return {unchanged, spread};
+  }
+}
+
+auto seeds(const std::string& target) -> std::vector<Bytes> {
+  if(target == "qel") {
+    auto database = SuperFamicom::boardDatabase();
+    return {bytes(Console::manifest()), Bytes(database.begin(), database.begin() + std::min<size_t>(database.size(), 4096)),
+            bytes("root: value\n  child=\"quoted\" other\n    leaf\n      :multi\n      :line\n")};
+  }
+  if(target == "inflate") return {deflateRaw(sample(), 9), deflateRaw(sample(), 0), deflateRaw(sample(), 6, Z_FIXED), deflateRaw(sample(), 9, Z_RLE)};
+  if(target == "zip") return {storedArchive(), deflatedArchive()};
+  if(target == "png") return pngs();
+  if(target == "bmp") return bmps();
+  if(target == "rle") return rles();
+  if(target == "ips") return ipses();
+  if(target == "bps") return bpses();
+  if(target == "header") return headers();
+  if(target == "slot-media") return slotMedia();
+  if(target == "manifest") return {bytes(Console::manifest())};
+  if(target == "cheat") return {bytes("7E0010=05\n7e0020?00?01+00C000=EA\n$7E0DBE/0x1FF\n")};
+  if(target == "state-dot") return states(false);
+  if(target == "state-fast") return states(true);
+  if(target == "state-patch-dot") return statePatches(false);
+  if(target == "state-patch-fast") return statePatches(true);
+  return {};
+}
+
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <superfamicom/ppu-fast/worker-group.hpp>
+
+namespace {
+
+using SuperFamicom::WorkerGroup;
+
+// Every item of a batch marks its own slot; a slot marked twice or never
+// is a fault of the hand-out.
+struct Marks {
+  static auto task(void* context, uint32_t item) -> void {
+    auto& marks = *static_cast<Marks*>(context);
+    marks.slots[item].fetch_add(1, std::memory_order_relaxed);
+    marks.plain[item] = item * 3 + 1;  // read back by the caller after run
+  }
+  explicit Marks(uint32_t count) : slots(count), plain(count, 0) {}
+  std::vector<std::atomic<uint32_t>> slots;
+  std::vector<uint32_t> plain;
+};
+
+TEST(WorkerGroup, EveryItemIsDoneOnceAndSeenByTheCaller) {
+  const uint32_t cores = WorkerGroup::availableCores();
+  for(uint32_t members : {1u, 2u, 4u, cores}) {
+    WorkerGroup group;
+    group.resize(members);
+    for(uint32_t count : {1u, 2u, 7u, 8u, 64u, 239u, 1000u}) {
+      for(uint32_t round = 0; round < 40; round++) {
+        Marks marks(count);
+        group.run(count, Marks::task, &marks);
+        for(uint32_t item = 0; item < count; item++) {
+          ASSERT_EQ(marks.slots[item].load(), 1u) << "members " << members << " count " << count << " item " << item;
+          ASSERT_EQ(marks.plain[item], item * 3 + 1) << "members " << members << " count " << count;
+        }
+        ASSERT_LE(group.lastBatch().callerItems, count);
+        ASSERT_LE(group.lastBatch().helpersArrived, group.lastBatch().helpersWoken);
+      }
+    }
+  }
+}
+
+// A helper that wakes late must not take items of a newer batch on behalf
+// of the batch it woke for: each task checks that its context is the one
+// of the batch its item belongs to.
+TEST(WorkerGroup, BackToBackBatchesNeverMixTheirItems) {
+  struct Batch {
+    static auto task(void* context, uint32_t item) -> void {
+      auto& batch = *static_cast<Batch*>(context);
+      if(item >= batch.count) batch.outside.fetch_add(1);
+      batch.done.fetch_add(1);
+    }
+    uint32_t count = 0;
+    std::atomic<uint32_t> done{0};
+    std::atomic<uint32_t> outside{0};
+  };
+  WorkerGroup group;
+  group.resize(4);
+  std::vector<Batch> batches(20000);
+  for(uint32_t n = 0; n < batches.size(); n++) {
+    batches[n].count = 2 + n % 9;
+    group.run(batches[n].count, Batch::task, &batches[n]);
+    ASSERT_EQ(batches[n].done.load(), batches[n].count) << "batch " << n;
+  }
+  for(auto& batch : batches) ASSERT_EQ(batch.done.load(), batch.count);
+  for(auto& batch : batches) ASSERT_EQ(batch.outside.load(), 0u);
+}
+
+// Items that take long, so that the caller runs out of work while helpers
+// still hold some and has to sleep until they are done.
+TEST(WorkerGroup, TheCallerWaitsForItemsStillInOtherHands) {
+  struct Slow {
+    static auto task(void* context, uint32_t item) -> void {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      static_cast<Slow*>(context)->sum.fetch_add(item + 1);
+    }
+    std::atomic<uint32_t> sum{0};
+  };
+  WorkerGroup group;
+  group.resize(3);
+  for(uint32_t count : {2u, 3u, 5u, 64u}) {
+    Slow slow;
+    group.run(count, Slow::task, &slow);
+    EXPECT_EQ(slow.sum.load(), count * (count + 1) / 2) << count;
+  }
+}
+
+TEST(WorkerGroup, NeverMoreMembersThanCoresAndResizesBetweenBatches) {
+  const uint32_t cores = WorkerGroup::availableCores();
+  ASSERT_GE(cores, 1u);
+  WorkerGroup group;
+  EXPECT_EQ(group.members(), 1u);
+  group.resize(cores + 8);
+  EXPECT_EQ(group.members(), cores);
+  group.resize(0);
+  EXPECT_EQ(group.members(), 1u);
+  for(uint32_t members : {3u, 1u, 2u, 5u}) {
+    group.resize(members);
+    EXPECT_EQ(group.members(), members < cores ? members : cores);
+    Marks marks(100);
+    group.run(100, Marks::task, &marks);
+    for(auto& slot : marks.slots) ASSERT_EQ(slot.load(), 1u);
+  }
+}
+
+TEST(WorkerGroup, EmptyAndVeryLargeBatches) {
+  WorkerGroup group;
+  group.resize(2);
+  Marks none(1);
+  group.run(0, Marks::task, &none);
+  EXPECT_EQ(none.slots[0].load(), 0u);
+
+  // Counts beyond the batch word's reach go in several batches.
+  Marks many(2 * WorkerGroup::MaximumItems + 10);
+  group.run(uint32_t(many.slots.size()), Marks::task, &many);
+  for(auto& slot : many.slots) ASSERT_EQ(slot.load(), 1u);
+}
+
+}

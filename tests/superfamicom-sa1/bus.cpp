@@ -1,0 +1,135 @@
+// The SA-1's bus: regions, costs and conflicts, the shared ROM window with
+// its vectors and bank slots, and the BW-RAM views.
+
+#include "fixture.hpp"
+
+#include <superfamicom/memory/bus.hpp>
+
+namespace sa1_test {
+namespace {
+
+struct CostCase {
+  const char* name;
+  uint32_t address;
+  uint32_t cpuAddress;  // the S-CPU's last bus address
+  bool delayedSync;
+  int64_t steps;
+};
+
+const CostCase costCases[] = {
+  {"IO", 0x002300, 0x008000, false, 1},
+  {"RomAlone", 0x008000, 0x7e0000, false, 1},
+  {"RomAgainstCpuOnRom", 0x008000, 0x808000, false, 2},
+  {"RomAgainstCpuOnHighRom", 0xc00000, 0xc12345, false, 2},
+  {"RomDelayedSync", 0x008000, 0x808000, true, 1},
+  {"BwramAlone", 0x400000, 0x7e0000, false, 2},
+  {"BwramAgainstCpuWindow", 0x006000, 0x006000, false, 4},
+  {"BwramAgainstCpuLinear", 0x600000, 0x401000, false, 4},
+  {"BwramDelayedSync", 0x400000, 0x006000, true, 2},
+  {"IramAlone", 0x003000, 0x7e0000, false, 1},
+  {"IramAgainstCpuIram", 0x000100, 0x003100, false, 3},
+  {"IramLowPageNeverConflicts", 0x003000, 0x000100, false, 1},
+  {"IramDelayedSync", 0x003000, 0x003100, true, 1},
+  {"Unmapped", 0x002000, 0x003000, false, 1},
+};
+
+class Costs : public Chip, public testing::WithParamInterface<CostCase> {};
+
+TEST_P(Costs, ReadAndWriteSteps) {
+  auto& c = GetParam();
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = c.delayedSync;
+  SuperFamicom::cpu.busAddress = c.cpuAddress;
+  sa1.read(c.address);
+  EXPECT_EQ(steps(), c.steps) << "read";
+  sa1.write(c.address, 0);
+  EXPECT_EQ(steps(), c.steps) << "write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, Costs, testing::ValuesIn(costCases),
+  [](const testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Chip, UnmappedReadReturnsTheLastDataByte) {
+  sa1.iram.data()[0x10] = 0x5c;
+  EXPECT_EQ(sa1.read(0x003010), 0x5c);
+  EXPECT_EQ(sa1.read(0x002000), 0x5c);
+  EXPECT_EQ(sa1.busData, 0x5c);
+  EXPECT_EQ(uint32_t(sa1.busAddress), 0x002000u);
+  sa1.write(0x008000, 0x99);
+  EXPECT_EQ(sa1.rom.data()[0], romByte(0)) << "ROM writes do nothing";
+}
+
+TEST_F(Chip, RomWindowVectorsAndSlots) {
+  auto& rom = sa1.rom;
+  sa1.cpuNmiVector = 0x1234;
+  sa1.cpuIrqVector = 0x5678;
+  EXPECT_EQ(rom.readMapped(0x007fea, 0), romByte(0x7fea));
+  sa1.cpuNmiVectorSwitch = true;
+  sa1.cpuIrqVectorSwitch = true;
+  EXPECT_EQ(rom.readMapped(0x007fea, 0), 0x34);
+  EXPECT_EQ(rom.readMapped(0x007feb, 0), 0x12);
+  EXPECT_EQ(rom.readMapped(0x007fee, 0), 0x78);
+  EXPECT_EQ(rom.readMapped(0x007fef, 0), 0x56);
+  EXPECT_EQ(rom.readMapped(0x207fea, 0), romByte(0x207fea)) << "80:ffea is not switched";
+
+  EXPECT_EQ(rom.readMapped(0x000000, 0), romByte(0));
+  EXPECT_EQ(rom.readMapped(0xc00000, 0), romByte(0));
+  EXPECT_EQ(rom.readFolded(0xa08000, 0), romByte(0x300000));
+  EXPECT_EQ(rom.readFolded(0x208000, 0), romByte(0x100000));
+  sa1.bankModeC = true;
+  sa1.bankC = 2;
+  EXPECT_EQ(rom.readMapped(0x000010, 0), romByte(0x200010)) << "mode bit: the slot's bank";
+  sa1.bankModeC = false;
+  EXPECT_EQ(rom.readMapped(0x000010, 0), romByte(0x000010));
+  EXPECT_EQ(rom.readMapped(0xc00010, 0), romByte(0x200010)) << "c0-cf always follow the bank";
+  sa1.bankF = 5;  // with no BS Memory: a mirror of the ROM
+  EXPECT_EQ(rom.readMapped(0xf00020, 0), romByte(SuperFamicom::Bus::mirror(0x500020, 0x400000)));
+}
+
+TEST_F(Chip, BwramWindows) {
+  for(uint32_t n = 0; n < 0x40000; n++) sa1.bwram.data()[n] = uint8_t(n >> 8 ^ n);
+  auto byte = [&](uint32_t n) { return sa1.bwram.data()[n]; };
+  sa1.cpuBwramBlock = 3;
+  EXPECT_EQ(sa1.bwram.readCPU(0x0000, 0), byte(0x6000));
+  EXPECT_EQ(sa1.bwram.readCPU(0x400000, 0), byte(0)) << "40:0000 ignores the block";
+  sa1.bwram.writeCPU(0x0001, 0xee);
+  EXPECT_EQ(byte(0x6001), 0xee);
+
+  sa1.sa1BwramBlock = 0x25;
+  EXPECT_EQ(sa1.read(0x006010), byte(5 * 0x2000 + 0x10)) << "linear: block AND 0x1f";
+  sa1.sa1BwramBitmap = true;
+  uint32_t pixel = 0x25 * 0x2000 + 0x10;
+  uint8_t packed = byte(pixel >> 1);
+  EXPECT_EQ(sa1.read(0x006010), packed & 15) << "bitmap: all seven block bits";
+}
+
+TEST_F(Chip, BitmapPixels) {
+  sa1.bitmap2bpp = true;
+  sa1.bwram.data()[1] = 0b10'01'00'11;
+  EXPECT_EQ(sa1.bwram.readBitmap(5, 0), 0b00);
+  EXPECT_EQ(sa1.bwram.readBitmap(4, 0), 0b11);
+  sa1.bwram.writeBitmap(5, 0xff);
+  EXPECT_EQ(sa1.bwram.data()[1], 0b10'01'11'11);
+  EXPECT_EQ(sa1.read(0x600006), 0b01) << "banks 60-6f are the bitmap";
+
+  sa1.bitmap2bpp = false;
+  sa1.bwram.data()[2] = 0xa7;
+  EXPECT_EQ(sa1.bwram.readBitmap(5, 0), 0x0a);
+  EXPECT_EQ(sa1.bwram.readBitmap(4, 0), 0x07);
+  sa1.write(0x600005, 0x13);
+  EXPECT_EQ(sa1.bwram.data()[2], 0x37);
+}
+
+TEST_F(Chip, EmptyMemoriesReadOpenBus) {
+  sa1.iram.reset();
+  sa1.bwram.reset();
+  sa1.busData = 0x42;
+  EXPECT_EQ(sa1.read(0x003000), 0x42);
+  EXPECT_EQ(sa1.read(0x400000), 0x42);
+  EXPECT_EQ(sa1.read(0x600000), 0x00);
+  sa1.write(0x003000, 1);
+  sa1.write(0x600000, 1);
+  EXPECT_EQ(sa1.bwram.readCPU(0, 0x17), 0x17);
+}
+
+}
+}

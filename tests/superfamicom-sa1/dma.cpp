@@ -1,0 +1,147 @@
+// DMA between the memories and both character conversions, against tiles
+// made by hand.
+
+#include "fixture.hpp"
+
+#include <vector>
+
+namespace sa1_test {
+namespace {
+
+auto startIramDma(SuperFamicom::SA1& sa1, uint8_t control, uint32_t source, uint32_t target, uint16_t length) {
+  sa1.writeIO(0x2230, control);
+  sa1.writeIO(0x2238, uint8_t(length));
+  sa1.writeIO(0x2239, uint8_t(length >> 8));
+  sa1.writeIO(0x2232, uint8_t(source));
+  sa1.writeIO(0x2233, uint8_t(source >> 8));
+  sa1.writeIO(0x2234, uint8_t(source >> 16));
+  sa1.writeIO(0x2235, uint8_t(target));
+  sa1.writeIO(0x2236, uint8_t(target >> 8));
+}
+
+TEST_F(Chip, RomToIram) {
+  startIramDma(sa1, 0x80, 0xc00000, 0x000100, 3);
+  EXPECT_EQ(steps(), 3);
+  for(uint32_t n = 0; n < 3; n++) EXPECT_EQ(sa1.iram.data()[0x100 + n], romByte(n));
+  EXPECT_EQ(sa1.dmaLength, 0xffff);
+  EXPECT_TRUE(sa1.dmaIrqFlag);
+}
+
+TEST_F(Chip, EmptyTransferStillRaisesItsFlag) {
+  sa1.writeIO(0x220a, 0x20);
+  sa1.writeIO(0x220b, 0x20);
+  sa1.dmaIrqFlag = false;
+  startIramDma(sa1, 0x80, 0xc00000, 0x000100, 0);
+  EXPECT_EQ(steps(), 0);
+  EXPECT_TRUE(sa1.dmaIrqFlag);
+  EXPECT_FALSE(sa1.dmaIrqClear);
+  EXPECT_EQ(sa1.dmaLength, 0xffff);
+}
+
+TEST_F(Chip, TargetsFoldIntoIram) {
+  startIramDma(sa1, 0x80, 0x008010, 0x1234ff, 2);
+  EXPECT_EQ(sa1.iram.data()[0x4ff], romByte(0x10));
+  EXPECT_EQ(sa1.iram.data()[0x500], romByte(0x11));
+}
+
+TEST_F(Chip, PairingsAndStarts) {
+  sa1.bwram.data()[0x20] = 0x61;
+  sa1.iram.data()[0x30] = 0x62;
+  // BW-RAM to I-RAM: two steps a byte.
+  startIramDma(sa1, 0x81, 0x000020, 0x000040, 1);
+  EXPECT_EQ(sa1.iram.data()[0x40], 0x61);
+  EXPECT_EQ(steps(), 2);
+
+  // A BW-RAM target starts only with the bank byte.
+  sa1.writeIO(0x2230, 0x86);
+  sa1.writeIO(0x2238, 1);
+  sa1.writeIO(0x2239, 0);
+  sa1.writeIO(0x2232, 0x30);
+  sa1.writeIO(0x2233, 0x00);
+  sa1.writeIO(0x2234, 0x00);
+  sa1.writeIO(0x2235, 0x50);
+  sa1.writeIO(0x2236, 0x00);
+  EXPECT_EQ(sa1.bwram.data()[0x50], 0x00);
+  sa1.writeIO(0x2237, 0x00);
+  EXPECT_EQ(sa1.bwram.data()[0x50], 0x62);
+  EXPECT_EQ(steps(), 2);
+
+  // BW-RAM to BW-RAM moves nothing and costs nothing.
+  sa1.writeIO(0x2230, 0x85);
+  sa1.writeIO(0x2238, 4);
+  sa1.writeIO(0x2239, 0);
+  sa1.writeIO(0x2237, 0x00);
+  EXPECT_EQ(steps(), 0);
+  EXPECT_EQ(sa1.dmaLength, 0xffff);
+}
+
+TEST_F(Chip, ConflictsCostMoreWithoutDelayedSync) {
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
+  SuperFamicom::cpu.busAddress = 0x003100;  // the S-CPU on I-RAM
+  startIramDma(sa1, 0x80, 0xc00000, 0x000100, 2);
+  EXPECT_EQ(steps(), 2 * 3);
+}
+
+// A 4-bit bitmap one character wide: pixel (x, y) of character n is
+// (x + y + n) & 15, two pixels a byte, the left one in the low nibble.
+TEST_F(Chip, TypeOneConversionFourBits) {
+  const uint32_t source = 0x1000;
+  for(uint32_t n = 0; n < 2; n++) {
+    for(uint32_t y = 0; y < 8; y++) {
+      for(uint32_t j = 0; j < 4; j++) {
+        uint32_t left = (2 * j + y + n) & 15, right = (2 * j + 1 + y + n) & 15;
+        sa1.bwram.data()[source + 32 * n + 4 * y + j] = uint8_t(left | right << 4);
+      }
+    }
+  }
+  sa1.writeIOCPU(0x2201, 0x20);
+  sa1.writeIOCPU(0x2231, 0x01);  // 4 bits per pixel, one character per row
+  sa1.writeIOCPU(0x2232, uint8_t(source));
+  sa1.writeIOCPU(0x2233, uint8_t(source >> 8));
+  sa1.writeIOCPU(0x2234, 0);
+  sa1.writeIO(0x2230, 0xb0);  // enable, conversion, type 1
+  sa1.writeIOCPU(0x2235, 0x00);
+  sa1.writeIOCPU(0x2236, 0x02);  // I-RAM 0x200
+  EXPECT_TRUE(sa1.bwram.dma);
+  EXPECT_TRUE(SuperFamicom::cpu.irq);
+
+  for(uint32_t n = 0; n < 2; n++) {
+    std::vector<uint8_t> tile;
+    for(uint32_t k = 0; k < 32; k++) tile.push_back(sa1.bwram.readCPU(0x400000 + source + 32 * n + k, 0));
+    for(uint32_t y = 0; y < 8; y++) {
+      for(uint32_t q = 0; q < 4; q++) {
+        uint8_t expected = 0;
+        for(uint32_t x = 0; x < 8; x++) expected |= ((x + y + n) >> q & 1) << (7 - x);
+        EXPECT_EQ(tile[2 * y + ((q & 2) << 3) + (q & 1)], expected) << "character " << n << " row " << y << " plane " << q;
+      }
+    }
+  }
+  sa1.writeIOCPU(0x2231, 0x81);
+  EXPECT_FALSE(sa1.bwram.dma);
+  EXPECT_EQ(sa1.bwram.readCPU(0x400000 + source, 0), sa1.bwram.data()[source]);
+}
+
+TEST_F(Chip, TypeTwoConversionTwoBits) {
+  sa1.writeIO(0x2231, 0x02);  // 2 bits per pixel
+  sa1.writeIO(0x2235, 0x00);
+  sa1.writeIO(0x2236, 0x03);
+  sa1.writeIO(0x2230, 0xa0);  // enable, conversion, type 2
+  for(uint32_t row = 0; row < 16; row++) {
+    uint32_t base = (row & 1) * 8;
+    for(uint32_t x = 0; x < 8; x++) sa1.writeIO(0x2240 + base + x, uint8_t((x + row) & 3));
+  }
+  EXPECT_EQ(sa1.line, 0u) << "sixteen rows wrap the counter";
+  for(uint32_t row = 0; row < 16; row++) {
+    uint32_t at = 0x300 + (row & 8) * 2 + (row & 7) * 2;
+    for(uint32_t q = 0; q < 2; q++) {
+      uint8_t expected = 0;
+      for(uint32_t x = 0; x < 8; x++) expected |= ((x + row) >> q & 1) << (7 - x);
+      EXPECT_EQ(sa1.iram.data()[at + q], expected) << "row " << row << " plane " << q;
+    }
+  }
+  sa1.writeIO(0x2230, 0x00);
+  EXPECT_EQ(sa1.line, 0u);
+}
+
+}
+}
