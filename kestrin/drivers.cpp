@@ -3,7 +3,7 @@
 
 namespace kestrin {
 
-// The video and input drivers are not built yet: every name gives "None".
+// The input drivers are not built yet: every name gives "None".
 auto constructInputDriver(Input&, const molv::string&) -> InputDriver* { return nullptr; }
 
 }
