@@ -3,8 +3,7 @@
 
 namespace kestrin {
 
-// The video and input drivers are not built yet: every name gives "None".
-auto constructVideoDriver(Video&, const molv::string&) -> VideoDriver* { return nullptr; }
+// The input drivers are not built yet: every name gives "None".
 auto constructInputDriver(Input&, const molv::string&) -> InputDriver* { return nullptr; }
 
 }

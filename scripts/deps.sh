@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev lzma-dev
+  zlib1g-dev lzma-dev libgl-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine64 xvfb
   zip unzip imagemagick python3

@@ -23,3 +23,26 @@ auto VideoWindow::registerClass(const wchar_t* name) -> void {
 }
 
 }
+
+namespace kestrin {
+
+auto VideoWindow::createFullScreen(const wchar_t* name, const Video::Monitor& monitor) -> HWND {
+  return CreateWindowExW(WS_EX_TOPMOST, name, L"", WS_POPUP | WS_VISIBLE,
+    monitor.x, monitor.y, monitor.width, monitor.height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+auto VideoWindow::focused(const VideoDriver& driver, HWND outputWindow) -> bool {
+  if(driver.fullScreen && driver.exclusive) return true;
+  HWND focus = GetFocus();
+  if(!outputWindow || !focus) return false;
+  return focus == outputWindow || IsChild(outputWindow, focus);
+}
+
+auto VideoWindow::clientSize(HWND window, uint32_t& width, uint32_t& height) -> void {
+  RECT rectangle{};
+  if(!window || !GetClientRect(window, &rectangle)) rectangle = {};
+  width = uint32_t(rectangle.right - rectangle.left);
+  height = uint32_t(rectangle.bottom - rectangle.top);
+}
+
+}

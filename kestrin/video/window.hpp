@@ -6,6 +6,8 @@
 #if defined(_WIN32)
 #include <windows.h>
 
+#include <kestrin/video.hpp>
+
 namespace kestrin {
 
 struct VideoWindow {
@@ -17,6 +19,14 @@ struct VideoWindow {
   static auto CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT;
   // Registers the class on every call; a class already registered stays as it is.
   static auto registerClass(const wchar_t* name) -> void;
+
+  // A borderless top-most window of that class over the monitor's rectangle.
+  static auto createFullScreen(const wchar_t* name, const Video::Monitor& monitor) -> HWND;
+  // Whether the keyboard focus is on the output window or inside it; always
+  // true in exclusive full screen, where the driver owns the display.
+  static auto focused(const VideoDriver& driver, HWND outputWindow) -> bool;
+  // The client size of the window (0 by 0 for none).
+  static auto clientSize(HWND window, uint32_t& width, uint32_t& height) -> void;
 };
 
 }

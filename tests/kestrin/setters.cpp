@@ -13,10 +13,12 @@ using kestrin::test::FakeAudio;
 
 namespace {
 
+// Records the name asked for; the platform's drivers stay out, since a real
+// one fails its create without a window.
 struct ProbeVideo : Video {
   auto construct(const molv::string& name) -> VideoDriver* override {
     names.push_back(name);
-    return Video::construct(name);
+    return nullptr;
   }
   std::vector<molv::string> names;
 };
