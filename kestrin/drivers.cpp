@@ -1,10 +1,8 @@
-#include <kestrin/input.hpp>
 #include <kestrin/video.hpp>
 
 namespace kestrin {
 
-// The video and input drivers are not built yet: every name gives "None".
+// The video drivers are not built yet: every name gives "None".
 auto constructVideoDriver(Video&, const molv::string&) -> VideoDriver* { return nullptr; }
-auto constructInputDriver(Input&, const molv::string&) -> InputDriver* { return nullptr; }
 
 }
