@@ -11,8 +11,15 @@ InputWindows::~InputWindows() {
 }
 
 auto InputWindows::createDirectInput() -> IDirectInput8W* {
+  // Loaded on first use, not imported: under Wine merely loading the library
+  // costs every process that links the driver layer many seconds.
+  static HMODULE library = LoadLibraryW(L"dinput8.dll");
+  if(!library) return nullptr;
+  using Create = HRESULT (WINAPI*)(HINSTANCE, DWORD, REFIID, void**, IUnknown*);
+  auto create = (Create)(void*)GetProcAddress(library, "DirectInput8Create");
+  if(!create) return nullptr;
   IDirectInput8W* directInput = nullptr;
-  if(FAILED(DirectInput8Create(GetModuleHandleW(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8W, (void**)&directInput, nullptr))) {
+  if(FAILED(create(GetModuleHandleW(nullptr), DIRECTINPUT_VERSION, IID_IDirectInput8W, (void**)&directInput, nullptr))) {
     return nullptr;
   }
   return directInput;

@@ -76,6 +76,8 @@ auto InputMouseRawInput::poll(molv::vector<molv::shared_pointer<molv::HID::Devic
     for(uint32_t n = 0; n < 5; n++) held[n] = buttons[n];
     relativeX = relativeY = relativeZ = 0;
   }
+  // Before the first initialize the device has no inputs to assign.
+  if((*hid)[molv::HID::Mouse::Axis].size() != 3) return devices.append(hid);
   assign(molv::HID::Mouse::Axis, 0, saturate16(x));
   assign(molv::HID::Mouse::Axis, 1, saturate16(y));
   assign(molv::HID::Mouse::Axis, 2, saturate16(z));
