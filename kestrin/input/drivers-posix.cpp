@@ -1,9 +1,8 @@
 #include <kestrin/input.hpp>
-#include <kestrin/video.hpp>
 
 namespace kestrin {
 
-// The input drivers are not built yet: every name gives "None".
+// The one working input driver is a Windows one.
 auto constructInputDriver(Input&, const molv::string&) -> InputDriver* { return nullptr; }
 
 }
