@@ -41,13 +41,7 @@ auto VideoDirect3D::initialize() -> bool {
   }
   monitorX = chosen.x, monitorY = chosen.y;
   monitorWidth = chosen.width, monitorHeight = chosen.height;
-  if(fullScreen) {
-    window = VideoWindow::createFullScreen(VideoWindow::Direct3D9Class, chosen);
-    if(!window) return false;
-    outputWindow = window;
-  } else {
-    outputWindow = (HWND)context;
-  }
+  if(!VideoWindow::open(VideoWindow::Direct3D9Class, chosen, *this, window, outputWindow)) return false;
   VideoWindow::clientSize(outputWindow, windowWidth, windowHeight);
 
   instance = Direct3DCreate9(D3D_SDK_VERSION);

@@ -40,13 +40,7 @@ auto VideoDirectDraw::initialize() -> bool {
   auto chosen = Video::monitor(monitor);
   monitorX = chosen.x, monitorY = chosen.y;
   monitorWidth = chosen.width, monitorHeight = chosen.height;
-  if(fullScreen) {
-    window = VideoWindow::createFullScreen(VideoWindow::DirectDraw7Class, chosen);
-    if(!window) return false;
-    outputWindow = window;
-  } else {
-    outputWindow = (HWND)context;
-  }
+  if(!VideoWindow::open(VideoWindow::DirectDraw7Class, chosen, *this, window, outputWindow)) return false;
 
   IDirectDraw* first = nullptr;
   if(FAILED(DirectDrawCreate(nullptr, &first, nullptr)) || !first) return false;

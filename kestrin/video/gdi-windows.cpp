@@ -35,13 +35,7 @@ auto VideoGDI::initialize() -> bool {
   auto chosen = Video::monitor(monitor);
   monitorX = chosen.x, monitorY = chosen.y;
   monitorWidth = chosen.width, monitorHeight = chosen.height;
-  if(fullScreen) {
-    window = VideoWindow::createFullScreen(VideoWindow::GDIClass, chosen);
-    if(!window) return false;
-    outputWindow = window;
-  } else {
-    outputWindow = (HWND)context;
-  }
+  if(!VideoWindow::open(VideoWindow::GDIClass, chosen, *this, window, outputWindow)) return false;
   isReady = true;
   return true;
 }

@@ -44,14 +44,8 @@ auto VideoWGL::initialize() -> bool {
   auto chosen = Video::monitor(monitor);
   monitorX = chosen.x, monitorY = chosen.y;
   monitorWidth = chosen.width, monitorHeight = chosen.height;
-  if(fullScreen) {
-    window = VideoWindow::createFullScreen(VideoWindow::OpenGL32Class, chosen);
-    if(!window) return false;
-    outputWindow = window;
-  } else {
-    outputWindow = (HWND)context;
-    if(!IsWindow(outputWindow)) return outputWindow = nullptr, false;
-  }
+  if(!VideoWindow::open(VideoWindow::OpenGL32Class, chosen, *this, window, outputWindow)) return false;
+  if(!fullScreen && !IsWindow(outputWindow)) return outputWindow = nullptr, false;
   deviceContext = GetDC(outputWindow);
   if(!deviceContext) return false;
 

@@ -31,6 +31,17 @@ auto VideoWindow::createFullScreen(const wchar_t* name, const Video::Monitor& mo
     monitor.x, monitor.y, monitor.width, monitor.height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+auto VideoWindow::open(const wchar_t* name, const Video::Monitor& monitor, const VideoDriver& driver,
+  HWND& window, HWND& outputWindow) -> bool {
+  if(driver.fullScreen) {
+    window = createFullScreen(name, monitor);
+    outputWindow = window;
+  } else {
+    outputWindow = (HWND)driver.context;
+  }
+  return outputWindow != nullptr;
+}
+
 auto VideoWindow::focused(const VideoDriver& driver, HWND outputWindow) -> bool {
   if(driver.fullScreen && driver.exclusive) return true;
   HWND focus = GetFocus();

@@ -25,6 +25,11 @@ struct VideoWindow {
   // Whether the keyboard focus is on the output window or inside it; always
   // true in exclusive full screen, where the driver owns the display.
   static auto focused(const VideoDriver& driver, HWND outputWindow) -> bool;
+  // The window a driver draws into: in full screen a new one of that class over
+  // the monitor (kept in `window` for the driver to destroy), else the
+  // program's own window given as the context. False when there is none.
+  static auto open(const wchar_t* name, const Video::Monitor& monitor, const VideoDriver& driver,
+    HWND& window, HWND& outputWindow) -> bool;
   // The client size of the window (0 by 0 for none).
   static auto clientSize(HWND window, uint32_t& width, uint32_t& height) -> void;
 };
