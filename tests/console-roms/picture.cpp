@@ -185,7 +185,10 @@ TEST_P(PicturePNGWidening, IsToldFromTheSampleValues) {
   auto& test = GetParam();
   std::vector<uint8_t> rgb;
   for(uint8_t sample : test.samples) rgb.insert(rgb.end(), {sample, sample, sample});
-  auto path = testing::TempDir() + "headless-widening.png";
+  // Each case its own file: ctest runs the cases side by side.
+  std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+  for(auto& c : name) if(c == '/') c = '-';
+  auto path = testing::TempDir() + "headless-widening-" + name + ".png";
   ASSERT_TRUE(Headless::writePNG(rgb, uint32_t(test.samples.size()), 1, path));
   auto picture = Picture::fromPNG(path);
   std::remove(path.c_str());

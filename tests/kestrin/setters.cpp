@@ -26,7 +26,7 @@ struct ProbeVideo : Video {
 struct ProbeInput : Input {
   auto construct(const molv::string& name) -> InputDriver* override {
     names.push_back(name);
-    return Input::construct(name);
+    return nullptr;
   }
   std::vector<molv::string> names;
 };
