@@ -7,6 +7,18 @@ bash scripts/deps.sh || exit 1
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarquil-ccache}"
 jobs=$(nproc)
 status=0
+# Free space in MiB where the build folders go. Below the mark a build folder
+# is removed once its tests have run, so the four builds need not fit at once.
+free_mib() { df -Pm . | awk 'NR == 2 { print $4 }'; }
+low_disk_mib=${TARQUIL_LOW_DISK_MIB:-16384}
+prune_build() {  # preset
+  local free
+  free=$(free_mib)
+  if [ "$free" -lt "$low_disk_mib" ]; then
+    echo "=== $1: removing build/$1 (only $free MiB free)"
+    rm -rf "build/$1"
+  fi
+}
 passed=0
 failed=0
 
@@ -47,18 +59,24 @@ stop_wine() {
 }
 
 mkdir -p build
+echo "=== $(free_mib) MiB free for the build folders"
+# The compiler cache shares the disk: keep it small when space is short.
+[ "$(free_mib)" -ge "$low_disk_mib" ] || export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-2G}
 # Test programs get the prefix of their own build folder.
 unset WINEPREFIX
 source scripts/services.sh
 services_start
 trap 'stop_wine; services_stop' EXIT
 run_preset native
+prune_build native
 # The whole third-party suites run once, natively; the other builds take the
 # default subsets, and the sanitizer build leaves out the long test-ROM runs.
 run_preset asan -LE 'full|slow'
+prune_build asan
 # Wine occasionally loses a test process under load; a case must pass on a second try.
 run_preset windows -LE full --repeat until-pass:2
 stop_wine
+prune_build windows
 
 # Every fuzz target for a few seconds (scripts/fuzz.sh runs them longer); each
 # target counts as one test, and any finding fails the run.
