@@ -44,6 +44,13 @@ constexpr auto fits(uint32_t width, uint32_t height, uint32_t maximumWidth, uint
   return width <= maximumWidth && height <= maximumHeight;
 }
 
+// The size rule of the 2x filters: both sides doubled when the input fits.
+constexpr auto doubled(uint32_t& width, uint32_t& height, uint32_t maximumWidth, uint32_t maximumHeight) -> void {
+  if(!fits(width, height, maximumWidth, maximumHeight)) return;
+  width *= 2;
+  height *= 2;
+}
+
 namespace None {
 auto size(uint32_t& width, uint32_t& height) -> void;
 // Every pixel through the colour table, nothing else.

@@ -102,11 +102,7 @@ auto blend(uint32_t rule, uint32_t E, uint32_t A, uint32_t B, uint32_t D, uint32
   return blendWith(tables().yuv, rule, E & 0x7fff, A & 0x7fff, B & 0x7fff, D & 0x7fff, F & 0x7fff, H & 0x7fff);
 }
 
-auto size(uint32_t& width, uint32_t& height) -> void {
-  if(!fits(width, height, MaximumWidth, MaximumHeight)) return;
-  width *= 2;
-  height *= 2;
-}
+auto size(uint32_t& width, uint32_t& height) -> void { doubled(width, height, MaximumWidth, MaximumHeight); }
 
 auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
             const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void {

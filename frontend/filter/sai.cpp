@@ -19,9 +19,7 @@ auto WorkPicture::fill(const uint32_t* palette, const uint16_t* input, uint32_t 
 }
 
 auto size(uint32_t& width, uint32_t& height) -> void {
-  if(!fits(width, height, WorkPicture::MaximumWidth, WorkPicture::MaximumHeight)) return;
-  width *= 2;
-  height *= 2;
+  doubled(width, height, WorkPicture::MaximumWidth, WorkPicture::MaximumHeight);
 }
 
 auto render(WorkPicture& work, Kernel kernel, const uint32_t* palette, uint32_t* output, uint32_t outputPitch,

@@ -41,6 +41,39 @@ constexpr auto vote(uint32_t p, uint32_t q, uint32_t r, uint32_t s) -> int {
   return (x <= 1 ? 1 : 0) - (y <= 1 ? 1 : 0);
 }
 
+// One pixel's neighbourhood, named as in the picture above.
+struct Neighbourhood {
+  uint32_t I, E, F, J, G, A, B, K, H, C, D, L, M, N, O, P;
+};
+
+struct Block {
+  uint32_t topLeft, topRight, bottomLeft, bottomRight;
+};
+
+// The walk the three kernels share: `blend` turns each neighbourhood into
+// A's 2 x 2 block. The rows above and below must be readable (guard rows).
+template<typename Blend>
+auto walk(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch, uint32_t width,
+          uint32_t height, Blend blend) -> void {
+  const int64_t s = sourcePitch / 4;
+  outputPitch /= 4;
+  for(uint32_t y = 0; y < height; y++) {
+    auto top = output + uint64_t(2 * y) * outputPitch;
+    auto bottom = top + outputPitch;
+    for(uint32_t x = 0; x < width; x++) {
+      auto p = source + int64_t(y) * s + x;
+      Block block = blend(Neighbourhood{p[-s - 1], p[-s], p[-s + 1], p[-s + 2],
+                                        p[-1], p[0], p[1], p[2],
+                                        p[s - 1], p[s], p[s + 1], p[s + 2],
+                                        p[2 * s - 1], p[2 * s], p[2 * s + 1], p[2 * s + 2]});
+      top[2 * x] = block.topLeft;
+      top[2 * x + 1] = block.topRight;
+      bottom[2 * x] = block.bottomLeft;
+      bottom[2 * x + 1] = block.bottomRight;
+    }
+  }
+}
+
 using Kernel = void (*)(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
                         uint32_t width, uint32_t height);
 

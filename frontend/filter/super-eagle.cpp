@@ -16,51 +16,37 @@ auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
 
 auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
             uint32_t width, uint32_t height) -> void {
-  const int64_t s = sourcePitch / 4;
-  outputPitch /= 4;
-  for(uint32_t y = 0; y < height; y++) {
-    auto top = output + uint64_t(2 * y) * outputPitch;
-    auto bottom = top + outputPitch;
-    for(uint32_t x = 0; x < width; x++) {
-      auto p = source + int64_t(y) * s + x;
-      uint32_t E = p[-s], F = p[-s + 1];
-      uint32_t G = p[-1], A = p[0], B = p[1], K = p[2];
-      uint32_t H = p[s - 1], C = p[s], D = p[s + 1], L = p[s + 2];
-      uint32_t N = p[2 * s], O = p[2 * s + 1];
-
-      uint32_t topLeft, topRight, bottomLeft, bottomRight;
-      if(C == B && A != D) {
+  SaI::walk(source, sourcePitch, output, outputPitch, width, height, [](const SaI::Neighbourhood& n) -> SaI::Block {
+    auto [I, E, F, J, G, A, B, K, H, C, D, L, M, N, O, P] = n;
+    uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    if(C == B && A != D) {
+      topRight = bottomLeft = C;
+      topLeft = H == C || B == F ? mix2(C, mix2(C, A)) : mix2(A, B);
+      bottomRight = B == K || C == N ? mix2(C, mix2(C, D)) : mix2(C, D);
+    } else if(A == D && C != B) {
+      bottomRight = topLeft = A;
+      topRight = E == A || D == L ? mix2(A, mix2(A, B)) : mix2(A, B);
+      bottomLeft = D == O || G == A ? mix2(A, mix2(A, C)) : mix2(C, D);
+    } else if(A == D && C == B) {
+      int r = vote(B, A, H, N) + vote(B, A, G, E) + vote(B, A, O, L) + vote(B, A, F, K);
+      if(r > 0) {
         topRight = bottomLeft = C;
-        topLeft = H == C || B == F ? mix2(C, mix2(C, A)) : mix2(A, B);
-        bottomRight = B == K || C == N ? mix2(C, mix2(C, D)) : mix2(C, D);
-      } else if(A == D && C != B) {
+        topLeft = bottomRight = mix2(A, B);
+      } else if(r < 0) {
         bottomRight = topLeft = A;
-        topRight = E == A || D == L ? mix2(A, mix2(A, B)) : mix2(A, B);
-        bottomLeft = D == O || G == A ? mix2(A, mix2(A, C)) : mix2(C, D);
-      } else if(A == D && C == B) {
-        int r = vote(B, A, H, N) + vote(B, A, G, E) + vote(B, A, O, L) + vote(B, A, F, K);
-        if(r > 0) {
-          topRight = bottomLeft = C;
-          topLeft = bottomRight = mix2(A, B);
-        } else if(r < 0) {
-          bottomRight = topLeft = A;
-          topRight = bottomLeft = mix2(A, B);
-        } else {
-          bottomRight = topLeft = A;
-          topRight = bottomLeft = C;
-        }
+        topRight = bottomLeft = mix2(A, B);
       } else {
-        bottomRight = mix4(D, D, D, mix2(C, B));
-        topLeft = mix4(A, A, A, mix2(C, B));
-        bottomLeft = mix4(C, C, C, mix2(A, D));
-        topRight = mix4(B, B, B, mix2(A, D));
+        bottomRight = topLeft = A;
+        topRight = bottomLeft = C;
       }
-      top[2 * x] = topLeft;
-      top[2 * x + 1] = topRight;
-      bottom[2 * x] = bottomLeft;
-      bottom[2 * x + 1] = bottomRight;
+    } else {
+      bottomRight = mix4(D, D, D, mix2(C, B));
+      topLeft = mix4(A, A, A, mix2(C, B));
+      bottomLeft = mix4(C, C, C, mix2(A, D));
+      topRight = mix4(B, B, B, mix2(A, D));
     }
-  }
+    return {topLeft, topRight, bottomLeft, bottomRight};
+  });
 }
 
 }

@@ -16,42 +16,28 @@ auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
 
 auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
             uint32_t width, uint32_t height) -> void {
-  const int64_t s = sourcePitch / 4;
-  outputPitch /= 4;
-  for(uint32_t y = 0; y < height; y++) {
-    auto top = output + uint64_t(2 * y) * outputPitch;
-    auto bottom = top + outputPitch;
-    for(uint32_t x = 0; x < width; x++) {
-      auto p = source + int64_t(y) * s + x;
-      uint32_t I = p[-s - 1], E = p[-s], F = p[-s + 1], J = p[-s + 2];
-      uint32_t G = p[-1], A = p[0], B = p[1], K = p[2];
-      uint32_t H = p[s - 1], C = p[s], D = p[s + 1], L = p[s + 2];
-      uint32_t M = p[2 * s - 1], N = p[2 * s], O = p[2 * s + 1], P = p[2 * s + 2];
-
-      uint32_t topRight, bottomRight;
-      if(C == B && A != D) {
-        topRight = bottomRight = C;
-      } else if(A == D && C != B) {
-        topRight = bottomRight = A;
-      } else if(A == D && C == B) {
-        int r = vote(B, A, H, N) + vote(B, A, G, E) + vote(B, A, O, L) + vote(B, A, F, K);
-        topRight = bottomRight = r > 0 ? B : r < 0 ? A : mix2(A, B);
-      } else {
-        if(B == D && D == N && C != O && D != M) bottomRight = mix4(D, D, D, C);
-        else if(A == C && C == O && N != D && C != P) bottomRight = mix4(C, C, C, D);
-        else bottomRight = mix2(C, D);
-        if(B == D && B == E && A != F && B != I) topRight = mix4(B, B, B, A);
-        else if(A == C && A == F && E != B && A != J) topRight = mix4(A, A, A, B);
-        else topRight = mix2(A, B);
-      }
-      bool blendBottomLeft = (A == D && C != B && G == A && A != O) || (A == H && B == A && G != C && A != M);
-      bool blendTopLeft = (C == B && A != D && H == C && C != F) || (G == C && D == C && H != A && C != I);
-      top[2 * x] = blendTopLeft ? mix2(C, A) : A;
-      top[2 * x + 1] = topRight;
-      bottom[2 * x] = blendBottomLeft ? mix2(C, A) : C;
-      bottom[2 * x + 1] = bottomRight;
+  SaI::walk(source, sourcePitch, output, outputPitch, width, height, [](const SaI::Neighbourhood& n) -> SaI::Block {
+    auto [I, E, F, J, G, A, B, K, H, C, D, L, M, N, O, P] = n;
+    uint32_t topRight, bottomRight;
+    if(C == B && A != D) {
+      topRight = bottomRight = C;
+    } else if(A == D && C != B) {
+      topRight = bottomRight = A;
+    } else if(A == D && C == B) {
+      int r = vote(B, A, H, N) + vote(B, A, G, E) + vote(B, A, O, L) + vote(B, A, F, K);
+      topRight = bottomRight = r > 0 ? B : r < 0 ? A : mix2(A, B);
+    } else {
+      if(B == D && D == N && C != O && D != M) bottomRight = mix4(D, D, D, C);
+      else if(A == C && C == O && N != D && C != P) bottomRight = mix4(C, C, C, D);
+      else bottomRight = mix2(C, D);
+      if(B == D && B == E && A != F && B != I) topRight = mix4(B, B, B, A);
+      else if(A == C && A == F && E != B && A != J) topRight = mix4(A, A, A, B);
+      else topRight = mix2(A, B);
     }
-  }
+    bool blendBottomLeft = (A == D && C != B && G == A && A != O) || (A == H && B == A && G != C && A != M);
+    bool blendTopLeft = (C == B && A != D && H == C && C != F) || (G == C && D == C && H != A && C != I);
+    return {blendTopLeft ? mix2(C, A) : A, topRight, blendBottomLeft ? mix2(C, A) : C, bottomRight};
+  });
 }
 
 }
