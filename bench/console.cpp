@@ -25,6 +25,7 @@
 #include <headless/host.hpp>
 #include <headless/rom-builder.hpp>
 #include <molv/file.hpp>
+#include <superfamicom/ppu-fast/ppu.hpp>
 
 namespace {
 
@@ -206,7 +207,7 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
   omp_set_num_threads(defaultThreads);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["cpuSec/1000f"] = spent * 1000.0 / double(state.iterations());
-  state.counters["threads"] = threads == Threads::One ? 1 : defaultThreads;
+  state.counters["threads"] = threads == Threads::One ? 1 : SuperFamicom::PPUfast::Line::flushGroup(224);
   state.counters["peakMiB"] = peakResidentMiB();
 }
 

@@ -183,6 +183,7 @@ struct CPU : Processor::WDC65816, Thread, PPUcounter {
 
 private:
   auto tick() -> void;
+  auto quietTicks(uint32_t clocks) const -> bool;
   auto skipWaitCycles() -> void;
   auto transferPending() const -> bool;
   auto refresh() -> void;

@@ -57,6 +57,14 @@ inline auto CPU::tick() -> void {
   if(!(clockCounter & 0xff)) [[unlikely]] autoJoypadTick();
 }
 
+// Whether the next clocks' ticks would only count: no line end, no
+// controller-reading tick, and nothing for the interrupt poll to change.
+inline auto CPU::quietTicks(uint32_t clocks) const -> bool {
+  if(beam.hcounter + clocks >= beam.lineClocks || (clockCounter & 0xff) + clocks >= 0x100) return false;
+  if(nmiFlagGuard | timerIrqEnabled | timerFlagGuard | timerMatched) return false;
+  return vblankPolled == (beam.vcounter >= vblankLine());
+}
+
 template<uint32_t clocks, bool synchronize>
 inline auto CPU::step() -> void {
   static_assert(clocks >= 2 && clocks <= 12 && clocks % 2 == 0);
@@ -84,7 +92,12 @@ inline auto CPU::step() -> void {
     }
   }
 
-  for(uint32_t n = 0; n < clocks; n += 2) tick();
+  if(quietTicks(clocks)) [[likely]] {
+    clockCounter += clocks;
+    beam.hcounter += clocks;
+  } else {
+    for(uint32_t n = 0; n < clocks; n += 2) tick();
+  }
 
   if(auto* ppu = peers->ppu) ppu->clock -= clocks;
   if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;

@@ -210,8 +210,11 @@ struct PPUfast {
     static auto flush() -> void;
     // Members that render a flush of |lines| lines: 1 below eight lines,
     // else the parallel runtime's default group size, at most one per core
-    // the process may use.
+    // the process may use and at most MaximumFlushMembers.
     static auto flushGroup(uint32_t lines) -> uint32_t;
+    // A flush is at most one frame's lines: past four members, waking one
+    // more helper costs more processor time than it saves in waiting.
+    static constexpr uint32_t MaximumFlushMembers = 4;
 
     // ---- The drawing of one line: compositor, backgrounds, objects and
     // Mode 7, in compositor.cpp, background.cpp, object.cpp and mode7.cpp.

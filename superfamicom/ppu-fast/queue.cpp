@@ -49,8 +49,9 @@ auto PPUfast::Line::flushGroup(uint32_t lines) -> uint32_t {
   if(lines < 8) return 1;
   int members = omp_get_max_threads();
   if(members < 1) return 1;
-  uint32_t cores = WorkerGroup::availableCores();
-  return uint32_t(members) < cores ? uint32_t(members) : cores;
+  uint32_t limit = WorkerGroup::availableCores();
+  if(limit > MaximumFlushMembers) limit = MaximumFlushMembers;
+  return uint32_t(members) < limit ? uint32_t(members) : limit;
 }
 
 auto PPUfast::Line::flush() -> void {

@@ -1,5 +1,6 @@
 #include <omp.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -410,11 +411,16 @@ TEST_F(Frame, TheBorderIsClearedOnlyWhenPitchWidthAndHeightAllChange) {
 }
 
 TEST(FlushGroup, BelowEightLinesTheCallingThreadRendersAlone) {
-  omp_set_num_threads(4);
+  uint32_t cores = WorkerGroup::availableCores();
+  auto expected = [&](uint32_t members) { return std::min({members, cores, PPUfast::Line::MaximumFlushMembers}); };
+  omp_set_num_threads(3);
   EXPECT_EQ(PPUfast::Line::flushGroup(1), 1u);
   EXPECT_EQ(PPUfast::Line::flushGroup(7), 1u);
-  EXPECT_EQ(PPUfast::Line::flushGroup(8), 4u);
-  EXPECT_EQ(PPUfast::Line::flushGroup(239), 4u);
+  EXPECT_EQ(PPUfast::Line::flushGroup(8), expected(3));
+  EXPECT_EQ(PPUfast::Line::flushGroup(239), expected(3));
+  // However many the runtime offers, a flush takes a few.
+  omp_set_num_threads(64);
+  EXPECT_EQ(PPUfast::Line::flushGroup(239), expected(64));
   omp_set_num_threads(1);
   EXPECT_EQ(PPUfast::Line::flushGroup(239), 1u);
 }
