@@ -184,6 +184,10 @@ struct CPU : Processor::WDC65816, Thread, PPUcounter {
 private:
   auto tick() -> void;
   auto quietTicks(uint32_t clocks) const -> bool;
+  [[gnu::noinline]] auto ticks(uint32_t clocks) -> void;
+  [[gnu::noinline]] auto stepFully(uint32_t clocks, bool synchronize) -> void;
+  auto lineEventDue() const -> bool;
+  [[gnu::noinline]] auto lineEvents() -> void;
   auto skipWaitCycles() -> void;
   auto transferPending() const -> bool;
   auto refresh() -> void;

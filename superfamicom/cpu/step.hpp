@@ -65,55 +65,28 @@ inline auto CPU::quietTicks(uint32_t clocks) const -> bool {
   return vblankPolled == (beam.vcounter >= vblankLine());
 }
 
+// The common case has no chip with a clock and no overclocking: a few
+// additions and compares, with everything else out of line, so the call
+// costs no register saving.
 template<uint32_t clocks, bool synchronize>
 inline auto CPU::step() -> void {
   static_assert(clocks >= 2 && clocks <= 12 && clocks % 2 == 0);
-  // Most cartridges have no chip with a clock: skip all that concerns them
-  // (the Super Game Boy and the RVX1 are in the list when they are there).
-  const bool chips = coprocessors.size();
-  Thread* icd = nullptr;
-  Thread* rvx1 = nullptr;
-  if(chips) [[unlikely]] {
-    icd = peers->icd;
-    rvx1 = peers->rvx1;
-    for(auto* coprocessor : coprocessors) {
-      if(coprocessor != icd && coprocessor != rvx1) coprocessor->clock -= int64_t(coprocessor->frequency) * clocks;
-    }
-  }
-
-  // Overclocked time: only the coprocessors run along; the beam stands still.
-  if(overclockBudget) [[unlikely]] {
-    overclockSpent += clocks;
-    if(overclockSpent < overclockBudget) {
-      if constexpr(synchronize) {
-        if(chips && !configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
-      }
-      return;
-    }
-  }
-
+  if(coprocessors.size() || overclockBudget) [[unlikely]] return stepFully(clocks, synchronize);
   if(quietTicks(clocks)) [[likely]] {
     clockCounter += clocks;
     beam.hcounter += clocks;
   } else {
-    for(uint32_t n = 0; n < clocks; n += 2) tick();
+    ticks(clocks);
   }
-
   if(auto* ppu = peers->ppu) ppu->clock -= clocks;
   if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;
-  if(chips) [[unlikely]] {
-    if(icd) icd->clock -= int64_t(icd->frequency) * clocks;
-    if(rvx1) rvx1->clock -= int64_t(rvx1->frequency) * clocks;
-  }
+  if(lineEventDue()) [[unlikely]] lineEvents();
+}
 
-  if(!refreshState && beam.hcounter >= refreshPosition) [[unlikely]] refresh();
-  if((!hdmaSetupRaised && beam.hcounter >= hdmaSetupClock) || (!hdmaLineRaised && beam.hcounter >= hdmaLineClock)) [[unlikely]] {
-    hdmaTriggers();
-  }
-
-  if constexpr(synchronize) {
-    if(chips && !configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
-  }
+// The memory refresh or an HDMA start position has been reached.
+inline auto CPU::lineEventDue() const -> bool {
+  return (!refreshState && beam.hcounter >= refreshPosition) || (!hdmaSetupRaised && beam.hcounter >= hdmaSetupClock) ||
+         (!hdmaLineRaised && beam.hcounter >= hdmaLineClock);
 }
 
 // Whether the service check has anything to look at.

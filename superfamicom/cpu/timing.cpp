@@ -16,6 +16,62 @@ auto CPU::step(uint32_t clocks) -> void {
   }
 }
 
+// Out-of-line copies for the S-CPU's tests, which step it by hand.
+template auto CPU::step<2, false>() -> void;
+template auto CPU::step<8, false>() -> void;
+template auto CPU::step<12, true>() -> void;
+
+auto CPU::ticks(uint32_t clocks) -> void {
+  for(uint32_t n = 0; n < clocks; n += 2) tick();
+}
+
+auto CPU::lineEvents() -> void {
+  if(!refreshState && beam.hcounter >= refreshPosition) refresh();
+  if((!hdmaSetupRaised && beam.hcounter >= hdmaSetupClock) || (!hdmaLineRaised && beam.hcounter >= hdmaLineClock)) {
+    hdmaTriggers();
+  }
+}
+
+// The clock step with chips that have clocks of their own (the Super Game
+// Boy and the RVX1 are in the list when they are there), or overclocked.
+auto CPU::stepFully(uint32_t clocks, bool synchronize) -> void {
+  const bool chips = coprocessors.size();
+  Thread* icd = nullptr;
+  Thread* rvx1 = nullptr;
+  if(chips) {
+    icd = peers->icd;
+    rvx1 = peers->rvx1;
+    for(auto* coprocessor : coprocessors) {
+      if(coprocessor != icd && coprocessor != rvx1) coprocessor->clock -= int64_t(coprocessor->frequency) * clocks;
+    }
+  }
+
+  // Overclocked time: only the coprocessors run along; the beam stands still.
+  if(overclockBudget) {
+    overclockSpent += clocks;
+    if(overclockSpent < overclockBudget) {
+      if(synchronize && chips && !configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
+      return;
+    }
+  }
+
+  if(quietTicks(clocks)) {
+    clockCounter += clocks;
+    beam.hcounter += clocks;
+  } else {
+    ticks(clocks);
+  }
+
+  if(auto* ppu = peers->ppu) ppu->clock -= clocks;
+  if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;
+  if(icd) icd->clock -= int64_t(icd->frequency) * clocks;
+  if(rvx1) rvx1->clock -= int64_t(rvx1->frequency) * clocks;
+
+  if(lineEventDue()) lineEvents();
+
+  if(synchronize && chips && !configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
+}
+
 // 40 clocks in five slices of 8, once per line; the math unit keeps going.
 auto CPU::refresh() -> void {
   for(uint32_t slice = 0; slice < 5; slice++) {
