@@ -70,6 +70,9 @@ typedef void (*GB_pixel_fn)(GB_machine* gb, uint8_t shade);
 typedef uint8_t (*GB_memory_read_fn)(GB_machine* gb, uint16_t address, uint8_t value);
 typedef void (*GB_sample_fn)(GB_machine* gb, GB_sample* sample);
 
+struct GB_state_codec;
+struct GB_history_sequence;
+
 // One row of the cartridge table, indexed by the header byte at 0x147.
 typedef struct {
   uint32_t mapper;   // GB_MAPPER_*
@@ -317,6 +320,14 @@ struct GB_machine {
   struct { bool state; uint32_t delay; } ir_queue[256];
   uint32_t ir_queue_length;
 
+  // Rewind ring (rewind.cpp).
+  uint32_t history_length;  // sequences; 0 is off
+  struct GB_history_sequence* history_ring;
+  uint32_t history_position;
+  const struct GB_state_codec* history_codec;
+  size_t history_state_size;
+  uint8_t* history_scratch;
+
   uint8_t boot_rom[0x900];
 };
 
@@ -410,3 +421,4 @@ void GB_sleep_nanoseconds(uint64_t nanoseconds);
 #include "display.h"
 #include "apu.h"
 #include "debugger.h"
+#include "rewind.h"
