@@ -69,6 +69,7 @@ typedef void (*GB_joypad_write_fn)(GB_machine* gb, uint8_t value);
 typedef void (*GB_pixel_fn)(GB_machine* gb, uint8_t shade);
 typedef uint8_t (*GB_memory_read_fn)(GB_machine* gb, uint16_t address, uint8_t value);
 typedef void (*GB_sample_fn)(GB_machine* gb, GB_sample* sample);
+typedef uint8_t (*GB_camera_pixel_fn)(GB_machine* gb, uint8_t x, uint8_t y);
 
 struct GB_state_codec;
 struct GB_history_sequence;
@@ -313,6 +314,8 @@ struct GB_machine {
   GB_event_fn line_end_callback;
   GB_event_fn frame_start_callback;
   GB_memory_read_fn memory_read_callback;
+  GB_camera_pixel_fn camera_pixel_source;
+  GB_event_fn camera_capture_request;
   void* host_context;
 
   uint32_t ticks_since_ir_change;
@@ -422,3 +425,4 @@ void GB_sleep_nanoseconds(uint64_t nanoseconds);
 #include "apu.h"
 #include "debugger.h"
 #include "rewind.h"
+#include "camera.h"
