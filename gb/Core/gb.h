@@ -426,3 +426,4 @@ void GB_sleep_nanoseconds(uint64_t nanoseconds);
 #include "debugger.h"
 #include "rewind.h"
 #include "camera.h"
+#include "symbols.h"
