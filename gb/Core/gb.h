@@ -69,6 +69,10 @@ typedef void (*GB_joypad_write_fn)(GB_machine* gb, uint8_t value);
 typedef void (*GB_pixel_fn)(GB_machine* gb, uint8_t shade);
 typedef uint8_t (*GB_memory_read_fn)(GB_machine* gb, uint16_t address, uint8_t value);
 typedef void (*GB_sample_fn)(GB_machine* gb, GB_sample* sample);
+typedef uint8_t (*GB_camera_pixel_fn)(GB_machine* gb, uint8_t x, uint8_t y);
+
+struct GB_state_codec;
+struct GB_history_sequence;
 
 // One row of the cartridge table, indexed by the header byte at 0x147.
 typedef struct {
@@ -310,12 +314,22 @@ struct GB_machine {
   GB_event_fn line_end_callback;
   GB_event_fn frame_start_callback;
   GB_memory_read_fn memory_read_callback;
+  GB_camera_pixel_fn camera_pixel_source;
+  GB_event_fn camera_capture_request;
   void* host_context;
 
   uint32_t ticks_since_ir_change;
   uint32_t ticks_since_ir_input;
   struct { bool state; uint32_t delay; } ir_queue[256];
   uint32_t ir_queue_length;
+
+  // Rewind ring (rewind.cpp).
+  uint32_t history_length;  // sequences; 0 is off
+  struct GB_history_sequence* history_ring;
+  uint32_t history_position;
+  const struct GB_state_codec* history_codec;
+  size_t history_state_size;
+  uint8_t* history_scratch;
 
   uint8_t boot_rom[0x900];
 };
@@ -410,3 +424,6 @@ void GB_sleep_nanoseconds(uint64_t nanoseconds);
 #include "display.h"
 #include "apu.h"
 #include "debugger.h"
+#include "rewind.h"
+#include "camera.h"
+#include "symbols.h"

@@ -136,6 +136,7 @@ void GB_power_cycle(GB_machine* gb) {
 }
 
 void GB_model_replace(GB_machine* gb, uint32_t model) {
+  GB_history_release(gb);
   gb->model = model;
   allocate_memories(gb);
   GB_power_cycle(gb);
@@ -143,6 +144,7 @@ void GB_model_replace(GB_machine* gb, uint32_t model) {
 
 void GB_release_machine(GB_machine* gb) {
   gb->magic = 0;
+  GB_history_release(gb);
   delete[] gb->ram;
   delete[] gb->vram;
   delete[] gb->cart_ram;
@@ -185,6 +187,8 @@ static uint32_t rom_size_for(size_t size) {
 
 void GB_cartridge_from_bytes(GB_machine* gb, const uint8_t* bytes, size_t size) {
   if(size > 0x40000000) size = 0x40000000;
+  // The history holds frames of the previous game.
+  GB_history_release(gb);
   delete[] gb->rom;
   gb->rom_size = rom_size_for(size);
   gb->rom = new uint8_t[gb->rom_size];
@@ -222,7 +226,10 @@ uint32_t GB_step_machine(GB_machine* gb) {
   gb->vblank_seen = false;
   gb->ticks_this_step = 0;
   GB_cpu_step(gb);
-  if(gb->vblank_seen) GB_cart_clock_advance(gb);
+  if(gb->vblank_seen) {
+    GB_cart_clock_advance(gb);
+    GB_history_record(gb);
+  }
   return gb->ticks_this_step;
 }
 

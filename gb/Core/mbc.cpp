@@ -205,14 +205,20 @@ uint8_t page_read_cart_ram(GB_machine* gb, uint16_t address) {
     gb->clock_latched[4] |= 0x3E;
     return gb->clock_latched[gb->cart_ram_bank - 8];
   }
-  if(gb->camera_regs_mapped) return 0xFF;  // no camera sensor is attached
+  if(gb->camera_regs_mapped) return GB_camera_register_read(gb, address);
   if(!gb->cart_ram || !gb->cart_ram_size) return 0xFF;
+  if(kind->subtype == 1 && gb->cart_ram_bank == 0 && address >= 0xA100 && address < 0xAF00) {
+    return GB_camera_image_byte(gb, (uint16_t)(address - 0xA100));
+  }
   uint8_t value = gb->cart_ram[cart_ram_index(gb, address)];
   return kind->mapper == GB_MAPPER_MBC2 ? value | 0xF0 : value;
 }
 
 void page_write_cart_ram(GB_machine* gb, uint16_t address, uint8_t value) {
-  if(gb->camera_regs_mapped) return;
+  if(gb->camera_regs_mapped) {
+    GB_camera_register_write(gb, address, value);
+    return;
+  }
   if(!gb->cart_ram_enabled) return;
   if(clock_bank_selected(gb)) {
     gb->clock_live[gb->cart_ram_bank - 8] = value;

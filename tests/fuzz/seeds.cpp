@@ -244,6 +244,39 @@ namespace {
     }
     return {unchanged, spread};
   }
+
+  // Symbol map operations: inserts in two banks, an address taken twice, a
+  // name in two banks, lookups between and past the symbols, then a bank map
+  // destroyed before its names are looked up.
+  auto symbolOperations() -> std::vector<Bytes> {
+    auto operation = [](Bytes& out, uint8_t kind, uint8_t bank, uint16_t address, const std::string& name = {}) {
+      out.push_back(kind);
+      out.push_back(bank);
+      little16(out, address);
+      if(kind == 0 || kind == 2) {
+        out.push_back(uint8_t(name.size()));
+        out.insert(out.end(), name.begin(), name.end());
+      }
+    };
+    Bytes inserts, lifetime;
+    operation(inserts, 0, 0, 0x0100, "start");
+    operation(inserts, 0, 0, 0x0200, "main");
+    operation(inserts, 0, 0, 0x0200, "again");
+    operation(inserts, 0, 1, 0x4000, "main");
+    operation(inserts, 0, 1, 0x4010, "b`");
+    operation(inserts, 0, 1, 0x4020, "ab");
+    for(uint16_t address : {0x0050, 0x0100, 0x0150, 0x0200, 0x0250}) operation(inserts, 1, 0, address);
+    operation(inserts, 2, 0, 0, "main");
+    operation(inserts, 2, 0, 0, "ab");
+    operation(inserts, 2, 0, 0, "none");
+    lifetime = inserts;
+    operation(lifetime, 3, 1, 0);
+    operation(lifetime, 2, 0, 0, "b`");
+    operation(lifetime, 1, 1, 0x4010);
+    operation(lifetime, 4, 0, 0);
+    operation(lifetime, 2, 0, 0, "start");
+    return {inserts, lifetime};
+  }
 }
 
 auto seeds(const std::string& target) -> std::vector<Bytes> {
@@ -267,6 +300,7 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "state-fast") return states(true);
   if(target == "state-patch-dot") return statePatches(false);
   if(target == "state-patch-fast") return statePatches(true);
+  if(target == "symbols") return symbolOperations();
   return {};
 }
 
