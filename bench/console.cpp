@@ -1,8 +1,8 @@
 // Whole-console speed: emulated frames per second of the headless host, and
 // the process's processor time per 1,000 frames (every thread of it), on
 // the homebrew programs, a few test ROMs and a busy synthetic scene; the
-// fast renderer with one thread, with its default group, and with its
-// default group while a background load of one busy process per core runs;
+// fast renderer with one thread and with its default group, each also
+// while a background load of one busy process per core runs;
 // the dot-based renderer as it comes. Also the process's peak resident
 // memory.
 
@@ -181,12 +181,13 @@ private:
 };
 
 // How the fast renderer's flush is given threads.
-enum class Threads { One, Default, DefaultLoaded };
+enum class Threads { One, OneLoaded, Default, DefaultLoaded };
 
 const int defaultThreads = omp_get_max_threads();
 
 auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast, Threads threads) -> void {
-  omp_set_num_threads(threads == Threads::One ? 1 : defaultThreads);
+  const bool one = threads == Threads::One || threads == Threads::OneLoaded;
+  omp_set_num_threads(one ? 1 : defaultThreads);
   Headless::Host host;
   host.keepFrames = false;
   host.keepSamples = false;
@@ -196,7 +197,7 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
   }
   host.run(30);  // past the start-up code, and the worker group started
   std::unique_ptr<BackgroundLoad> load;
-  if(threads == Threads::DefaultLoaded) {
+  if(threads == Threads::OneLoaded || threads == Threads::DefaultLoaded) {
     load = std::make_unique<BackgroundLoad>();
     usleep(100'000);  // let the load take the cores
   }
@@ -207,7 +208,7 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
   omp_set_num_threads(defaultThreads);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["cpuSec/1000f"] = spent * 1000.0 / double(state.iterations());
-  state.counters["threads"] = threads == Threads::One ? 1 : SuperFamicom::PPUfast::Line::flushGroup(224);
+  state.counters["threads"] = one ? 1 : SuperFamicom::PPUfast::Line::flushGroup(224);
   state.counters["peakMiB"] = peakResidentMiB();
 }
 
@@ -245,6 +246,7 @@ struct Registration {
     const Setup setups[] = {
       {"fast/one-thread", true, Threads::One},
       {"fast/default", true, Threads::Default},
+      {"fast/one-thread-loaded", true, Threads::OneLoaded},
       {"fast/default-loaded", true, Threads::DefaultLoaded},
       {"dot", false, Threads::Default},
     };
