@@ -212,9 +212,9 @@ struct PPUfast {
     // else the parallel runtime's default group size, at most one per core
     // the process may use and at most MaximumFlushMembers.
     static auto flushGroup(uint32_t lines) -> uint32_t;
-    // A flush is at most one frame's lines: past four members, waking one
+    // A flush is at most one frame's lines: past three members, waking one
     // more helper costs more processor time than it saves in waiting.
-    static constexpr uint32_t MaximumFlushMembers = 4;
+    static constexpr uint32_t MaximumFlushMembers = 3;
 
     // ---- The drawing of one line: compositor, backgrounds, objects and
     // Mode 7, in compositor.cpp, background.cpp, object.cpp and mode7.cpp.
