@@ -1,5 +1,7 @@
 #include <halvex/core/layout.hpp>
 
+#include <algorithm>
+
 #include <halvex/core/application.hpp>
 #include <halvex/core/children.hpp>
 #include <halvex/core/handles.hpp>
@@ -36,7 +38,11 @@ auto mLayoutCell::setVisible(bool visible) -> mLayoutCell& {
   return *this;
 }
 
-auto mLayoutCell::sizable() const -> Sizable { return Sizable(child); }
+auto mLayoutCell::sizable() const -> Sizable { return child ? Sizable(child) : Sizable(); }
+
+auto mLayoutCell::childMinimum() const -> Size {
+  return child ? static_cast<mSizable*>(child.data())->minimumSize() : Size{};
+}
 
 auto mLayoutCell::setSizable(const Sizable& sizable) -> mLayoutCell& {
   if(child.data() != sizable.data()) {
@@ -61,7 +67,13 @@ auto mLayout::destruct() -> void {
 }
 
 auto mLayout::reset() -> mLayout& {
-  while(!cellList.empty()) removeCell(*cellList.last());
+  while(!cellList.empty()) {
+    auto& last = *cellList.last();
+    // A cell taken over by another parent only leaves the list.
+    if(last.parent() != this) cellList.removeRight();
+    else removeCell(last);
+  }
+  relayout();
   return *this;
 }
 
@@ -105,12 +117,30 @@ auto mLayout::remove(const Sizable& sizable) -> mLayout& {
   return *this;
 }
 
-auto mLayout::appendCell(const sObject& cell) -> void {
-  children::append(cellList, *this, cell);
-  relayout();
+auto mLayout::cellAt(uint32_t index) const -> sObject {
+  return index < cellList.size() ? cellList[index] : newCell();
+}
+
+auto mLayout::cellHolding(const Sizable& sizable) const -> sObject {
+  for(auto& cell : cellList) {
+    if(((mLayoutCell*)cell.data())->child.data() == sizable.data()) return cell;
+  }
+  return newCell();
+}
+
+auto mLayout::appendCell(const sObject& cell, bool place) -> void {
+  auto child = ((mLayoutCell*)cell.data())->child.data();
+  for(auto& held : cellList) {
+    if(((mLayoutCell*)held.data())->child.data() == child) return;
+  }
+  // Attached first: the cell's setParent gives the child its peer.
+  cell->setParent(this, int(cellList.size()));
+  cellList.append(cell);
+  if(place) relayout();
 }
 
 auto mLayout::removeCell(mObject& cell) -> void {
+  if(cell.parent() != this || !children::contains(cellList, &cell)) return;
   children::remove(cellList, cell);
   relayout();
 }
@@ -126,10 +156,26 @@ auto mFixedLayoutCell::setGeometry(Geometry geometry) -> mFixedLayoutCell& {
 auto mFixedLayout::append(const Sizable& sizable, Geometry geometry) -> mFixedLayout& {
   auto cell = make<mFixedLayoutCell>();
   auto fixed = (mFixedLayoutCell*)cell.data();
-  fixed->state.geometry = geometry;
   fixed->setSizable(sizable);
+  fixed->setGeometry(geometry);
   appendCell(cell);
   return *this;
+}
+
+auto mFixedLayout::cell(uint32_t index) const -> FixedLayoutCell { return FixedLayoutCell(cellAt(index)); }
+auto mFixedLayout::cell(const Sizable& sizable) const -> FixedLayoutCell { return FixedLayoutCell(cellHolding(sizable)); }
+auto mFixedLayout::cells() const -> molv::vector<FixedLayoutCell> { return children::handles<FixedLayoutCell>(cellList); }
+auto mFixedLayout::remove(const FixedLayoutCell& cell) -> mFixedLayout& { removeCell(*cell.data()); return *this; }
+auto mFixedLayout::newCell() const -> sObject { return make<mFixedLayoutCell>(); }
+
+auto mFixedLayout::minimumSize() const -> Size {
+  float width = 0, height = 0;
+  for(auto& cell : cellList) {
+    auto minimum = ((mLayoutCell*)cell.data())->childMinimum();
+    width = std::max(width, minimum.width());
+    height = std::max(height, minimum.height());
+  }
+  return {width, height};
 }
 
 auto mLinearLayoutCell::setAlignment(molv::maybe<float> alignment) -> mLinearLayoutCell& {
@@ -173,6 +219,107 @@ auto mLinearLayout::setSpacing(float spacing) -> mLinearLayout& {
   return *this;
 }
 
+namespace {
+// The row's rules read along either axis: "main" is a row's x and width,
+// "cross" its y and height; a column swaps them.
+struct Axis {
+  bool vertical;
+  auto main(Size s) const -> float { return vertical ? s.height() : s.width(); }
+  auto cross(Size s) const -> float { return vertical ? s.width() : s.height(); }
+  auto mainStart(Geometry g) const -> float { return vertical ? g.y() : g.x(); }
+  auto crossStart(Geometry g) const -> float { return vertical ? g.x() : g.y(); }
+  auto mainLength(Geometry g) const -> float { return vertical ? g.height() : g.width(); }
+  auto crossLength(Geometry g) const -> float { return vertical ? g.width() : g.height(); }
+  // The padding's four sides: x left, y top, width right, height bottom.
+  auto mainPadding(Geometry p) const -> float { return vertical ? p.y() + p.height() : p.x() + p.width(); }
+  auto crossPadding(Geometry p) const -> float { return vertical ? p.x() + p.width() : p.y() + p.height(); }
+  auto size(float main, float cross) const -> Size { return vertical ? Size{cross, main} : Size{main, cross}; }
+  auto geometry(float main, float cross, float mainLength, float crossLength) const -> Geometry {
+    return vertical ? Geometry{cross, main, crossLength, mainLength} : Geometry{main, cross, mainLength, crossLength};
+  }
+};
+}
+
+auto mLinearLayout::minimumSize() const -> Size {
+  Axis axis{vertical};
+  float sum = 0, gap = 0, widest = 0;
+  for(auto& handle : cellList) {
+    auto cell = (mLinearLayoutCell*)handle.data();
+    if(cell->collapsible()) continue;
+    auto size = cell->size();
+    float main = axis.main(size), cross = axis.cross(size);
+    if(main == -1 || main == 0) main = axis.main(cell->childMinimum());
+    if(cross == -1 || cross == 0) cross = axis.cross(cell->childMinimum());
+    sum += main + gap;
+    gap = cell->spacing();
+    widest = std::max(widest, cross);
+  }
+  auto padding = state.padding;
+  return axis.size(sum + axis.mainPadding(padding), widest + axis.crossPadding(padding));
+}
+
+auto mLinearLayout::setGeometry(Geometry g) -> mLinearLayout& {
+  Axis axis{vertical};
+  auto padding = state.padding;
+  float available = axis.mainLength(g) - axis.mainPadding(padding);
+  float start = axis.mainStart(g) + axis.mainStart(padding);
+  float top = axis.crossStart(g) + axis.crossStart(padding);
+
+  molv::vector<float> lengths;
+  lengths.resize(cellList.size());
+  uint32_t fills = 0;
+  float fixed = 0, gap = 0;
+  for(uint32_t n = 0; n < cellList.size(); n++) {
+    auto cell = (mLinearLayoutCell*)cellList[n].data();
+    lengths[n] = 0;
+    if(cell->collapsible()) continue;
+    float main = axis.main(cell->size());
+    if(main == -1) fills++;
+    else if(main == 0) main = axis.main(cell->childMinimum());
+    lengths[n] = main;
+    if(main != -1) fixed += main;
+    fixed += gap;
+    gap = cell->spacing();
+  }
+  if(fills) {
+    float share = (available - fixed) / fills;
+    for(auto& length : lengths) if(length == -1) length = share;
+  }
+
+  // Alignment acts within the tallest cell's band unless one cell fills across.
+  float band = 0;
+  for(auto& handle : cellList) {
+    auto cell = (mLinearLayoutCell*)handle.data();
+    if(cell->collapsible()) continue;
+    float cross = axis.cross(cell->size());
+    if(cross == -1) { band = axis.crossLength(g) - axis.crossPadding(padding); break; }
+    if(cross == 0) cross = axis.cross(cell->childMinimum());
+    band = std::max(band, cross);
+  }
+
+  float position = start;
+  float fallback = vertical ? 0.0f : 0.5f;
+  for(uint32_t n = 0; n < cellList.size(); n++) {
+    auto cell = (mLinearLayoutCell*)cellList[n].data();
+    if(cell->collapsible()) continue;
+    float alignment = cell->alignment() ? cell->alignment().get() : state.alignment ? state.alignment.get() : fallback;
+    float cross = axis.cross(cell->size()), offset = top;
+    if(cross == -1) {
+      cross = band;
+    } else {
+      if(cross == 0) {
+        cross = axis.cross(cell->childMinimum());
+        if(cross == -1) cross = band;
+      }
+      offset = top + alignment * (band - cross);
+    }
+    if(cell->child) ((mSizable*)cell->child.data())->setGeometry(axis.geometry(position, offset, lengths[n], cross));
+    position += lengths[n] + cell->spacing();
+  }
+  mSizable::setGeometry(g);
+  return *this;
+}
+
 mHorizontalLayoutCell::mHorizontalLayoutCell() { state.spacing = scaleX(5); }
 auto mHorizontalLayoutCell::layout() const -> mSizable* { return dynamic_cast<mHorizontalLayout*>(parent()); }
 
@@ -183,14 +330,14 @@ namespace {
 template<typename Cell> auto linearCell(const Sizable& sizable, Size size, float spacing) -> sObject {
   auto handle = make<Cell>();
   auto cell = (Cell*)handle.data();
-  cell->state.size = size;
-  cell->state.spacing = spacing;
   cell->setSizable(sizable);
+  cell->setSize(size);
+  cell->setSpacing(spacing);
   return handle;
 }
 }
 
-mHorizontalLayout::mHorizontalLayout() { state.spacing = scaleX(5); }
+mHorizontalLayout::mHorizontalLayout() : mLinearLayout(false) { state.spacing = scaleX(5); }
 
 auto mHorizontalLayout::append(const Sizable& sizable, Size size, float spacing) -> mHorizontalLayout& {
   appendCell(linearCell<mHorizontalLayoutCell>(sizable, size, spacing));
@@ -201,7 +348,13 @@ auto mHorizontalLayout::append(const Sizable& sizable, Size size) -> mHorizontal
   return append(sizable, size, scaleY(5));
 }
 
-mVerticalLayout::mVerticalLayout() { state.spacing = scaleY(5); }
+auto mHorizontalLayout::cell(uint32_t index) const -> HorizontalLayoutCell { return HorizontalLayoutCell(cellAt(index)); }
+auto mHorizontalLayout::cell(const Sizable& sizable) const -> HorizontalLayoutCell { return HorizontalLayoutCell(cellHolding(sizable)); }
+auto mHorizontalLayout::cells() const -> molv::vector<HorizontalLayoutCell> { return children::handles<HorizontalLayoutCell>(cellList); }
+auto mHorizontalLayout::remove(const HorizontalLayoutCell& cell) -> mHorizontalLayout& { removeCell(*cell.data()); return *this; }
+auto mHorizontalLayout::newCell() const -> sObject { return make<mHorizontalLayoutCell>(); }
+
+mVerticalLayout::mVerticalLayout() : mLinearLayout(true) { state.spacing = scaleY(5); }
 
 auto mVerticalLayout::append(const Sizable& sizable, Size size, float spacing) -> mVerticalLayout& {
   appendCell(linearCell<mVerticalLayoutCell>(sizable, size, spacing));
@@ -211,6 +364,12 @@ auto mVerticalLayout::append(const Sizable& sizable, Size size, float spacing) -
 auto mVerticalLayout::append(const Sizable& sizable, Size size) -> mVerticalLayout& {
   return append(sizable, size, scaleY(5));
 }
+
+auto mVerticalLayout::cell(uint32_t index) const -> VerticalLayoutCell { return VerticalLayoutCell(cellAt(index)); }
+auto mVerticalLayout::cell(const Sizable& sizable) const -> VerticalLayoutCell { return VerticalLayoutCell(cellHolding(sizable)); }
+auto mVerticalLayout::cells() const -> molv::vector<VerticalLayoutCell> { return children::handles<VerticalLayoutCell>(cellList); }
+auto mVerticalLayout::remove(const VerticalLayoutCell& cell) -> mVerticalLayout& { removeCell(*cell.data()); return *this; }
+auto mVerticalLayout::newCell() const -> sObject { return make<mVerticalLayoutCell>(); }
 
 auto mTableLayoutCell::layout() const -> mSizable* { return dynamic_cast<mTableLayout*>(parent()); }
 
@@ -262,12 +421,33 @@ auto mTableLayout::setParent(mObject* parent, int offset) -> mTableLayout& {
   return *this;
 }
 
+auto mTableLayout::setVisible(bool visible) -> mTableLayout& {
+  mLayout::setVisible(visible);
+  relayout();
+  return *this;
+}
+
 auto mTableLayout::append(const Sizable& sizable, Size size) -> mTableLayout& {
   auto cell = make<mTableLayoutCell>();
-  ((mTableLayoutCell*)cell.data())->state.size = size;
   ((mTableLayoutCell*)cell.data())->setSizable(sizable);
-  appendCell(cell);
+  ((mTableLayoutCell*)cell.data())->setSize(size);
+  appendCell(cell, false);
   return *this;
+}
+
+auto mTableLayout::cell(uint32_t index) const -> TableLayoutCell { return TableLayoutCell(cellAt(index)); }
+auto mTableLayout::cell(uint32_t x, uint32_t y) const -> TableLayoutCell { return cell(x + y * uint32_t(state.columns.size())); }
+auto mTableLayout::cell(const Sizable& sizable) const -> TableLayoutCell { return TableLayoutCell(cellHolding(sizable)); }
+auto mTableLayout::cells() const -> molv::vector<TableLayoutCell> { return children::handles<TableLayoutCell>(cellList); }
+auto mTableLayout::remove(const TableLayoutCell& cell) -> mTableLayout& { removeCell(*cell.data()); return *this; }
+auto mTableLayout::newCell() const -> sObject { return make<mTableLayoutCell>(); }
+
+auto mTableLayout::column(uint32_t index) const -> TableLayoutColumn {
+  return TableLayoutColumn(index < state.columns.size() ? state.columns[index] : make<mTableLayoutColumn>());
+}
+
+auto mTableLayout::row(uint32_t index) const -> TableLayoutRow {
+  return TableLayoutRow(index < state.rows.size() ? state.rows[index] : make<mTableLayoutRow>());
 }
 
 auto mTableLayout::setAlignment(Alignment alignment) -> mTableLayout& {
@@ -284,11 +464,114 @@ auto mTableLayout::setPadding(Geometry padding) -> mTableLayout& {
 
 auto mTableLayout::setSize(Size size) -> mTableLayout& {
   state.size = size;
-  while(!state.columns.empty()) children::remove(state.columns, *state.columns.last());
-  while(!state.rows.empty()) children::remove(state.rows, *state.rows.last());
-  for(uint32_t x = 0; x < uint32_t(size.width() > 0 ? size.width() : 0); x++) children::append(state.columns, *this, make<mTableLayoutColumn>());
-  for(uint32_t y = 0; y < uint32_t(size.height() > 0 ? size.height() : 0); y++) children::append(state.rows, *this, make<mTableLayoutRow>());
+  // The old records are dropped, not detached; the new ones wait for the
+  // table's next setParent to get it as their parent.
+  state.columns.reset();
+  state.rows.reset();
+  int64_t columns = int64_t(size.width()), rows = int64_t(size.height());
+  for(int64_t x = 0; x < columns; x++) state.columns.append(make<mTableLayoutColumn>());
+  for(int64_t y = 0; y < rows; y++) state.rows.append(make<mTableLayoutRow>());
   relayout();
+  return *this;
+}
+
+auto mTableLayout::slot(uint32_t x, uint32_t y) const -> mTableLayoutCell* {
+  uint64_t index = x + uint64_t(y) * state.columns.size();
+  return index < cellList.size() ? (mTableLayoutCell*)cellList[index].data() : nullptr;
+}
+
+namespace {
+// Either axis of a table: widths of columns or heights of rows.
+struct TableAxis {
+  bool rows;
+  auto of(Size s) const -> float { return rows ? s.height() : s.width(); }
+  auto spacing(const sObject& line) const -> float { return ((mTableLayoutLine*)line.data())->spacing(); }
+};
+}
+
+auto mTableLayout::minimumSize() const -> Size {
+  auto measure = [&](bool rows) -> float {
+    TableAxis axis{rows};
+    auto& lines = rows ? state.rows : state.columns;
+    auto& across = rows ? state.columns : state.rows;
+    float total = 0;
+    for(uint32_t n = 0; n < lines.size(); n++) {
+      float largest = 0;
+      for(uint32_t m = 0; m < across.size(); m++) {
+        auto cell = rows ? slot(m, n) : slot(n, m);
+        if(!cell) continue;
+        float length = axis.of(cell->size());
+        if(length == 0 || length == -1) length = axis.of(cell->childMinimum());
+        largest = std::max(largest, length);
+      }
+      total += largest;
+      if(n + 1 < lines.size()) total += axis.spacing(lines[n]);
+    }
+    return total;
+  };
+  auto& p = state.padding;
+  return {measure(false) + p.x() + p.width(), measure(true) + p.y() + p.height()};
+}
+
+auto mTableLayout::setGeometry(Geometry g) -> mTableLayout& {
+  auto& p = state.padding;
+  // Column widths (or row heights); a -1 anywhere in a line makes it a fill line.
+  auto lengths = [&](bool rows, float available) -> molv::vector<float> {
+    TableAxis axis{rows};
+    auto& lines = rows ? state.rows : state.columns;
+    auto& across = rows ? state.columns : state.rows;
+    molv::vector<float> result;
+    uint32_t fills = 0;
+    float fixed = 0;
+    for(uint32_t n = 0; n < lines.size(); n++) {
+      float length = 0;
+      for(uint32_t m = 0; m < across.size(); m++) {
+        auto cell = rows ? slot(m, n) : slot(n, m);
+        float asked = cell ? axis.of(cell->size()) : 0;
+        if(asked == -1) { length = -1; fills++; break; }
+        if(asked == 0) asked = cell ? axis.of(cell->childMinimum()) : 0;
+        length = std::max(length, asked);
+      }
+      result.append(length);
+      if(length != -1) fixed += length;
+      if(n + 1 < lines.size()) fixed += axis.spacing(lines[n]);
+    }
+    if(fills) {
+      float share = (available - fixed) / fills;
+      for(auto& length : result) if(length == -1) length = share;
+    }
+    return result;
+  };
+  auto widths = lengths(false, g.width() - p.x() - p.width());
+  auto heights = lengths(true, g.height() - p.y() - p.height());
+
+  float y = g.y() + p.y();
+  for(uint32_t row = 0; row < state.rows.size(); row++) {
+    float x = g.x() + p.x();
+    auto rowLine = (mTableLayoutLine*)state.rows[row].data();
+    for(uint32_t column = 0; column < state.columns.size(); column++) {
+      auto columnLine = (mTableLayoutLine*)state.columns[column].data();
+      float columnWidth = widths[column], rowHeight = heights[row];
+      // Empty slots, and cells without a child, place nothing.
+      if(auto cell = slot(column, row); cell && cell->child) {
+        Alignment alignment{0.0, 0.5};
+        for(auto& candidate : {cell->alignment(), columnLine->alignment(), rowLine->alignment(), state.alignment}) {
+          if(candidate) { alignment = candidate; break; }
+        }
+        auto minimum = cell->childMinimum();
+        auto fit = [](float asked, float minimum, float room) {
+          if(asked == 0) asked = minimum;
+          return asked == -1 ? room : std::min(asked, room);
+        };
+        float w = fit(cell->size().width(), minimum.width(), columnWidth);
+        float h = fit(cell->size().height(), minimum.height(), rowHeight);
+        ((mSizable*)cell->child.data())->setGeometry({x + alignment.horizontal() * (columnWidth - w), y + alignment.vertical() * (rowHeight - h), w, h});
+      }
+      x += columnWidth + columnLine->spacing();
+    }
+    y += heights[row] + rowLine->spacing();
+  }
+  mSizable::setGeometry(g);
   return *this;
 }
 

@@ -66,6 +66,7 @@ struct Backend : halvex::Backend {
   auto dpi() const -> Position override { return dots; }
   auto keyDown(uint8_t key) const -> bool override { return down.count(key); }
   auto mouseDown(uint32_t button) const -> bool override { return button == 0 && leftButton; }
+  auto mousePosition() const -> Position override { return pointer; }
   auto nativeMenu() -> NativeMenu& override { return menus; }
   // Seven pixels a byte, thirteen high, whatever the font.
   auto measure(const Font&, const molv::string& text) const -> Size override { return {float(text.size() * 7), 13}; }
@@ -80,6 +81,7 @@ struct Backend : halvex::Backend {
   Position dots{96, 96};
   std::set<uint8_t> down;
   bool leftButton = false;
+  Position pointer;
   bool quitRequested = false;
   // Frame margins of every window peer: left, top, added width and height.
   Geometry margin;
