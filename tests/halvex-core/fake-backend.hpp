@@ -5,6 +5,8 @@
 // "<operation> <name>[ <value>]", where the name is the object's "name"
 // property. Desktop, DPI and key state are set by the test.
 
+#include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -71,6 +73,9 @@ struct Backend : halvex::Backend {
   // Seven pixels a byte, thirteen high, whatever the font.
   auto measure(const Font&, const molv::string& text) const -> Size override { return {float(text.size() * 7), 13}; }
 
+  // Answers the next scripted button (No when none is left) and notes the box.
+  auto message(uint32_t icon, uint32_t buttons, const molv::string& title, const molv::string& text, uintptr_t parent) -> uint32_t override;
+
   auto record(const std::string& line) -> void { log.push_back(line); }
   // The lines recorded since the last call.
   auto take() -> std::vector<std::string>;
@@ -82,6 +87,12 @@ struct Backend : halvex::Backend {
   std::set<uint8_t> down;
   bool leftButton = false;
   Position pointer;
+  // What a user does while a window is modal: each modal loop entered runs
+  // the next one (with the window) instead of waiting.
+  std::deque<std::function<void(mWindow&)>> modals;
+  std::deque<MessageWindow::Response> answers;
+  // "<title>|<text>" of every message box, in order.
+  std::vector<std::string> messages;
   bool quitRequested = false;
   // Frame margins of every window peer: left, top, added width and height.
   Geometry margin;

@@ -1,0 +1,42 @@
+#pragma once
+
+// A small folder tree per test, under the test's own name, removed afterwards.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <molv/string.hpp>
+
+struct BrowserTree : ::testing::Test {
+  BrowserTree() {
+    auto info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = std::filesystem::path(::testing::TempDir()) / (std::string("halvex-browser-") + info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+  }
+  ~BrowserTree() override {
+    std::error_code ignored;
+    std::filesystem::permissions(root, std::filesystem::perms::all, ignored);
+    std::filesystem::remove_all(root, ignored);
+  }
+  auto file(const std::string& name, const std::string& content = "x") -> void {
+    std::filesystem::create_directories((root / name).parent_path());
+    std::ofstream(root / name, std::ios::binary) << content;
+  }
+  auto folder(const std::string& name) -> void { std::filesystem::create_directories(root / name); }
+  auto has(const std::string& name) const -> bool { return std::filesystem::exists(std::filesystem::symlink_status(root / name)); }
+  // The tree's folder as the browser writes folders: "/" separators, trailing "/".
+  auto path(const std::string& below = "") const -> molv::string {
+    auto text = (root / below).generic_string();
+    if(text.back() != '/') text += '/';
+    return molv::string(text.c_str());
+  }
+  auto read(const std::string& name) const -> std::string {
+    std::ifstream in(root / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::filesystem::path root;
+};
