@@ -64,6 +64,12 @@ struct Backend : halvex::Backend {
 #undef FAKE_FACTORY
 
   auto quit() -> void override { quitRequested = true; }
+  // Delivers what waits in the queue: the pending events, once.
+  auto processEvents() -> void override {
+    auto events = std::move(pending);
+    pending = {};
+    if(events) events();
+  }
   auto workspace() const -> Geometry override { return work; }
   auto dpi() const -> Position override { return dots; }
   auto keyDown(uint8_t key) const -> bool override { return down.count(key); }
@@ -91,6 +97,7 @@ struct Backend : halvex::Backend {
   // the next one (with the window) instead of waiting.
   std::deque<std::function<void(mWindow&)>> modals;
   std::deque<MessageWindow::Response> answers;
+  std::function<void()> pending;
   // "<title>|<text>" of every message box, in order.
   std::vector<std::string> messages;
   bool quitRequested = false;

@@ -34,6 +34,8 @@ struct BrowserTree : ::testing::Test {
     if(text.back() != '/') text += '/';
     return molv::string(text.c_str());
   }
+  // A path inside the tree, as the browser writes it.
+  auto at(const std::string& name) const -> molv::string { return molv::string{path(), name.c_str()}; }
   auto read(const std::string& name) const -> std::string {
     std::ifstream in(root / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
