@@ -8,6 +8,13 @@
 
 namespace halvex {
 
+mLayoutCell::~mLayoutCell() {
+  if(child && child->parent() == this) {
+    child->state.parent = nullptr;
+    child->state.offset = -1;
+  }
+}
+
 auto mLayoutCell::destruct() -> void {
   if(child) child->destruct();
   mObject::destruct();

@@ -23,6 +23,8 @@ struct TableLayoutRow;
 
 // The single-child place of every cell.
 struct mLayoutCell : mObject {
+  // A child that outlives its cell is left with no parent, not a dangling one.
+  ~mLayoutCell() override;
   auto destruct() -> void override;
   auto setEnabled(bool enabled = true) -> mLayoutCell& override;
   auto setFont(const Font& font = {}) -> mLayoutCell& override;

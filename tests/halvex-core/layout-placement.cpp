@@ -148,8 +148,8 @@ TEST_F(HalvexLayoutPlacement, CellsAreLookedUpRemovedAndRenumbered) {
   EXPECT_EQ(row->cell(0)->offset(), 0);
   EXPECT_EQ(row->cell(1)->offset(), 1);
   EXPECT_EQ(row->cell(1).sizable().data(), c.handle.data());
-  // The removed cell keeps its child but belongs to no layout.
-  EXPECT_FALSE(a.stub().parent()->parent());
+  // The removed cell is gone with its last handle; its child has no parent.
+  EXPECT_FALSE(a.stub().parent());
 
   // A cell of another layout, and a child no cell holds, change nothing.
   HorizontalLayout other;
@@ -160,7 +160,7 @@ TEST_F(HalvexLayoutPlacement, CellsAreLookedUpRemovedAndRenumbered) {
   EXPECT_EQ(other->cellCount(), 1u);
   row->reset();
   EXPECT_EQ(row->cellCount(), 0u);
-  EXPECT_FALSE(b.stub().parent()->parent());
+  EXPECT_FALSE(b.stub().parent());
 }
 
 TEST_F(HalvexLayoutPlacement, EnabledAndVisibleReachEveryChildKeepingItsOwnFlag) {
