@@ -45,6 +45,8 @@ TEST_F(HalvexBrowserActions, RenameRefusesBadNamesAndExistingTargets) {
   EXPECT_FALSE(renameEntry("", "a", "b"));
 }
 
+#if !defined(_WIN32)
+// Wine makes no links: these run natively.
 TEST_F(HalvexBrowserActions, RemoveLooksAtTheEntryAgainAndNeverFollowsLinks) {
   file("keep/inside.txt");
   file("tree/sub/deep.txt");
@@ -68,3 +70,24 @@ TEST_F(HalvexBrowserActions, RemoveLooksAtTheEntryAgainAndNeverFollowsLinks) {
   EXPECT_EQ(removeEntry("", "keep"), Removal::Failed);
   EXPECT_EQ(removeEntry(path(), ""), Removal::Failed);
 }
+#endif
+
+TEST_F(HalvexBrowserActions, RemoveTakesFoldersWithTheirContentAndReportsWhatWasGone) {
+  file("tree/sub/deep.txt");
+  file("tree/top.txt");
+  file("single.txt");
+  EXPECT_EQ(removeEntry(path(), "tree"), Removal::Removed);
+  EXPECT_EQ(removeEntry(path(), "single.txt"), Removal::Removed);
+  EXPECT_EQ(removeEntry(path(), "single.txt"), Removal::Gone);
+  EXPECT_FALSE(has("tree"));
+  EXPECT_FALSE(has("single.txt"));
+}
+
+#if defined(_WIN32)
+TEST_F(HalvexBrowserActions, AReadOnlyFileIsNotDeleted) {
+  file("locked.txt");
+  std::filesystem::permissions(root / "locked.txt", std::filesystem::perms::owner_read);
+  EXPECT_EQ(removeEntry(path(), "locked.txt"), Removal::Failed);
+  EXPECT_TRUE(has("locked.txt"));
+}
+#endif

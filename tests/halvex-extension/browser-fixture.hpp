@@ -10,16 +10,24 @@
 
 #include <molv/string.hpp>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 struct BrowserTree : ::testing::Test {
   BrowserTree() {
     auto info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = std::filesystem::path(::testing::TempDir()) / (std::string("halvex-browser-") + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(root);
+    clear();
     std::filesystem::create_directories(root);
   }
-  ~BrowserTree() override {
+  ~BrowserTree() override { clear(); }
+  // Read-only entries (a test's, or a failed run's) are made writable first.
+  auto clear() -> void {
     std::error_code ignored;
-    std::filesystem::permissions(root, std::filesystem::perms::all, ignored);
+    for(auto it = std::filesystem::recursive_directory_iterator(root, ignored); it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+      std::filesystem::permissions(it->path(), std::filesystem::perms::all, ignored);
+    }
     std::filesystem::remove_all(root, ignored);
   }
   auto file(const std::string& name, const std::string& content = "x") -> void {
@@ -27,6 +35,14 @@ struct BrowserTree : ::testing::Test {
     std::ofstream(root / name, std::ios::binary) << content;
   }
   auto folder(const std::string& name) -> void { std::filesystem::create_directories(root / name); }
+  // Windows hides by attribute; elsewhere the name's leading "." does it.
+  auto hide(const std::string& name) -> void {
+#if defined(_WIN32)
+    SetFileAttributesW((root / name).wstring().c_str(), FILE_ATTRIBUTE_HIDDEN);
+#else
+    (void)name;
+#endif
+  }
   auto has(const std::string& name) const -> bool { return std::filesystem::exists(std::filesystem::symlink_status(root / name)); }
   // The tree's folder as the browser writes folders: "/" separators, trailing "/".
   auto path(const std::string& below = "") const -> molv::string {

@@ -61,12 +61,15 @@ TEST_F(HalvexBrowserListing, SearchKeepsBrowsableFoldersAndFoldsCase) {
   file("Abc");
   file("a_b");
   EXPECT_EQ(rows(path(), "openFile", "*", "ab"), (Names{"Alpha/", "b.x/", "beta/", "c/", "ab.x", "Abc", "xABy"}));
-  EXPECT_EQ(rows(path(), "openFile", "*", "").size(), 4u + 9u);
+  // Every entry without a search (a folder that ignores case holds one GAME.SFC).
+  EXPECT_EQ(rows(path(), "openFile", "*", "").size(), uint64_t(std::distance(std::filesystem::directory_iterator(root), {})));
 }
 
 TEST_F(HalvexBrowserListing, HiddenEntriesAreLeftOutUnlessShown) {
   folder(".secret");
   file(".profile");
+  hide(".secret");
+  hide(".profile");
   EXPECT_EQ(rows(path(), "openFile", "*.profile", "", true), (Names{".secret/", "Alpha/", "b.x/", "beta/", "c/", ".profile"}));
   EXPECT_EQ(rows(path(), "openFile", "*.profile", "", false), (Names{"Alpha/", "b.x/", "beta/", "c/"}));
 }
@@ -82,9 +85,12 @@ TEST_F(HalvexBrowserListing, AMissingFolderListsNothingAndTheDrivesListAsRoots) 
 }
 
 TEST_F(HalvexBrowserListing, EntryTestsJoinFolderAndName) {
+#if !defined(_WIN32)
+  // Wine makes no links.
   std::filesystem::create_symlink(root / "beta", root / "link");
-  EXPECT_TRUE(isFolder(path(), "beta"));
   EXPECT_TRUE(isFolder(path(), "link"));
+#endif
+  EXPECT_TRUE(isFolder(path(), "beta"));
   EXPECT_FALSE(isFile(path(), "beta"));
   EXPECT_TRUE(isFile(path(), "a.x"));
   EXPECT_TRUE(exists(path(), "a.x"));

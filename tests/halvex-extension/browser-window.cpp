@@ -311,6 +311,7 @@ TEST_F(HalvexBrowserWindow, DeleteAsksFirstAndRemovesOnlyTheSelection) {
 
 TEST_F(HalvexBrowserWindow, ShowHiddenIsReadAtStartAndSavedOnToggle) {
   file(".hidden.sfc");
+  hide(".hidden.sfc");
   file("settings/browser-dialog.qel", "BrowserDialog\n  ShowHidden:false\n");
   auto& w = open("openFile");
   EXPECT_FALSE(w.showHiddenItem->checked());
@@ -379,3 +380,21 @@ TEST_F(HalvexBrowserWindow, TheChosenOptionComesBack) {
   request.selectFolder();
   EXPECT_EQ(request.option(), "PAL");
 }
+
+#if defined(_WIN32)
+TEST_F(HalvexBrowserWindow, AFailedDeleteAsksWhetherToGoOn) {
+  file("a-locked.txt");
+  std::filesystem::permissions(root / "a-locked.txt", std::filesystem::perms::owner_read);
+  auto& w = open("openFile");
+  w.fileList->setMultiSelect(true);
+  select(w, {"a-locked.txt", "game.sfc"});
+  backend.answers = {MessageWindow::Response::Yes, MessageWindow::Response::No};
+  w.deleteItem->doActivate();
+  ASSERT_EQ(backend.messages.size(), 2u);
+  EXPECT_EQ(backend.messages[1], "Warning|Failed to delete a-locked.txt. Continue trying to remove remaining items?");
+  // No ends the loop: the next row stays, and the folder is listed again.
+  EXPECT_TRUE(has("a-locked.txt"));
+  EXPECT_TRUE(has("game.sfc"));
+  EXPECT_EQ(listed("a-locked.txt"), 1);
+}
+#endif
