@@ -135,11 +135,14 @@ auto mLayout::cellHolding(const Sizable& sizable) const -> sObject {
   return newCell();
 }
 
-auto mLayout::appendCell(const sObject& cell, bool place) -> void {
-  auto child = ((mLayoutCell*)cell.data())->child.data();
-  for(auto& held : cellList) {
-    if(((mLayoutCell*)held.data())->child.data() == child) return;
+auto mLayout::holds(const Sizable& sizable) const -> bool {
+  for(auto& cell : cellList) {
+    if(((mLayoutCell*)cell.data())->child.data() == sizable.data()) return true;
   }
+  return false;
+}
+
+auto mLayout::appendCell(const sObject& cell, bool place) -> void {
   // Attached first: the cell's setParent gives the child its peer.
   cell->setParent(this, int(cellList.size()));
   cellList.append(cell);
@@ -161,6 +164,7 @@ auto mFixedLayoutCell::setGeometry(Geometry geometry) -> mFixedLayoutCell& {
 }
 
 auto mFixedLayout::append(const Sizable& sizable, Geometry geometry) -> mFixedLayout& {
+  if(holds(sizable)) return *this;
   auto cell = make<mFixedLayoutCell>();
   auto fixed = (mFixedLayoutCell*)cell.data();
   fixed->setSizable(sizable);
@@ -347,6 +351,7 @@ template<typename Cell> auto linearCell(const Sizable& sizable, Size size, float
 mHorizontalLayout::mHorizontalLayout() : mLinearLayout(false) { state.spacing = scaleX(5); }
 
 auto mHorizontalLayout::append(const Sizable& sizable, Size size, float spacing) -> mHorizontalLayout& {
+  if(holds(sizable)) return *this;
   appendCell(linearCell<mHorizontalLayoutCell>(sizable, size, spacing));
   return *this;
 }
@@ -364,6 +369,7 @@ auto mHorizontalLayout::newCell() const -> sObject { return make<mHorizontalLayo
 mVerticalLayout::mVerticalLayout() : mLinearLayout(true) { state.spacing = scaleY(5); }
 
 auto mVerticalLayout::append(const Sizable& sizable, Size size, float spacing) -> mVerticalLayout& {
+  if(holds(sizable)) return *this;
   appendCell(linearCell<mVerticalLayoutCell>(sizable, size, spacing));
   return *this;
 }
@@ -435,6 +441,7 @@ auto mTableLayout::setVisible(bool visible) -> mTableLayout& {
 }
 
 auto mTableLayout::append(const Sizable& sizable, Size size) -> mTableLayout& {
+  if(holds(sizable)) return *this;
   auto cell = make<mTableLayoutCell>();
   ((mTableLayoutCell*)cell.data())->setSizable(sizable);
   ((mTableLayoutCell*)cell.data())->setSize(size);

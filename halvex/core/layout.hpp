@@ -72,8 +72,9 @@ protected:
   // Lookups never fail: without a match they give a new default cell.
   auto cellAt(uint32_t index) const -> sObject;
   auto cellHolding(const Sizable& sizable) const -> sObject;
-  // Nothing when the layout already holds the child; else a new cell for
-  // it at the end. Only then is the layout placed again, when asked.
+  // A cell holds the sizable: appending it again changes nothing.
+  auto holds(const Sizable& sizable) const -> bool;
+  // The new cell at the end; then the layout is placed again, when asked.
   auto appendCell(const sObject& cell, bool place = true) -> void;
   // Nothing when the cell is not one of this layout's.
   auto removeCell(mObject& cell) -> void;

@@ -136,6 +136,9 @@ TEST_F(HalvexLayoutPlacement, CellsAreLookedUpRemovedAndRenumbered) {
   row->append(a.sizable(), {1, 1}, 0).append(b.sizable(), {2, 2}, 0).append(c.sizable(), {3, 3}, 0);
   row->append(a.sizable(), {9, 9}, 0);
   EXPECT_EQ(row->cellCount(), 3u);
+  // The child stays in its cell, with its size.
+  EXPECT_EQ(a.stub().parent(), row->cell(0).data());
+  EXPECT_EQ(row->cell(0)->size(), Size(1, 1));
   auto missing = row->cell(5);
   EXPECT_FALSE(missing->parent());
   EXPECT_EQ(missing->size(), Size());
@@ -214,6 +217,7 @@ TEST_F(TableFixture, AppendDoesNotPlaceAndHiddenChildrenKeepTheirSlots) {
   EXPECT_EQ(table->cellCount(), 3u);
   table->append(c.sizable(), {20, 20});
   EXPECT_EQ(table->cellCount(), 3u);
+  EXPECT_EQ(c.stub().parent(), table->cell(2).data());
 
   a.stub().setCollapsible(true);
   a.stub().setVisible(false);
@@ -318,6 +322,7 @@ TEST_F(HalvexLayoutPlacement, FixedLayoutMeasuresEveryChildAndPlacesNone) {
   EXPECT_EQ(fixed->geometry(), Geometry(1, 2, 3, 4));
   fixed->append(a.sizable(), {});
   EXPECT_EQ(fixed->cellCount(), 2u);
+  EXPECT_EQ(a.stub().parent(), fixed->cell(0).data());
   auto missing = fixed->cell(7);
   EXPECT_EQ(missing.geometry(), Geometry());
   EXPECT_FALSE(missing->child);
