@@ -38,7 +38,6 @@ auto AboutDialog::displayedWebsite(const molv::string& website) -> molv::string 
 auto AboutDialog::show() -> void {
   const Color ink{0, 0, 0, 255};
   Window box;
-  window = &box;
   box->onClose([&] { box.setModal(false); });
 
   VerticalLayout layout{&box};
@@ -113,7 +112,6 @@ auto AboutDialog::show() -> void {
   box.setVisible(true);
   box.setModal(true);
   box.setVisible(false);
-  window = nullptr;
 }
 
 }

@@ -41,10 +41,9 @@ struct AboutDialog {
     molv::string website;
   } state;
 
-  // Called with the full address on a left click of the link; the shell by default.
+  // What a left click on the link does with the full address; without one
+  // the shell opens it.
   molv::function<void(const molv::string&)> openWebsite;
-  // The box while show runs, for whoever drives it.
-  Window* window = nullptr;
 };
 
 }
