@@ -4,7 +4,6 @@
 
 #include <halvex/core/application.hpp>
 #include <halvex/core/backend.hpp>
-#include <halvex/core/dialog.hpp>
 #include <halvex/core/handles.hpp>
 #include <halvex/core/keyboard.hpp>
 #include <halvex/core/native-menu.hpp>

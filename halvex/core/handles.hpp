@@ -283,6 +283,42 @@ HALVEX_HANDLE(ListView, TableView)
   auto append(const ListViewItem& item) -> ListView& { data()->append(item); return self(); }
 };
 
+HALVEX_HANDLE(FixedLayoutCell, Object)
+  auto geometry() const -> Geometry { return data()->geometry(); }
+  auto setGeometry(Geometry geometry) -> FixedLayoutCell& { data()->setGeometry(geometry); return self(); }
+  auto sizable() const -> Sizable { return data()->sizable(); }
+};
+
+HALVEX_HANDLE(HorizontalLayoutCell, Object)
+  auto setAlignment(molv::maybe<float> alignment = {}) -> HorizontalLayoutCell& { data()->setAlignment(alignment); return self(); }
+  auto setSize(Size size) -> HorizontalLayoutCell& { data()->setSize(size); return self(); }
+  auto setSpacing(float spacing) -> HorizontalLayoutCell& { data()->setSpacing(spacing); return self(); }
+  auto sizable() const -> Sizable { return data()->sizable(); }
+};
+
+HALVEX_HANDLE(VerticalLayoutCell, Object)
+  auto setAlignment(molv::maybe<float> alignment = {}) -> VerticalLayoutCell& { data()->setAlignment(alignment); return self(); }
+  auto setSize(Size size) -> VerticalLayoutCell& { data()->setSize(size); return self(); }
+  auto setSpacing(float spacing) -> VerticalLayoutCell& { data()->setSpacing(spacing); return self(); }
+  auto sizable() const -> Sizable { return data()->sizable(); }
+};
+
+HALVEX_HANDLE(TableLayoutCell, Object)
+  auto setAlignment(Alignment alignment = {}) -> TableLayoutCell& { data()->setAlignment(alignment); return self(); }
+  auto setSize(Size size) -> TableLayoutCell& { data()->setSize(size); return self(); }
+  auto sizable() const -> Sizable { return data()->sizable(); }
+};
+
+HALVEX_HANDLE(TableLayoutColumn, Object)
+  auto setAlignment(Alignment alignment = {}) -> TableLayoutColumn& { data()->setAlignment(alignment); return self(); }
+  auto setSpacing(float spacing) -> TableLayoutColumn& { data()->setSpacing(spacing); return self(); }
+};
+
+HALVEX_HANDLE(TableLayoutRow, Object)
+  auto setAlignment(Alignment alignment = {}) -> TableLayoutRow& { data()->setAlignment(alignment); return self(); }
+  auto setSpacing(float spacing) -> TableLayoutRow& { data()->setSpacing(spacing); return self(); }
+};
+
 HALVEX_HANDLE(FixedLayout, Sizable)
   auto append(const Sizable& sizable, Geometry geometry) -> FixedLayout& { data()->append(sizable, geometry); return self(); }
 };
@@ -293,6 +329,8 @@ HALVEX_HANDLE(HorizontalLayout, Sizable)
 };
 
 HALVEX_HANDLE(VerticalLayout, Sizable)
+  explicit VerticalLayout(Window* parent);
+  VerticalLayout(VerticalLayout* parent, Size size);
   auto append(const Sizable& sizable, Size size, float spacing = scaleY(5)) -> VerticalLayout& { data()->append(sizable, size, spacing); return self(); }
   auto setVisible(bool visible = true) -> VerticalLayout& { data()->setVisible(visible); return self(); }
 };
@@ -333,6 +371,8 @@ inline Viewport::Viewport(HorizontalLayout* parent, Size size, float spacing) : 
 inline ComboButton::ComboButton(HorizontalLayout* parent, Size size) : ComboButton() { detail::adopt(Sizable(_object), parent, size, scaleY(5)); }
 inline HorizontalSlider::HorizontalSlider(TableLayout* parent, Size size) : HorizontalSlider() { detail::adopt(Sizable(_object), parent, size); }
 inline LineEdit::LineEdit(TableLayout* parent, Size size) : LineEdit() { detail::adopt(Sizable(_object), parent, size); }
+inline VerticalLayout::VerticalLayout(Window* parent) : VerticalLayout() { detail::adopt(Sizable(_object), parent); }
+inline VerticalLayout::VerticalLayout(VerticalLayout* parent, Size size) : VerticalLayout() { detail::adopt(Sizable(_object), parent, size, scaleY(5)); }
 inline HorizontalLayout::HorizontalLayout(VerticalLayout* parent, Size size, float spacing) : HorizontalLayout() { detail::adopt(Sizable(_object), parent, size, spacing); }
 inline TableViewItem::TableViewItem(TableView* parent) : TableViewItem() { detail::adopt(*this, parent); }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// Layouts and their stored properties: fixed, horizontal, vertical and table
-// layouts, whose cells each hold one sizable with its placement. Every
-// setter that changes placement stores the value and lays the layout out
-// again through its own setGeometry with its current geometry; how the
-// space is shared out belongs to the layouts' placement.
+// Layouts: fixed, horizontal, vertical and table layouts, whose cells each
+// hold one sizable with its placement. Every setter that changes placement
+// stores the value and lays the layout out again through its own setGeometry
+// with its current geometry. Sizes asked of a cell: -1 fills, 0 takes the
+// child's minimum, anything else is pixels. Nothing is rounded or clamped
+// here; the widget peers make whole pixels of the final geometries.
 
 #include <molv/maybe.hpp>
 
@@ -13,9 +14,17 @@
 namespace halvex {
 
 struct Sizable;
+struct FixedLayoutCell;
+struct HorizontalLayoutCell;
+struct VerticalLayoutCell;
+struct TableLayoutCell;
+struct TableLayoutColumn;
+struct TableLayoutRow;
 
 // The single-child place of every cell.
 struct mLayoutCell : mObject {
+  // A child that outlives its cell is left with no parent, not a dangling one.
+  ~mLayoutCell() override;
   auto destruct() -> void override;
   auto setEnabled(bool enabled = true) -> mLayoutCell& override;
   auto setFont(const Font& font = {}) -> mLayoutCell& override;
@@ -28,6 +37,9 @@ struct mLayoutCell : mObject {
   auto setSizable(const Sizable& sizable) -> mLayoutCell&;
   // Lays the parent layout out again without changing anything.
   auto relayoutParent() -> mLayoutCell&;
+
+  // The child's minimum size; 0, 0 without a child.
+  auto childMinimum() const -> Size;
 
   sObject child;
 
@@ -49,13 +61,22 @@ struct mLayout : mSizable {
   // The layout's setGeometry with its current geometry.
   auto relayout() -> mLayout&;
   auto resize() -> mLayout& { return relayout(); }
-  // Takes out the cell that holds the sizable.
+  // Takes out the first cell that holds the sizable; none, nothing happens.
   auto remove(const Sizable& sizable) -> mLayout&;
 
   molv::vector<sObject> cellList;
 
 protected:
-  auto appendCell(const sObject& cell) -> void;
+  // A cell of this layout's kind with the class defaults, in no layout.
+  virtual auto newCell() const -> sObject = 0;
+  // Lookups never fail: without a match they give a new default cell.
+  auto cellAt(uint32_t index) const -> sObject;
+  auto cellHolding(const Sizable& sizable) const -> sObject;
+  // A cell holds the sizable: appending it again changes nothing.
+  auto holds(const Sizable& sizable) const -> bool;
+  // The new cell at the end; then the layout is placed again, when asked.
+  auto appendCell(const sObject& cell, bool place = true) -> void;
+  // Nothing when the cell is not one of this layout's.
   auto removeCell(mObject& cell) -> void;
 };
 
@@ -71,9 +92,20 @@ protected:
   auto layout() const -> mSizable* override;
 };
 
+// Its placement only records the geometry and tells onSize: the children
+// keep the geometries they are given.
 struct mFixedLayout : mLayout {
+  using mLayout::remove;
   auto append(const Sizable& sizable, Geometry geometry) -> mFixedLayout&;
-  auto cells() const -> molv::vector<sObject> { return cellList; }
+  auto cell(uint32_t index) const -> FixedLayoutCell;
+  auto cell(const Sizable& sizable) const -> FixedLayoutCell;
+  auto cells() const -> molv::vector<FixedLayoutCell>;
+  auto remove(const FixedLayoutCell& cell) -> mFixedLayout&;
+  // The largest minimum width and height of the children, hidden ones included.
+  auto minimumSize() const -> Size override;
+
+protected:
+  auto newCell() const -> sObject override;
 };
 
 // Horizontal and vertical cells: alignment across the axis, size, spacing after.
@@ -94,7 +126,12 @@ struct mLinearLayoutCell : mLayoutCell {
   } state;
 };
 
+// A row, or (vertical) the same rules with x and y swapped. A cell whose
+// child is collapsible and hidden takes no room and no gap.
 struct mLinearLayout : mLayout {
+  auto minimumSize() const -> Size override;
+  auto setGeometry(Geometry geometry) -> mLinearLayout& override;
+
   auto alignment() const -> molv::maybe<float> { return state.alignment; }
   auto padding() const -> Geometry { return state.padding; }
   auto spacing() const -> float { return state.spacing; }
@@ -108,6 +145,10 @@ struct mLinearLayout : mLayout {
     Geometry padding;
     float spacing = 0;
   } state;
+
+protected:
+  explicit mLinearLayout(bool vertical) : vertical(vertical) {}
+  const bool vertical;
 };
 
 struct mHorizontalLayoutCell : mLinearLayoutCell {
@@ -123,17 +164,32 @@ protected:
 };
 
 struct mHorizontalLayout : mLinearLayout {
+  using mLayout::remove;
   mHorizontalLayout();
   // A new cell holding the sizable, with its size and the spacing after it.
   auto append(const Sizable& sizable, Size size, float spacing) -> mHorizontalLayout&;
   auto append(const Sizable& sizable, Size size) -> mHorizontalLayout&;
+  auto cell(uint32_t index) const -> HorizontalLayoutCell;
+  auto cell(const Sizable& sizable) const -> HorizontalLayoutCell;
+  auto cells() const -> molv::vector<HorizontalLayoutCell>;
+  auto remove(const HorizontalLayoutCell& cell) -> mHorizontalLayout&;
+
+protected:
+  auto newCell() const -> sObject override;
 };
 
 struct mVerticalLayout : mLinearLayout {
+  using mLayout::remove;
   mVerticalLayout();
   auto append(const Sizable& sizable, Size size, float spacing) -> mVerticalLayout&;
   auto append(const Sizable& sizable, Size size) -> mVerticalLayout&;
-  auto cells() const -> molv::vector<sObject> { return cellList; }
+  auto cell(uint32_t index) const -> VerticalLayoutCell;
+  auto cell(const Sizable& sizable) const -> VerticalLayoutCell;
+  auto cells() const -> molv::vector<VerticalLayoutCell>;
+  auto remove(const VerticalLayoutCell& cell) -> mVerticalLayout&;
+
+protected:
+  auto newCell() const -> sObject override;
 };
 
 struct mTableLayoutCell : mLayoutCell {
@@ -173,11 +229,26 @@ struct mTableLayoutRow : mTableLayoutLine {
   mTableLayoutRow();
 };
 
+// A grid filled row by row: cell i stands in column i mod C, row i div C.
+// Unlike the rows and columns, appending does not place the cells again and
+// hidden children keep their slots. Columns and rows get the table as their
+// parent only when the table itself is given one.
 struct mTableLayout : mLayout {
+  using mLayout::remove;
   auto destruct() -> void override;
+  auto minimumSize() const -> Size override;
+  auto setGeometry(Geometry geometry) -> mTableLayout& override;
   auto setParent(mObject* parent = nullptr, int offset = -1) -> mTableLayout& override;
+  auto setVisible(bool visible = true) -> mTableLayout& override;
 
   auto append(const Sizable& sizable, Size size) -> mTableLayout&;
+  auto cell(uint32_t index) const -> TableLayoutCell;
+  auto cell(uint32_t x, uint32_t y) const -> TableLayoutCell;
+  auto cell(const Sizable& sizable) const -> TableLayoutCell;
+  auto cells() const -> molv::vector<TableLayoutCell>;
+  auto column(uint32_t index) const -> TableLayoutColumn;
+  auto row(uint32_t index) const -> TableLayoutRow;
+  auto remove(const TableLayoutCell& cell) -> mTableLayout&;
   auto alignment() const -> Alignment { return state.alignment; }
   auto padding() const -> Geometry { return state.padding; }
   auto size() const -> Size { return state.size; }
@@ -197,6 +268,13 @@ struct mTableLayout : mLayout {
     molv::vector<sObject> rows;
     Size size;
   } state;
+
+protected:
+  auto newCell() const -> sObject override;
+
+private:
+  // The cell in the grid slot; null for an empty slot.
+  auto slot(uint32_t x, uint32_t y) const -> mTableLayoutCell*;
 };
 
 }

@@ -196,6 +196,45 @@ auto mCanvas::update() -> mCanvas& {
   return *this;
 }
 
+mResizeGrip::mResizeGrip(bool vertical) : vertical(vertical) {
+  // Two grey lines on a transparent bar, 5 pixels across the axis and 15 along it.
+  molv::image bar;
+  bar.allocate(vertical ? 15 : 5, vertical ? 5 : 15);
+  auto pixels = (uint32_t*)bar.data();
+  for(uint32_t y = 0; y < bar.height(); y++) {
+    for(uint32_t x = 0; x < bar.width(); x++) {
+      uint32_t across = vertical ? y : x;
+      pixels[y * bar.width() + x] = across == 1 || across == 3 ? 0xff9f9f9f : 0;
+    }
+  }
+  setIcon(bar);
+  setMouseCursor(vertical ? MouseCursor::VerticalResize : MouseCursor::HorizontalResize);
+  onMousePress([this](Mouse::Button button) { press(button); });
+  grip.timer = make<mTimer>();
+  timer().setInterval(10);
+  timer().onActivate([this] { tick(); });
+}
+
+auto mResizeGrip::press(Mouse::Button button) -> void {
+  if(button != Mouse::Button::Left || dragging()) return;
+  doActivate();
+  grip.offset = 0;
+  grip.origin = Mouse::position();
+  timer().setEnabled(true);
+}
+
+auto mResizeGrip::tick() -> void {
+  if(!Mouse::pressed(Mouse::Button::Left)) {
+    timer().setEnabled(false);
+    return;
+  }
+  auto pointer = Mouse::position();
+  float offset = vertical ? pointer.y() - grip.origin.y() : pointer.x() - grip.origin.x();
+  if(offset == grip.offset) return;
+  grip.offset = int(offset);
+  doResize(grip.offset);
+}
+
 auto mViewport::allocate() -> pObject* { return backend().create(*this); }
 
 auto mViewport::handle() const -> uintptr_t {

@@ -9,6 +9,7 @@
 #include <halvex/core/application.hpp>
 #include <halvex/core/object.hpp>
 #include <halvex/core/peer.hpp>
+#include <halvex/core/timer.hpp>
 
 namespace halvex {
 
@@ -249,29 +250,43 @@ struct mCanvas : mWidget {
   } state;
 };
 
-// Canvases that report a drag along their axis, in pixels from the press point.
-struct mHorizontalResizeGrip : mCanvas {
-  auto onActivate(const molv::function<void()>& callback = {}) -> mHorizontalResizeGrip& { grip.onActivate = callback; return *this; }
-  auto onResize(const molv::function<void(int)>& callback = {}) -> mHorizontalResizeGrip& { grip.onResize = callback; return *this; }
+// A canvas that reports a drag along its axis: while the left button is
+// held, a timer polls the pointer every 10 ms and reports each new offset
+// from the press position once. It resizes nothing itself.
+struct mResizeGrip : mCanvas {
+  auto onActivate(const molv::function<void()>& callback = {}) -> mResizeGrip& { grip.onActivate = callback; return *this; }
+  auto onResize(const molv::function<void(int)>& callback = {}) -> mResizeGrip& { grip.onResize = callback; return *this; }
   auto doActivate() const -> void { if(grip.onActivate) grip.onActivate(); }
   auto doResize(int offset) const -> void { if(grip.onResize) grip.onResize(offset); }
+  auto dragging() const -> bool { return grip.timer->enabled(); }
+  // The polling timer: a root object of its own, not the grip's child.
+  auto timer() const -> mTimer& { return *(mTimer*)grip.timer.data(); }
 
   struct Grip {
     molv::function<void()> onActivate;
     molv::function<void(int)> onResize;
+    int offset = 0;
+    Position origin;
+    sObject timer;
   } grip;
+
+protected:
+  explicit mResizeGrip(bool vertical);
+
+private:
+  auto press(Mouse::Button button) -> void;
+  auto tick() -> void;
+  const bool vertical;
 };
 
-struct mVerticalResizeGrip : mCanvas {
-  auto onActivate(const molv::function<void()>& callback = {}) -> mVerticalResizeGrip& { grip.onActivate = callback; return *this; }
-  auto onResize(const molv::function<void(int)>& callback = {}) -> mVerticalResizeGrip& { grip.onResize = callback; return *this; }
-  auto doActivate() const -> void { if(grip.onActivate) grip.onActivate(); }
-  auto doResize(int offset) const -> void { if(grip.onResize) grip.onResize(offset); }
+// A narrow vertical bar that reports horizontal movement.
+struct mHorizontalResizeGrip : mResizeGrip {
+  mHorizontalResizeGrip() : mResizeGrip(false) {}
+};
 
-  struct Grip {
-    molv::function<void()> onActivate;
-    molv::function<void(int)> onResize;
-  } grip;
+// A narrow horizontal bar that reports vertical movement.
+struct mVerticalResizeGrip : mResizeGrip {
+  mVerticalResizeGrip() : mResizeGrip(true) {}
 };
 
 struct mViewport : mWidget {

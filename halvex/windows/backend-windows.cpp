@@ -289,6 +289,24 @@ struct WindowsBackend : Backend {
     return GetAsyncKeyState(keys[button]) & 0x8000;
   }
   auto measure(const Font& font, const molv::string& text) const -> Size override { return native::fontSize(font, text); }
+
+  // Owned by the parent window, which the box disables while it is up.
+  // A question defaults to No; an error stays on top.
+  auto message(uint32_t icon, uint32_t buttons, const molv::string& title, const molv::string& text, uintptr_t parent) -> uint32_t override {
+    using Buttons = MessageWindow::Buttons;
+    using Response = MessageWindow::Response;
+    static const UINT icons[] = {MB_ICONERROR | MB_TOPMOST, MB_ICONINFORMATION, MB_ICONQUESTION | MB_DEFBUTTON2, MB_ICONWARNING};
+    static const UINT kinds[] = {MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL};
+    UINT type = (icon < 4 ? icons[icon] : 0) | (buttons < 4 ? kinds[buttons] : MB_OK);
+    switch(MessageBoxW((HWND)parent, native::utf16(text).c_str(), native::utf16(title).c_str(), type)) {
+    case IDOK: return uint32_t(Response::Ok);
+    case IDYES: return uint32_t(Response::Yes);
+    case IDNO: return uint32_t(Response::No);
+    case IDCANCEL: return uint32_t(Response::Cancel);
+    }
+    // A box that could not be shown answers no.
+    return uint32_t(buttons == uint32_t(Buttons::YesNo) ? Response::No : Response::Cancel);
+  }
 };
 
 }

@@ -52,6 +52,13 @@ struct Window : Recorded<pWindow> {
   auto setMaximized(bool maximized) -> void override { record("maximized", maximized ? "1" : "0"); }
   auto setMinimized(bool minimized) -> void override { record("minimized", minimized ? "1" : "0"); }
   auto setMenu(uintptr_t menu) -> void override { record("menu", std::to_string(menu)); }
+  auto setModal(bool modal) -> void override {
+    record("modal", modal ? "1" : "0");
+    if(!modal || backend.modals.empty()) return;
+    auto user = std::move(backend.modals.front());
+    backend.modals.pop_front();
+    user((mWindow&)reference);
+  }
 };
 
 struct TextEdit : RecordedSizable<pTextEdit> {
@@ -149,6 +156,14 @@ Backend::~Backend() = default;
 #define FAKE_FACTORY(m, p) auto Backend::create(m& object) -> p* { return new typename Fake<p>::type(object, *this); }
 HALVEX_PEER_CLASSES(FAKE_FACTORY)
 #undef FAKE_FACTORY
+
+auto Backend::message(uint32_t, uint32_t, const molv::string& title, const molv::string& text, uintptr_t) -> uint32_t {
+  messages.push_back(fake::text(title) + "|" + fake::text(text));
+  if(answers.empty()) return uint32_t(MessageWindow::Response::No);
+  auto answer = answers.front();
+  answers.pop_front();
+  return uint32_t(answer);
+}
 
 auto Backend::take() -> std::vector<std::string> {
   auto lines = std::move(log);

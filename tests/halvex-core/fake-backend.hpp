@@ -5,6 +5,8 @@
 // "<operation> <name>[ <value>]", where the name is the object's "name"
 // property. Desktop, DPI and key state are set by the test.
 
+#include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,13 +64,23 @@ struct Backend : halvex::Backend {
 #undef FAKE_FACTORY
 
   auto quit() -> void override { quitRequested = true; }
+  // Delivers what waits in the queue: the pending events, once.
+  auto processEvents() -> void override {
+    auto events = std::move(pending);
+    pending = {};
+    if(events) events();
+  }
   auto workspace() const -> Geometry override { return work; }
   auto dpi() const -> Position override { return dots; }
   auto keyDown(uint8_t key) const -> bool override { return down.count(key); }
   auto mouseDown(uint32_t button) const -> bool override { return button == 0 && leftButton; }
+  auto mousePosition() const -> Position override { return pointer; }
   auto nativeMenu() -> NativeMenu& override { return menus; }
   // Seven pixels a byte, thirteen high, whatever the font.
   auto measure(const Font&, const molv::string& text) const -> Size override { return {float(text.size() * 7), 13}; }
+
+  // Answers the next scripted button (No when none is left) and notes the box.
+  auto message(uint32_t icon, uint32_t buttons, const molv::string& title, const molv::string& text, uintptr_t parent) -> uint32_t override;
 
   auto record(const std::string& line) -> void { log.push_back(line); }
   // The lines recorded since the last call.
@@ -80,6 +92,14 @@ struct Backend : halvex::Backend {
   Position dots{96, 96};
   std::set<uint8_t> down;
   bool leftButton = false;
+  Position pointer;
+  // What a user does while a window is modal: each modal loop entered runs
+  // the next one (with the window) instead of waiting.
+  std::deque<std::function<void(mWindow&)>> modals;
+  std::deque<MessageWindow::Response> answers;
+  std::function<void()> pending;
+  // "<title>|<text>" of every message box, in order.
+  std::vector<std::string> messages;
   bool quitRequested = false;
   // Frame margins of every window peer: left, top, added width and height.
   Geometry margin;

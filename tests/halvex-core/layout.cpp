@@ -51,11 +51,16 @@ TEST_F(HalvexLayout, SettersLayTheParentOutAgain) {
   backend.take();
   auto cell = (mVerticalLayoutCell*)layout->cellList[0].data();
   cell->setSpacing(2).setSize({4, 4}).setAlignment(0.5f);
-  EXPECT_EQ(backend.take(), (Lines{"geometry layout 0,0,50,60", "geometry layout 0,0,50,60", "geometry layout 0,0,50,60"}));
+  auto ofLayout = [&] {
+    Lines lines;
+    for(auto& line : backend.take()) if(line.find(" layout ") != std::string::npos) lines.push_back(line);
+    return lines;
+  };
+  EXPECT_EQ(ofLayout(), (Lines{"geometry layout 0,0,50,60", "geometry layout 0,0,50,60", "geometry layout 0,0,50,60"}));
   layout->setPadding({1, 1, 1, 1});
   layout->setAlignment();
   EXPECT_FALSE(layout->alignment());
-  EXPECT_EQ(backend.take().size(), 2u);
+  EXPECT_EQ(ofLayout().size(), 2u);
 
   // A detached cell only stores.
   auto detached = make<mVerticalLayoutCell>();
@@ -93,7 +98,9 @@ TEST_F(HalvexLayout, NewCellChildGetsItsParentAndPeer) {
   EXPECT_EQ(fresh->parent(), cell);
   cell->setSizable(Sizable(sObject()));
   EXPECT_FALSE(fresh->parent());
-  EXPECT_FALSE(cell->sizable().shared());
+  // Without a child the cell answers a new, empty sizable.
+  EXPECT_FALSE(cell->child);
+  EXPECT_NE(cell->sizable().data(), fresh.data());
 }
 
 TEST_F(HalvexLayout, TableLayoutMakesItsColumnAndRowRecords) {

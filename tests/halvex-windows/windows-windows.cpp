@@ -52,6 +52,9 @@ struct TestBackend : Backend {
   auto mousePosition() const -> Position override { return real.mousePosition(); }
   auto mouseDown(uint32_t b) const -> bool override { return real.mouseDown(b); }
   auto measure(const Font& f, const molv::string& t) const -> Size override { return real.measure(f, t); }
+  auto message(uint32_t i, uint32_t b, const molv::string& title, const molv::string& text, uintptr_t parent) -> uint32_t override {
+    return real.message(i, b, title, text, parent);
+  }
 };
 
 TestBackend testBackend;
@@ -395,4 +398,33 @@ TEST_F(WindowsBackend, MonitorsComeFromOneEnumeration) {
   EXPECT_TRUE(bool(Monitor::geometry(count - 1)));
   EXPECT_FALSE(bool(Monitor::geometry(count + 4)));
   EXPECT_GT(Desktop::size().width(), 0);
+}
+
+TEST_F(WindowsBackend, AQuestionIsOwnedByItsWindowAndAnswered) {
+  Window window;
+  window->setGeometry({100, 100, 200, 100});
+  window->setVisible(true);
+  HWND owner = (HWND)window->handle();
+  std::wstring caption;
+  bool ownerDisabled = false;
+  Timer answer;
+  answer.onActivate([&] {
+    HWND box = FindWindowW(L"#32770", nullptr);
+    if(!box || GetWindow(box, GW_OWNER) != owner) return;
+    wchar_t text[64] = {};
+    GetWindowTextW(box, text, 64);
+    caption = text;
+    ownerDisabled = !IsWindowEnabled(owner);
+    PostMessageW(box, WM_COMMAND, IDYES, 0);
+  });
+  answer.setInterval(30);
+  answer->setEnabled(true);
+  MessageWindow question("Go on?");
+  question.setTitle("Question").setParent(window);
+  auto response = question.question();
+  answer->setEnabled(false);
+  EXPECT_EQ(response, MessageWindow::Response::Yes);
+  EXPECT_EQ(caption, L"Question");
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(IsWindowEnabled(owner));
 }
