@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <unistd.h>
 
+#include <halvex/windows/control-peers.hpp>
 #include <halvex/windows/metrics.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
@@ -240,6 +241,8 @@ struct WindowsBackend : Backend {
   auto create(mStatusBar& object) -> pStatusBar* override { return new wStatusBar(object); }
   auto create(mTimer& object) -> pTimer* override { return new wTimer(object); }
   auto create(mWidget& object) -> pWidget* override { return new wWidget(object); }
+  auto create(mCanvas& object) -> pCanvas* override { return new wCanvas(object); }
+  auto create(mViewport& object) -> pViewport* override { return new wViewport(object); }
   using Backend::create;
 
   auto run() -> void override {
