@@ -219,7 +219,7 @@ struct WindowsBackend : Backend {
     HICON programIcon = LoadIconW(instance, MAKEINTRESOURCEW(101));
     if(!programIcon) programIcon = LoadIconW(nullptr, IDI_APPLICATION);
     registerClass(L"halvexWindow", wWindow::staticWindowProc, programIcon);
-    registerClass(L"halvexPopupMenu", widgetClassProc, programIcon);
+    registerClass(L"halvexPopupMenu", wPopupMenu::staticWindowProc, programIcon);
     registerClass(L"halvexToolTip", pToolTip::staticWindowProc, LoadIconW(nullptr, IDI_APPLICATION));
     registerClass(L"halvexWidget", widgetClassProc, LoadIconW(nullptr, IDI_APPLICATION));
 
@@ -241,9 +241,11 @@ struct WindowsBackend : Backend {
   auto create(mStatusBar& object) -> pStatusBar* override { return new wStatusBar(object); }
   auto create(mTimer& object) -> pTimer* override { return new wTimer(object); }
   auto create(mWidget& object) -> pWidget* override { return new wWidget(object); }
+  auto create(mPopupMenu& object) -> pPopupMenu* override { return new wPopupMenu(object); }
   auto create(mCanvas& object) -> pCanvas* override { return new wCanvas(object); }
   auto create(mViewport& object) -> pViewport* override { return new wViewport(object); }
   using Backend::create;
+  auto nativeMenu() -> NativeMenu& override { return windowsNativeMenu(); }
 
   auto run() -> void override {
     while(!Application::quitting()) {

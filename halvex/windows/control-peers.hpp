@@ -11,6 +11,23 @@
 
 namespace halvex {
 
+// A 32-bit top-down DIB section of the image with premultiplied colours.
+// The image is changed (callers pass a copy); the caller deletes the bitmap.
+auto createBitmap(molv::image& image) -> HBITMAP;
+
+// The menu functions behind the portable menu building.
+auto windowsNativeMenu() -> NativeMenu&;
+
+struct wPopupMenu : pPopupMenu {
+  using pPopupMenu::pPopupMenu;
+  auto construct() -> void override;
+  auto destruct() -> void override;
+  static auto CALLBACK staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
+
+  // Never shown: the owner TrackPopupMenu reports the choice to.
+  HWND hwnd = nullptr;
+};
+
 // What canvases and viewports answer alike: dropped files, keys swallowed
 // while focusable, focus on a click, and the dialog code of a static.
 auto surfaceProc(wNative& peer, UINT message, WPARAM wParam) -> std::optional<LRESULT>;

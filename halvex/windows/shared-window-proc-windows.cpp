@@ -69,6 +69,8 @@ auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wPara
       if(auto result = control->scroll(LOWORD(wParam))) return *result;
     }
     break;
+  case WM_MENUCOMMAND:
+    return menuCommand((HMENU)lParam, wParam);
   case WM_CTLCOLOREDIT: case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: {
     auto control = native::object((HWND)lParam);
     if(control && !control->parentTabFrame(true) && peer->brush) {

@@ -36,6 +36,8 @@ auto workAreaAt(POINT point) -> Geometry;
 auto dropPaths(HDROP drop) -> molv::vector<molv::string>;
 
 auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
+// WM_MENUCOMMAND: the chosen entry's object runs its action.
+auto menuCommand(HMENU menu, WPARAM position) -> LRESULT;
 
 struct wWindow;
 

@@ -113,3 +113,118 @@ TEST_F(Controls, ViewportNeverErasesAndPaintsBlack) {
   repaintNow();
   EXPECT_EQ(rgb(gui::pixel(hwnd, 40, 30)), (std::vector<int>{0, 0, 0}));
 }
+
+TEST_F(Controls, MenuBarEntriesMarksAndCommands) {
+  MenuBar bar(&window);
+  auto menu = Menu(&bar).setText("Menu");
+  int activated = 0, toggled = 0, picked = 0;
+  auto item = MenuItem(&menu).setText("item").onActivate([&] { activated++; });
+  auto check = MenuCheckItem(&menu).setText("check").onToggle([&] { toggled++; });
+  auto group = Group();
+  molv::vector<MenuRadioItem> radios;
+  for(auto name : {"r0", "r1", "r2"}) {
+    radios.append(MenuRadioItem(&menu).setText(name).onActivate([&] { picked++; }));
+    group->append(Object(radios.last().shared()));
+  }
+  HWND hwnd = show();
+  RECT client;
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.bottom, 200) << "the menu line takes no room from the client area";
+  HMENU native = GetMenu(hwnd);
+  ASSERT_NE(native, nullptr);
+  HMENU popup = GetSubMenu(native, 0);
+  ASSERT_EQ(GetMenuItemCount(popup), 5);
+  auto state = [&](int position) { return GetMenuState(popup, position, MF_BYPOSITION) & MF_CHECKED ? 1 : 0; };
+  EXPECT_EQ((std::vector<int>{state(2), state(3), state(4)}), (std::vector<int>{1, 0, 0}));
+  radios[1].setChecked();
+  EXPECT_EQ((std::vector<int>{state(2), state(3), state(4)}), (std::vector<int>{0, 1, 0}));
+
+  // A choice arrives by position; hiding an entry shifts the others up.
+  item.setVisible(false);
+  popup = GetSubMenu(GetMenu(hwnd), 0);
+  ASSERT_EQ(GetMenuItemCount(popup), 4);
+  SendMessageW(hwnd, WM_MENUCOMMAND, 0, (LPARAM)popup);
+  EXPECT_EQ(toggled, 1);
+  EXPECT_TRUE(check->checked());
+  EXPECT_TRUE(GetMenuState(popup, 0, MF_BYPOSITION) & MF_CHECKED);
+  SendMessageW(hwnd, WM_MENUCOMMAND, 2, (LPARAM)popup);
+  EXPECT_EQ(picked, 0) << "the checked radio item calls nothing";
+  SendMessageW(hwnd, WM_MENUCOMMAND, 3, (LPARAM)popup);
+  EXPECT_EQ(picked, 1);
+  EXPECT_TRUE(radios[2]->checked());
+  EXPECT_EQ((std::vector<int>{state(1), state(2), state(3)}), (std::vector<int>{0, 0, 1}));
+  item.setVisible(true);
+  popup = GetSubMenu(GetMenu(hwnd), 0);
+  SendMessageW(hwnd, WM_MENUCOMMAND, 0, (LPARAM)popup);
+  EXPECT_EQ(activated, 1);
+
+  // Disabled entries are grayed; a hidden bar leaves the window without a
+  // menu and its client size as it was.
+  check.setEnabled(false);
+  popup = GetSubMenu(GetMenu(hwnd), 0);
+  EXPECT_TRUE(GetMenuState(popup, 1, MF_BYPOSITION) & MF_GRAYED);
+  RECT before, after;
+  GetClientRect(hwnd, &before);
+  bar.setVisible(false);
+  EXPECT_EQ(GetMenu(hwnd), nullptr);
+  GetClientRect(hwnd, &after);
+  EXPECT_EQ(after.bottom, before.bottom);
+  bar.setVisible(true);
+  EXPECT_NE(GetMenu(hwnd), nullptr);
+}
+
+TEST_F(Controls, MenuIconsBecomeCheckMarkBitmaps) {
+  MenuBar bar(&window);
+  auto menu = Menu(&bar).setText("Menu");
+  auto item = MenuItem(&menu).setText("icon");
+  HWND hwnd = show();
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_CHECKMARKS;
+  GetMenuItemInfoW(GetSubMenu(GetMenu(hwnd), 0), 0, TRUE, &info);
+  EXPECT_EQ(info.hbmpUnchecked, nullptr);
+  molv::image icon;
+  icon.allocate(32, 32);
+  auto pixels = (uint32_t*)icon.data();
+  for(int n = 0; n < 32 * 32; n++) pixels[n] = 0x80ff0000;
+  item.setIcon(icon);
+  GetMenuItemInfoW(GetSubMenu(GetMenu(hwnd), 0), 0, TRUE, &info);
+  ASSERT_NE(info.hbmpUnchecked, nullptr);
+  BITMAP bitmap{};
+  GetObjectW(info.hbmpUnchecked, sizeof(bitmap), &bitmap);
+  EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXMENUCHECK));
+  EXPECT_EQ(bitmap.bmHeight, GetSystemMetrics(SM_CYMENUCHECK));
+  // Half red over the menu colour, opaque.
+  auto bits = (const uint32_t*)bitmap.bmBits;
+  COLORREF menuColor = GetSysColor(COLOR_MENU);
+  ASSERT_NE(bits, nullptr);
+  EXPECT_EQ(bits[0] >> 24, 0xffu);
+  EXPECT_NEAR(int(bits[0] >> 16 & 0xff), (255 * 128 + GetRValue(menuColor) * 127) / 255, 2);
+  EXPECT_NEAR(int(bits[0] & 0xff), GetBValue(menuColor) * 127 / 255, 2);
+}
+
+TEST_F(Controls, PopupMenuShowsMarksAndReportsTheChoice) {
+  PopupMenu popupMenu;
+  int toggled = 0;
+  auto check = MenuCheckItem().setText("hidden files").onToggle([&] { toggled++; });
+  popupMenu.append(check);
+  check.setChecked(true);
+  show();
+  bool marked = false;
+  Timer timer;
+  timer.onActivate([&] {
+    timer->setEnabled(false);
+    auto handle = (HMENU)((pPopupMenu*)popupMenu->peer())->handle;
+    marked = GetMenuState(handle, 0, MF_BYPOSITION) & MF_CHECKED;
+    // The choice as the open menu reports it to its owner.
+    PostMessageW(((wPopupMenu*)popupMenu->peer())->hwnd, WM_MENUCOMMAND, 0, (LPARAM)handle);
+    EndMenu();
+  });
+  timer.setInterval(50);
+  timer->setEnabled(true);
+  popupMenu.setVisible(true);
+  pumpUntil([&] { return toggled > 0; });
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(toggled, 1);
+  EXPECT_FALSE(check->checked());
+}
