@@ -244,6 +244,11 @@ struct WindowsBackend : Backend {
   auto create(mPopupMenu& object) -> pPopupMenu* override { return new wPopupMenu(object); }
   auto create(mCanvas& object) -> pCanvas* override { return new wCanvas(object); }
   auto create(mViewport& object) -> pViewport* override { return new wViewport(object); }
+  auto create(mButton& object) -> pButton* override { return new wButton(object); }
+  auto create(mCheckButton& object) -> pCheckButton* override { return new wCheckButton(object); }
+  auto create(mRadioButton& object) -> pRadioButton* override { return new wRadioButton(object); }
+  auto create(mCheckLabel& object) -> pCheckLabel* override { return new wCheckLabel(object); }
+  auto create(mRadioLabel& object) -> pRadioLabel* override { return new wRadioLabel(object); }
   using Backend::create;
   auto nativeMenu() -> NativeMenu& override { return windowsNativeMenu(); }
 

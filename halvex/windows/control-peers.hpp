@@ -52,4 +52,85 @@ struct wViewport : wControl<pViewport> {
   auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
 };
 
+// Paints a push button between BeginPaint and EndPaint: the themed or
+// classic face, then the icon and the text, centred side by side (0) or
+// one above the other (1).
+struct ButtonFace {
+  bool bordered = true;
+  bool checked = false;
+  bool enabled = true;
+  UINT state = 0;
+  Font font;
+  molv::image icon;
+  Orientation orientation = Orientation::Horizontal;
+  molv::string text;
+};
+auto drawButton(HWND hwnd, const PAINTSTRUCT& ps, const ButtonFace& face) -> void;
+
+// The three push-button kinds paint themselves and repaint on every change.
+template<typename P, typename M> struct wPushButton : wControl<P> {
+  using wControl<P>::wControl;
+  auto object() const -> M& { return (M&)this->reference; }
+  auto makeControl() -> void override;
+  auto construct() -> void override { wControl<P>::construct(); this->repaint(); }
+  auto setEnabled(bool enabled) -> void override { wControl<P>::setEnabled(enabled); this->repaint(); }
+  auto setVisible(bool visible) -> void override { wControl<P>::setVisible(visible); this->repaint(); }
+  auto setFont(const Font& font) -> void override { wControl<P>::setFont(font); this->repaint(); }
+  auto minimumSize() const -> Size override;
+  auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
+  auto paint() -> void;
+};
+
+struct wButton : wPushButton<pButton, mButton> {
+  using wPushButton::wPushButton;
+  auto command(WORD) -> std::optional<LRESULT> override { object().doActivate(); return 0; }
+  auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
+};
+
+struct wCheckButton : wPushButton<pCheckButton, mCheckButton> {
+  using wPushButton::wPushButton;
+  auto construct() -> void override;
+  auto setChecked(bool checked) -> void override;
+  auto command(WORD) -> std::optional<LRESULT> override { onToggle(); return 0; }
+};
+
+// Sets each radio control of class M in the group from its flag.
+template<typename M> auto drawRadioControls(const sObject& group) -> void {
+  radioMembers(group, [](mObject& member) {
+    auto radio = dynamic_cast<M*>(&member);
+    if(!radio || !radio->peer()) return;
+    SendMessageW((HWND)((pWidget*)radio->peer())->handle(), BM_SETCHECK, radio->checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+  });
+}
+
+struct wRadioButton : wPushButton<pRadioButton, mRadioButton> {
+  using wPushButton::wPushButton;
+  auto construct() -> void override;
+  auto setChecked() -> void override { drawRadioControls<mRadioButton>(object().state.group); }
+  auto setGroup(const Group&) -> void override;
+  auto command(WORD) -> std::optional<LRESULT> override { onActivate(); return 0; }
+};
+
+struct wCheckLabel : wControl<pCheckLabel> {
+  using wControl::wControl;
+  auto object() const -> mCheckLabel& { return (mCheckLabel&)reference; }
+  auto makeControl() -> void override { create(L"BUTTON", WS_CHILD | WS_TABSTOP | BS_CHECKBOX); }
+  auto construct() -> void override;
+  auto minimumSize() const -> Size override;
+  auto setChecked(bool checked) -> void override;
+  auto setText(const molv::string& text) -> void override;
+  auto command(WORD) -> std::optional<LRESULT> override { onToggle(); return 0; }
+};
+
+struct wRadioLabel : wControl<pRadioLabel> {
+  using wControl::wControl;
+  auto object() const -> mRadioLabel& { return (mRadioLabel&)reference; }
+  auto makeControl() -> void override { create(L"BUTTON", WS_CHILD | WS_TABSTOP | BS_RADIOBUTTON); }
+  auto construct() -> void override;
+  auto setChecked() -> void override { drawRadioControls<mRadioLabel>(object().state.group); }
+  auto setGroup(const Group&) -> void override;
+  auto setText(const molv::string& text) -> void override;
+  auto command(WORD) -> std::optional<LRESULT> override { onActivate(); return 0; }
+};
+
 }

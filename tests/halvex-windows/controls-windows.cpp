@@ -52,6 +52,26 @@ struct Controls : ::testing::Test {
 
 auto rgb(COLORREF c) -> std::vector<int> { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
 
+// Every BM_SETCHECK sent on this thread, in order: (control, state).
+struct CheckSpy {
+  CheckSpy() { hook = SetWindowsHookExW(WH_CALLWNDPROC, record, nullptr, GetCurrentThreadId()); active = this; }
+  ~CheckSpy() { UnhookWindowsHookEx(hook); active = nullptr; }
+  static auto CALLBACK record(int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    auto message = (CWPSTRUCT*)lParam;
+    if(code == HC_ACTION && active && message->message == BM_SETCHECK) active->sent.push_back({message->hwnd, int(message->wParam)});
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  HHOOK hook;
+  std::vector<std::pair<HWND, int>> sent;
+  static inline CheckSpy* active = nullptr;
+};
+
+auto checks(std::initializer_list<HWND> controls) -> std::vector<int> {
+  std::vector<int> result;
+  for(auto hwnd : controls) result.push_back(int(SendMessageW(hwnd, BM_GETCHECK, 0, 0)));
+  return result;
+}
+
 }
 
 TEST_F(Controls, CanvasGradientReachesTheScreen) {
@@ -227,4 +247,96 @@ TEST_F(Controls, PopupMenuShowsMarksAndReportsTheChoice) {
   EXPECT_TRUE(marked);
   EXPECT_EQ(toggled, 1);
   EXPECT_FALSE(check->checked());
+}
+
+TEST_F(Controls, ButtonsActivateOnClickAndEnter) {
+  Button button;
+  int activated = 0;
+  button.setText("Press").onActivate([&] { activated++; });
+  add(button, {10, 10, 100, 30});
+  HWND hwnd = show();
+  gui::click(hwnd, 50, 25);
+  ASSERT_TRUE(pumpUntil([&] { return activated == 1; }));
+  SetFocus(control(button));
+  gui::tap(VK_RETURN);
+  pumpFor(200);
+  EXPECT_GE(activated, 2);
+  EXPECT_EQ(activated, 2) << "Enter activates once";
+  gui::tap('X');
+  pumpFor(100);
+  EXPECT_EQ(activated, 2);
+
+  // The button rule, measured in the button's font.
+  auto text = native::fontSize(button->font(true), "Press");
+  auto blank = native::fontSize(button->font(true), " ");
+  EXPECT_EQ(button->minimumSize(), Size(text.width() + 20, std::max(text.height(), blank.height()) + 10));
+  button.setBordered(false);
+  EXPECT_EQ(button->minimumSize().width(), text.width() + 10);
+}
+
+TEST_F(Controls, CheckControlsToggleOnClick) {
+  CheckButton button;
+  CheckLabel label;
+  int buttonToggles = 0, labelToggles = 0;
+  button->setText("push").onToggle([&] { buttonToggles++; });
+  label.setText("label").onToggle([&] { labelToggles++; });
+  button->setChecked(true);
+  add(button, {10, 10, 100, 30});
+  add(label, {10, 50, 100, 24});
+  HWND hwnd = show();
+  EXPECT_EQ(checks({control(button), control(label)}), (std::vector<int>{1, 0}));
+  gui::click(hwnd, 50, 25);
+  ASSERT_TRUE(pumpUntil([&] { return buttonToggles == 1; }));
+  gui::click(hwnd, 20, 62);
+  ASSERT_TRUE(pumpUntil([&] { return labelToggles == 1; }));
+  EXPECT_FALSE(button->checked());
+  EXPECT_TRUE(label->checked());
+  EXPECT_EQ(checks({control(button), control(label)}), (std::vector<int>{0, 1}));
+
+  // A rebuilt control keeps the state.
+  button->setChecked(true);
+  button->peer()->reconstruct();
+  EXPECT_EQ(checks({control(button)}), (std::vector<int>{1}));
+  wchar_t text[16] = {};
+  GetWindowTextW(control(label), text, 16);
+  EXPECT_STREQ(text, L"label");
+}
+
+TEST_F(Controls, RadioGroupsKeepTheirCheckedMember) {
+  RadioButton a, b, c;
+  RadioLabel label;
+  auto group = Group();
+  for(auto& radio : {a, b, c}) group->append(Object(radio.shared()));
+  group->append(Object(label.shared()));
+  b->setChecked();
+  label.setChecked();
+  int activations = 0;
+  for(auto& radio : {a, b, c}) radio->onActivate([&] { activations++; });
+  add(a, {10, 10, 60, 30});
+  add(b, {80, 10, 60, 30});
+  add(c, {150, 10, 60, 30});
+  add(label, {10, 60, 100, 24});
+  HWND hwnd = show();
+  // The flagged member stays checked when the controls are made.
+  EXPECT_EQ(checks({control(a), control(b), control(c), control(label)}), (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_TRUE(b->checked());
+
+  // Checking the third: 0, 0, 1 in member order; the label is left alone.
+  {
+    CheckSpy spy;
+    c->setChecked();
+    std::vector<std::pair<HWND, int>> expected{{control(a), 0}, {control(b), 0}, {control(c), 1}};
+    EXPECT_EQ(spy.sent, expected);
+  }
+  EXPECT_TRUE(label->checked());
+  EXPECT_EQ(checks({control(a), control(b), control(c), control(label)}), (std::vector<int>{0, 0, 1, 1}));
+
+  // A click on the checked one calls nothing; on another it checks and activates.
+  gui::click(hwnd, 180, 25);
+  pumpFor(200);
+  EXPECT_EQ(activations, 0);
+  gui::click(hwnd, 40, 25);
+  ASSERT_TRUE(pumpUntil([&] { return activations == 1; }));
+  EXPECT_TRUE(a->checked());
+  EXPECT_EQ(checks({control(a), control(b), control(c)}), (std::vector<int>{1, 0, 0}));
 }
