@@ -249,6 +249,8 @@ struct WindowsBackend : Backend {
   auto create(mRadioButton& object) -> pRadioButton* override { return new wRadioButton(object); }
   auto create(mCheckLabel& object) -> pCheckLabel* override { return new wCheckLabel(object); }
   auto create(mRadioLabel& object) -> pRadioLabel* override { return new wRadioLabel(object); }
+  auto create(mLabel& object) -> pLabel* override { return new wLabel(object); }
+  auto create(mFrame& object) -> pFrame* override { return new wFrame(object); }
   using Backend::create;
   auto nativeMenu() -> NativeMenu& override { return windowsNativeMenu(); }
 

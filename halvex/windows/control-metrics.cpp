@@ -70,4 +70,11 @@ auto premultiply(uint32_t pixel) -> uint32_t {
   return a << 24 | r << 16 | g << 8 | b;
 }
 
+auto alignmentBand(float value) -> uint32_t {
+  double v = value;
+  if(v > 0.666) return 2;
+  if(v < 0.333) return 0;
+  return 1;
+}
+
 }

@@ -40,4 +40,7 @@ auto placeCanvas(Size canvas, int32_t width, int32_t height, Alignment alignment
 // Colours scaled by their alpha, as AlphaBlend takes them.
 auto premultiply(uint32_t pixel) -> uint32_t;
 
+// 0 near (left, top) below 0.333, 2 far (right, bottom) above 0.666, else 1.
+auto alignmentBand(float value) -> uint32_t;
+
 }

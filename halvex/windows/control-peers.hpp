@@ -133,4 +133,23 @@ struct wRadioLabel : wControl<pRadioLabel> {
   auto command(WORD) -> std::optional<LRESULT> override { onActivate(); return 0; }
 };
 
+struct wLabel : wControl<pLabel> {
+  using wControl::wControl;
+  auto object() const -> mLabel& { return (mLabel&)reference; }
+  auto makeControl() -> void override { create(L"halvexWidget", WS_CHILD); }
+  auto construct() -> void override { wControl::construct(); repaint(); }
+  auto minimumSize() const -> Size override;
+  auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
+  auto paint() -> void;
+};
+
+struct wFrame : wControl<pFrame> {
+  using wControl::wControl;
+  auto object() const -> mFrame& { return (mFrame&)reference; }
+  auto makeControl() -> void override { create(L"BUTTON", WS_CHILD | BS_GROUPBOX, WS_EX_TRANSPARENT); }
+  auto construct() -> void override;
+  auto setText(const molv::string& text) -> void override;
+  auto setGeometry(Geometry geometry) -> void override;
+};
+
 }

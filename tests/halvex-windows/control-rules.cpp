@@ -76,3 +76,11 @@ TEST(CanvasRules, PlacementByAlignment) {
   EXPECT_EQ(metrics::premultiply(argb(0, 255, 255, 255)), 0u);
 }
 
+TEST(LabelRules, AlignmentBands) {
+  // Compared in double precision: 0.333f and 0.666f both lie just above their thresholds.
+  struct Case { float value; uint32_t band; } cases[] = {
+    {-1, 0}, {0, 0}, {0.2f, 0}, {0.333f, 1}, {0.5f, 1}, {0.665f, 1}, {0.666f, 2}, {0.7f, 2}, {1, 2},
+  };
+  for(auto& c : cases) EXPECT_EQ(metrics::alignmentBand(c.value), c.band) << c.value;
+}
+

@@ -340,3 +340,55 @@ TEST_F(Controls, RadioGroupsKeepTheirCheckedMember) {
   EXPECT_TRUE(a->checked());
   EXPECT_EQ(checks({control(a), control(b), control(c)}), (std::vector<int>{1, 0, 0}));
 }
+
+TEST_F(Controls, LabelAlignsItsText) {
+  Label label;
+  label.setText("abc").setForegroundColor({0, 0, 0});
+  label->setBackgroundColor({255, 255, 255});
+  add(label, {10, 10, 200, 30});
+  show();
+  HWND hwnd = control(label);
+  // The columns that hold text, leftmost and rightmost.
+  auto extent = [&] {
+    repaintNow();
+    int left = -1, right = -1;
+    for(int x = 0; x < 200; x++) {
+      bool ink = false;
+      for(int y = 0; y < 30 && !ink; y++) ink = gui::pixel(hwnd, x, y) != RGB(255, 255, 255);
+      if(ink && left < 0) left = x;
+      if(ink) right = x;
+    }
+    return std::pair{left, right};
+  };
+  auto [left, leftEnd] = extent();
+  ASSERT_GE(left, 0);
+  EXPECT_LT(left, 3);
+  int width = leftEnd - left;
+  label.setAlignment({0.5f, 0.5f});
+  auto centre = extent();
+  EXPECT_NEAR(centre.first, (200 - width) / 2, 3);
+  label.setAlignment({1, 0.5f});
+  auto right = extent();
+  EXPECT_GT(right.second, 195);
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETDLGCODE, 0, 0), 0x180);
+}
+
+TEST_F(Controls, FramePlacesItsBoxAndContent) {
+  Frame frame;
+  Canvas inside;
+  frame->setText("Group");
+  frame.append(inside);
+  add(frame, {20, 30, 200, 100});
+  HWND hwnd = show();
+  RECT box;
+  GetWindowRect(control(frame), &box);
+  MapWindowPoints(nullptr, hwnd, (POINT*)&box, 2);
+  EXPECT_EQ(box.left, 20);
+  EXPECT_EQ(box.top, 30 - int(scaleY(3)));
+  EXPECT_EQ(box.bottom - box.top, 100 + int(scaleY(4)));
+  auto caption = native::textSize(((wFrame*)frame->peer())->hfont, "Group");
+  EXPECT_EQ(inside->geometry(), Geometry(20 + scaleX(5), 30 + caption.height(), 200 - scaleX(10), 100 - (caption.height() + scaleY(5))));
+  frame->setText("");
+  frame->setGeometry({20, 30, 200, 100});
+  EXPECT_EQ(inside->geometry(), Geometry(20 + scaleX(5), 30 + scaleY(5), 200 - scaleX(10), 100 - scaleY(10)));
+}
