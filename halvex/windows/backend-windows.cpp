@@ -251,6 +251,11 @@ struct WindowsBackend : Backend {
   auto create(mRadioLabel& object) -> pRadioLabel* override { return new wRadioLabel(object); }
   auto create(mLabel& object) -> pLabel* override { return new wLabel(object); }
   auto create(mFrame& object) -> pFrame* override { return new wFrame(object); }
+  auto create(mHorizontalSlider& object) -> pHorizontalSlider* override { return new wHorizontalSlider(object); }
+  auto create(mVerticalSlider& object) -> pVerticalSlider* override { return new wVerticalSlider(object); }
+  auto create(mHorizontalScrollBar& object) -> pHorizontalScrollBar* override { return new wHorizontalScrollBar(object); }
+  auto create(mVerticalScrollBar& object) -> pVerticalScrollBar* override { return new wVerticalScrollBar(object); }
+  auto create(mProgressBar& object) -> pProgressBar* override { return new wProgressBar(object); }
   using Backend::create;
   auto nativeMenu() -> NativeMenu& override { return windowsNativeMenu(); }
 

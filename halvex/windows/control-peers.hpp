@@ -152,4 +152,39 @@ struct wFrame : wControl<pFrame> {
   auto setGeometry(Geometry geometry) -> void override;
 };
 
+// Track bars: the range 0 to length - 1, a page an eighth of the length.
+template<typename P, bool vertical> struct wSlider : wControl<P> {
+  using wControl<P>::wControl;
+  auto object() const -> mRangeWidget& { return (mRangeWidget&)this->reference; }
+  auto makeControl() -> void override;
+  auto construct() -> void override;
+  auto minimumSize() const -> Size override { return vertical ? Size{scaleX(25), 0} : Size{0, scaleY(25)}; }
+  auto setLength(uint32_t length) -> void override;
+  auto setPosition(uint32_t position) -> void override;
+  auto scroll(WORD) -> std::optional<LRESULT> override;
+};
+using wHorizontalSlider = wSlider<pHorizontalSlider, false>;
+using wVerticalSlider = wSlider<pVerticalSlider, true>;
+
+// Scroll bars page by an eighth of the range, whatever the control's page.
+template<typename P, bool vertical> struct wScrollBar : wControl<P> {
+  using wControl<P>::wControl;
+  auto object() const -> mRangeWidget& { return (mRangeWidget&)this->reference; }
+  auto makeControl() -> void override;
+  auto construct() -> void override;
+  auto minimumSize() const -> Size override { return vertical ? Size{scaleX(18), 0} : Size{0, scaleY(18)}; }
+  auto setLength(uint32_t length) -> void override;
+  auto setPosition(uint32_t position) -> void override;
+  auto scroll(WORD request) -> std::optional<LRESULT> override;
+};
+using wHorizontalScrollBar = wScrollBar<pHorizontalScrollBar, false>;
+using wVerticalScrollBar = wScrollBar<pVerticalScrollBar, true>;
+
+struct wProgressBar : wControl<pProgressBar> {
+  using wControl::wControl;
+  auto makeControl() -> void override;
+  auto construct() -> void override;
+  auto setPosition(uint32_t position) -> void override;
+};
+
 }

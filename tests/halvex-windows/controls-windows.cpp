@@ -392,3 +392,58 @@ TEST_F(Controls, FramePlacesItsBoxAndContent) {
   frame->setGeometry({20, 30, 200, 100});
   EXPECT_EQ(inside->geometry(), Geometry(20 + scaleX(5), 30 + scaleY(5), 200 - scaleX(10), 100 - scaleY(10)));
 }
+
+TEST_F(Controls, SlidersPageByAnEighth) {
+  HorizontalSlider slider;
+  VerticalSlider vertical;
+  add(slider, {10, 10, 200, 30});
+  add(vertical, {250, 10, 30, 150});
+  int changes = 0;
+  slider->onChange([&] { changes++; });
+  show();
+  HWND hwnd = control(slider);
+  struct Case { uint32_t length; int page, maximum; } cases[] = {{100, 12, 99}, {8, 1, 7}, {7, 0, 6}, {1, 0, 0}, {0, 0, 0}};
+  for(auto& c : cases) {
+    slider.setLength(c.length);
+    EXPECT_EQ(SendMessageW(hwnd, TBM_GETPAGESIZE, 0, 0), c.page) << c.length;
+    EXPECT_EQ(SendMessageW(hwnd, TBM_GETRANGEMAX, 0, 0), c.maximum) << c.length;
+  }
+  EXPECT_TRUE(GetWindowLongW(control(vertical), GWL_STYLE) & TBS_VERT);
+  slider.setLength(100).setPosition(10);
+  EXPECT_EQ(changes, 0);
+  SetFocus(hwnd);
+  gui::tap(VK_NEXT);
+  ASSERT_TRUE(pumpUntil([&] { return changes == 1; }));
+  EXPECT_EQ(slider->position(), 22u);
+}
+
+TEST_F(Controls, ScrollBarsMoveByLinesAndEighths) {
+  HorizontalScrollBar bar;
+  VerticalScrollBar vertical;
+  add(bar, {10, 10, 200, 18});
+  add(vertical, {250, 10, 18, 150});
+  bar->setLength(100);
+  std::vector<uint32_t> reported;
+  bar->onChange([&] { reported.push_back(bar->position()); });
+  HWND hwnd = show();
+  auto request = [&](WORD code) { SendMessageW(hwnd, WM_HSCROLL, code, (LPARAM)control(bar)); };
+  request(SB_PAGERIGHT);
+  request(SB_LINERIGHT);
+  request(SB_PAGELEFT);
+  request(SB_BOTTOM);
+  request(SB_LINERIGHT);
+  request(SB_THUMBPOSITION);
+  request(SB_TOP);
+  request(SB_LINELEFT);
+  EXPECT_EQ(reported, (std::vector<uint32_t>{12, 13, 1, 99, 0}));
+  EXPECT_TRUE(GetWindowLongW(control(bar), GWL_STYLE) & WS_TABSTOP);
+  EXPECT_FALSE(GetWindowLongW(control(vertical), GWL_STYLE) & WS_TABSTOP);
+  EXPECT_EQ(bar->minimumSize(), Size(0, scaleY(18)));
+
+  ProgressBar progress;
+  add(progress, {10, 40, 200, 20});
+  progress->setPosition(50);
+  EXPECT_EQ(SendMessageW(control(progress), PBM_GETPOS, 0, 0), 50);
+  progress->setPosition(150);
+  EXPECT_EQ(SendMessageW(control(progress), PBM_GETPOS, 0, 0), 100);
+}
