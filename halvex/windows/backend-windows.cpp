@@ -256,6 +256,8 @@ struct WindowsBackend : Backend {
   auto create(mHorizontalScrollBar& object) -> pHorizontalScrollBar* override { return new wHorizontalScrollBar(object); }
   auto create(mVerticalScrollBar& object) -> pVerticalScrollBar* override { return new wVerticalScrollBar(object); }
   auto create(mProgressBar& object) -> pProgressBar* override { return new wProgressBar(object); }
+  auto create(mLineEdit& object) -> pLineEdit* override { return new wLineEdit(object); }
+  auto create(mTextEdit& object) -> pTextEdit* override { return new wTextEdit(object); }
   using Backend::create;
   auto nativeMenu() -> NativeMenu& override { return windowsNativeMenu(); }
 

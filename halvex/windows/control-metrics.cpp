@@ -77,4 +77,11 @@ auto alignmentBand(float value) -> uint32_t {
   return 1;
 }
 
+auto pasteText(molv::string text) -> molv::string {
+  text.replace("\r\n", "\n");
+  text.replace("\r", "\n");
+  text.replace("\n", "\r\n");
+  return text;
+}
+
 }

@@ -43,4 +43,7 @@ auto premultiply(uint32_t pixel) -> uint32_t;
 // 0 near (left, top) below 0.333, 2 far (right, bottom) above 0.666, else 1.
 auto alignmentBand(float value) -> uint32_t;
 
+// Pasted text with every line end, LF, CR or CR LF, made CR LF.
+auto pasteText(molv::string text) -> molv::string;
+
 }

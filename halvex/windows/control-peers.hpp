@@ -187,4 +187,54 @@ struct wProgressBar : wControl<pProgressBar> {
   auto setPosition(uint32_t position) -> void override;
 };
 
+// The background brush and colours both edits hand their control.
+struct EditColors {
+  auto setBackground(Color color) -> void;
+  auto answer(HDC hdc, Color background, Color foreground) const -> LRESULT;
+  auto release() -> void;
+
+  HBRUSH brush = nullptr;
+};
+
+struct wLineEdit : wControl<pLineEdit> {
+  using wControl::wControl;
+  auto object() const -> mLineEdit& { return (mLineEdit&)reference; }
+  auto makeControl() -> void override;
+  auto construct() -> void override;
+  auto destruct() -> void override;
+  auto minimumSize() const -> Size override;
+  auto setBackgroundColor(Color color) -> void override;
+  auto setEditable(bool editable) -> void override;
+  auto setForegroundColor(Color color) -> void override;
+  auto setText(const molv::string& text) -> void override;
+  auto text() const -> molv::string;
+  auto command(WORD code) -> std::optional<LRESULT> override;
+  auto color(HDC hdc) -> std::optional<LRESULT> override;
+  auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
+
+  EditColors colors;
+};
+
+struct wTextEdit : wControl<pTextEdit> {
+  using wControl::wControl;
+  auto object() const -> mTextEdit& { return (mTextEdit&)reference; }
+  auto makeControl() -> void override;
+  auto construct() -> void override;
+  auto destruct() -> void override;
+  auto setBackgroundColor(Color color) -> void override;
+  auto setEditable(bool editable) -> void override;
+  auto setForegroundColor(Color color) -> void override;
+  auto setText(const molv::string& text) -> void override;
+  auto setTextCursor(TextRange cursor) -> void override;
+  auto text() const -> molv::string override;
+  auto command(WORD code) -> std::optional<LRESULT> override;
+  auto color(HDC hdc) -> std::optional<LRESULT> override;
+  auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
+  // Inserts the clipboard's text with its line ends made CR LF; the
+  // clipboard itself is left as it is.
+  auto paste() -> void;
+
+  EditColors colors;
+};
+
 }

@@ -84,3 +84,10 @@ TEST(LabelRules, AlignmentBands) {
   for(auto& c : cases) EXPECT_EQ(metrics::alignmentBand(c.value), c.band) << c.value;
 }
 
+TEST(PasteRules, LineEndsBecomeCrLf) {
+  struct Case { const char* in; const char* out; } cases[] = {
+    {"a\nb", "a\r\nb"}, {"a\rb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\n\rb", "a\r\n\r\nb"},
+    {"\r\n\r\n", "\r\n\r\n"}, {"plain", "plain"}, {"", ""},
+  };
+  for(auto& c : cases) EXPECT_STREQ(metrics::pasteText(c.in).data(), c.out) << c.in;
+}

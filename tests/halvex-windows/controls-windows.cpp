@@ -447,3 +447,106 @@ TEST_F(Controls, ScrollBarsMoveByLinesAndEighths) {
   progress->setPosition(150);
   EXPECT_EQ(SendMessageW(control(progress), PBM_GETPOS, 0, 0), 100);
 }
+
+TEST_F(Controls, LineEditReportsTypingAndEnterOnly) {
+  LineEdit edit;
+  int changes = 0, activations = 0;
+  std::string seen;
+  edit->onChange([&] { changes++; seen = edit->text().data(); }).onActivate([&] { activations++; });
+  add(edit, {10, 10, 200, 24});
+  show();
+  edit.setText("ab");
+  EXPECT_EQ(changes, 0);
+  SetFocus(control(edit));
+  SendMessageW(control(edit), EM_SETSEL, 2, 2);
+  gui::tap('C');
+  ASSERT_TRUE(pumpUntil([&] { return changes == 1; }));
+  EXPECT_EQ(seen, "abc");
+  gui::tap(VK_RETURN);
+  ASSERT_TRUE(pumpUntil([&] { return activations == 1; }));
+  pumpFor(100);
+  EXPECT_EQ(activations, 1);
+  EXPECT_EQ(changes, 1);
+
+  edit->setEditable(false);
+  EXPECT_TRUE(GetWindowLongW(control(edit), GWL_STYLE) & ES_READONLY);
+  auto blank = native::textSize(((wLineEdit*)edit->peer())->hfont, " ");
+  edit.setText("");
+  EXPECT_EQ(edit->minimumSize(), Size(blank.width() + 12, blank.height() + 10));
+  edit->setBackgroundColor({0, 0, 0, 255});
+  EXPECT_NE(((wLineEdit*)edit->peer())->colors.brush, nullptr);
+}
+
+TEST_F(Controls, TextEditPastesWithCrLfAndLeavesTheClipboard) {
+  TextEdit edit;
+  add(edit, {10, 10, 250, 120});
+  int changes = 0;
+  edit->onChange([&] { changes++; });
+  HWND hwnd = show();
+  (void)hwnd;
+  HWND control = Controls::control(edit);
+  auto putClipboard = [&](const wchar_t* text) {
+    ASSERT_TRUE(OpenClipboard(control));
+    EmptyClipboard();
+    size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(memory), text, bytes);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  };
+  auto clipboard = [&] {
+    std::wstring text;
+    if(OpenClipboard(control)) {
+      if(HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = (const wchar_t*)GlobalLock(data);
+        GlobalUnlock(data);
+      }
+      CloseClipboard();
+    }
+    return text;
+  };
+  auto controlText = [&] {
+    std::wstring text(GetWindowTextLengthW(control) + 1, L'\0');
+    GetWindowTextW(control, text.data(), text.size());
+    text.resize(text.size() - 1);
+    return text;
+  };
+
+  edit.setText("x");
+  EXPECT_EQ(changes, 0);
+  SetFocus(control);
+  SendMessageW(control, EM_SETSEL, 1, 1);
+  putClipboard(L"a\nb\rc");
+  gui::control('V');
+  ASSERT_TRUE(pumpUntil([&] { return changes > 0; }));
+  pumpFor(100);
+  EXPECT_EQ(controlText(), L"xa\r\nb\r\nc");
+  EXPECT_EQ(clipboard(), L"a\nb\rc");
+  EXPECT_STREQ(edit->text().data(), "xa\nb\nc");
+
+  // The context menu's paste and Shift+Insert come as WM_PASTE.
+  putClipboard(L"\r\nend");
+  SendMessageW(control, EM_SETSEL, 0, 0);
+  SendMessageW(control, WM_PASTE, 0, 0);
+  EXPECT_EQ(controlText(), L"\r\nendxa\r\nb\r\nc");
+  EXPECT_EQ(clipboard(), L"\r\nend");
+
+  // Control+A selects everything and goes no further.
+  gui::control('A');
+  pumpFor(150);
+  DWORD start = 0, end = 0;
+  SendMessageW(control, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, DWORD(controlText().size()));
+
+  // A cursor beyond the end selects nothing there; switching the word wrap
+  // keeps the text typed.
+  edit->setTextCursor({100, 5});
+  SendMessageW(Controls::control(edit), EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+  EXPECT_EQ(start, DWORD(controlText().size()));
+  EXPECT_EQ(end, start);
+  edit->setWordWrap(false);
+  EXPECT_TRUE(GetWindowLongW(Controls::control(edit), GWL_STYLE) & WS_HSCROLL);
+  EXPECT_STREQ(edit->text().data(), "\nendxa\nb\nc");
+}
