@@ -258,6 +258,8 @@ struct WindowsBackend : Backend {
   auto create(mProgressBar& object) -> pProgressBar* override { return new wProgressBar(object); }
   auto create(mLineEdit& object) -> pLineEdit* override { return new wLineEdit(object); }
   auto create(mTextEdit& object) -> pTextEdit* override { return new wTextEdit(object); }
+  auto create(mComboButton& object) -> pComboButton* override { return new wComboButton(object); }
+  auto create(mComboButtonItem& object) -> pComboButtonItem* override { return new wComboButtonItem(object); }
   using Backend::create;
   auto nativeMenu() -> NativeMenu& override { return windowsNativeMenu(); }
 

@@ -237,4 +237,25 @@ struct wTextEdit : wControl<pTextEdit> {
   EditColors colors;
 };
 
+struct wComboButton : wControl<pComboButton> {
+  using wControl::wControl;
+  auto object() const -> mComboButton& { return (mComboButton&)reference; }
+  auto makeControl() -> void override;
+  auto construct() -> void override;
+  auto append(mComboButtonItem& item) -> void override;
+  auto remove(mComboButtonItem& item) -> void override;
+  auto reset() -> void override { SendMessageW(hwnd, CB_RESETCONTENT, 0, 0); }
+  auto minimumSize() const -> Size override;
+  auto setGeometry(Geometry geometry) -> void override;
+  auto command(WORD code) -> std::optional<LRESULT> override;
+};
+
+struct wComboButtonItem : pComboButtonItem {
+  using pComboButtonItem::pComboButtonItem;
+  auto setSelected() -> void override;
+  auto setText(const molv::string& text) -> void override;
+  // The combo button's peer, null while it has none.
+  auto combo() const -> wComboButton*;
+};
+
 }

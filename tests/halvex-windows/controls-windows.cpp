@@ -550,3 +550,65 @@ TEST_F(Controls, TextEditPastesWithCrLfAndLeavesTheClipboard) {
   EXPECT_TRUE(GetWindowLongW(Controls::control(edit), GWL_STYLE) & WS_HSCROLL);
   EXPECT_STREQ(edit->text().data(), "\nendxa\nb\nc");
 }
+
+TEST_F(Controls, ComboAppendSelectionCases) {
+  ComboButton combo;
+  add(combo, {10, 10, 150, 24});
+  show();
+  HWND hwnd = control(combo);
+  auto cursel = [&] { return int(SendMessageW(hwnd, CB_GETCURSEL, 0, 0)); };
+  auto flags = [&] {
+    std::vector<int> result;
+    for(auto& item : combo->items()) result.push_back(item->selected());
+    return result;
+  };
+  molv::vector<ComboButtonItem> items;
+  for(auto name : {"A", "B", "C"}) {
+    items.append(ComboButtonItem().setText(name));
+    combo.append(items.last());
+  }
+  // Three unselected items: the first is selected, natively and flagged.
+  EXPECT_EQ(cursel(), 0);
+  EXPECT_EQ(flags(), (std::vector<int>{1, 0, 0}));
+  // A flagged item appended to a box with a selection takes the native one;
+  // the earlier item keeps its flag.
+  auto d = ComboButtonItem().setText("D");
+  d->state.selected = true;
+  combo.append(d);
+  EXPECT_EQ(cursel(), 3);
+  EXPECT_EQ(flags(), (std::vector<int>{1, 0, 0, 1}));
+  items[1].setSelected();
+  EXPECT_EQ(cursel(), 1);
+  EXPECT_EQ(flags(), (std::vector<int>{0, 1, 0, 0}));
+
+  // Removing the selected item flags the entry the box shows.
+  combo->remove(items[1]);
+  EXPECT_EQ(cursel(), 0);
+  EXPECT_EQ(flags(), (std::vector<int>{1, 0, 0}));
+  EXPECT_TRUE(combo->selected() == items[0]);
+
+  // Renaming keeps the selection; the user's choice flags and reports once.
+  items[0].setText("AA");
+  EXPECT_EQ(cursel(), 0);
+  wchar_t text[8] = {};
+  SendMessageW(hwnd, CB_GETLBTEXT, 0, (LPARAM)text);
+  EXPECT_STREQ(text, L"AA");
+  int changes = 0;
+  combo->onChange([&] { changes++; });
+  SetFocus(hwnd);
+  gui::tap(VK_DOWN);
+  ASSERT_TRUE(pumpUntil([&] { return changes == 1; }));
+  pumpFor(100);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(flags(), (std::vector<int>{0, 1, 0}));
+
+  // The box keeps its height with its bottom on the geometry's bottom.
+  RECT rc;
+  GetWindowRect(hwnd, &rc);
+  MapWindowPoints(nullptr, (HWND)window->handle(), (POINT*)&rc, 2);
+  EXPECT_EQ(rc.bottom, 34);
+  auto widest = native::textSize(((wComboButton*)combo->peer())->hfont, "AA").width();
+  EXPECT_EQ(combo->minimumSize().width(), std::trunc(widest) + scaleX(24));
+  combo->reset();
+  EXPECT_EQ(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), 0);
+}
