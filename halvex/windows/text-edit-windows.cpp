@@ -22,7 +22,7 @@ auto wTextEdit::construct() -> void {
 
 // What was typed survives a rebuilt control.
 auto wTextEdit::destruct() -> void {
-  pTextEdit::destruct();
+  if(hwnd) pTextEdit::destruct();
   colors.release();
   wControl::destruct();
 }

@@ -293,6 +293,15 @@ TEST_F(Controls, CheckControlsToggleOnClick) {
   EXPECT_TRUE(label->checked());
   EXPECT_EQ(checks({control(button), control(label)}), (std::vector<int>{0, 1}));
 
+  // A checked push button shows its face pressed wherever the mouse is.
+  SetCursorPos(0, 0);
+  button->setChecked(false);
+  repaintNow();
+  auto raised = gui::pixel(control(button), 50, 4);
+  button->setChecked(true);
+  repaintNow();
+  EXPECT_NE(gui::pixel(control(button), 50, 4), raised);
+
   // A rebuilt control keeps the state.
   button->setChecked(true);
   button->peer()->reconstruct();
