@@ -380,6 +380,12 @@ TEST_F(Controls, LabelAlignsItsText) {
   auto right = extent();
   EXPECT_GT(right.second, 195);
   EXPECT_EQ(SendMessageW(hwnd, WM_GETDLGCODE, 0, 0), 0x180);
+
+  // Without a colour of its own the label shows its window's.
+  window->setBackgroundColor({0, 128, 0});
+  label->setBackgroundColor({});
+  repaintNow();
+  EXPECT_EQ(rgb(gui::pixel(hwnd, 2, 2)), (std::vector<int>{0, 128, 0}));
 }
 
 TEST_F(Controls, FramePlacesItsBoxAndContent) {
