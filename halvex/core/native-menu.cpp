@@ -125,6 +125,10 @@ auto pAction::parentHandle() const -> uintptr_t {
   if(auto menu = reference.parentMenu()) {
     if(auto peer = (pMenu*)menu->peer()) return peer->handle;
   }
+  // Entries of a popup menu have their marks while it shows.
+  if(auto popup = reference.parentPopupMenu()) {
+    if(auto peer = (pPopupMenu*)popup->peer()) return peer->handle;
+  }
   return 0;
 }
 
@@ -169,14 +173,8 @@ auto pMenuCheckItem::onToggle() -> void {
   item.doToggle();
 }
 
-auto pMenuRadioItem::setGroup(const Group& group) -> void {
-  bool first = true;
-  radioMembers(group.shared(), [&](mObject& member) {
-    auto item = dynamic_cast<mMenuRadioItem*>(&member);
-    if(!item || !item->peer()) return;
-    item->state.checked = first;
-    first = false;
-  });
+auto pMenuRadioItem::setGroup(const Group&) -> void {
+  settleRadio<mMenuRadioItem>(self().state.group);
   setChecked();
 }
 

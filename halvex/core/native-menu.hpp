@@ -126,7 +126,8 @@ struct pMenuCheckItem : pAction {
 struct pMenuRadioItem : pAction {
   explicit pMenuRadioItem(mMenuRadioItem& reference) : pAction((mAction&)reference) {}
 
-  // Joining a group: its first member with a peer becomes the checked one.
+  // Joining a group or getting the peer: the flagged member stays checked,
+  // else the first member with a peer becomes the checked one.
   auto setGroup(const Group& group) -> void override;
   // Writes the marks of every placed member of the group.
   auto setChecked() -> void;

@@ -21,4 +21,22 @@ template<typename T> auto checkRadio(T& object) -> void {
   object.state.checked = true;
 }
 
+// Settles the members of class T when one joins the group or gets its peer:
+// the model's checked member stays checked; only when none is flagged does
+// the first member with a peer become the checked one. At most one keeps
+// its flag. Returns the checked member, null when there is none.
+template<typename T> auto settleRadio(const sObject& group) -> T* {
+  T* checked = nullptr;
+  radioMembers(group, [&](mObject& member) {
+    if(auto radio = dynamic_cast<T*>(&member); radio && radio->state.checked && !checked) checked = radio;
+  });
+  if(!checked) radioMembers(group, [&](mObject& member) {
+    if(auto radio = dynamic_cast<T*>(&member); radio && radio->peer() && !checked) checked = radio;
+  });
+  radioMembers(group, [&](mObject& member) {
+    if(auto radio = dynamic_cast<T*>(&member)) radio->state.checked = radio == checked;
+  });
+  return checked;
+}
+
 }

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <unistd.h>
 
+#include <halvex/windows/control-peers.hpp>
 #include <halvex/windows/metrics.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
@@ -140,8 +141,7 @@ auto routeKey(MSG& msg) -> bool {
   mWindow* owner = focused->parentWindow(true);
   if(owner && owner->peer() && ((wWindow*)owner->peer())->modalityDisabled()) return false;
   if(msg.message != WM_KEYDOWN) return false;
-  if(auto widget = dynamic_cast<mWidget*>(focused); widget && widget->peer()) {
-    auto peer = (wWidget*)widget->peer();
+  if(auto peer = nativeWidget(info.hwndFocus)) {
     auto result = peer->windowProc(peer->hwnd, WM_KEYDOWN, msg.wParam, msg.lParam);
     // An answered key was handled here and goes nowhere else.
     if(result && *result) return true;
@@ -219,7 +219,7 @@ struct WindowsBackend : Backend {
     HICON programIcon = LoadIconW(instance, MAKEINTRESOURCEW(101));
     if(!programIcon) programIcon = LoadIconW(nullptr, IDI_APPLICATION);
     registerClass(L"halvexWindow", wWindow::staticWindowProc, programIcon);
-    registerClass(L"halvexPopupMenu", widgetClassProc, programIcon);
+    registerClass(L"halvexPopupMenu", wPopupMenu::staticWindowProc, programIcon);
     registerClass(L"halvexToolTip", pToolTip::staticWindowProc, LoadIconW(nullptr, IDI_APPLICATION));
     registerClass(L"halvexWidget", widgetClassProc, LoadIconW(nullptr, IDI_APPLICATION));
 
@@ -241,7 +241,27 @@ struct WindowsBackend : Backend {
   auto create(mStatusBar& object) -> pStatusBar* override { return new wStatusBar(object); }
   auto create(mTimer& object) -> pTimer* override { return new wTimer(object); }
   auto create(mWidget& object) -> pWidget* override { return new wWidget(object); }
+  auto create(mPopupMenu& object) -> pPopupMenu* override { return new wPopupMenu(object); }
+  auto create(mCanvas& object) -> pCanvas* override { return new wCanvas(object); }
+  auto create(mViewport& object) -> pViewport* override { return new wViewport(object); }
+  auto create(mButton& object) -> pButton* override { return new wButton(object); }
+  auto create(mCheckButton& object) -> pCheckButton* override { return new wCheckButton(object); }
+  auto create(mRadioButton& object) -> pRadioButton* override { return new wRadioButton(object); }
+  auto create(mCheckLabel& object) -> pCheckLabel* override { return new wCheckLabel(object); }
+  auto create(mRadioLabel& object) -> pRadioLabel* override { return new wRadioLabel(object); }
+  auto create(mLabel& object) -> pLabel* override { return new wLabel(object); }
+  auto create(mFrame& object) -> pFrame* override { return new wFrame(object); }
+  auto create(mHorizontalSlider& object) -> pHorizontalSlider* override { return new wHorizontalSlider(object); }
+  auto create(mVerticalSlider& object) -> pVerticalSlider* override { return new wVerticalSlider(object); }
+  auto create(mHorizontalScrollBar& object) -> pHorizontalScrollBar* override { return new wHorizontalScrollBar(object); }
+  auto create(mVerticalScrollBar& object) -> pVerticalScrollBar* override { return new wVerticalScrollBar(object); }
+  auto create(mProgressBar& object) -> pProgressBar* override { return new wProgressBar(object); }
+  auto create(mLineEdit& object) -> pLineEdit* override { return new wLineEdit(object); }
+  auto create(mTextEdit& object) -> pTextEdit* override { return new wTextEdit(object); }
+  auto create(mComboButton& object) -> pComboButton* override { return new wComboButton(object); }
+  auto create(mComboButtonItem& object) -> pComboButtonItem* override { return new wComboButtonItem(object); }
   using Backend::create;
+  auto nativeMenu() -> NativeMenu& override { return windowsNativeMenu(); }
 
   auto run() -> void override {
     while(!Application::quitting()) {

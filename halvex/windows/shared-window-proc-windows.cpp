@@ -16,11 +16,10 @@ struct Descendants {
 auto CALLBACK deliverMouse(HWND child, LPARAM data) -> BOOL {
   auto& d = *(Descendants*)data;
   if(!IsWindowVisible(child)) return TRUE;
-  auto widget = dynamic_cast<mWidget*>(native::object(child));
-  if(!widget || !widget->peer()) return TRUE;
-  auto g = widget->geometry();
+  auto peer = nativeWidget(child);
+  if(!peer) return TRUE;
+  auto g = peer->widget().geometry();
   if(!(g.x() <= d.point.x && d.point.x < g.x() + g.width() && g.y() <= d.point.y && d.point.y < g.y() + g.height())) return TRUE;
-  auto peer = (wWidget*)widget->peer();
   if(d.message == WM_MOUSEMOVE) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, d.receiver, 1000};
     TrackMouseEvent(&track);
@@ -59,17 +58,27 @@ auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wPara
     if(auto size = metrics::trackSize(window->maximumSize(), m)) info->ptMaxTrackSize = {LONG(size.width()), LONG(size.height())};
     break;
   }
+  // Menu and accelerator commands come without a control.
   case WM_COMMAND:
-    if(auto button = dynamic_cast<mButton*>(native::object((HWND)lParam)); lParam && button) {
-      button->doActivate();
-      return 0;
+    if(auto control = nativeWidget((HWND)lParam)) {
+      if(auto result = control->command(HIWORD(wParam))) return *result;
     }
     break;
+  case WM_HSCROLL: case WM_VSCROLL:
+    if(auto control = nativeWidget((HWND)lParam)) {
+      if(auto result = control->scroll(LOWORD(wParam))) return *result;
+    }
+    break;
+  case WM_MENUCOMMAND:
+    return menuCommand((HMENU)lParam, wParam);
   case WM_CTLCOLOREDIT: case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: {
     auto control = native::object((HWND)lParam);
     if(control && !control->parentTabFrame(true) && peer->brush) {
       SetBkColor((HDC)wParam, peer->brushColor);
       return (LRESULT)peer->brush;
+    }
+    if(auto widget = nativeWidget((HWND)lParam)) {
+      if(auto result = widget->color((HDC)wParam)) return *result;
     }
     break;
   }

@@ -4,41 +4,46 @@
 
 namespace halvex {
 
-wWidget::~wWidget() {
+wNative::~wNative() {
   delete toolTip;
   toolTip = nullptr;
 }
 
-auto wWidget::parentHandle() const -> HWND {
+auto nativeWidget(HWND hwnd) -> wNative* {
+  auto widget = dynamic_cast<mWidget*>(native::object(hwnd));
+  if(!widget || !widget->peer()) return nullptr;
+  return dynamic_cast<wNative*>(widget->peer());
+}
+
+auto wNative::parentHandle() const -> HWND {
+  auto& reference = widget();
   if(auto tab = reference.parentTabFrame(true); tab && tab->peer()) return (HWND)((pWidget*)tab->peer())->handle();
   if(auto window = windowPeer(reference)) return window->hwnd;
   return nullptr;
 }
 
-auto wWidget::construct() -> void {
+auto wNative::bind() -> void {
   if(!hwnd) {
     placeholder = true;
     hwnd = CreateWindowExW(0, L"halvexWidget", L"", WS_CHILD, 0, 0, 0, 0, parentHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   }
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&self());
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&widget());
   controlProc = (WNDPROC)GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)staticWindowProc);
   synchronizeState();
 }
 
-auto wWidget::synchronizeState() -> void {
-  auto& widget = self();
-  setDroppable(widget.droppable());
-  setEnabled(effectiveEnabled(widget.enabled()));
-  setFocusable(widget.focusable());
-  setFont(widget.font());
-  setToolTip(widget.toolTip());
-  setVisible(effectiveVisible(widget.visible()));
+auto wNative::synchronizeState() -> void {
+  auto& w = widget();
+  peer.setDroppable(w.droppable());
+  peer.setEnabled(peer.effectiveEnabled(w.enabled()));
+  peer.setFocusable(w.focusable());
+  peer.setFont(w.font());
+  peer.setToolTip(w.toolTip());
+  peer.setVisible(peer.effectiveVisible(w.visible()));
 }
 
-// The font and the window handle go with the control, so that a dialog
-// shown again and again leaks no GDI object and no stale handle is used.
-auto wWidget::destruct() -> void {
+auto wNative::release() -> void {
   delete toolTip;
   toolTip = nullptr;
   if(hfont) DeleteObject(hfont), hfont = nullptr;
@@ -49,39 +54,24 @@ auto wWidget::destruct() -> void {
   hwnd = nullptr;
 }
 
-auto wWidget::focused() const -> bool { return hwnd && GetFocus() == hwnd; }
-
-auto wWidget::setEnabled(bool enabled) -> void { EnableWindow(hwnd, placeholder ? false : enabled); }
-
-auto wWidget::setFocused() -> void { SetFocus(hwnd); }
-
-auto wWidget::setFont(const Font&) -> void {
+auto wNative::applyFont() -> void {
   if(hfont) DeleteObject(hfont);
-  hfont = native::createFont(reference.font(true));
+  hfont = native::createFont(widget().font(true));
   SendMessageW(hwnd, WM_SETFONT, (WPARAM)hfont, 0);
 }
 
-auto wWidget::setVisible(bool visible) -> void { ShowWindow(hwnd, !placeholder && visible ? SW_SHOWNORMAL : SW_HIDE); }
-
-auto wWidget::setGeometry(Geometry geometry) -> void {
-  auto g = nativeGeometry(geometry);
+auto wNative::place(Geometry geometry) -> void {
+  auto g = peer.nativeGeometry(geometry);
   SetWindowPos(hwnd, nullptr, int(g.x()), int(g.y()), int(g.width()), int(g.height()), SWP_NOZORDER);
-  InvalidateRect(hwnd, nullptr, FALSE);
-  pSizable::setGeometry(geometry);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
 }
 
-auto wWidget::setToolTip(const molv::string& text) -> void {
-  auto old = toolTip;
-  toolTip = text.size() ? new pToolTip(text) : nullptr;
-  delete old;
-}
-
-auto wWidget::doMouseHover() -> void {
+auto wNative::doMouseHover() -> void {
   if(toolTip) toolTip->show();
 }
 
-auto wWidget::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-  auto& widget = self();
+auto wNative::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+  auto& widget = this->widget();
   switch(message) {
   case WM_SETCURSOR: {
     auto name = widget.mouseCursor().name();
@@ -114,17 +104,18 @@ auto wWidget::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::opti
   return {};
 }
 
-auto CALLBACK wWidget::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-  auto widget = dynamic_cast<mWidget*>(native::object(hwnd));
-  if(!widget || !widget->peer()) return DefWindowProcW(hwnd, message, wParam, lParam);
-  auto peer = (wWidget*)widget->peer();
+auto CALLBACK wNative::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  auto peer = nativeWidget(hwnd);
+  if(!peer) return DefWindowProcW(hwnd, message, wParam, lParam);
   auto delivered = pApplication::state().delivered;
   // The pump gave this key-down to the handler already.
   bool seen = delivered && delivered->hwnd == hwnd && delivered->message == message && delivered->wParam == wParam && delivered->lParam == lParam;
+  // A callback may remove the widget and with it the peer.
+  auto controlProc = peer->controlProc;
   if(!Application::quitting() && !seen) {
     if(auto result = peer->windowProc(hwnd, message, wParam, lParam)) return *result;
   }
-  return CallWindowProcW(peer->controlProc, hwnd, message, wParam, lParam);
+  return CallWindowProcW(controlProc, hwnd, message, wParam, lParam);
 }
 
 }

@@ -185,10 +185,16 @@ auto wWindow::setResizable(bool) -> void {
 
 auto wWindow::setTitle(const molv::string& title) -> void { SetWindowTextW(hwnd, native::utf16(title).c_str()); }
 
+// The menu line changes the frame: the client area keeps the size the
+// program set, not the one the frame change leaves it for a moment.
 auto wWindow::setMenu(uintptr_t handle) -> void {
+  auto geometry = self().geometry();
   menu = (HMENU)handle;
-  SetMenu(hwnd, menu);
-  setGeometry(self().geometry());
+  {
+    auto lock = acquire();
+    SetMenu(hwnd, menu);
+  }
+  setGeometry(geometry);
 }
 
 auto wWindow::modalityDisabled() const -> bool { return pApplication::anyModal() && !self().modal(); }

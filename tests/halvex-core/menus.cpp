@@ -198,7 +198,8 @@ TEST_F(HalvexMenus, RadioGroupsOfMenuItems) {
   auto alone = MenuRadioItem(&menu).setText("alone");
   auto group = Group();
   b.setChecked();
-  // Joining a group: its first member with a peer becomes the checked one.
+  // Joining a group: the group's checked member stays; a alone in it got
+  // the mark when it joined, so b, checked in its old group, loses it.
   group->append(Object(a.shared())).append(Object(b.shared()));
   EXPECT_TRUE(a->checked());
   EXPECT_FALSE(b->checked());
@@ -213,6 +214,43 @@ TEST_F(HalvexMenus, RadioGroupsOfMenuItems) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_TRUE(items[0] == a);
   EXPECT_TRUE(items[1] == b);
+}
+
+TEST_F(HalvexMenus, AttachingAGroupKeepsItsCheckedMember) {
+  auto detached = MenuBar();
+  auto menu = Menu(&detached);
+  auto group = Group();
+  molv::vector<MenuRadioItem> items;
+  for(auto name : {"a", "b", "c"}) {
+    items.append(MenuRadioItem(&menu).setText(name));
+    group->append(Object(items.last().shared()));
+  }
+  items[1].setChecked();
+  window.append(detached);
+  EXPECT_FALSE(items[0]->checked());
+  EXPECT_TRUE(items[1]->checked());
+  EXPECT_FALSE(items[2]->checked());
+  EXPECT_EQ(texts(popup(menu)), (Lines{"a", "b(x)", "c"}));
+
+  // With none flagged the first member with a peer is checked, and only one.
+  auto other = Group();
+  auto d = MenuRadioItem(&menu).setText("d");
+  auto e = MenuRadioItem(&menu).setText("e");
+  d->state.checked = e->state.checked = false;
+  other->append(Object(d.shared())).append(Object(e.shared()));
+  EXPECT_TRUE(d->checked());
+  EXPECT_FALSE(e->checked());
+}
+
+TEST_F(HalvexMenus, PopupEntriesShowTheirMarks) {
+  auto popupMenu = PopupMenu();
+  auto check = MenuCheckItem();
+  popupMenu.append(check);
+  check.setChecked(true);
+  popupMenu.setVisible(true);
+  EXPECT_EQ(texts(((pPopupMenu*)popupMenu->peer())->handle), (Lines{"(x)"}));
+  activateMenuEntry(*check.data());
+  EXPECT_EQ(texts(((pPopupMenu*)popupMenu->peer())->handle), (Lines{""}));
 }
 
 TEST_F(HalvexMenus, PopupMenusAreBuiltEachTimeTheyShow) {

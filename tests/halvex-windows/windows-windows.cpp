@@ -12,6 +12,8 @@
 #include <halvex/windows/metrics.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
+#include "gui.hpp"
+
 using namespace halvex;
 
 namespace {
@@ -63,35 +65,10 @@ struct WindowsBackend : ::testing::Test {
   static void SetUpTestSuite() { setBackend(&testBackend); }
 };
 
-// Runs the pump until the condition holds or about two seconds pass.
-template<typename F> auto pumpUntil(F condition, int milliseconds = 2000) -> bool {
-  for(int waited = 0; waited < milliseconds; waited += 10) {
-    Application::processEvents();
-    if(condition()) return true;
-    Sleep(10);
-  }
-  Application::processEvents();
-  return condition();
-}
-
-auto pumpFor(int milliseconds) -> void { pumpUntil([] { return false; }, milliseconds); }
-
-auto key(WORD vk, bool up) -> void {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof(input));
-}
-
-auto tap(WORD vk) -> void { key(vk, false); key(vk, true); }
-
-auto bring(const Window& window) -> HWND {
-  HWND hwnd = (HWND)window->handle();
-  SetForegroundWindow(hwnd);
-  pumpUntil([&] { return GetForegroundWindow() == hwnd; });
-  return hwnd;
-}
+using gui::pumpUntil;
+using gui::pumpFor;
+using gui::tap;
+using gui::bring;
 
 auto widgetPeer(const Widget& widget) -> CountingWidget* { return (CountingWidget*)widget->peer(); }
 
@@ -289,18 +266,7 @@ TEST_F(WindowsBackend, BackgroundColourIsPainted) {
   SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
   pumpFor(200);
-  POINT p{60, 40};
-  ClientToScreen(hwnd, &p);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 1, 1);
-  auto old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, 1, 1, screen, p.x, p.y, SRCCOPY);
-  COLORREF pixel = GetPixel(memory, 0, 0);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  COLORREF pixel = gui::pixel(hwnd, 60, 40);
   EXPECT_EQ(pixel, RGB(255, 0, 0));
 
   // Black with only alpha set still makes a brush; colour 0 removes it.
