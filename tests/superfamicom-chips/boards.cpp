@@ -157,4 +157,26 @@ TEST_F(ChipBoards, SPC7110BoardsWithAndWithoutTheClockLoadMapAndSave) {
   SuperFamicom::EpsonRTC::now = saved;
 }
 
+TEST_F(ChipBoards, AnSPC7110BoardWithoutItsROMWindowKeepsRegistersAndRAM) {
+  serve(manifest("SPC7110-RAM", memory("ROM", 0x100000, "Program") + memory("RAM", 0x2000, "Save")) +
+        "board\n"
+        "  processor identifier=SPC7110\n"
+        "    map address=00-3f,80-bf:4800-483f\n"
+        "    memory type=RAM content=Save\n"
+        "      map address=00-3f,80-bf:6000-7fff mask=0xe000\n",
+        {{"program.rom", pattern(0x100000)}, {"save.ram", pattern(0x2000, 5)}});
+  ASSERT_TRUE(load());
+  auto& chip = SuperFamicom::spc7110;
+  EXPECT_TRUE(cartridge.has.SPC7110);
+  EXPECT_NE(slot(0x004800), 0u);
+  EXPECT_NE(slot(0x006000), 0u);
+  EXPECT_EQ(slot(0x008000), 0u);
+  EXPECT_EQ(slot(0xc00000), 0u);
+  EXPECT_EQ(chip.programROM.size(), 0u);
+  EXPECT_EQ(chip.dataROM.size(), 0u);
+  EXPECT_TRUE(host.opened("program.rom").empty());
+  EXPECT_EQ(chip.saveRAM.data()[9], pattern(0x2000, 5)[9]);
+  chip.unload();
+}
+
 }
