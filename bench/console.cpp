@@ -139,6 +139,23 @@ auto sa1Scene() -> molv::vector<uint8_t> {
   return image;
 }
 
+// An SPC7110 board with its Epson clock: the S-CPU starts one tile
+// transfer, then loops over a multiply, the data port, the decompressed
+// data and the clock's ready bit; both chips' threads run the whole frame,
+// mostly idle, as in the games.
+auto spc7110Scene() -> molv::vector<uint8_t> {
+  Headless::LoROMBuilder rom;
+  Headless::Code code{rom, 0x8000};
+  code.emit({0x78, 0x18, 0xfb});                  // sei; clc; xce
+  code.set8(0x4801, 0x00).set8(0x4802, 0x00).set8(0x4803, 0x00).set8(0x4804, 0x00);
+  code.set8(0x4806, 0x00);                        // start a transfer
+  code.set8(0x4840, 0x01);                        // select the clock
+  code.emit({0xa9, 0x12, 0x8d, 0x24, 0x48, 0x8d, 0x25, 0x48,  // multiply
+             0xad, 0x28, 0x48, 0xad, 0x10, 0x48, 0xad, 0x00, 0x48, 0xad, 0x42, 0x48,
+             0x80, 0xea});
+  return Headless::spc7110Image(rom.build());
+}
+
 // The shared test data beside the project checkout.
 auto testROM(const std::string& relative) -> std::string {
   return std::string(TARQUIL_TESTDATA) + "/" + relative;
@@ -268,6 +285,8 @@ struct Registration {
     }
     benchmark::RegisterBenchmark("Console/superfx-scene/fast",
       [](benchmark::State& state) { runFrames(state, superFXScene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("Console/spc7110-scene/fast",
+      [](benchmark::State& state) { runFrames(state, spc7110Scene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("Console/sa1-scene/fast",
       [](benchmark::State& state) { runFrames(state, sa1Scene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();
   }

@@ -4,12 +4,24 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 
 #include <emulator/platform.hpp>
+#include <superfamicom/coprocessor/epsonrtc/epsonrtc.hpp>
 #include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
+#include <superfamicom/coprocessor/spc7110/spc7110.hpp>
 
 namespace SuperFamicom {
+
+namespace {
+
+auto clockFile(const uint8_t (&block)[16]) -> molv::vector<uint8_t> {
+  molv::vector<uint8_t> bytes;
+  for(auto byte : block) bytes.append(byte);
+  return bytes;
+}
+
+}
 
 auto Cartridge::loadDIP(Node node) -> void {
   has.DIP = true;
@@ -36,6 +48,28 @@ auto Cartridge::loadEvent(Node node) -> void {
   if(auto switches = node["dip"]) loadDIP(switches);
 }
 
+auto Cartridge::loadSPC7110(Node node) -> void {
+  has.SPC7110 = true;
+  for(auto& map : node.find("map")) loadMap(map, {&SPC7110::readIO, &spc7110}, {&SPC7110::writeIO, &spc7110});
+  if(auto mcu = node["mcu"]) {
+    for(auto& map : mcu.find("map")) {
+      loadMap(map, {&SPC7110::readROMWindow, &spc7110}, {&SPC7110::writeROMWindow, &spc7110});
+    }
+    if(auto memory = mcu["memory(type=ROM,content=Program)"]) loadMemory(spc7110.programROM, memory, true);
+    if(auto memory = mcu["memory(type=ROM,content=Data)"]) loadMemory(spc7110.dataROM, memory, true);
+  }
+  if(auto memory = node["memory(type=RAM,content=Save)"]) {
+    loadMemory(spc7110.saveRAM, memory, false);
+    for(auto& map : memory.find("map")) {
+      loadMap(map, {&SPC7110::readRAMWindow, &spc7110}, {&SPC7110::writeRAMWindow, &spc7110});
+    }
+  }
+}
+
+auto Cartridge::saveSPC7110(Node node) -> void {
+  if(auto memory = node["memory(type=RAM,content=Save)"]) saveMemory(spc7110.saveRAM, memory);
+}
+
 auto Cartridge::loadSDD1(Node node) -> void {
   has.SDD1 = true;
   for(auto& map : node.find("map")) loadMap(map, {&SDD1::readIO, &sdd1}, {&SDD1::writeIO, &sdd1});
@@ -55,6 +89,24 @@ auto Cartridge::saveOBC1(Node node) -> void {
   if(auto memory = node["memory(type=RAM,content=Save)"]) saveMemory(obc1.ram, memory);
 }
 
+auto Cartridge::loadEpsonRTC(Node node) -> void {
+  has.EpsonRTC = true;
+  epsonrtc.initialize();
+  for(auto& map : node.find("map")) loadMap(map, {&EpsonRTC::read, &epsonrtc}, {&EpsonRTC::write, &epsonrtc});
+  uint8_t block[16];
+  if(auto memory = node["memory(type=RTC,content=Time,manufacturer=Epson)"]) {
+    if(loadClock(memory, block)) epsonrtc.load(block);
+  }
+}
+
+auto Cartridge::saveEpsonRTC(Node node) -> void {
+  if(!has.EpsonRTC) return;
+  // The block is made only now, so that it carries the time of this save.
+  uint8_t block[16] = {};
+  epsonrtc.save(block);
+  saveChipMemory(node, "memory(type=RTC,content=Time,manufacturer=Epson)", clockFile(block));
+}
+
 auto Cartridge::loadSharpRTC(Node node) -> void {
   has.SharpRTC = true;
   sharprtc.initialize();
@@ -70,9 +122,7 @@ auto Cartridge::saveSharpRTC(Node node) -> void {
   // The block is made only now, so that it carries the time of this save.
   uint8_t block[16] = {};
   sharprtc.save(block);
-  molv::vector<uint8_t> bytes;
-  for(auto byte : block) bytes.append(byte);
-  saveChipMemory(node, "memory(type=RTC,content=Time,manufacturer=Sharp)", bytes);
+  saveChipMemory(node, "memory(type=RTC,content=Time,manufacturer=Sharp)", clockFile(block));
 }
 
 }

@@ -6,6 +6,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/controller/device-id.hpp>
+#include <superfamicom/coprocessor/epsonrtc/epsonrtc.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/expansion/expansion.hpp>
@@ -98,6 +99,7 @@ auto Interface::synchronize(uint64_t time) -> void {
   if(!time) time = uint64_t(std::time(nullptr));
   // The Epson clock first, then the Sharp clock, each set to |time| when the
   // cartridge has it.
+  if(cartridge.has.EpsonRTC) epsonrtc.synchronize(int64_t(time));
   if(cartridge.has.SharpRTC) sharprtc.synchronize(int64_t(time));
 }
 

@@ -23,6 +23,7 @@
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
+#include <superfamicom/coprocessor/epsonrtc/epsonrtc.hpp>
 #include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
@@ -30,6 +31,7 @@
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
+#include <superfamicom/coprocessor/spc7110/spc7110.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/coprocessor/sufamiturbo/sufamiturbo.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
@@ -82,7 +84,9 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   if(cartridge.has.ArmDSP) armdsp.serialize(s);
   if(cartridge.has.HitachiDSP) hitachidsp.serialize(s);
   if(cartridge.has.NECDSP) necdsp.serialize(s);
+  if(cartridge.has.EpsonRTC) epsonrtc.serialize(s);
   if(cartridge.has.SharpRTC) sharprtc.serialize(s);
+  if(cartridge.has.SPC7110) spc7110.serialize(s);
   if(cartridge.has.SDD1) sdd1.serialize(s);
   if(cartridge.has.OBC1) obc1.serialize(s);
   if(cartridge.has.Cx4) cx4.serialize(s);

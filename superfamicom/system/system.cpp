@@ -8,6 +8,7 @@
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
 #include <superfamicom/coprocessor/dsp4/dsp4.hpp>
+#include <superfamicom/coprocessor/epsonrtc/epsonrtc.hpp>
 #include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
@@ -15,6 +16,7 @@
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
+#include <superfamicom/coprocessor/spc7110/spc7110.hpp>
 #include <superfamicom/coprocessor/st0010/st0010.hpp>
 #include <superfamicom/coprocessor/sufamiturbo/sufamiturbo.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
@@ -96,6 +98,7 @@ auto System::unload() -> void {
   if(cartridge.has.SA1) sa1.unload();
   if(cartridge.has.SuperFX) superfx.unload();
   if(cartridge.has.HitachiDSP || cartridge.has.Cx4) hitachidsp.unload();
+  if(cartridge.has.SPC7110) spc7110.unload();
   if(cartridge.has.SDD1) sdd1.unload();
   if(cartridge.has.OBC1) obc1.unload();
   if(cartridge.has.SufamiTurboSlotA) sufamiturboA.unload();
@@ -148,9 +151,17 @@ auto System::power(bool reset) -> void {
     necdsp.power();
     cpu.coprocessors.append(&necdsp);
   }
+  if(cartridge.has.EpsonRTC) {
+    epsonrtc.power();
+    cpu.coprocessors.append(&epsonrtc);
+  }
   if(cartridge.has.SharpRTC) {
     sharprtc.power();
     cpu.coprocessors.append(&sharprtc);
+  }
+  if(cartridge.has.SPC7110) {
+    spc7110.power();
+    cpu.coprocessors.append(&spc7110);
   }
   if(cartridge.has.DSP1) dsp1.power();
   if(cartridge.has.DSP2) dsp2.power();

@@ -279,6 +279,42 @@ namespace {
   }
 }
 
+namespace {
+
+// Chip inputs: memories and a chip state from the bytes, then register
+// accesses in pairs (operation, value).
+auto spc7110Inputs() -> std::vector<Bytes> {
+  // A transfer from table entry 0, the tile bytes read, a multiply and a
+  // divide, the data port stepped; then the same with a loaded state.
+  Bytes transfer = {0x4f};
+  for(uint8_t reg : {0x01, 0x02, 0x03, 0x04, 0x06}) transfer.push_back(uint8_t(0x40 | reg)), transfer.push_back(0);
+  for(uint32_t n = 0; n < 40; n++) transfer.push_back(0x00), transfer.push_back(0);
+  for(uint8_t reg : {0x20, 0x21, 0x24, 0x25, 0x26, 0x27}) transfer.push_back(uint8_t(0x40 | reg)), transfer.push_back(0x81);
+  for(uint8_t reg : {0x18, 0x11, 0x16}) transfer.push_back(uint8_t(0x40 | reg)), transfer.push_back(0x1f);
+  for(uint32_t n = 0; n < 20; n++) transfer.push_back(0x10), transfer.push_back(0);
+  Bytes state = transfer;
+  state[0] = 0xcd;
+  Bytes pixels = {0x43};
+  for(uint32_t n = 0; n < 256; n++) pixels.push_back(uint8_t(n * 37 + (n >> 3)));
+  return {transfer, state, pixels};
+}
+
+// A host time, a clock block, the control byte, then accesses in pairs.
+auto epsonInputs() -> std::vector<Bytes> {
+  Bytes input = {0x00, 0xf1, 0x53, 0x65, 0, 0, 0, 0};                            // host time
+  for(uint8_t byte : {0x58, 0x59, 0x23, 0x28, 0x02, 0x24, 0x26, 0x44}) input.push_back(byte);
+  for(uint8_t byte : {0x00, 0x00, 0x53, 0x65, 0, 0, 0, 0}) input.push_back(byte);  // saved earlier
+  input.push_back(0x00);
+  const uint8_t accesses[][2] = {{0x00, 0x01}, {0x01, 0x0c}, {0xc0, 0x08}, {0x01, 0x00}, {0xc0, 0x08},
+                                 {0x41, 0x00}, {0x8d, 0x01}, {0xc4, 0x80}, {0x8d, 0x00}, {0xff, 0x7f}};
+  for(auto& access : accesses) input.push_back(access[0]), input.push_back(access[1]);
+  Bytes state = input;
+  state[24] = 0x80;
+  return {input, state};
+}
+
+}
+
 auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "qel") {
     auto database = SuperFamicom::boardDatabase();
@@ -296,6 +332,8 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "slot-media") return slotMedia();
   if(target == "manifest") return {bytes(Console::manifest())};
   if(target == "cheat") return {bytes("7E0010=05\n7e0020?00?01+00C000=EA\n$7E0DBE/0x1FF\n")};
+  if(target == "spc7110") return spc7110Inputs();
+  if(target == "epson-rtc") return epsonInputs();
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
   if(target == "state-patch-dot") return statePatches(false);

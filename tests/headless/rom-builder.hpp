@@ -58,6 +58,25 @@ struct LoROMBuilder {
   uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)
 };
 
+// An SPC7110 board with its Epson clock around a built LoROM bank: the bank
+// becomes the upper half of bank 0 of a 2 MiB image (1 MiB of program ROM,
+// then 1 MiB of data ROM, zeros), with the header patched to the chips' map
+// and 8 KiB of save RAM. |data| is placed at the start of the data ROM.
+inline auto spc7110Image(const molv::vector<uint8_t>& bank, std::initializer_list<uint8_t> data = {})
+  -> molv::vector<uint8_t> {
+  molv::vector<uint8_t> image;
+  image.resize(0x200000, 0);
+  for(uint32_t n = 0; n < 0x8000; n++) image[0x8000 + n] = bank[n];
+  uint32_t offset = 0x100000;
+  for(uint8_t byte : data) image[offset++] = byte;
+  image[0xffd5] = 0x3a;  // SPC7110 map
+  image[0xffd6] = 0xf9;  // SPC7110 with the Epson clock
+  image[0xffd7] = 0x0b;  // 2 MiB
+  image[0xffd8] = 0x03;  // 8 KiB of save RAM
+  image[0xffbf] = 0x00;
+  return image;
+}
+
 // A few 65816 instructions at a time, for set-up code; the index registers
 // are taken to be 16 bits wide (rep #$10), the accumulator 8.
 struct Code {
