@@ -24,6 +24,7 @@ struct MemoryController : ::testing::Test {
     mcc.psram.allocate(0x80000, 0x22);
     bsmemory.memory.allocate(0x100000, 0x33);
     bsmemory.isROM = 1;
+    bsmemory.power();  // no command of an earlier test waits in the pack
     mcc.power();
   }
   void TearDown() override {
