@@ -158,6 +158,12 @@ TEST_F(FlashPack, LargerPacksReachEveryBlock) {
   EXPECT_EQ(read(0x1234), 0x11);
   EXPECT_EQ(read(MiB + 0x1234), 0x22);
   EXPECT_EQ(bsmemory.data()[MiB + 0x1234], 0x22);
+  // A cheat code patches the array instead of starting a command.
+  SuperFamicom::Memory::romWritable = true;
+  bsmemory.write(MiB + 0x1235, 0x44);
+  SuperFamicom::Memory::romWritable = false;
+  EXPECT_EQ(read(MiB + 0x1235), 0x44);
+  EXPECT_EQ(bsmemory.queue.size(), 0u);
   // A mask ROM pack mirrors and takes no commands.
   ASSERT_TRUE(insert(0x80000, false));
   bsmemory.data()[0x1234] = 0x77;

@@ -142,6 +142,12 @@ TEST_F(MemoryController, WritesAndEmptyMemories) {
   EXPECT_EQ(mcc.psram.data()[0x1234], 0x99);
   mcc.mcuWrite(0x008000, 0x99);
   EXPECT_EQ(mcc.rom.data()[0], 0x11);
+  SuperFamicom::Memory::romWritable = true;  // cheat codes
+  mcc.mcuWrite(0x008000, 0x99);
+  mcc.mcuWrite(0x401234, 0x98);
+  SuperFamicom::Memory::romWritable = false;
+  EXPECT_EQ(mcc.rom.data()[0], 0x99);
+  EXPECT_EQ(bsmemory.data()[0x1234], 0x98);
 
   // A pack write needs the MCC's pass-through, whatever its protection.
   bsmemory.isROM = 0;

@@ -54,7 +54,13 @@ auto BSMemory::read(uint32_t address, uint8_t data) -> uint8_t {
 }
 
 auto BSMemory::write(uint32_t address, uint8_t data) -> void {
-  if(!memory.size() || isROM) return;
+  if(!memory.size()) return;
+  // Cheat codes patch the array itself; they are no flash commands.
+  if(Memory::romWritable) {
+    memory.data()[isROM ? Bus::mirror(address, memory.size()) : arrayIndex(address)] = data;
+    return;
+  }
+  if(isROM) return;
   queue.push(address & 0xffffff, data);
   command();
 }

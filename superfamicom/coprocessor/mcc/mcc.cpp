@@ -123,9 +123,11 @@ auto MCC::mcuAccess(bool write, uint32_t address, uint8_t data) -> uint8_t {
 // An empty memory reads 0 and takes no writes.
 
 auto MCC::romAccess(bool write, uint32_t offset, uint8_t data) -> uint8_t {
-  if(write) return data;
-  if(!rom.size()) return 0;
-  return rom.data()[Bus::mirror(offset, rom.size())];
+  if(!rom.size()) return write ? data : 0;
+  uint8_t& byte = rom.data()[Bus::mirror(offset, rom.size())];
+  // Only cheat codes write the ROM.
+  if(write && Memory::romWritable) byte = data;
+  return write ? data : byte;
 }
 
 auto MCC::psramAccess(bool write, uint32_t offset, uint8_t data) -> uint8_t {
@@ -138,7 +140,7 @@ auto MCC::psramAccess(bool write, uint32_t offset, uint8_t data) -> uint8_t {
 auto MCC::bsAccess(bool write, uint32_t offset, uint8_t data) -> uint8_t {
   offset = Bus::mirror(offset, bsmemory.size());
   if(!write) return bsmemory.read(offset, data);
-  if(active.bsWrite) bsmemory.write(offset, data);
+  if(active.bsWrite || Memory::romWritable) bsmemory.write(offset, data);
   return data;
 }
 
