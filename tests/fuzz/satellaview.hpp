@@ -70,12 +70,15 @@ inline auto genuine() -> const Bytes& {
 
 // The genuine state with four-byte patches (a 24-bit offset, then the byte),
 // loaded and run for a frame; the genuine state then gives the machine back
-// exactly.
+// exactly. The pack's and the RAMs' bytes fill most of the state: an offset
+// with bit 23 set counts back from the end instead, where the pack's fields
+// lie.
 inline auto loadPatchedState(const uint8_t* data, size_t size) -> void {
   auto& console = Console::instance();
   Bytes state = genuine();
   for(size_t at = 0; at + 4 <= size && at < 4 * 64; at += 4) {
     uint32_t offset = data[at] | data[at + 1] << 8 | data[at + 2] << 16;
+    if(offset & 0x800000) offset = uint32_t(state.size() - 1 - (offset & 0xfff));
     state[offset % state.size()] = data[at + 3];
   }
   molv::serializer patched(state.data(), uint32_t(state.size()));
