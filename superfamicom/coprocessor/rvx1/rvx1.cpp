@@ -27,9 +27,8 @@ auto RVX1::main() -> void {
       playOffset += 4;
       uint8_t b0 = audioFile->read(), b1 = audioFile->read(), b2 = audioFile->read(), b3 = audioFile->read();
       if(!dsp.mute()) {
-        double scale = volume / 255.0 / 32768.0;
-        left = int16_t(b0 | b1 << 8) * scale;
-        right = int16_t(b2 | b3 << 8) * scale;
+        left = int16_t(b0 | b1 << 8) / 32768.0 * volume / 255.0;
+        right = int16_t(b2 | b3 << 8) / 32768.0 * volume / 255.0;
       }
     } else if(repeating) {
       playOffset = loopOffset;
