@@ -71,6 +71,52 @@ TEST_F(SatellaviewBoards, SlotBoardsTakeFlashAndROMPacks) {
   }
 }
 
+TEST_F(SatellaviewBoards, EveryBoardWithASlotLoadsMapsAndSaves) {
+  enum class Route { Bus, MCC, SA1 };
+  struct Case {
+    const char* board;
+    Route route;
+    uint32_t address;  // where the pack answers
+  };
+  const Case cases[] = {
+    {"BS-HIROM-RAM", Route::Bus, 0x218000}, {"BS-LOROM-RAM", Route::Bus, 0xc12345},
+    {"BSC-1A5M-02", Route::Bus, 0xef0001},  {"BSC-1A7M-10", Route::Bus, 0xc00000},
+    {"BSC-1J3M-01", Route::Bus, 0xa08000},  {"BSC-1J5M-01", Route::Bus, 0x7d1234},
+    {"BS-MCC-RAM", Route::MCC, 0x451234},   {"BSC-1A5B9P-01", Route::MCC, 0xc51234},
+    {"BS-SA1-RAM", Route::SA1, 0x451234},   {"BSC-1L3B-01", Route::SA1, 0x701234},
+    {"BSC-1L5B-01", Route::SA1, 0x7fffff},
+  };
+  auto pack = pattern(MiB, 9);
+  for(auto& test : cases) {
+    SCOPED_TRACE(test.board);
+    SuperFamicom::bus.reset();
+    insertPack("Flash", MiB);
+    serve(manifest(test.board, memory("ROM", MiB, "Program") + memory("RAM", 0x80000, "Download") +
+                                 memory("RAM", 0x2000, "Save") + memory("RAM", 0x800, "Internal")),
+          {{"program.rom", pattern(MiB)}});
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(cartridge.has.BSMemorySlot);
+    EXPECT_EQ(cartridge.has.MCC, test.route == Route::MCC);
+    EXPECT_EQ(cartridge.has.SA1, test.route == Route::SA1);
+    ASSERT_TRUE(bsmemory.load());
+    bsmemory.power();
+    SuperFamicom::mcc.power();
+    // The MCC (linear at power-on) and the SA-1 fold the address themselves.
+    uint8_t seen = test.route == Route::SA1 ? SuperFamicom::sa1.rom.readPhysical(test.address, 0) : read(test.address);
+    uint32_t at = test.route == Route::Bus ? offset(test.address) % MiB : test.address & 0xfffff;
+    EXPECT_EQ(seen, pack[at]);
+    host.files.erase({3, "program.flash"});
+    cartridge.save();
+    auto image = host.file(3, "program.flash");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), MiB);
+    bsmemory.unload();
+    SuperFamicom::mcc.unload();
+    SuperFamicom::sa1.unload();
+    cartridge.unload();
+  }
+}
+
 TEST_F(SatellaviewBoards, AnEmptySlotMapsNothing) {
   host.answers[3] = {};
   serve(manifest("BS-LOROM-RAM", memory("ROM", 0x80000, "Program")), {{"program.rom", pattern(0x80000)}});
