@@ -1,7 +1,9 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 
 #include <emulator/platform.hpp>
+#include <superfamicom/coprocessor/bsmemory/bsmemory.hpp>
 #include <superfamicom/coprocessor/event/event.hpp>
+#include <superfamicom/coprocessor/mcc/mcc.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 
@@ -52,6 +54,8 @@ auto Cartridge::load() -> bool {
     // The chips' own memories go too.
     if(has.SA1) sa1.unload();
     if(has.SuperFX) superfx.unload();
+    if(has.MCC) mcc.unload();
+    if(has.BSMemorySlot) bsmemory.memory.reset();
     board = {};
     has = {};
     return false;

@@ -20,8 +20,7 @@ auto Cartridge::loadSA1(Node node) -> void {
     auto writeROM = [](unsigned int address, unsigned char data) -> void { sa1.rom.writeCPU(address, data); };
     for(auto& map : mcu.find("map")) loadMap(map, readROM, writeROM);
     if(auto memory = mcu["memory(type=ROM,content=Program)"]) loadMemory(sa1.rom, memory, true);
-    // The BS Memory slot stays empty until that cartridge is emulated: its
-    // banks read as mirrors of the ROM.
+    if(auto slot = mcu["slot(type=BSMemory)"]) loadBSMemory(slot);
   }
 
   if(auto memory = node["memory(type=RAM,content=Save)"]) {

@@ -19,6 +19,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/armdsp/armdsp.hpp>
+#include <superfamicom/coprocessor/bsmemory/bsmemory.hpp>
 #include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
@@ -26,8 +27,10 @@
 #include <superfamicom/coprocessor/epsonrtc/epsonrtc.hpp>
 #include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
+#include <superfamicom/coprocessor/mcc/mcc.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/rvx1/rvx1.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
@@ -77,6 +80,7 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.MCC) mcc.serialize(s);
   if(cartridge.has.DIP) dip.serialize(s);
   if(cartridge.has.Event) event.serialize(s);
   if(cartridge.has.SA1) sa1.serialize(s);
@@ -89,11 +93,13 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   if(cartridge.has.SPC7110) spc7110.serialize(s);
   if(cartridge.has.SDD1) sdd1.serialize(s);
   if(cartridge.has.OBC1) obc1.serialize(s);
+  if(cartridge.has.RVX1) rvx1.serialize(s);
   if(cartridge.has.Cx4) cx4.serialize(s);
   if(cartridge.has.DSP1) dsp1.serialize(s);
   if(cartridge.has.DSP2) dsp2.serialize(s);
   if(cartridge.has.DSP4) dsp4.serialize(s);
   if(cartridge.has.ST0010) st0010.serialize(s);
+  if(cartridge.has.BSMemorySlot) bsmemory.serialize(s);
   if(cartridge.has.SufamiTurboSlotA) sufamiturboA.serialize(s);
   if(cartridge.has.SufamiTurboSlotB) sufamiturboB.serialize(s);
   controllerPort1.serialize(s);

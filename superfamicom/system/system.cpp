@@ -4,6 +4,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/coprocessor/armdsp/armdsp.hpp>
+#include <superfamicom/coprocessor/bsmemory/bsmemory.hpp>
 #include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/dsp1/dsp1.hpp>
 #include <superfamicom/coprocessor/dsp2/dsp2.hpp>
@@ -11,8 +12,10 @@
 #include <superfamicom/coprocessor/epsonrtc/epsonrtc.hpp>
 #include <superfamicom/coprocessor/event/event.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
+#include <superfamicom/coprocessor/mcc/mcc.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
 #include <superfamicom/coprocessor/obc1/obc1.hpp>
+#include <superfamicom/coprocessor/rvx1/rvx1.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
@@ -75,7 +78,8 @@ auto System::load(Emulator::Interface* owner) -> bool {
   }
   // Chip loads: the Super Game Boy's Game Boy cartridge when has.ICD (its
   // failure fails the load), the BS Memory pack's flash state when
-  // has.BSMemorySlot.
+  // has.BSMemorySlot (a refused pack reads as absent).
+  if(cartridge.has.BSMemorySlot) bsmemory.load();
 
   interface = owner;
   loaded = true;
@@ -94,6 +98,7 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.MCC) mcc.unload();
   if(cartridge.has.Event) event.unload();
   if(cartridge.has.SA1) sa1.unload();
   if(cartridge.has.SuperFX) superfx.unload();
@@ -101,6 +106,8 @@ auto System::unload() -> void {
   if(cartridge.has.SPC7110) spc7110.unload();
   if(cartridge.has.SDD1) sdd1.unload();
   if(cartridge.has.OBC1) obc1.unload();
+  if(cartridge.has.RVX1) rvx1.unload();
+  if(cartridge.has.BSMemorySlot) bsmemory.unload();
   if(cartridge.has.SufamiTurboSlotA) sufamiturboA.unload();
   if(cartridge.has.SufamiTurboSlotB) sufamiturboB.unload();
   cartridge.unload();
@@ -132,6 +139,7 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  if(cartridge.has.MCC) mcc.power();
   if(cartridge.has.DIP) dip.power();
   if(cartridge.has.Event) {
     event.power();
@@ -169,7 +177,17 @@ auto System::power(bool reset) -> void {
   if(cartridge.has.ST0010) st0010.power();
   if(cartridge.has.SDD1) sdd1.power();
   if(cartridge.has.OBC1) obc1.power();
+  // The RVX1's clock falls with the beam, like the Super Game Boy's.
+  cpu.peers->rvx1 = cartridge.has.RVX1 ? &rvx1 : nullptr;
+  if(cartridge.has.RVX1) {
+    rvx1.power();
+    cpu.coprocessors.append(&rvx1);
+  }
   if(cartridge.has.Cx4) cx4.power();
+  if(cartridge.has.BSMemorySlot) {
+    bsmemory.power();
+    cpu.coprocessors.append(&bsmemory);
+  }
 
   scheduler.active = cpu.thread;
 

@@ -16,6 +16,7 @@
 #include <molv/hash/crc32.hpp>
 
 #include "patch-source.hpp"
+#include "satellaview.hpp"
 
 namespace Fuzz {
 
@@ -313,6 +314,32 @@ auto epsonInputs() -> std::vector<Bytes> {
   return {input, state};
 }
 
+  // The file a 1 MiB pack writes, and one with an unlocked, often erased block.
+  auto bsMemoryMetadata() -> std::vector<Bytes> {
+    std::string text = "flash\n  vendor: 0x00b0\n  device: 0x66a8\n  serial: 0x000123456789\n";
+    std::string edited = text;
+    for(uint32_t n = 0; n < 16; n++) {
+      std::string id = std::to_string(n);
+      text += "  block\n    id: " + id + "\n    erased: 1\n    locked: true\n";
+      edited += "  block\n    id: " + id + "\n    erased: " + (n == 3 ? "4294967295" : "1") + "\n    locked: " +
+                (n == 3 ? "false" : "true") + "\n";
+    }
+    return {bytes(text), bytes(edited)};
+  }
+
+  // Patches for the pack's genuine state: none, and one byte in each of the
+  // last 2 KiB's sixteenths, where the chips' fields lie.
+  auto bsMemoryStatePatches() -> std::vector<Bytes> {
+    auto& state = Satellaview::genuine();
+    uint32_t size = uint32_t(state.size());
+    Bytes spread;
+    for(uint32_t n = 0; n < 16; n++) {
+      uint32_t offset = size - 0x800 + n * 0x80;
+      for(uint32_t k = 0; k < 3; k++) spread.push_back(uint8_t(offset >> k * 8));
+      spread.push_back(uint8_t(state[offset] ^ 0x81));
+    }
+    return {Bytes{}, spread};
+  }
 }
 
 auto seeds(const std::string& target) -> std::vector<Bytes> {
@@ -339,6 +366,8 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "state-patch-dot") return statePatches(false);
   if(target == "state-patch-fast") return statePatches(true);
   if(target == "symbols") return symbolOperations();
+  if(target == "bs-memory-metadata") return bsMemoryMetadata();
+  if(target == "state-bs-memory") return bsMemoryStatePatches();
   return {};
 }
 

@@ -161,8 +161,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
   const Case cases[] = {
     {"ARM-LOROM-RAM", "ARM6"},
     {"SGB-R-10", "ICD"},
-    {"BS-MCC-RAM", "MCC"},
-    {"BS-LOROM-RAM", "BS Memory"},
   };
   for(auto& test : cases) {
     SCOPED_TRACE(test.board);
@@ -185,15 +183,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
     cartridge.save();
     EXPECT_TRUE(host.opens.empty());
   }
-}
-
-TEST_F(CartridgeLoading, StreamingChipDataFailsCleanly) {
-  lorom();
-  host.files[{1, "rvx1/data.rom"}] = pattern(16);
-  EXPECT_FALSE(load());
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_NE(host.messages[0].find("RVX1"), std::string::npos);
-  EXPECT_EQ(slot(0x008000), 0u);
 }
 
 TEST_F(CartridgeLoading, SerializeCarriesTheSaveRamExactly) {

@@ -4,6 +4,7 @@
 
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 
+#include <superfamicom/coprocessor/bsmemory/bsmemory.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/memory/bus.hpp>
 #include <superfamicom/system/configuration.hpp>
@@ -51,7 +52,9 @@ auto SA1::BWRAM::write(uint32_t address, uint8_t data) -> void {
 
 // The shared ROM window.
 
+// Banks 4-7 of the slots lead to the BS Memory pack when one is inserted.
 auto SA1::ROM::readPhysical(uint32_t address, uint8_t data) -> uint8_t {
+  if((address & 0x400000) && bsmemory.size()) return bsmemory.read(address, 0);
   return read(address, data);
 }
 

@@ -21,7 +21,7 @@ struct SA1 : Processor::WDC65816, Thread {
   struct ROM : ReadableMemory {
     auto read(uint32_t address, uint8_t data) -> uint8_t override;
     auto write(uint32_t, uint8_t) -> void override {}
-    // A bank-resolved address; the BS Memory slot is empty in this build.
+    // A bank-resolved address: the BS Memory pack or the ROM.
     auto readPhysical(uint32_t address, uint8_t data) -> uint8_t;
     // The ROM window with vector switching and the four bank slots, at a
     // linear address.
