@@ -70,6 +70,9 @@ typedef void (*GB_pixel_fn)(GB_machine* gb, uint8_t shade);
 typedef uint8_t (*GB_memory_read_fn)(GB_machine* gb, uint16_t address, uint8_t value);
 typedef void (*GB_sample_fn)(GB_machine* gb, GB_sample* sample);
 
+#include "printer.h"
+#include "sgb.h"
+
 // One row of the cartridge table, indexed by the header byte at 0x147.
 typedef struct {
   uint32_t mapper;   // GB_MAPPER_*
@@ -133,7 +136,7 @@ struct GB_machine {
   uint32_t model;
   uint8_t color_program_mode, double_speed, halted, stopped, boot_rom_unmapped;
   uint8_t ime_flip_pending, halt_refetch_pending, halt_entered, ir_level;
-  uint8_t printer[32672];  // the serial printer's state; no printer is attached here
+  GB_printer printer;      // the serial printer's state (printer.h)
   uint8_t oam_tail[96];    // 0xFEA0-0xFEFF
   uint32_t ram_size;
 
@@ -317,6 +320,9 @@ struct GB_machine {
   struct { bool state; uint32_t delay; } ir_queue[256];
   uint32_t ir_queue_length;
 
+  GB_sgb* sgb;  // models whose console side the core plays (sgb.h)
+  GB_sgb_jingle sgb_jingle;
+
   uint8_t boot_rom[0x900];
 };
 
@@ -410,3 +416,4 @@ void GB_sleep_nanoseconds(uint64_t nanoseconds);
 #include "display.h"
 #include "apu.h"
 #include "debugger.h"
+#include "save_state.h"

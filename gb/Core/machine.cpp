@@ -132,6 +132,7 @@ void GB_power_cycle(GB_machine* gb) {
 
   gb->div_resume_point = 3;
   GB_sound_refresh_clocks_per_sample(gb);
+  GB_sgb_refresh_record(gb);
   gb->magic = MAGIC;
 }
 
@@ -147,6 +148,7 @@ void GB_release_machine(GB_machine* gb) {
   delete[] gb->vram;
   delete[] gb->cart_ram;
   delete[] gb->rom;
+  delete gb->sgb;
   memset((void*)gb, 0, sizeof *gb);
 }
 

@@ -7,7 +7,6 @@
 
 namespace SuperFamicom {
 
-auto Cartridge::loadICD(Node) -> void { unsupported("Super Game Boy interface (ICD)"); }
 auto Cartridge::loadMCC(Node) -> void { unsupported("Satellaview memory controller (MCC)"); }
 auto Cartridge::loadBSMemory(Node) -> void { unsupported("BS Memory slot"); }
 auto Cartridge::loadEpsonRTC(Node) -> void { unsupported("Epson real-time clock"); }
@@ -17,7 +16,6 @@ auto Cartridge::loadRVX1() -> void { unsupported("RVX1 streaming chip"); }
 auto Cartridge::saveMCC(Node) -> void {}
 auto Cartridge::saveEpsonRTC(Node) -> void {}
 auto Cartridge::saveSPC7110(Node) -> void {}
-auto Cartridge::saveGameBoy() -> void {}
 auto Cartridge::saveCartridgeBSMemory(Node) -> void {}
 
 }

@@ -21,6 +21,7 @@
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
+#include <superfamicom/icd/icd.hpp>
 #include <superfamicom/expansion/expansion.hpp>
 #include <superfamicom/memory/bus.hpp>
 #include <superfamicom/memory/memory.hpp>
@@ -74,6 +75,7 @@ auto System::load(Emulator::Interface* owner) -> bool {
   // Chip loads: the Super Game Boy's Game Boy cartridge when has.ICD (its
   // failure fails the load), the BS Memory pack's flash state when
   // has.BSMemorySlot.
+  if(cartridge.has.ICD && !icd.load()) return abandon();
 
   interface = owner;
   loaded = true;
@@ -92,6 +94,7 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.ICD) icd.unload();
   if(cartridge.has.Event) event.unload();
   if(cartridge.has.SA1) sa1.unload();
   if(cartridge.has.SuperFX) superfx.unload();
@@ -129,6 +132,11 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  if(cartridge.has.ICD) {
+    icd.power(false);
+    cpu.coprocessors.append(&icd);
+    cpu.peers->icd = &icd;
+  }
   if(cartridge.has.DIP) dip.power();
   if(cartridge.has.Event) {
     event.power();

@@ -162,7 +162,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
     {"ARM-LOROM-RAM", "ARM6"},
     {"SPC7110-RAM", "SPC7110"},
     {"EXSPC7110-RAM-EPSONRTC", "Epson"},  // the clock comes first in the walk
-    {"SGB-R-10", "ICD"},
     {"BS-MCC-RAM", "MCC"},
     {"BS-LOROM-RAM", "BS Memory"},
   };
