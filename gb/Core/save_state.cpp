@@ -173,7 +173,8 @@ static void sanitize(const GB_machine* gb, GB_machine* s) {
   if(s->oam_glitch_row > 0xA0 && s->oam_glitch_row != 0xFF) s->oam_glitch_row = 0xFF;
   if(s->cart_ram_bank > 0x0F && !(gb->cart_kind && gb->cart_kind->has_clock)) s->cart_ram_bank &= 0x0F;
 
-  s->display_ticks = clamp32(s->display_ticks, -0x20000, 0x20000);
+  // A frame with the LCD off is one wait of 70,224 dots.
+  s->display_ticks = clamp32(s->display_ticks, -0x40000, 0x40000);
   s->div_phase_ticks = clamp32(s->div_phase_ticks, -0x100, 0x100);
   if(s->div_resume_point < 0 || s->div_resume_point > 3) s->div_resume_point = 2;
   if(s->tima_reload_phase > 2) s->tima_reload_phase = 0;
@@ -195,7 +196,9 @@ static void sanitize(const GB_machine* gb, GB_machine* s) {
   if(s->oam_scan_position > 40) s->oam_scan_position = 40;
   if(s->lcd_line > 153) s->lcd_line = 153;
   if(s->output_line > 144) s->output_line = 144;
-  if(s->pixel_column > (int8_t)160 || s->pixel_column < -16) s->pixel_column = -16;
+  // The column runs from -16 up to 160, which this byte holds as -96.
+  uint8_t column = (uint8_t)s->pixel_column;
+  if(column > 160 && column < 240) s->pixel_column = -16;
   if(s->line_dots > 456) s->line_dots = 456;
   s->clock_live[4] &= 0xC1;
   s->clock_latched[4] &= 0xC1;
