@@ -165,7 +165,9 @@ static void sanitize(const GB_machine* gb, GB_machine* s) {
     s->double_speed = 0;
     s->hdma_active = s->hdma_hblank_mode = s->hdma_pending_start = false;
     s->color_program_mode = 0;
+    s->tile_attributes = 0;  // its bank bit would reach past a DMG's VRAM
   }
+  s->fetch_column &= 31;
   GB_printer_sanitize(&s->printer);
 
   if(s->oam_dma_bytes_left > 160) s->oam_dma_bytes_left = 160;

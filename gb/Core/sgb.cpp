@@ -10,7 +10,8 @@
 #include <initializer_list>
 
 enum { GRID_WIDTH = 20, GRID_HEIGHT = 18, ATTR_FILES = 45, ATTR_FILE_SIZE = 90, MAX_BITS = 896 };
-enum { INTRO_END = 200, INTRO_RUNS_CPU = 140 };
+enum { INTRO_END = 200 };
+static const double TAU = 6.283185307179586;
 
 static const uint16_t default_palette[4] = {0x67BF, 0x265B, 0x10B5, 0x2866};
 
@@ -379,14 +380,14 @@ static void play_jingle(GB_machine* gb) {
         double voice = sin(phase) + 0.5 * sin(2 * phase + 0.5 * sin(phase)) + 0.25 * sin(3 * phase + 0.25 * sin(2 * phase)) +
                        0.125 * sin(4 * phase);
         sum += voice * pow(0.5, age) / 14.0;
-        j.phase[k] = fmod(phase + 2 * M_PI * pitches[k] / out.sample_rate, 2 * M_PI);
+        j.phase[k] = fmod(phase + TAU * pitches[k] / out.sample_rate, TAU);
       }
       if(counter > 100) sum *= pow((INTRO_END - counter) / 100.0, 3);
       if(counter < 120) {
         double cutoff = pow(2.0, counter / 20.0) * 200.0;
         double noise = (double)(GB_noise_word() & 0xFFFF) / 32768.0 - 1.0;
         for(unsigned k = 1; k <= 8; k++) noise += sin(j.sweep_phase * k) / (8.0 * k);
-        j.sweep_phase = fmod(j.sweep_phase + 2 * M_PI * cutoff / out.sample_rate, 2 * M_PI * 840);
+        j.sweep_phase = fmod(j.sweep_phase + TAU * cutoff / out.sample_rate, TAU * 840);
         double alpha = cutoff / (cutoff + out.sample_rate);
         j.sweep_sample += alpha * (noise - j.sweep_sample);
         sum += j.sweep_sample * 0.3 * pow((120 - counter) / 120.0, 2);
