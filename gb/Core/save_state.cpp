@@ -206,7 +206,9 @@ static void sanitize(const GB_machine* gb, GB_machine* s) {
   s->clock_latched[4] &= 0xC1;
 }
 
-int GB_state_from_bytes(GB_machine* gb, const uint8_t* buffer, size_t length) {
+// 0, or -1 with |cut| telling whether the stream ended too early.
+static int load_state(GB_machine* gb, const uint8_t* buffer, size_t length, bool* cut) {
+  *cut = true;
   if(!buffer || length < 8) return -1;
   // Only the saved part is needed: the working part stays the machine's.
   uint8_t* copy = new uint8_t[sizeof(GB_machine)];
@@ -221,7 +223,8 @@ int GB_state_from_bytes(GB_machine* gb, const uint8_t* buffer, size_t length) {
   for(auto& section : GB_state_sections) {
     if(!(good = reader.section(copy + section.offset, section.length))) break;
   }
-  if(good && GB_state_matches_machine(gb, loaded)) do {
+  if(good && (*cut = false, GB_state_matches_machine(gb, loaded))) do {
+    *cut = true;
     if(has_sgb_block(gb)) {
       sgb = new GB_sgb;
       if(gb->sgb) memcpy(sgb, gb->sgb, sizeof *sgb);
@@ -263,11 +266,17 @@ int GB_state_from_bytes(GB_machine* gb, const uint8_t* buffer, size_t length) {
     // The noise period follows NR43, saved with the registers.
     GB_sound_write(gb, GB_IO_NR43, gb->io_bytes[GB_IO_NR43]);
     GB_mapper_refresh_banks(gb);
+    *cut = false;
     result = 0;
   } while(false);
   delete sgb;
   delete[] copy;
   return result;
+}
+
+int GB_state_from_bytes(GB_machine* gb, const uint8_t* buffer, size_t length) {
+  bool cut;
+  return load_state(gb, buffer, length, &cut);
 }
 
 // ---- files ----
@@ -314,8 +323,9 @@ int GB_state_from_file(GB_machine* gb, const char* path) {
         for(unsigned i = 0; i < 4; i++) field[i] = (uint8_t)(saved >> (8 * i));
       }
     }
-    result = GB_state_from_bytes(gb, bytes, got);
-    if(result != 0) result = got < header_and_sections(gb) ? 5 : -1;
+    bool cut;
+    result = load_state(gb, bytes, got, &cut);
+    if(result != 0) result = cut ? 5 : -1;
   }
   delete[] bytes;
   return result;

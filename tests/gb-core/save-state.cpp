@@ -307,6 +307,12 @@ TEST_F(GBState, FileForms) {
   fwrite(bytes.data(), 1, 1000, file);
   fclose(file);
   EXPECT_EQ(GB_state_from_file(rig.get(), path.c_str()), 5);
+  // Cut inside the memories.
+  file = fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fwrite(bytes.data(), 1, bytes.size() - 100, file);
+  fclose(file);
+  EXPECT_EQ(GB_state_from_file(rig.get(), path.c_str()), 5);
   Rig other(GB_MODEL_DMG_B, counter(0x03));
   ASSERT_EQ(GB_state_to_file(other.get(), path.c_str()), 0);
   EXPECT_EQ(GB_state_from_file(rig.get(), path.c_str()), -1);
