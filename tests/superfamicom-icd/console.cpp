@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <headless/host.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/icd/icd.hpp>
@@ -110,6 +112,21 @@ TEST_F(SuperGameBoy, AStateRestoresTheGameBoyAndRefusesAnotherGame) {
   ASSERT_TRUE(host.interface().unserialize(load));
   EXPECT_EQ(icd.gameBoy.cart_ram[0], request);
   EXPECT_EQ(frames(), expected);
+
+  // A damaged Game Boy state inside refuses the whole state, and the machine
+  // goes on as it was.
+  auto damaged = bytes;
+  const uint8_t magic[4] = {0x56, 0x4c, 0x45, 0x50};
+  auto found = std::search(damaged.begin() + 538, damaged.end(), magic, magic + 4);
+  ASSERT_NE(found, damaged.end());
+  found[4] = 12;  // another version
+  host.run();
+  auto before = icd.gameBoy;
+  molv::serializer refused(damaged.data(), uint32_t(damaged.size()));
+  EXPECT_FALSE(host.interface().unserialize(refused));
+  EXPECT_EQ(icd.gameBoy.pc, before.pc);
+  EXPECT_EQ(icd.gameBoy.display_ticks, before.display_ticks);
+  EXPECT_EQ(icd.gameBoy.cart_ram[0], request);
 
   // The same console program with a game whose battery RAM is larger.
   host.interface().unload();
