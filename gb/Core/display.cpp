@@ -69,9 +69,13 @@ void GB_lcd_switch_off(GB_machine* gb) {
 
 void GB_lcd_frame_done(GB_machine* gb) {
   gb->vblank_seen = true;
+  if(gb->sgb) GB_sgb_compose_frame(gb);
   if(gb->turbo && GB_turbo_skips_frame(gb)) return;
-  if(!gb->rendering_off && gb->screen) {
-    bool on = gb->io_bytes[GB_IO_LCDC] & 0x80;
+  bool on = gb->io_bytes[GB_IO_LCDC] & 0x80;
+  if(!gb->rendering_off && gb->sgb) {
+    // The console side shows its own picture; the game's buffer starts blank.
+    if(!(on && !gb->stopped && gb->frame_valid)) memset(gb->sgb->lcd_screen, 0, sizeof gb->sgb->lcd_screen);
+  } else if(!gb->rendering_off && gb->screen) {
     if(!(on && !gb->stopped && gb->frame_valid)) {
       uint32_t fill;
       if(on && gb->stopped && is_cgb(gb)) fill = gb->rgb_encode ? gb->rgb_encode(gb, 0, 0, 0) : 0;

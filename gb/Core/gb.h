@@ -74,6 +74,9 @@ typedef uint8_t (*GB_camera_pixel_fn)(GB_machine* gb, uint8_t x, uint8_t y);
 struct GB_state_codec;
 struct GB_history_sequence;
 
+#include "printer.h"
+#include "sgb.h"
+
 // One row of the cartridge table, indexed by the header byte at 0x147.
 typedef struct {
   uint32_t mapper;   // GB_MAPPER_*
@@ -137,7 +140,7 @@ struct GB_machine {
   uint32_t model;
   uint8_t color_program_mode, double_speed, halted, stopped, boot_rom_unmapped;
   uint8_t ime_flip_pending, halt_refetch_pending, halt_entered, ir_level;
-  uint8_t printer[32672];  // the serial printer's state; no printer is attached here
+  GB_printer printer;      // the serial printer's state (printer.h)
   uint8_t oam_tail[96];    // 0xFEA0-0xFEFF
   uint32_t ram_size;
 
@@ -330,6 +333,8 @@ struct GB_machine {
   const struct GB_state_codec* history_codec;
   size_t history_state_size;
   uint8_t* history_scratch;
+  GB_sgb* sgb;  // models whose console side the core plays (sgb.h)
+  GB_sgb_jingle sgb_jingle;
 
   uint8_t boot_rom[0x900];
 };
@@ -427,3 +432,4 @@ void GB_sleep_nanoseconds(uint64_t nanoseconds);
 #include "rewind.h"
 #include "camera.h"
 #include "symbols.h"
+#include "save_state.h"

@@ -27,11 +27,12 @@ void GB_joypad_refresh(GB_machine* gb) {
   if(gb->model & GB_MODEL_NO_SFC_BIT) return;
   uint8_t& joyp = gb->io_bytes[GB_IO_JOYP];
   uint8_t old = joyp & 0x0F;
-  const bool* keys = gb->keys[0];
+  unsigned player = gb->sgb ? gb->sgb->active_player & (gb->sgb->players - 1u) & 3u : 0;
+  const bool* keys = gb->keys[player];
   uint8_t lines = 0;
   switch((joyp >> 4) & 3) {
   case 3:
-    lines = 0x0F;
+    lines = gb->sgb && gb->sgb->players > 1 ? (uint8_t)(0x0F - player) : 0x0F;
     break;
   case 2: {
     bool pressed[4] = {keys[0], keys[1], keys[2], keys[3]};

@@ -132,6 +132,7 @@ void GB_power_cycle(GB_machine* gb) {
 
   gb->div_resume_point = 3;
   GB_sound_refresh_clocks_per_sample(gb);
+  GB_sgb_refresh_record(gb);
   gb->magic = MAGIC;
 }
 
@@ -149,6 +150,7 @@ void GB_release_machine(GB_machine* gb) {
   delete[] gb->vram;
   delete[] gb->cart_ram;
   delete[] gb->rom;
+  delete gb->sgb;
   memset((void*)gb, 0, sizeof *gb);
 }
 
@@ -225,6 +227,12 @@ int GB_cartridge_from_file(GB_machine* gb, const char* path) {
 uint32_t GB_step_machine(GB_machine* gb) {
   gb->vblank_seen = false;
   gb->ticks_this_step = 0;
+  // The console side's intro holds the processor.
+  if(gb->sgb && gb->sgb->intro_frame < 140) {
+    GB_lcd_run(gb, 228);
+    gb->ticks_since_pace += 228;
+    return 228;
+  }
   GB_cpu_step(gb);
   if(gb->vblank_seen) {
     GB_cart_clock_advance(gb);
@@ -272,7 +280,7 @@ uint32_t GB_clock_rate_of(const GB_machine* gb) {
 double GB_frame_rate_of(const GB_machine* gb) { return GB_clock_rate_of(gb) / 70224.0; }
 unsigned GB_screen_width_of(const GB_machine* gb) { return GB_model_runs_sgb_commands(gb->model) ? 256 : 160; }
 unsigned GB_screen_height_of(const GB_machine* gb) { return GB_model_runs_sgb_commands(gb->model) ? 224 : 144; }
-unsigned GB_player_count_of(const GB_machine*) { return 1; }
+unsigned GB_player_count_of(const GB_machine* gb) { return gb->sgb ? gb->sgb->players : 1; }
 void* GB_host_context_get(const GB_machine* gb) { return gb->host_context; }
 void GB_host_context_set(GB_machine* gb, void* context) { gb->host_context = context; }
 

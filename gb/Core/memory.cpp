@@ -283,6 +283,7 @@ static void write_io(GB_machine* gb, uint8_t reg, uint8_t value) {
       return;
     }
     if(((io[reg] ^ value) & 0x30) == 0) return;
+    GB_sgb_packet_bit(gb, value);
     // Without a host, the select bits are stored and the lines kept: only the
     // key states (on models that own them) change the lines.
     io[reg] = (uint8_t)((io[reg] & 0xCF) | (value & 0x30));

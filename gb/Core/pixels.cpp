@@ -164,6 +164,11 @@ static void output_pixel(GB_machine* gb, GB_fifo_entry bg, bool has_object, GB_f
     if(gb->pixel_callback) gb->pixel_callback(gb, has_object ? object_shade : bg_shade);
     return;
   }
+  if(gb->sgb) {
+    unsigned at = gb->lcd_line * 160u + (uint8_t)gb->pixel_column;
+    if(at < sizeof gb->sgb->lcd_screen) gb->sgb->lcd_screen[at] = has_object ? object_shade : bg_shade;
+    return;
+  }
   if(!gb->screen) return;
   uint32_t& out = gb->screen[gb->lcd_line * 160u + (uint8_t)gb->pixel_column];
   out = gb->bg_palette_rgb[(bg.palette & 7) * 4 + bg_shade];

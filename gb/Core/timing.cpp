@@ -3,6 +3,8 @@
 
 #include "gb.h"
 
+#include <string.h>
+
 static const uint16_t timer_divider_bits[4] = {512, 8, 32, 128};
 
 static void raise(GB_machine* gb, uint8_t interrupt) { gb->io_bytes[GB_IO_IF] |= interrupt; }
@@ -141,7 +143,7 @@ void GB_serial_peer_give_bit(GB_machine* gb, bool bit) {
 void GB_serial_detach(GB_machine* gb) {
   gb->serial_in_callback = nullptr;
   gb->serial_out_callback = nullptr;
-  for(size_t i = 0; i < sizeof gb->printer; i++) gb->printer[i] = 0;
+  memset(&gb->printer, 0, sizeof gb->printer);
 }
 
 // ---- infrared ----

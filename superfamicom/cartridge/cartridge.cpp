@@ -130,8 +130,4 @@ auto Cartridge::fail(const molv::string& message) -> void {
   Emulator::platform->notify(message);
 }
 
-auto Cartridge::unsupported(const char* chip) -> void {
-  fail({"This cartridge needs the ", chip, ", which is not supported"});
-}
-
 }

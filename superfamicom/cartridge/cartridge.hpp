@@ -183,7 +183,6 @@ struct Cartridge {
   // Marks the load as failed and tells the host why.
   auto fail(const molv::string& message) -> void;
   // An attach this build has no chip for: the load fails naming it.
-  auto unsupported(const char* chip) -> void;
 
 private:
   auto mapMemory(Node map, uint32_t memorySize, const Bus::Reader& reader, const Bus::Writer& writer) -> void;

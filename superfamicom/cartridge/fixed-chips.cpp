@@ -10,6 +10,7 @@
 #include <superfamicom/coprocessor/sdd1/sdd1.hpp>
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 #include <superfamicom/coprocessor/spc7110/spc7110.hpp>
+#include <superfamicom/icd/icd.hpp>
 
 namespace SuperFamicom {
 
@@ -22,6 +23,18 @@ auto clockFile(const uint8_t (&block)[16]) -> molv::vector<uint8_t> {
 }
 
 }
+
+// The Game Boy game in the slot is loaded by the system once the cartridge
+// is in place, not here.
+auto Cartridge::loadICD(Node node) -> void {
+  has.GameBoySlot = true;
+  has.ICD = true;
+  icd.revision = uint32_t(node["revision"].natural());
+  icd.oscillatorFrequency = game.oscillatorList.size() ? uint32_t(game.oscillatorList[0].frequency) : 0;
+  for(auto& map : node.find("map")) loadMap(map, {&ICD::readIO, &icd}, {&ICD::writeIO, &icd});
+}
+
+auto Cartridge::saveGameBoy() -> void { icd.save(); }
 
 auto Cartridge::loadDIP(Node node) -> void {
   has.DIP = true;

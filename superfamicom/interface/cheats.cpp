@@ -3,6 +3,7 @@
 // The frame event rewrites every applied code after each frame.
 
 #include <superfamicom/cartridge/cartridge.hpp>
+#include <superfamicom/icd/icd.hpp>
 #include <superfamicom/interface/interface.hpp>
 #include <superfamicom/memory/bus.hpp>
 #include <superfamicom/memory/memory.hpp>
@@ -21,9 +22,10 @@ namespace {
 }
 
 auto Interface::cheats(const molv::vector<molv::string>& codes) -> void {
-  // Codes reach memory only through the loaded game's bus map. (A Super Game
-  // Boy cartridge keeps its own list on the Game Boy side instead.)
-  if(!system.loaded || cartridge.has.ICD) return;
+  // Codes reach memory only through the loaded game's bus map; a Super Game
+  // Boy cartridge's codes patch the Game Boy's reads instead.
+  if(!system.loaded) return;
+  if(cartridge.has.ICD) return icd.cheats.assign(codes);
 
   HostAccess access;
   Memory::romWritable = true;

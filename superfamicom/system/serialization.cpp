@@ -40,6 +40,7 @@
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
+#include <superfamicom/icd/icd.hpp>
 #include <superfamicom/expansion/expansion.hpp>
 #include <superfamicom/ppu/ppu.hpp>
 #include <superfamicom/scheduler/scheduler.hpp>
@@ -80,6 +81,7 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
   // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
   // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.ICD) icd.serialize(s);
   if(cartridge.has.MCC) mcc.serialize(s);
   if(cartridge.has.DIP) dip.serialize(s);
   if(cartridge.has.Event) event.serialize(s);

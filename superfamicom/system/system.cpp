@@ -26,6 +26,7 @@
 #include <superfamicom/controller/device-id.hpp>
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/dsp/dsp.hpp>
+#include <superfamicom/icd/icd.hpp>
 #include <superfamicom/expansion/expansion.hpp>
 #include <superfamicom/memory/bus.hpp>
 #include <superfamicom/memory/memory.hpp>
@@ -79,6 +80,7 @@ auto System::load(Emulator::Interface* owner) -> bool {
   // Chip loads: the Super Game Boy's Game Boy cartridge when has.ICD (its
   // failure fails the load), the BS Memory pack's flash state when
   // has.BSMemorySlot (a refused pack reads as absent).
+  if(cartridge.has.ICD && !icd.load()) return abandon();
   if(cartridge.has.BSMemorySlot) bsmemory.load();
 
   interface = owner;
@@ -98,6 +100,7 @@ auto System::unload() -> void {
   expansionPort.unload();
   // Chip unloads: ICD, MCC, Event, SA1, SuperFX, HitachiDSP, SPC7110, SDD1,
   // OBC1, RVX1, BSMemory, Sufami Turbo A and B.
+  if(cartridge.has.ICD) icd.unload();
   if(cartridge.has.MCC) mcc.unload();
   if(cartridge.has.Event) event.unload();
   if(cartridge.has.SA1) sa1.unload();
@@ -139,6 +142,11 @@ auto System::power(bool reset) -> void {
   // Chip powers (ICD always cold), then their threads appended to
   // cpu.coprocessors: ICD, Event, SA1, SuperFX, ArmDSP, HitachiDSP, NECDSP,
   // EpsonRTC, SharpRTC, SPC7110, RVX1, BSMemory.
+  cpu.peers->icd = cartridge.has.ICD ? &icd : nullptr;
+  if(cartridge.has.ICD) {
+    icd.power(false);
+    cpu.coprocessors.append(&icd);
+  }
   if(cartridge.has.MCC) mcc.power();
   if(cartridge.has.DIP) dip.power();
   if(cartridge.has.Event) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include <random>
 
@@ -15,6 +16,7 @@
 #include <molv/file.hpp>
 #include <molv/hash/crc32.hpp>
 
+#include "gameboy.hpp"
 #include "patch-source.hpp"
 #include "satellaview.hpp"
 
@@ -339,6 +341,22 @@ auto epsonInputs() -> std::vector<Bytes> {
       spread.push_back(uint8_t(state[offset] ^ 0x81));
     }
     return {Bytes{}, spread};
+  // For each model: a state at power-on and one after the game ran a while.
+  auto gameBoyStates() -> std::vector<Bytes> {
+    std::vector<Bytes> result;
+    for(uint8_t model = 0; model < 3; model++) {
+      for(uint32_t steps : {0u, 50000u}) {
+        auto gb = std::make_unique<GB_machine>();
+        Fuzz::gameBoyMachine(gb.get(), model);
+        for(uint32_t n = 0; n < steps; n++) GB_step_machine(gb.get());
+        Bytes state(1 + GB_state_size(gb.get()));
+        state[0] = model;
+        GB_state_to_bytes(gb.get(), state.data() + 1);
+        GB_release_machine(gb.get());
+        result.push_back(std::move(state));
+      }
+    }
+    return result;
   }
 }
 
@@ -361,6 +379,7 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "cheat") return {bytes("7E0010=05\n7e0020?00?01+00C000=EA\n$7E0DBE/0x1FF\n")};
   if(target == "spc7110") return spc7110Inputs();
   if(target == "epson-rtc") return epsonInputs();
+  if(target == "gb-state") return gameBoyStates();
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
   if(target == "state-patch-dot") return statePatches(false);

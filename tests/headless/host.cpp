@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <frontend/program/heuristics-game-boy.hpp>
 #include <headless/medium.hpp>
+#include <molv/markup.hpp>
 #include <molv/file.hpp>
 #include <molv/vfs/memory-file.hpp>
 #include <superfamicom/cartridge/boards.hpp>
@@ -23,6 +25,28 @@ auto memoryFile(const void* data, uint64_t size) -> molv::shared_pointer<molv::v
 auto memoryFile(const molv::vector<uint8_t>& bytes) -> molv::shared_pointer<molv::vfs::file> {
   return memoryFile(bytes.data(), bytes.size());
 }
+
+// A file that keeps what is written into it in the host's record of writes.
+class WrittenFile final : public molv::vfs::file {
+public:
+  explicit WrittenFile(std::vector<uint8_t>& target) : bytes(target) { bytes.clear(); }
+  auto size() const -> molv::uint128_t override { return bytes.size(); }
+  auto offset() const -> molv::uint128_t override { return position; }
+  auto seek(molv::uint128_t offset, uint32_t index) -> void override {
+    if(index == 0) position = uint64_t(offset);
+    if(index == 1) position += uint64_t(offset);
+  }
+  auto read() -> uint8_t override { return position < bytes.size() ? bytes[position++] : 0; }
+  auto write(uint8_t data) -> void override {
+    if(position >= bytes.size()) bytes.resize(position + 1);
+    bytes[position++] = data;
+  }
+  auto flush() -> void override {}
+
+private:
+  std::vector<uint8_t>& bytes;
+  uint64_t position = 0;
+};
 
 }
 
@@ -49,6 +73,22 @@ auto Host::insert(const std::string& path) -> bool {
 
 auto Host::insert(molv::vector<uint8_t> image, const molv::string& location) -> bool {
   return loadSuperFamicom(record, std::move(image), location);
+}
+
+auto Host::insertGameBoy(molv::vector<uint8_t> image, std::vector<uint8_t> save) -> bool {
+  gameBoy = {};
+  gameBoySave = std::move(save);
+  if(image.size() < ManifestHeuristics::GameBoy::MinimumSize) return false;
+  gameBoy.location = "game.gb";
+  gameBoy.manifest = ManifestHeuristics::GameBoy{image, gameBoy.location}.manifest();
+  gameBoy.document = molv::qel::unserialize(gameBoy.manifest, "");
+  gameBoy.program = std::move(image);
+  return true;
+}
+
+auto Host::written(uint32_t pathID, const std::string& name) const -> const std::vector<uint8_t>* {
+  auto found = writes.find({pathID, name});
+  return found == writes.end() ? nullptr : &found->second;
 }
 
 auto Host::configure(const molv::string& name, const molv::string& value) -> bool {
@@ -92,6 +132,17 @@ auto Host::press(uint32_t port, uint32_t input, bool pressed) -> void {
 // manifest and ROM files from its record on path 1. Save memory and
 // firmware files would come from disk there; a test game has none.
 auto Host::serve(uint32_t id, const molv::string& name, bool write) -> molv::shared_pointer<molv::vfs::file> {
+  if(id == Emulator::Medium::GameBoy && gameBoy.location.size()) {
+    if(name == "save.ram") {
+      if(write) return molv::shared_pointer<molv::vfs::file>(new WrittenFile(writes[{id, "save.ram"}]));
+      if(gameBoySave.size()) return memoryFile(gameBoySave.data(), gameBoySave.size());
+      return {};
+    }
+    if(write) return {};
+    if(name == "manifest.qel") return memoryFile(gameBoy.manifest.data(), gameBoy.manifest.size());
+    if(name == "program.rom") return memoryFile(gameBoy.program);
+    return {};
+  }
   if(write) return {};
   if(id == Emulator::Medium::System) {
     if(name == "boards.qel") {
@@ -121,7 +172,11 @@ auto Host::open(uint32_t id, const molv::string& name, molv::vfs::file::mode mod
 auto Host::load(uint32_t id, const molv::string& name, const molv::string& type,
                 const molv::vector<molv::string>& options) -> Load {
   (void)options;
-  // Only the cartridge itself: no slot media in this host.
+  if(id == Emulator::Medium::GameBoy && name == "Game Boy" && type == "gb") {
+    if(!gameBoy.location.size()) return {};
+    return {true, id, {}};
+  }
+  // The cartridge itself; of the slot media only the Game Boy.
   if(id != Emulator::Medium::SuperFamicom || name != "Super Famicom" || type != "sfc") return {};
   if(!record.location.size()) return {};
   return {true, id, record.option};

@@ -7,11 +7,16 @@
 // runs frames through SuperFamicom::Interface and keeps what came out: the
 // last picture, the sound of the last run and every file request.
 //
+// A Super Game Boy cartridge's Game Boy game is served as the "Game Boy"
+// medium (path 2) with its manifest, ROM and battery file; what the core
+// writes back is kept by name.
+//
 // The console is one set of global objects, so one host exists at a time;
 // it makes itself the platform while it lives and gives the old one back.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +50,12 @@ public:
   // stands for. False for a file that cannot be read or an image too small.
   auto insert(const std::string& path) -> bool;
   auto insert(molv::vector<uint8_t> image, const molv::string& location) -> bool;
+  // The Game Boy game that a Super Game Boy cartridge asks for as its "Game
+  // Boy" medium, with the battery file it finds beside it (none when empty).
+  // False for an image too small to be a Game Boy cartridge.
+  auto insertGameBoy(molv::vector<uint8_t> image, std::vector<uint8_t> save = {}) -> bool;
+  // What the core last wrote to a file of a medium; null when it wrote none.
+  auto written(uint32_t pathID, const std::string& name) const -> const std::vector<uint8_t>*;
   // One core option ("Hacks/PPU/Fast", "true"), through the interface.
   auto configure(const molv::string& name, const molv::string& value) -> bool;
   // The core loads the inserted game through this host, then powers on.
@@ -90,6 +101,9 @@ private:
   SuperFamicom::Interface console;
   Emulator::Platform* previous = nullptr;
   GameRecords::SuperFamicomGame record;
+  GameRecords::GameBoyGame gameBoy;
+  std::vector<uint8_t> gameBoySave;
+  std::map<std::pair<uint32_t, std::string>, std::vector<uint8_t>> writes;
   Frame last;
   uint64_t emulated = 0;
   std::vector<double> sound;

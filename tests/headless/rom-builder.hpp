@@ -37,7 +37,7 @@ struct LoROMBuilder {
     uint32_t sizeCode = 0;
     while((uint64_t(1024) << sizeCode) < image.size()) sizeCode++;
     image[0x7fd5] = 0x20;  // LoROM, slow
-    image[0x7fd6] = 0x00;  // ROM only
+    image[0x7fd6] = chipset;
     image[0x7fd7] = uint8_t(sizeCode);
     image[0x7fd8] = 0x00;  // no RAM
     image[0x7fd9] = region;
@@ -55,6 +55,7 @@ struct LoROMBuilder {
   }
 
   molv::vector<uint8_t> image;
+  uint8_t chipset = 0x00;  // the header's cartridge type: $00 ROM only, $E3 Super Game Boy
   uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)
 };
 

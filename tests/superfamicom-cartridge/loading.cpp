@@ -160,7 +160,6 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
   struct Case { const char* board; const char* chip; };
   const Case cases[] = {
     {"ARM-LOROM-RAM", "ARM6"},
-    {"SGB-R-10", "ICD"},
   };
   for(auto& test : cases) {
     SCOPED_TRACE(test.board);
