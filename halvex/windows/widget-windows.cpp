@@ -4,41 +4,46 @@
 
 namespace halvex {
 
-wWidget::~wWidget() {
+auto nativePeer(const mObject* object) -> wNative* {
+  auto widget = dynamic_cast<const mWidget*>(object);
+  return widget && widget->peer() ? dynamic_cast<wNative*>(widget->peer()) : nullptr;
+}
+
+template<typename P> wWidgetOf<P>::~wWidgetOf() {
   delete toolTip;
   toolTip = nullptr;
 }
 
-auto wWidget::parentHandle() const -> HWND {
-  if(auto tab = reference.parentTabFrame(true); tab && tab->peer()) return (HWND)((pWidget*)tab->peer())->handle();
-  if(auto window = windowPeer(reference)) return window->hwnd;
+template<typename P> auto wWidgetOf<P>::parentHandle() const -> HWND {
+  if(auto tab = this->reference.parentTabFrame(true); tab && tab->peer()) return (HWND)((pWidget*)tab->peer())->handle();
+  if(auto window = windowPeer(this->reference)) return window->hwnd;
   return nullptr;
 }
 
-auto wWidget::construct() -> void {
+template<typename P> auto wWidgetOf<P>::construct() -> void {
   if(!hwnd) {
     placeholder = true;
     hwnd = CreateWindowExW(0, L"halvexWidget", L"", WS_CHILD, 0, 0, 0, 0, parentHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   }
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&self());
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&this->self());
   controlProc = (WNDPROC)GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
-  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)staticWindowProc);
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)widgetWindowProc);
   synchronizeState();
 }
 
-auto wWidget::synchronizeState() -> void {
-  auto& widget = self();
-  setDroppable(widget.droppable());
-  setEnabled(effectiveEnabled(widget.enabled()));
-  setFocusable(widget.focusable());
+template<typename P> auto wWidgetOf<P>::synchronizeState() -> void {
+  auto& widget = this->self();
+  this->setDroppable(widget.droppable());
+  setEnabled(this->effectiveEnabled(widget.enabled()));
+  this->setFocusable(widget.focusable());
   setFont(widget.font());
   setToolTip(widget.toolTip());
-  setVisible(effectiveVisible(widget.visible()));
+  setVisible(this->effectiveVisible(widget.visible()));
 }
 
 // The font and the window handle go with the control, so that a dialog
 // shown again and again leaks no GDI object and no stale handle is used.
-auto wWidget::destruct() -> void {
+template<typename P> auto wWidgetOf<P>::destruct() -> void {
   delete toolTip;
   toolTip = nullptr;
   if(hfont) DeleteObject(hfont), hfont = nullptr;
@@ -49,39 +54,39 @@ auto wWidget::destruct() -> void {
   hwnd = nullptr;
 }
 
-auto wWidget::focused() const -> bool { return hwnd && GetFocus() == hwnd; }
+template<typename P> auto wWidgetOf<P>::focused() const -> bool { return hwnd && GetFocus() == hwnd; }
 
-auto wWidget::setEnabled(bool enabled) -> void { EnableWindow(hwnd, placeholder ? false : enabled); }
+template<typename P> auto wWidgetOf<P>::setEnabled(bool enabled) -> void { EnableWindow(hwnd, placeholder ? false : enabled); }
 
-auto wWidget::setFocused() -> void { SetFocus(hwnd); }
+template<typename P> auto wWidgetOf<P>::setFocused() -> void { SetFocus(hwnd); }
 
-auto wWidget::setFont(const Font&) -> void {
+template<typename P> auto wWidgetOf<P>::setFont(const Font&) -> void {
   if(hfont) DeleteObject(hfont);
-  hfont = native::createFont(reference.font(true));
+  hfont = native::createFont(this->reference.font(true));
   SendMessageW(hwnd, WM_SETFONT, (WPARAM)hfont, 0);
 }
 
-auto wWidget::setVisible(bool visible) -> void { ShowWindow(hwnd, !placeholder && visible ? SW_SHOWNORMAL : SW_HIDE); }
+template<typename P> auto wWidgetOf<P>::setVisible(bool visible) -> void { ShowWindow(hwnd, !placeholder && visible ? SW_SHOWNORMAL : SW_HIDE); }
 
-auto wWidget::setGeometry(Geometry geometry) -> void {
-  auto g = nativeGeometry(geometry);
+template<typename P> auto wWidgetOf<P>::setGeometry(Geometry geometry) -> void {
+  auto g = this->nativeGeometry(geometry);
   SetWindowPos(hwnd, nullptr, int(g.x()), int(g.y()), int(g.width()), int(g.height()), SWP_NOZORDER);
   InvalidateRect(hwnd, nullptr, FALSE);
   pSizable::setGeometry(geometry);
 }
 
-auto wWidget::setToolTip(const molv::string& text) -> void {
+template<typename P> auto wWidgetOf<P>::setToolTip(const molv::string& text) -> void {
   auto old = toolTip;
   toolTip = text.size() ? new pToolTip(text) : nullptr;
   delete old;
 }
 
-auto wWidget::doMouseHover() -> void {
+template<typename P> auto wWidgetOf<P>::doMouseHover() -> void {
   if(toolTip) toolTip->show();
 }
 
-auto wWidget::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-  auto& widget = self();
+template<typename P> auto wWidgetOf<P>::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+  auto& widget = this->self();
   switch(message) {
   case WM_SETCURSOR: {
     auto name = widget.mouseCursor().name();
@@ -114,10 +119,9 @@ auto wWidget::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::opti
   return {};
 }
 
-auto CALLBACK wWidget::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-  auto widget = dynamic_cast<mWidget*>(native::object(hwnd));
-  if(!widget || !widget->peer()) return DefWindowProcW(hwnd, message, wParam, lParam);
-  auto peer = (wWidget*)widget->peer();
+auto CALLBACK widgetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  auto peer = nativePeer(native::object(hwnd));
+  if(!peer) return DefWindowProcW(hwnd, message, wParam, lParam);
   auto delivered = pApplication::state().delivered;
   // The pump gave this key-down to the handler already.
   bool seen = delivered && delivered->hwnd == hwnd && delivered->message == message && delivered->wParam == wParam && delivered->lParam == lParam;
@@ -126,5 +130,11 @@ auto CALLBACK wWidget::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, 
   }
   return CallWindowProcW(peer->controlProc, hwnd, message, wParam, lParam);
 }
+
+// One instance per portable peer class a control peer builds on.
+template struct wWidgetOf<pWidget>;
+template struct wWidgetOf<pTableView>;
+template struct wWidgetOf<pTabFrame>;
+template struct wWidgetOf<pHexEdit>;
 
 }

@@ -143,9 +143,32 @@ struct pToolTip {
   Timer timer;
 };
 
-struct wWidget : pWidget {
-  explicit wWidget(mWidget& reference) : pWidget(reference) {}
-  ~wWidget() override;
+// The native side every widget peer has, whatever its portable peer class:
+// the pump, the shared procedure and the subclass procedure reach it.
+struct wNative {
+  virtual ~wNative() = default;
+  virtual auto doMouseHover() -> void = 0;
+  virtual auto doMouseLeave() -> void = 0;
+  virtual auto doMouseMove(int x, int y) -> void = 0;
+  virtual auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> = 0;
+
+  bool placeholder = false;
+  WNDPROC controlProc = nullptr;
+  HWND hwnd = nullptr;
+  HFONT hfont = nullptr;
+  pToolTip* toolTip = nullptr;
+};
+
+// The native side of a widget's peer; null without one.
+auto nativePeer(const mObject* object) -> wNative*;
+// The subclass procedure of every widget control.
+auto CALLBACK widgetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
+
+// A widget peer of the portable class P with its native control: a plain
+// widget, or the base of a control's peer.
+template<typename P> struct wWidgetOf : P, wNative {
+  template<typename M> explicit wWidgetOf(M& reference) : P(reference) {}
+  ~wWidgetOf() override;
 
   auto construct() -> void override;
   auto destruct() -> void override;
@@ -158,21 +181,16 @@ struct wWidget : pWidget {
   auto setToolTip(const molv::string& text) -> void override;
   auto handle() const -> uintptr_t override { return (uintptr_t)hwnd; }
 
-  virtual auto doMouseHover() -> void;
-  virtual auto doMouseLeave() -> void { self().doMouseLeave(); }
-  virtual auto doMouseMove(int x, int y) -> void { self().doMouseMove({float(x), float(y)}); }
-  virtual auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT>;
-  static auto CALLBACK staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
+  auto doMouseHover() -> void override;
+  auto doMouseLeave() -> void override { this->self().doMouseLeave(); }
+  auto doMouseMove(int x, int y) -> void override { this->self().doMouseMove({float(x), float(y)}); }
+  auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
 
   // The window controls are placed in: the enclosing tab frame's or the window's.
   auto parentHandle() const -> HWND;
   auto synchronizeState() -> void;
-
-  bool placeholder = false;
-  WNDPROC controlProc = nullptr;
-  HWND hwnd = nullptr;
-  HFONT hfont = nullptr;
-  pToolTip* toolTip = nullptr;
 };
+
+using wWidget = wWidgetOf<pWidget>;
 
 }

@@ -12,7 +12,10 @@
 #include <halvex/windows/metrics.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
+#include "gui-support.hpp"
+
 using namespace halvex;
+using namespace guitest;
 
 namespace {
 
@@ -59,36 +62,6 @@ TestBackend testBackend;
 struct WindowsBackend : ::testing::Test {
   static void SetUpTestSuite() { setBackend(&testBackend); }
 };
-
-// Runs the pump until the condition holds or about two seconds pass.
-template<typename F> auto pumpUntil(F condition, int milliseconds = 2000) -> bool {
-  for(int waited = 0; waited < milliseconds; waited += 10) {
-    Application::processEvents();
-    if(condition()) return true;
-    Sleep(10);
-  }
-  Application::processEvents();
-  return condition();
-}
-
-auto pumpFor(int milliseconds) -> void { pumpUntil([] { return false; }, milliseconds); }
-
-auto key(WORD vk, bool up) -> void {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof(input));
-}
-
-auto tap(WORD vk) -> void { key(vk, false); key(vk, true); }
-
-auto bring(const Window& window) -> HWND {
-  HWND hwnd = (HWND)window->handle();
-  SetForegroundWindow(hwnd);
-  pumpUntil([&] { return GetForegroundWindow() == hwnd; });
-  return hwnd;
-}
 
 auto widgetPeer(const Widget& widget) -> CountingWidget* { return (CountingWidget*)widget->peer(); }
 
