@@ -6,7 +6,11 @@
 #include <shellapi.h>
 #include <unistd.h>
 
+#include <halvex/windows/dialogs-windows.hpp>
+#include <halvex/windows/hex-edit-windows.hpp>
 #include <halvex/windows/metrics.hpp>
+#include <halvex/windows/tab-frame-windows.hpp>
+#include <halvex/windows/table-view-windows.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
 namespace halvex {
@@ -140,8 +144,7 @@ auto routeKey(MSG& msg) -> bool {
   mWindow* owner = focused->parentWindow(true);
   if(owner && owner->peer() && ((wWindow*)owner->peer())->modalityDisabled()) return false;
   if(msg.message != WM_KEYDOWN) return false;
-  if(auto widget = dynamic_cast<mWidget*>(focused); widget && widget->peer()) {
-    auto peer = (wWidget*)widget->peer();
+  if(auto peer = nativePeer(focused)) {
     auto result = peer->windowProc(peer->hwnd, WM_KEYDOWN, msg.wParam, msg.lParam);
     // An answered key was handled here and goes nowhere else.
     if(result && *result) return true;
@@ -241,6 +244,13 @@ struct WindowsBackend : Backend {
   auto create(mStatusBar& object) -> pStatusBar* override { return new wStatusBar(object); }
   auto create(mTimer& object) -> pTimer* override { return new wTimer(object); }
   auto create(mWidget& object) -> pWidget* override { return new wWidget(object); }
+  auto create(mTableView& object) -> pTableView* override { return new wTableView(object); }
+  auto create(mTableViewColumn& object) -> pTableViewColumn* override { return new wTableViewColumn(object); }
+  auto create(mTableViewItem& object) -> pTableViewItem* override { return new wTableViewItem(object); }
+  auto create(mTableViewCell& object) -> pTableViewCell* override { return new wTableViewCell(object); }
+  auto create(mTabFrame& object) -> pTabFrame* override { return new wTabFrame(object); }
+  auto create(mTabFrameItem& object) -> pTabFrameItem* override { return new wTabFrameItem(object); }
+  auto create(mHexEdit& object) -> pHexEdit* override { return new wHexEdit(object); }
   using Backend::create;
 
   auto run() -> void override {
@@ -289,6 +299,16 @@ struct WindowsBackend : Backend {
     return GetAsyncKeyState(keys[button]) & 0x8000;
   }
   auto measure(const Font& font, const molv::string& text) const -> Size override { return native::fontSize(font, text); }
+
+  auto browseFolder(const molv::string& title, const molv::string& path, uintptr_t parent) -> molv::string override {
+    return native::browseFolder(title, path, parent);
+  }
+  auto browseFile(bool save, const molv::string& title, const molv::string& path, const molv::vector<molv::string>& filters, uintptr_t parent) -> molv::string override {
+    return native::browseFile(save, title, path, filters, parent);
+  }
+  auto message(uint32_t icon, uint32_t buttons, const molv::string& title, const molv::string& text, uintptr_t parent) -> uint32_t override {
+    return native::message(icon, buttons, title, text, parent);
+  }
 };
 
 }

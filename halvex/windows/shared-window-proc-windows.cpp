@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <halvex/windows/hex-edit-windows.hpp>
 #include <halvex/windows/metrics.hpp>
+#include <halvex/windows/tab-frame-windows.hpp>
+#include <halvex/windows/table-view-windows.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
 namespace halvex {
@@ -17,10 +20,10 @@ auto CALLBACK deliverMouse(HWND child, LPARAM data) -> BOOL {
   auto& d = *(Descendants*)data;
   if(!IsWindowVisible(child)) return TRUE;
   auto widget = dynamic_cast<mWidget*>(native::object(child));
-  if(!widget || !widget->peer()) return TRUE;
+  auto peer = nativePeer(widget);
+  if(!peer) return TRUE;
   auto g = widget->geometry();
   if(!(g.x() <= d.point.x && d.point.x < g.x() + g.width() && g.y() <= d.point.y && d.point.y < g.y() + g.height())) return TRUE;
-  auto peer = (wWidget*)widget->peer();
   if(d.message == WM_MOUSEMOVE) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, d.receiver, 1000};
     TrackMouseEvent(&track);
@@ -71,8 +74,36 @@ auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wPara
       SetBkColor((HDC)wParam, peer->brushColor);
       return (LRESULT)peer->brush;
     }
+    if(auto hex = dynamic_cast<mHexEdit*>(control); hex && hex->peer()) {
+      auto colors = [&](Color color) { return RGB(color.red(), color.green(), color.blue()); };
+      if(hex->backgroundColor()) SetBkColor((HDC)wParam, colors(hex->backgroundColor()));
+      if(hex->foregroundColor()) SetTextColor((HDC)wParam, colors(hex->foregroundColor()));
+      return (LRESULT)((wHexEdit*)hex->peer())->backgroundBrush;
+    }
     break;
   }
+  case WM_NOTIFY: {
+    auto header = (NMHDR*)lParam;
+    auto control = native::object(header->hwndFrom);
+    if(auto table = tableViewPeer(control ? *control : *object); table && dynamic_cast<mTableView*>(control)) {
+      // Clicks and the header reach the window itself; a tab control passes them on.
+      bool top = object == window;
+      switch(header->code) {
+      case LVN_ITEMACTIVATE: table->onActivate(header); break;
+      case LVN_ITEMCHANGED: if(((NMLISTVIEW*)lParam)->uChanged & LVIF_STATE) table->onChange(); break;
+      case NM_CUSTOMDRAW: return table->onCustomDraw((NMLVCUSTOMDRAW*)lParam);
+      case LVN_COLUMNCLICK: if(top) table->onSort((NMLISTVIEW*)lParam); break;
+      case NM_CLICK: if(top) table->hitTestCell((NMITEMACTIVATE*)lParam); break;
+      case NM_RCLICK: if(top) table->table().doContext(); break;
+      }
+    } else if(auto tabs = dynamic_cast<mTabFrame*>(control); tabs && tabs->peer() && header->code == TCN_SELCHANGE) {
+      ((wTabFrame*)tabs->peer())->onChange();
+    }
+    break;
+  }
+  case WM_APP + 1: case WM_APP + 2: case WM_APP + 3:
+    wTableView::dispatch(message, lParam);
+    break;
   case WM_MOUSEMOVE: case WM_MOUSELEAVE: case WM_MOUSEHOVER: {
     Descendants d{hwnd, {}, message};
     GetCursorPos(&d.point);
