@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <string>
 #include <vector>
@@ -313,4 +314,372 @@ TEST_F(WindowsControls, TableViewDeferredWorkIsPerTableAndSurvivesRemoval) {
   EXPECT_TRUE(peerOf(left)->pending[uint32_t(wTableView::Deferred::Repaint)]);
   pumpFor(50);
   EXPECT_FALSE(peerOf(left)->pending[uint32_t(wTableView::Deferred::Repaint)]);
+}
+
+namespace {
+
+auto tabText(HWND tabs, int index) -> std::wstring {
+  wchar_t text[64] = {};
+  TCITEMW tab{};
+  tab.mask = TCIF_TEXT;
+  tab.pszText = text;
+  tab.cchTextMax = 64;
+  SendMessageW(tabs, TCM_GETITEMW, index, (LPARAM)&tab);
+  return text;
+}
+
+auto tabImage(HWND tabs, int index) -> int {
+  TCITEMW tab{};
+  tab.mask = TCIF_IMAGE;
+  SendMessageW(tabs, TCM_GETITEMW, index, (LPARAM)&tab);
+  return tab.iImage;
+}
+
+// A control's rectangle in its parent's client coordinates.
+auto placed(HWND hwnd) -> RECT {
+  RECT rc{};
+  GetWindowRect(hwnd, &rc);
+  MapWindowPoints(nullptr, GetParent(hwnd), (POINT*)&rc, 2);
+  return rc;
+}
+
+}
+
+TEST_F(WindowsControls, TabFrameShowsOnlyTheSelectedTabsContent) {
+  Window window;
+  TabFrame tabs;
+  TabFrameItem first, second;
+  TableView a, b;
+  first.setText("First");
+  first.append(a);
+  tabs.append(first);
+  window->append(tabs);
+  window->setGeometry({100, 100, 340, 240});
+  window->setVisible(true);
+  HWND control = ::control(tabs);
+  ASSERT_NE(control, nullptr);
+
+  second.setText("Second");
+  second.append(b);
+  tabs.append(second);
+  tabs->setGeometry({0, 0, 300, 200});
+  EXPECT_EQ(a->geometry(), Geometry(1, 21, 296, 177));
+  EXPECT_EQ(b->geometry(), Geometry(1, 21, 296, 177));
+  // Children of the tab control, placed in its coordinates.
+  EXPECT_EQ(GetParent(::control(a)), control);
+  RECT rc = placed(::control(a));
+  EXPECT_EQ(rc.left, 1);
+  EXPECT_EQ(rc.top, 21);
+  EXPECT_EQ(rc.right - rc.left, 296);
+  EXPECT_EQ(rc.bottom - rc.top, 177);
+
+  EXPECT_EQ(SendMessageW(control, TCM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(tabText(control, 1), L"Second");
+  EXPECT_EQ(SendMessageW(control, TCM_GETCURSEL, 0, 0), 0);
+  EXPECT_TRUE(IsWindowVisible(::control(a)));
+  EXPECT_FALSE(IsWindowVisible(::control(b)));
+
+  int changes = 0;
+  tabs->onChange([&] { changes++; });
+  bring(window);
+  RECT tab{};
+  SendMessageW(control, TCM_GETITEMRECT, 1, (LPARAM)&tab);
+  click(control, {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+  ASSERT_TRUE(pumpUntil([&] { return changes > 0; }));
+  pumpFor(100);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(second->selected());
+  EXPECT_FALSE(first->selected());
+  EXPECT_FALSE(IsWindowVisible(::control(a)));
+  EXPECT_TRUE(IsWindowVisible(::control(b)));
+
+  // From code: the tab and the content switch, no onChange.
+  first->setSelected();
+  EXPECT_EQ(SendMessageW(control, TCM_GETCURSEL, 0, 0), 0);
+  EXPECT_TRUE(IsWindowVisible(::control(a)));
+  EXPECT_FALSE(IsWindowVisible(::control(b)));
+  pumpFor(50);
+  EXPECT_EQ(changes, 1);
+
+  // Image indexes follow item indexes; a tab without an icon shows none.
+  TabFrameItem third;
+  third->setIcon(icon16());
+  tabs.append(third);
+  EXPECT_EQ(tabImage(control, 0), -1);
+  EXPECT_EQ(tabImage(control, 2), 2);
+}
+
+TEST_F(WindowsControls, TabFrameAttachedLaterGetsItsTextsAndSelection) {
+  TabFrame tabs;
+  TabFrameItem first, second;
+  TableView a, b;
+  first.setText("One");
+  first.append(a);
+  second.setText("Two");
+  second.append(b);
+  tabs.append(first);
+  tabs.append(second);
+  second->setSelected();
+  Window window;
+  window->append(tabs);
+  window->setGeometry({100, 100, 340, 240});
+  window->setVisible(true);
+  tabs->setGeometry({0, 0, 300, 200});
+  HWND control = ::control(tabs);
+  EXPECT_EQ(tabText(control, 0), L"One");
+  EXPECT_EQ(tabText(control, 1), L"Two");
+  EXPECT_EQ(SendMessageW(control, TCM_GETCURSEL, 0, 0), 1);
+  EXPECT_FALSE(IsWindowVisible(::control(a)));
+  EXPECT_TRUE(IsWindowVisible(::control(b)));
+  // The icon side follows the control's font.
+  auto side = [&] {
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize((HIMAGELIST)SendMessageW(control, TCM_GETIMAGELIST, 0, 0), &cx, &cy);
+    return cy;
+  };
+  int small = side();
+  tabs->setFont(Font().setSize(20));
+  first->setIcon(icon16());
+  EXPECT_GT(side(), small);
+}
+
+namespace {
+
+struct HexWindow {
+  Window window;
+  HexEdit hex;
+  uint8_t memory[0x1000];
+  HexWindow(uint32_t length) {
+    for(uint32_t n = 0; n < sizeof(memory); n++) memory[n] = uint8_t(n);
+    memory[0] = 0;
+    hex->setColumns(16).setRows(16).setLength(length);
+    hex->onRead([this](uint32_t offset) -> uint8_t { return memory[offset]; });
+    hex->onWrite([this](uint32_t offset, uint8_t data) { memory[offset] = data; hex->update(); });
+    window->append(hex);
+    window->setGeometry({100, 100, 640, 320});
+    window->setVisible(true);
+    hex->setGeometry({0, 0, 600, 300});
+    bring(window);
+    SetFocus(edit());
+    pumpFor(50);
+  }
+  auto peer() const -> wHexEdit* { return dynamic_cast<wHexEdit*>(hex->peer()); }
+  auto edit() const -> HWND { return control(hex); }
+  auto caret() const -> uint32_t { return LOWORD(SendMessageW(edit(), EM_GETSEL, 0, 0)); }
+  auto setCaret(uint32_t at) const -> void { SendMessageW(edit(), EM_SETSEL, at, at); }
+  auto text() const -> std::wstring {
+    std::wstring buffer(GetWindowTextLengthW(edit()) + 1, L'\0');
+    GetWindowTextW(edit(), buffer.data(), buffer.size());
+    buffer.resize(buffer.size() - 1);
+    return buffer;
+  }
+};
+
+}
+
+TEST_F(WindowsControls, HexEditShowsRowsAndOvertypesDigits) {
+  HexWindow w(0x100);
+  auto text = w.text();
+  EXPECT_EQ(text.find(L'\r'), 75u);
+  EXPECT_EQ(text.substr(77, 12), L"00000010  10");
+  EXPECT_EQ(text.size(), 16u * 77 - 2);
+  EXPECT_EQ(w.caret(), 10u) << "the caret starts on the first hex digit";
+  // 16 rows of 16 fill the view: nothing to scroll.
+  EXPECT_FALSE(IsWindowEnabled(w.peer()->scrollBar));
+  tap(VK_NEXT);
+  pumpFor(50);
+  EXPECT_EQ(w.hex->address(), 0u);
+
+  tap('A');
+  ASSERT_TRUE(pumpUntil([&] { return w.memory[0] == 0xa0; }));
+  tap('5');
+  ASSERT_TRUE(pumpUntil([&] { return w.memory[0] == 0xa5; }));
+  EXPECT_EQ(w.caret(), 13u) << "on the next byte's high digit";
+  EXPECT_EQ(w.text().substr(10, 2), L"a5");
+
+  // Ctrl+C copies; it types no nibble.
+  key(VK_CONTROL, false);
+  tap('C');
+  key(VK_CONTROL, true);
+  pumpFor(100);
+  EXPECT_EQ(w.memory[1], 1);
+  EXPECT_EQ(w.caret(), 13u);
+
+  // The last byte of a row: the caret stops after the low digit.
+  w.setCaret(10 + 15 * 3);
+  tap('F');
+  tap('F');
+  ASSERT_TRUE(pumpUntil([&] { return w.memory[15] == 0xff; }));
+  EXPECT_EQ(w.caret(), 10u + 15 * 3 + 2);
+
+  // Home and End stay on the caret's row.
+  w.setCaret(77 * 2 + 30);
+  tap(VK_END);
+  pumpFor(50);
+  EXPECT_EQ(w.caret(), 77u * 2 + 10 + 3 * 16 - 1);
+  tap(VK_HOME);
+  pumpFor(50);
+  EXPECT_EQ(w.caret(), 77u * 2 + 10);
+
+  // End follows the columns.
+  w.hex->setColumns(8);
+  w.setCaret(3);
+  tap(VK_END);
+  pumpFor(50);
+  EXPECT_EQ(w.caret(), 10u + 3 * 8 - 1);
+}
+
+TEST_F(WindowsControls, HexEditScrollsByRowsWithinTheRange) {
+  HexWindow w(0x1000);
+  int low = 0, high = 0;
+  GetScrollRange(w.peer()->scrollBar, SB_CTL, &low, &high);
+  EXPECT_EQ(high, 240);
+  EXPECT_TRUE(IsWindowEnabled(w.peer()->scrollBar));
+  SendMessageW(w.edit(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-120)), 0);
+  EXPECT_EQ(w.hex->address(), 0x10u);
+  SendMessageW(w.edit(), WM_MOUSEWHEEL, MAKEWPARAM(0, 240), 0);
+  EXPECT_EQ(w.hex->address(), 0u);
+  for(int n = 0; n < 20; n++) tap(VK_NEXT);
+  pumpFor(200);
+  EXPECT_EQ(w.hex->address(), 0xf00u) << "scrolling stops at the last screenful";
+  EXPECT_EQ(w.text().substr(0, 8), L"00000f00");
+  EXPECT_EQ(GetScrollPos(w.peer()->scrollBar, SB_CTL), 240);
+
+  // A new shape realigns the address and the range; 0 columns are refused.
+  w.hex->setAddress(0xf00);
+  w.hex->setColumns(24);
+  EXPECT_EQ(w.hex->address() % 24, 0u);
+  GetScrollRange(w.peer()->scrollBar, SB_CTL, &low, &high);
+  EXPECT_EQ(high, int((0x1000 + 23) / 24 - 16));
+  w.hex->setColumns(0);
+  EXPECT_EQ(w.hex->columns(), 24u);
+  w.hex->setRows(200);
+  EXPECT_FALSE(IsWindowEnabled(w.peer()->scrollBar));
+  EXPECT_EQ(w.hex->address(), w.hex->address() / 24 * 24);
+}
+
+namespace {
+
+// What the seam saw of the last file dialog.
+struct Seen {
+  DWORD flags = 0;
+  DWORD size = 0;
+  std::wstring filter;
+  std::wstring folder;
+  bool save = false;
+} seen;
+
+auto record(OPENFILENAMEW* request, bool save) -> BOOL {
+  seen.flags = request->Flags;
+  seen.size = request->nMaxFile;
+  seen.save = save;
+  const wchar_t* end = request->lpstrFilter;
+  while(end[0] || end[1]) end++;
+  seen.filter.assign(request->lpstrFilter, end - request->lpstrFilter + 1);
+  seen.folder = request->lpstrInitialDir;
+  wcscpy(request->lpstrFile, L"C:\\Games\\save.srm");
+  return TRUE;
+}
+
+// Acts once on this thread's first visible "#32770" window.
+struct Driver {
+  static inline molv::function<void(HWND)> action;
+  static inline HWND found = nullptr;
+  static auto CALLBACK find(HWND hwnd, LPARAM) -> BOOL {
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    if(wcscmp(name, L"#32770") || !IsWindowVisible(hwnd)) return TRUE;
+    found = hwnd;
+    return FALSE;
+  }
+  static auto CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) -> void {
+    found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), find, 0);
+    if(!found || !action) return;
+    KillTimer(nullptr, id);
+    auto act = action;
+    action = {};
+    act(found);
+  }
+  explicit Driver(molv::function<void(HWND)> what) {
+    action = what;
+    SetTimer(nullptr, 0, 100, tick);
+  }
+};
+
+}
+
+TEST_F(WindowsControls, FileDialogsPassTheirFlagsAndFilters) {
+  auto& calls = native::dialogCalls();
+  auto saved = calls;
+  calls.save = [](OPENFILENAMEW* request) -> BOOL { return record(request, true); };
+  calls.open = [](OPENFILENAMEW* request) -> BOOL { return record(request, false); };
+  BrowserWindow browser;
+  molv::vector<molv::string> filters;
+  filters.append("Text|*.txt:*.log");
+  filters.append("no bar");
+  browser.setFilters(filters).setPath("C:/Games/").setTitle("Save");
+  EXPECT_EQ(std::string(browser.save().data()), "C:/Games/save.srm");
+  EXPECT_TRUE(seen.save);
+  for(DWORD flag : {OFN_OVERWRITEPROMPT, OFN_PATHMUSTEXIST, OFN_NOREADONLYRETURN, OFN_EXPLORER, OFN_HIDEREADONLY}) {
+    EXPECT_TRUE(seen.flags & flag) << std::hex << flag;
+  }
+  EXPECT_FALSE(seen.flags & OFN_FILEMUSTEXIST) << "unusable for Save As";
+  EXPECT_GE(seen.size, 32768u) << "a long path is not taken for a cancel";
+  EXPECT_EQ(seen.filter, std::wstring(L"Text|*.txt:*.log\0*.txt;*.log\0", 29)) << "ended by a second NUL";
+  EXPECT_EQ(seen.folder, L"C:\\Games\\");
+
+  browser.open();
+  EXPECT_FALSE(seen.save);
+  EXPECT_TRUE(seen.flags & OFN_FILEMUSTEXIST);
+  EXPECT_FALSE(seen.flags & OFN_OVERWRITEPROMPT);
+
+  calls.save = [](OPENFILENAMEW*) -> BOOL { return FALSE; };
+  EXPECT_EQ(browser.save().size(), 0u) << "cancelled";
+  calls = saved;
+}
+
+TEST_F(WindowsControls, NativeDialogsAnswerTheDriver) {
+  // A message box: the driver reads its caption and answers Yes.
+  std::wstring caption;
+  Driver yes([&](HWND dialog) {
+    wchar_t text[64] = {};
+    GetWindowTextW(dialog, text, 64);
+    caption = text;
+    PostMessageW(dialog, WM_COMMAND, IDYES, 0);
+  });
+  MessageWindow box("Keep going?");
+  box.setTitle("Question");
+  EXPECT_EQ(box.question(), MessageWindow::Response::Yes);
+  EXPECT_EQ(caption, L"Question");
+  Driver no([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDNO, 0); });
+  EXPECT_EQ(box.warning(MessageWindow::Buttons::YesNoCancel), MessageWindow::Response::No);
+
+  // The open dialog: the name field set, then OK.
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  std::wstring path = std::wstring(folder) + L"halvex-open-dialog.txt";
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  Driver open([&](HWND dialog) {
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, (LPARAM)path.c_str());
+    SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, (LPARAM)path.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  BrowserWindow browser;
+  molv::vector<molv::string> filters;
+  filters.append("Text|*.txt");
+  auto chosen = browser.setFilters(filters).setTitle("Open").open();
+  std::string result(chosen.data(), chosen.size());
+  EXPECT_NE(result.find("halvex-open-dialog.txt"), std::string::npos) << result;
+  EXPECT_EQ(result.find('\\'), std::string::npos) << result;
+  DeleteFileW(path.c_str());
+
+  // The folder chooser: started in C:/windows/, OK gives it back in the toolkit's form.
+  Driver choose([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
+  auto directory = BrowserWindow().setPath("C:/windows/").directory();
+  std::string picked(directory.data(), directory.size());
+  for(auto& c : picked) c = char(tolower(c));
+  EXPECT_EQ(picked, "c:/windows/");
 }
