@@ -85,8 +85,10 @@ auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wPara
   case WM_NOTIFY: {
     auto header = (NMHDR*)lParam;
     auto control = native::object(header->hwndFrom);
-    if(auto table = tableViewPeer(control ? *control : *object); table && dynamic_cast<mTableView*>(control)) {
-      // Clicks and the header reach the window itself; a tab control passes them on.
+    auto view = dynamic_cast<mTableView*>(control);
+    if(auto table = view ? tableViewPeer(*view) : nullptr) {
+      // Clicks, the header and the context menu count only for a table view
+      // placed in the window itself, not on a tab.
       bool top = object == window;
       switch(header->code) {
       case LVN_ITEMACTIVATE: table->onActivate(header); break;

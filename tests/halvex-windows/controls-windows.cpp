@@ -192,6 +192,10 @@ TEST_F(WindowsControls, TableViewPaintsRowsFromTheModel) {
   coloured->cell(1)->setBackgroundColor({255, 0, 0});
   auto chosen = row({"chosen", "chosen"});
   chosen->cell(0)->setBackgroundColor({255, 0, 0});
+  // Icons: opaque on a plain row, half transparent on a selected one.
+  auto red = native::solidImage(16, 0xffff0000);
+  coloured->cell(1)->setIcon(red).setBackgroundColor({0, 0, 0, 255});
+  chosen->cell(1)->setIcon(red);
   w.table.append(plain);
   w.table.append(coloured);
   w.table.append(chosen);
@@ -208,10 +212,28 @@ TEST_F(WindowsControls, TableViewPaintsRowsFromTheModel) {
   RECT bounds{};
   bounds.left = LVIR_BOUNDS;
   SendMessageW(w.hwnd(), LVM_GETSUBITEMRECT, 1, (LPARAM)&bounds);
-  int right = 45;  // right of the text, inside the cell
+  int right = 30;  // right of the text, inside the cell
   EXPECT_EQ(at(0, 1, right, 0), RGB(0, 0, 255)) << "a missing cell shows the table's background";
   EXPECT_EQ(at(1, 0, right, 0), RGB(255, 0, 0));
   EXPECT_EQ(at(2, 0, right, 0), GetSysColor(COLOR_HIGHLIGHT)) << "selection wins over the cell's colour";
+  auto iconPixel = [&](int r) {
+    RECT label{};
+    label.top = 1;
+    label.left = LVIR_LABEL;
+    SendMessageW(w.hwnd(), LVM_GETSUBITEMRECT, r, (LPARAM)&label);
+    return screenPixel(w.hwnd(), {label.left + 2 + 4, (label.top + label.bottom) / 2});
+  };
+  EXPECT_EQ(iconPixel(1), RGB(255, 0, 0));
+  auto highlight = GetSysColor(COLOR_HIGHLIGHT), half = iconPixel(2);
+  auto within = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
+  EXPECT_TRUE(within(GetRValue(half), (255 + GetRValue(highlight)) / 2) && within(GetGValue(half), GetGValue(highlight) / 2)
+              && within(GetBValue(half), GetBValue(highlight) / 2)) << std::hex << half << " over " << highlight;
+  // A background with only alpha set is black.
+  RECT second{};
+  second.top = 1;
+  second.left = LVIR_LABEL;
+  SendMessageW(w.hwnd(), LVM_GETSUBITEMRECT, 1, (LPARAM)&second);
+  EXPECT_EQ(screenPixel(w.hwnd(), {second.right - 10, (second.top + second.bottom) / 2}), RGB(0, 0, 0));
   // The grid: a line along each row's bottom and each cell's right edge.
   auto p = w.cellCentre(1, 0);
   EXPECT_EQ(screenPixel(w.hwnd(), {p.x, bounds.bottom - 1}), RGB(0xc0, 0xc0, 0xc0));
@@ -267,6 +289,39 @@ TEST_F(WindowsControls, TableViewClicksToggleOnceAndReturnActivates) {
   tap(VK_RETURN);
   pumpFor(200);
   EXPECT_TRUE(activated.empty());
+}
+
+TEST_F(WindowsControls, TableViewHeaderClicksSortAndRightClicksAskForAMenu) {
+  TableWindow w;
+  w.table->setHeaderVisible(true).setSortable(true);
+  auto name = column(false, 120);
+  name->setText("Name");
+  w.table.append(name);
+  w.table.append(row({"b"}));
+  w.table.append(row({"a"}));
+  std::vector<std::string> sorted;
+  int menus = 0;
+  w.table->onSort([&](TableViewColumn column) { sorted.push_back(column->text().data()); });
+  w.table->onContext([&] { menus++; });
+  bring(w.window);
+  HWND header = (HWND)SendMessageW(w.hwnd(), LVM_GETHEADER, 0, 0);
+  RECT entry{};
+  SendMessageW(header, HDM_GETITEMRECT, 0, (LPARAM)&entry);
+  click(header, {(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2});
+  ASSERT_TRUE(pumpUntil([&] { return !sorted.empty(); }));
+  EXPECT_EQ(sorted, std::vector<std::string>{"Name"});
+
+  POINT p = w.cellCentre(1, 0);
+  ClientToScreen(w.hwnd(), &p);
+  SetCursorPos(p.x, p.y);
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SendInput(2, clicks, sizeof(INPUT));
+  ASSERT_TRUE(pumpUntil([&] { return menus > 0; }));
+  pumpFor(100);
+  EXPECT_EQ(menus, 1);
 }
 
 TEST_F(WindowsControls, TableViewDeferredWorkIsPerTableAndSurvivesRemoval) {
