@@ -600,6 +600,27 @@ TEST_F(WindowsControls, HexEditScrollsByRowsWithinTheRange) {
   EXPECT_EQ(w.text().substr(0, 8), L"00000f00");
   EXPECT_EQ(GetScrollPos(w.peer()->scrollBar, SB_CTL), 240);
 
+  // The scroll bar's own requests: a row, a page of an eighth of the range, the top.
+  HWND bar = w.peer()->scrollBar;
+  SendMessageW(w.edit(), WM_VSCROLL, SB_TOP, (LPARAM)bar);
+  EXPECT_EQ(w.hex->address(), 0u);
+  SendMessageW(w.edit(), WM_VSCROLL, SB_LINEDOWN, (LPARAM)bar);
+  EXPECT_EQ(w.hex->address(), 0x10u);
+  SendMessageW(w.edit(), WM_VSCROLL, SB_PAGEDOWN, (LPARAM)bar);
+  EXPECT_EQ(w.hex->address(), (1 + 240 / 8) * 0x10u);
+  SendMessageW(w.edit(), WM_VSCROLL, SB_BOTTOM, (LPARAM)bar);
+  EXPECT_EQ(w.hex->address(), 0xf00u);
+
+  // The background brush and colours come from the shared procedure.
+  w.hex->setBackgroundColor({0, 0, 255});
+  RedrawWindow(w.edit(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  pumpFor(100);
+  RECT client{};
+  GetClientRect(w.edit(), &client);
+  POINT blank{10, client.bottom - 4};
+  MapWindowPoints(w.edit(), (HWND)w.window->handle(), &blank, 1);
+  EXPECT_EQ(screenPixel((HWND)w.window->handle(), blank), RGB(0, 0, 255));
+
   // A new shape realigns the address and the range; 0 columns are refused.
   w.hex->setAddress(0xf00);
   w.hex->setColumns(24);
