@@ -257,73 +257,18 @@ auto wTableView::paintRow(HDC hdc, uint32_t row) -> void {
   auto item = view.item(row);
   HDC memory = CreateCompatibleDC(hdc);
   bool selected = item->selected();
-  auto fill = [&](const RECT& rc, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(hdc, &rc, brush);
-    DeleteObject(brush);
-  };
   for(uint32_t column = 0; column < view.columnCount(); column++) {
     RECT bounds = subItemRect(hwnd, row, column, LVIR_BOUNDS);
     RECT label = subItemRect(hwnd, row, column, LVIR_LABEL);
+    // Column 0's bounds span the row: its cell ends at its label's edge.
     RECT rc{bounds.left, bounds.top, label.right, bounds.bottom};
-    int side = rc.bottom - rc.top - 1;
     auto cell = item->cell(column);
-    if(!cell) {
-      auto background = view.backgroundColor();
-      fill(rc, selected ? GetSysColor(COLOR_HIGHLIGHT) : background ? colorRef(background) : GetSysColor(COLOR_WINDOW));
-    } else {
-      auto background = cell->backgroundColor() ? cell->backgroundColor() : cell->effectiveBackgroundColor(true);
-      fill(rc, selected ? GetSysColor(COLOR_HIGHLIGHT) : background ? colorRef(background) : GetSysColor(COLOR_WINDOW));
-
-      if(cell->checkable()) {
-        if(HTHEME theme = OpenThemeData(hwnd, L"BUTTON")) {
-          int state = cell->checked() ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL;
-          SIZE size{};
-          GetThemePartSize(theme, hdc, BP_CHECKBOX, state, nullptr, TS_TRUE, &size);
-          int margin = (rc.bottom - rc.top - size.cy) / 2;
-          if(margin < 0) margin = 0;
-          RECT box{rc.left + margin, rc.top + margin, rc.left + margin + size.cx, rc.top + margin + size.cy};
-          DrawThemeBackground(theme, hdc, BP_CHECKBOX, state, &box, nullptr);
-          CloseThemeData(theme);
-        } else {
-          rc.left += 2;
-          RECT box{rc.left, rc.top, rc.left + side, rc.top + side};
-          DrawFrameControl(hdc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (cell->checked() ? DFCS_CHECKED : 0));
-        }
-        rc.left += side + 2;
-      } else {
-        rc.left += 2;
-      }
-
-      if(auto icon = cell->icon(); hasPixels(icon)) {
-        if(HBITMAP bitmap = native::createBitmap(icon)) {
-          auto previous = SelectObject(memory, bitmap);
-          BLENDFUNCTION blend{AC_SRC_OVER, 0, BYTE(selected ? 128 : 255), AC_SRC_ALPHA};
-          AlphaBlend(hdc, rc.left, rc.top, side, side, memory, 0, 0, int(icon.width()), int(icon.height()), blend);
-          SelectObject(memory, previous);
-          DeleteObject(bitmap);
-        }
-        rc.left += side + 2;
-      }
-
-      if(auto text = cell->text(); text.size()) {
-        auto place = tableview::textPlacement(cell->effectiveAlignment(true));
-        auto foreground = cell->foregroundColor() ? cell->foregroundColor() : cell->effectiveForegroundColor(true);
-        SetBkMode(hdc, TRANSPARENT);
-        SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : foreground ? colorRef(foreground) : GetSysColor(COLOR_WINDOWTEXT));
-        UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-        using tableview::Place;
-        format |= place.horizontal == Place::Start ? DT_LEFT : place.horizontal == Place::End ? DT_RIGHT : DT_CENTER;
-        format |= place.vertical == Place::Start ? DT_TOP : place.vertical == Place::End ? DT_BOTTOM : DT_VCENTER;
-        rc.right -= 2;
-        HFONT font = native::createFont(cell->effectiveFont(true));
-        auto previous = SelectObject(hdc, font);
-        auto wide = native::utf16(text);
-        DrawTextW(hdc, wide.c_str(), -1, &rc, format);
-        SelectObject(hdc, previous);
-        DeleteObject(font);
-      }
-    }
+    // A missing cell (a short row) shows the table's own background.
+    auto background = !cell ? view.backgroundColor() : cell->backgroundColor() ? cell->backgroundColor() : cell->effectiveBackgroundColor(true);
+    HBRUSH brush = CreateSolidBrush(selected ? GetSysColor(COLOR_HIGHLIGHT) : background ? colorRef(background) : GetSysColor(COLOR_WINDOW));
+    FillRect(hdc, &rc, brush);
+    DeleteObject(brush);
+    if(cell) paintCell(hdc, memory, rc, *cell.data(), selected);
     if(view.bordered()) {
       RECT bottom = subItemRect(hwnd, row, column, LVIR_BOUNDS);
       bottom.top = bottom.bottom - 1;
@@ -334,6 +279,60 @@ auto wTableView::paintRow(HDC hdc, uint32_t row) -> void {
     }
   }
   DeleteDC(memory);
+}
+
+// From the left: a check box or 2 pixels, an icon, the text; boxes and
+// icons are squares one pixel lower than the row.
+auto wTableView::paintCell(HDC hdc, HDC memory, RECT rc, mTableViewCell& cell, bool selected) -> void {
+  int side = rc.bottom - rc.top - 1;
+  if(cell.checkable()) {
+    if(HTHEME theme = OpenThemeData(hwnd, L"BUTTON")) {
+      int state = cell.checked() ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL;
+      SIZE size{};
+      GetThemePartSize(theme, hdc, BP_CHECKBOX, state, nullptr, TS_TRUE, &size);
+      int margin = (rc.bottom - rc.top - size.cy) / 2;
+      if(margin < 0) margin = 0;
+      RECT box{rc.left + margin, rc.top + margin, rc.left + margin + size.cx, rc.top + margin + size.cy};
+      DrawThemeBackground(theme, hdc, BP_CHECKBOX, state, &box, nullptr);
+      CloseThemeData(theme);
+    } else {
+      rc.left += 2;
+      RECT box{rc.left, rc.top, rc.left + side, rc.top + side};
+      DrawFrameControl(hdc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (cell.checked() ? DFCS_CHECKED : 0));
+    }
+    rc.left += side + 2;
+  } else {
+    rc.left += 2;
+  }
+
+  if(auto icon = cell.icon(); hasPixels(icon)) {
+    if(HBITMAP bitmap = native::createBitmap(icon)) {
+      auto previous = SelectObject(memory, bitmap);
+      BLENDFUNCTION blend{AC_SRC_OVER, 0, BYTE(selected ? 128 : 255), AC_SRC_ALPHA};
+      AlphaBlend(hdc, rc.left, rc.top, side, side, memory, 0, 0, int(icon.width()), int(icon.height()), blend);
+      SelectObject(memory, previous);
+      DeleteObject(bitmap);
+    }
+    rc.left += side + 2;
+  }
+
+  auto text = cell.text();
+  if(!text.size()) return;
+  auto place = tableview::textPlacement(cell.effectiveAlignment(true));
+  auto foreground = cell.foregroundColor() ? cell.foregroundColor() : cell.effectiveForegroundColor(true);
+  SetBkMode(hdc, TRANSPARENT);
+  SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : foreground ? colorRef(foreground) : GetSysColor(COLOR_WINDOWTEXT));
+  using tableview::Place;
+  UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+  format |= place.horizontal == Place::Start ? DT_LEFT : place.horizontal == Place::End ? DT_RIGHT : DT_CENTER;
+  format |= place.vertical == Place::Start ? DT_TOP : place.vertical == Place::End ? DT_BOTTOM : DT_VCENTER;
+  rc.right -= 2;
+  HFONT font = native::createFont(cell.effectiveFont(true));
+  auto previous = SelectObject(hdc, font);
+  auto wide = native::utf16(text);
+  DrawTextW(hdc, wide.c_str(), -1, &rc, format);
+  SelectObject(hdc, previous);
+  DeleteObject(font);
 }
 
 auto wTableView::post(Deferred kind) -> void {

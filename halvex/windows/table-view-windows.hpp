@@ -43,6 +43,7 @@ struct wTableView : wWidgetOf<pTableView> {
   auto hitTestCell(NMITEMACTIVATE* activate) -> void;
   auto onCustomDraw(NMLVCUSTOMDRAW* draw) -> LRESULT;
   auto paintRow(HDC hdc, uint32_t row) -> void;
+  auto paintCell(HDC hdc, HDC memory, RECT rc, mTableViewCell& cell, bool selected) -> void;
 
   // Posts the work unless this table view has one of its kind waiting.
   auto post(Deferred kind) -> void;

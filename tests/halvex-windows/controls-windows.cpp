@@ -244,6 +244,42 @@ TEST_F(WindowsControls, TableViewPaintsRowsFromTheModel) {
   EXPECT_EQ(screenPixel(w.hwnd(), {label.right - 1, p.y - 3}), RGB(0xc0, 0xc0, 0xc0));
 }
 
+TEST_F(WindowsControls, TableViewAlignsTextByTheThresholds) {
+  TableWindow w;
+  w.table.append(column(false, 240));
+  struct Case { Alignment alignment; const char* where; } cases[] = {
+    {{0.7f, 0.2f}, "right"}, {{0.333f, 0.5f}, "centre"}, {{}, "left"},
+  };
+  for(auto& c : cases) {
+    auto item = row({"WWW"});
+    item->cell(0)->setAlignment(c.alignment);
+    w.table.append(item);
+  }
+  bring(w.window);
+  RedrawWindow(w.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  pumpFor(100);
+  for(int r = 0; r < 3; r++) {
+    RECT rc{};
+    rc.left = LVIR_BOUNDS;
+    SendMessageW(w.hwnd(), LVM_GETSUBITEMRECT, r, (LPARAM)&rc);
+    int first = -1, last = -1;
+    COLORREF background = GetSysColor(COLOR_WINDOW);
+    for(int x = 0; x < 240; x++) {
+      for(int y = rc.top + 1; y < rc.bottom - 1; y++) {
+        if(screenPixel(w.hwnd(), {x, y}) == background) continue;
+        if(first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+    ASSERT_GE(first, 0) << cases[r].where;
+    std::string where = cases[r].where;
+    if(where == "left") { EXPECT_LT(first, 12); }
+    if(where == "right") { EXPECT_GT(last, 240 - 12); }
+    if(where == "centre") { EXPECT_NEAR((first + last) / 2, 120, 8); }
+  }
+}
+
 TEST_F(WindowsControls, TableViewClicksToggleOnceAndReturnActivates) {
   TableWindow w;
   w.table.append(column(false, 120));
