@@ -789,8 +789,15 @@ TEST_F(WindowsControls, NativeDialogsAnswerTheDriver) {
   DeleteFileW(path.c_str());
 
   // The folder chooser: started in C:/windows/, OK gives it back in the toolkit's form.
-  Driver choose([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
-  auto directory = BrowserWindow().setPath("C:/windows/").directory();
+  std::wstring folderCaption;
+  Driver choose([&](HWND dialog) {
+    wchar_t text[64] = {};
+    GetWindowTextW(dialog, text, 64);
+    folderCaption = text;
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  auto directory = BrowserWindow().setPath("C:/windows/").setTitle("Pick a folder").directory();
+  EXPECT_EQ(folderCaption, L"Pick a folder");
   std::string picked(directory.data(), directory.size());
   for(auto& c : picked) c = char(tolower(c));
   EXPECT_EQ(picked, "c:/windows/");
