@@ -144,7 +144,7 @@ auto routeKey(MSG& msg) -> bool {
   mWindow* owner = focused->parentWindow(true);
   if(owner && owner->peer() && ((wWindow*)owner->peer())->modalityDisabled()) return false;
   if(msg.message != WM_KEYDOWN) return false;
-  if(auto peer = nativePeer(focused)) {
+  if(auto peer = nativeWidget(info.hwndFocus)) {
     auto result = peer->windowProc(peer->hwnd, WM_KEYDOWN, msg.wParam, msg.lParam);
     // An answered key was handled here and goes nowhere else.
     if(result && *result) return true;

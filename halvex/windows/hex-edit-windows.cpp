@@ -2,12 +2,14 @@
 
 namespace halvex {
 
-auto wHexEdit::construct() -> void {
-  hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_WANTRETURN | ES_READONLY | ES_AUTOHSCROLL | ES_MULTILINE,
-                         0, 0, 0, 0, parentHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+auto wHexEdit::makeControl() -> void {
+  create(L"EDIT", WS_CHILD | WS_TABSTOP | ES_WANTRETURN | ES_READONLY | ES_AUTOHSCROLL | ES_MULTILINE, WS_EX_CLIENTEDGE);
   scrollBar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(scrollBar, GWLP_USERDATA, (LONG_PTR)&reference);
-  wWidgetOf::construct();
+}
+
+auto wHexEdit::construct() -> void {
+  wControl::construct();
   setBackgroundColor(edit().backgroundColor());
   setScroll(uint32_t(scrollPosition()), edit().scrollMaximum());
   update();
@@ -16,7 +18,7 @@ auto wHexEdit::construct() -> void {
 }
 
 auto wHexEdit::destruct() -> void {
-  wWidgetOf::destruct();
+  wControl::destruct();
   scrollBar = nullptr;
   if(backgroundBrush) DeleteObject(backgroundBrush), backgroundBrush = nullptr;
 }
@@ -32,6 +34,14 @@ auto wHexEdit::setScroll(uint32_t row, int32_t maximum) -> void {
   SetScrollRange(scrollBar, SB_CTL, 0, maximum, TRUE);
   EnableWindow(scrollBar, maximum > 0);
   SetScrollPos(scrollBar, SB_CTL, int(row), TRUE);
+}
+
+auto wHexEdit::color(HDC hdc) -> std::optional<LRESULT> {
+  auto& state = edit().state;
+  auto rgb = [](Color color) { return RGB(color.red(), color.green(), color.blue()); };
+  if(state.backgroundColor) SetBkColor(hdc, rgb(state.backgroundColor));
+  if(state.foregroundColor) SetTextColor(hdc, rgb(state.foregroundColor));
+  return (LRESULT)backgroundBrush;
 }
 
 auto wHexEdit::view() const -> hexedit::View {
@@ -145,7 +155,7 @@ auto wHexEdit::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return 1;
   }
   }
-  return wWidgetOf::windowProc(window, message, wParam, lParam);
+  return wNative::windowProc(window, message, wParam, lParam);
 }
 
 }

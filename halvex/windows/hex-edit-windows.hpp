@@ -11,15 +11,18 @@
 
 namespace halvex {
 
-struct wHexEdit : wWidgetOf<pHexEdit> {
-  using wWidgetOf::wWidgetOf;
+struct wHexEdit : wControl<pHexEdit> {
+  using wControl::wControl;
 
+  auto makeControl() -> void override;
   auto construct() -> void override;
   auto destruct() -> void override;
   auto setBackgroundColor(Color color) -> void override;
   auto setScroll(uint32_t row, int32_t maximum) -> void override;
   auto update() -> void override;
   auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
+  // The read-only control asks with WM_CTLCOLORSTATIC.
+  auto color(HDC hdc) -> std::optional<LRESULT> override;
 
   auto edit() const -> mHexEdit& { return (mHexEdit&)reference; }
   auto view() const -> hexedit::View;

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <halvex/windows/hex-edit-windows.hpp>
 #include <halvex/windows/metrics.hpp>
 #include <halvex/windows/tab-frame-windows.hpp>
 #include <halvex/windows/table-view-windows.hpp>
@@ -19,10 +18,9 @@ struct Descendants {
 auto CALLBACK deliverMouse(HWND child, LPARAM data) -> BOOL {
   auto& d = *(Descendants*)data;
   if(!IsWindowVisible(child)) return TRUE;
-  auto widget = dynamic_cast<mWidget*>(native::object(child));
-  auto peer = nativePeer(widget);
+  auto peer = nativeWidget(child);
   if(!peer) return TRUE;
-  auto g = widget->geometry();
+  auto g = peer->widget().geometry();
   if(!(g.x() <= d.point.x && d.point.x < g.x() + g.width() && g.y() <= d.point.y && d.point.y < g.y() + g.height())) return TRUE;
   if(d.message == WM_MOUSEMOVE) {
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, d.receiver, 1000};
@@ -62,10 +60,15 @@ auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wPara
     if(auto size = metrics::trackSize(window->maximumSize(), m)) info->ptMaxTrackSize = {LONG(size.width()), LONG(size.height())};
     break;
   }
+  // Menu and accelerator commands come without a control.
   case WM_COMMAND:
-    if(auto button = dynamic_cast<mButton*>(native::object((HWND)lParam)); lParam && button) {
-      button->doActivate();
-      return 0;
+    if(auto control = nativeWidget((HWND)lParam)) {
+      if(auto result = control->command(HIWORD(wParam))) return *result;
+    }
+    break;
+  case WM_HSCROLL: case WM_VSCROLL:
+    if(auto control = nativeWidget((HWND)lParam)) {
+      if(auto result = control->scroll(LOWORD(wParam))) return *result;
     }
     break;
   case WM_CTLCOLOREDIT: case WM_CTLCOLORBTN: case WM_CTLCOLORSTATIC: {
@@ -74,11 +77,8 @@ auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wPara
       SetBkColor((HDC)wParam, peer->brushColor);
       return (LRESULT)peer->brush;
     }
-    if(auto hex = dynamic_cast<mHexEdit*>(control); hex && hex->peer()) {
-      auto colors = [&](Color color) { return RGB(color.red(), color.green(), color.blue()); };
-      if(hex->backgroundColor()) SetBkColor((HDC)wParam, colors(hex->backgroundColor()));
-      if(hex->foregroundColor()) SetTextColor((HDC)wParam, colors(hex->foregroundColor()));
-      return (LRESULT)((wHexEdit*)hex->peer())->backgroundBrush;
+    if(auto widget = nativeWidget((HWND)lParam)) {
+      if(auto result = widget->color((HDC)wParam)) return *result;
     }
     break;
   }

@@ -1,6 +1,6 @@
 #include <halvex/windows/tab-frame-windows.hpp>
 
-#include <halvex/windows/bitmap.hpp>
+#include <halvex/windows/icons.hpp>
 
 namespace halvex {
 
@@ -8,20 +8,21 @@ namespace {
 auto asItem(const sObject& object) -> mTabFrameItem* { return (mTabFrameItem*)object.data(); }
 }
 
+auto wTabFrame::makeControl() -> void { create(WC_TABCONTROLW, WS_CHILD | WS_TABSTOP); }
+
 auto wTabFrame::construct() -> void {
-  hwnd = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_TABSTOP, 0, 0, 0, 0, parentHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-  wWidgetOf::construct();
-  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)staticWindowProc);
+  wControl::construct();
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)tabWindowProc);
   for(auto& item : frame().state.items) append(*asItem(item));
 }
 
 auto wTabFrame::destruct() -> void {
   if(imageList) ImageList_Destroy(imageList), imageList = nullptr;
-  wWidgetOf::destruct();
+  wControl::destruct();
 }
 
 auto wTabFrame::setEnabled(bool enabled) -> void {
-  wWidgetOf::setEnabled(enabled);
+  wControl::setEnabled(enabled);
   for(auto& item : frame().state.items) {
     auto sizable = asItem(item)->sizable();
     if(sizable && sizable->peer()) sizable->peer()->setEnabled(sizable->enabled());
@@ -29,7 +30,7 @@ auto wTabFrame::setEnabled(bool enabled) -> void {
 }
 
 auto wTabFrame::setVisible(bool visible) -> void {
-  wWidgetOf::setVisible(visible);
+  wControl::setVisible(visible);
   for(auto& item : frame().state.items) {
     auto sizable = asItem(item)->sizable();
     if(sizable && sizable->peer()) sizable->peer()->setVisible(sizable->visible(true));
@@ -37,7 +38,7 @@ auto wTabFrame::setVisible(bool visible) -> void {
 }
 
 auto wTabFrame::setGeometry(Geometry geometry) -> void {
-  wWidgetOf::setGeometry(geometry);
+  wControl::setGeometry(geometry);
   for(auto& item : frame().state.items) {
     if(auto sizable = asItem(item)->sizable()) sizable->setGeometry(contentGeometry(geometry));
   }
@@ -117,8 +118,8 @@ auto wTabFrame::onChange() -> void {
   pTabFrame::onChange(uint32_t(selected));
 }
 
-auto CALLBACK wTabFrame::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-  auto peer = nativePeer(native::object(hwnd));
+auto CALLBACK wTabFrame::tabWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  auto peer = nativeWidget(hwnd);
   if(!peer) return DefWindowProcW(hwnd, message, wParam, lParam);
   return sharedWindowProc(peer->controlProc, hwnd, message, wParam, lParam);
 }

@@ -11,9 +11,10 @@
 
 namespace halvex {
 
-struct wTabFrame : wWidgetOf<pTabFrame> {
-  using wWidgetOf::wWidgetOf;
+struct wTabFrame : wControl<pTabFrame> {
+  using wControl::wControl;
 
+  auto makeControl() -> void override;
   auto construct() -> void override;
   auto destruct() -> void override;
   auto setEnabled(bool enabled) -> void override;
@@ -28,7 +29,7 @@ struct wTabFrame : wWidgetOf<pTabFrame> {
   // The control's TCN_SELCHANGE.
   auto onChange() -> void;
   // The tab control's procedure: everything goes to the shared one.
-  static auto CALLBACK staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
+  static auto CALLBACK tabWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
 
   HIMAGELIST imageList = nullptr;
 };

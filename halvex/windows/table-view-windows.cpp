@@ -3,7 +3,7 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
-#include <halvex/windows/bitmap.hpp>
+#include <halvex/windows/icons.hpp>
 #include <halvex/windows/table-view-rules.hpp>
 
 namespace halvex {
@@ -40,7 +40,7 @@ auto tableViewPeer(const mObject& object) -> wTableView* {
   return table && table->peer() ? dynamic_cast<wTableView*>(table->peer()) : nullptr;
 }
 
-wTableView::wTableView(mTableView& reference) : wWidgetOf(reference), ticket(nextTicket++) {
+wTableView::wTableView(mTableView& reference) : wControl(reference), ticket(nextTicket++) {
   liveTables.append(this);
 }
 
@@ -48,11 +48,13 @@ wTableView::~wTableView() {
   if(auto n = liveTables.find(this)) liveTables.remove(*n);
 }
 
-auto wTableView::construct() -> void {
-  hwnd = CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_REPORT,
-                         0, 0, 0, 0, parentHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+auto wTableView::makeControl() -> void {
+  create(WC_LISTVIEWW, WS_CHILD | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_REPORT, WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE);
   SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
-  wWidgetOf::construct();
+}
+
+auto wTableView::construct() -> void {
+  wControl::construct();
   auto& view = table();
   setBackgroundColor(view.backgroundColor());
   setMultiSelect(view.multiSelect());
@@ -67,11 +69,11 @@ auto wTableView::construct() -> void {
 auto wTableView::destruct() -> void {
   if(hwnd) SendMessageW(hwnd, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
   if(imageList) ImageList_Destroy(imageList), imageList = nullptr;
-  wWidgetOf::destruct();
+  wControl::destruct();
 }
 
 auto wTableView::setGeometry(Geometry geometry) -> void {
-  wWidgetOf::setGeometry(geometry);
+  wControl::setGeometry(geometry);
   for(auto& column : table().state.columns) {
     if(((mTableViewColumn*)column.data())->expandable()) return resizeColumns();
   }
@@ -197,7 +199,7 @@ auto wTableView::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   case WM_MOUSEHOVER:
     return 0;
   }
-  return wWidgetOf::windowProc(window, message, wParam, lParam);
+  return wNative::windowProc(window, message, wParam, lParam);
 }
 
 auto wTableView::onActivate(NMHDR* header) -> void {

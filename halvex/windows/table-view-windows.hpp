@@ -13,13 +13,14 @@
 
 namespace halvex {
 
-struct wTableView : wWidgetOf<pTableView> {
+struct wTableView : wControl<pTableView> {
   // The deferred work, posted to the parent window as WM_APP + 1 .. 3.
   enum class Deferred : uint32_t { Repaint = 1, Activate = 2, Change = 3 };
 
   explicit wTableView(mTableView& reference);
   ~wTableView() override;
 
+  auto makeControl() -> void override;
   auto construct() -> void override;
   auto destruct() -> void override;
   auto setGeometry(Geometry geometry) -> void override;

@@ -4,46 +4,46 @@
 
 namespace halvex {
 
-auto nativePeer(const mObject* object) -> wNative* {
-  auto widget = dynamic_cast<const mWidget*>(object);
-  return widget && widget->peer() ? dynamic_cast<wNative*>(widget->peer()) : nullptr;
-}
-
-template<typename P> wWidgetOf<P>::~wWidgetOf() {
+wNative::~wNative() {
   delete toolTip;
   toolTip = nullptr;
 }
 
-template<typename P> auto wWidgetOf<P>::parentHandle() const -> HWND {
-  if(auto tab = this->reference.parentTabFrame(true); tab && tab->peer()) return (HWND)((pWidget*)tab->peer())->handle();
-  if(auto window = windowPeer(this->reference)) return window->hwnd;
+auto nativeWidget(HWND hwnd) -> wNative* {
+  auto widget = dynamic_cast<mWidget*>(native::object(hwnd));
+  if(!widget || !widget->peer()) return nullptr;
+  return dynamic_cast<wNative*>(widget->peer());
+}
+
+auto wNative::parentHandle() const -> HWND {
+  auto& reference = widget();
+  if(auto tab = reference.parentTabFrame(true); tab && tab->peer()) return (HWND)((pWidget*)tab->peer())->handle();
+  if(auto window = windowPeer(reference)) return window->hwnd;
   return nullptr;
 }
 
-template<typename P> auto wWidgetOf<P>::construct() -> void {
+auto wNative::bind() -> void {
   if(!hwnd) {
     placeholder = true;
     hwnd = CreateWindowExW(0, L"halvexWidget", L"", WS_CHILD, 0, 0, 0, 0, parentHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   }
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&this->self());
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&widget());
   controlProc = (WNDPROC)GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
-  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)widgetWindowProc);
+  SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)staticWindowProc);
   synchronizeState();
 }
 
-template<typename P> auto wWidgetOf<P>::synchronizeState() -> void {
-  auto& widget = this->self();
-  this->setDroppable(widget.droppable());
-  setEnabled(this->effectiveEnabled(widget.enabled()));
-  this->setFocusable(widget.focusable());
-  setFont(widget.font());
-  setToolTip(widget.toolTip());
-  setVisible(this->effectiveVisible(widget.visible()));
+auto wNative::synchronizeState() -> void {
+  auto& w = widget();
+  peer.setDroppable(w.droppable());
+  peer.setEnabled(peer.effectiveEnabled(w.enabled()));
+  peer.setFocusable(w.focusable());
+  peer.setFont(w.font());
+  peer.setToolTip(w.toolTip());
+  peer.setVisible(peer.effectiveVisible(w.visible()));
 }
 
-// The font and the window handle go with the control, so that a dialog
-// shown again and again leaks no GDI object and no stale handle is used.
-template<typename P> auto wWidgetOf<P>::destruct() -> void {
+auto wNative::release() -> void {
   delete toolTip;
   toolTip = nullptr;
   if(hfont) DeleteObject(hfont), hfont = nullptr;
@@ -54,39 +54,24 @@ template<typename P> auto wWidgetOf<P>::destruct() -> void {
   hwnd = nullptr;
 }
 
-template<typename P> auto wWidgetOf<P>::focused() const -> bool { return hwnd && GetFocus() == hwnd; }
-
-template<typename P> auto wWidgetOf<P>::setEnabled(bool enabled) -> void { EnableWindow(hwnd, placeholder ? false : enabled); }
-
-template<typename P> auto wWidgetOf<P>::setFocused() -> void { SetFocus(hwnd); }
-
-template<typename P> auto wWidgetOf<P>::setFont(const Font&) -> void {
+auto wNative::applyFont() -> void {
   if(hfont) DeleteObject(hfont);
-  hfont = native::createFont(this->reference.font(true));
+  hfont = native::createFont(widget().font(true));
   SendMessageW(hwnd, WM_SETFONT, (WPARAM)hfont, 0);
 }
 
-template<typename P> auto wWidgetOf<P>::setVisible(bool visible) -> void { ShowWindow(hwnd, !placeholder && visible ? SW_SHOWNORMAL : SW_HIDE); }
-
-template<typename P> auto wWidgetOf<P>::setGeometry(Geometry geometry) -> void {
-  auto g = this->nativeGeometry(geometry);
+auto wNative::place(Geometry geometry) -> void {
+  auto g = peer.nativeGeometry(geometry);
   SetWindowPos(hwnd, nullptr, int(g.x()), int(g.y()), int(g.width()), int(g.height()), SWP_NOZORDER);
-  InvalidateRect(hwnd, nullptr, FALSE);
-  pSizable::setGeometry(geometry);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE);
 }
 
-template<typename P> auto wWidgetOf<P>::setToolTip(const molv::string& text) -> void {
-  auto old = toolTip;
-  toolTip = text.size() ? new pToolTip(text) : nullptr;
-  delete old;
-}
-
-template<typename P> auto wWidgetOf<P>::doMouseHover() -> void {
+auto wNative::doMouseHover() -> void {
   if(toolTip) toolTip->show();
 }
 
-template<typename P> auto wWidgetOf<P>::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-  auto& widget = this->self();
+auto wNative::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+  auto& widget = this->widget();
   switch(message) {
   case WM_SETCURSOR: {
     auto name = widget.mouseCursor().name();
@@ -119,22 +104,18 @@ template<typename P> auto wWidgetOf<P>::windowProc(HWND, UINT message, WPARAM, L
   return {};
 }
 
-auto CALLBACK widgetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-  auto peer = nativePeer(native::object(hwnd));
+auto CALLBACK wNative::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  auto peer = nativeWidget(hwnd);
   if(!peer) return DefWindowProcW(hwnd, message, wParam, lParam);
   auto delivered = pApplication::state().delivered;
   // The pump gave this key-down to the handler already.
   bool seen = delivered && delivered->hwnd == hwnd && delivered->message == message && delivered->wParam == wParam && delivered->lParam == lParam;
+  // A callback may remove the widget and with it the peer.
+  auto controlProc = peer->controlProc;
   if(!Application::quitting() && !seen) {
     if(auto result = peer->windowProc(hwnd, message, wParam, lParam)) return *result;
   }
-  return CallWindowProcW(peer->controlProc, hwnd, message, wParam, lParam);
+  return CallWindowProcW(controlProc, hwnd, message, wParam, lParam);
 }
-
-// One instance per portable peer class a control peer builds on.
-template struct wWidgetOf<pWidget>;
-template struct wWidgetOf<pTableView>;
-template struct wWidgetOf<pTabFrame>;
-template struct wWidgetOf<pHexEdit>;
 
 }

@@ -143,15 +143,39 @@ struct pToolTip {
   Timer timer;
 };
 
-// The native side every widget peer has, whatever its portable peer class:
-// the pump, the shared procedure and the subclass procedure reach it.
+// What the message procedures need of every widget peer, whatever its core
+// class: the native control, the mouse and key handling, and the answers to
+// the notifications a control sends its parent.
 struct wNative {
-  virtual ~wNative() = default;
-  virtual auto doMouseHover() -> void = 0;
-  virtual auto doMouseLeave() -> void = 0;
-  virtual auto doMouseMove(int x, int y) -> void = 0;
-  virtual auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> = 0;
+  explicit wNative(pWidget& peer) : peer(peer) {}
+  virtual ~wNative();
+  wNative(const wNative&) = delete;
+  auto operator=(const wNative&) -> wNative& = delete;
 
+  virtual auto doMouseHover() -> void;
+  virtual auto doMouseLeave() -> void { widget().doMouseLeave(); }
+  virtual auto doMouseMove(int x, int y) -> void { widget().doMouseMove({float(x), float(y)}); }
+  virtual auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT>;
+  // WM_COMMAND, WM_HSCROLL or WM_VSCROLL from the control, with the
+  // notification or request code; no answer leaves it to the parent.
+  virtual auto command(WORD) -> std::optional<LRESULT> { return {}; }
+  virtual auto scroll(WORD) -> std::optional<LRESULT> { return {}; }
+  // WM_CTLCOLOR*: the control's own colours, and its brush as the answer.
+  virtual auto color(HDC) -> std::optional<LRESULT> { return {}; }
+  static auto CALLBACK staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
+
+  auto widget() const -> mWidget& { return peer.self(); }
+  // The window controls are placed in: the enclosing tab frame's or the window's.
+  auto parentHandle() const -> HWND;
+  // The base step after a control class made its control (none: a placeholder).
+  auto bind() -> void;
+  auto synchronizeState() -> void;
+  auto release() -> void;
+  auto place(Geometry geometry) -> void;
+  auto applyFont() -> void;
+  auto repaint() -> void { InvalidateRect(hwnd, nullptr, FALSE); }
+
+  pWidget& peer;
   bool placeholder = false;
   WNDPROC controlProc = nullptr;
   HWND hwnd = nullptr;
@@ -159,38 +183,42 @@ struct wNative {
   pToolTip* toolTip = nullptr;
 };
 
-// The native side of a widget's peer; null without one.
-auto nativePeer(const mObject* object) -> wNative*;
-// The subclass procedure of every widget control.
-auto CALLBACK widgetWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
+// The peer of widget class P on a native control: construct makes the
+// control (makeControl) and binds it; the rest is shared.
+template<typename P> struct wControl : P, wNative {
+  template<typename M> explicit wControl(M& reference) : P(reference), wNative(static_cast<pWidget&>(*this)) {}
 
-// A widget peer of the portable class P with its native control: a plain
-// widget, or the base of a control's peer.
-template<typename P> struct wWidgetOf : P, wNative {
-  template<typename M> explicit wWidgetOf(M& reference) : P(reference) {}
-  ~wWidgetOf() override;
-
-  auto construct() -> void override;
-  auto destruct() -> void override;
-  auto focused() const -> bool override;
-  auto setEnabled(bool enabled) -> void override;
-  auto setFocused() -> void override;
-  auto setFont(const Font& font) -> void override;
-  auto setVisible(bool visible) -> void override;
-  auto setGeometry(Geometry geometry) -> void override;
-  auto setToolTip(const molv::string& text) -> void override;
+  auto construct() -> void override { makeControl(); bind(); }
+  // The font and the window handle go with the control, so that a dialog
+  // shown again and again leaks no GDI object and no stale handle is used.
+  auto destruct() -> void override { release(); }
+  auto focused() const -> bool override { return hwnd && (GetFocus() == hwnd || IsChild(hwnd, GetFocus())); }
+  auto setEnabled(bool enabled) -> void override { EnableWindow(hwnd, placeholder ? false : enabled); }
+  auto setFocused() -> void override { SetFocus(hwnd); }
+  auto setFont(const Font&) -> void override { applyFont(); }
+  auto setVisible(bool visible) -> void override { ShowWindow(hwnd, !placeholder && visible ? SW_SHOWNORMAL : SW_HIDE); }
+  auto setGeometry(Geometry geometry) -> void override { place(geometry); P::setGeometry(geometry); }
+  auto setToolTip(const molv::string& text) -> void override {
+    auto old = toolTip;
+    toolTip = text.size() ? new pToolTip(text) : nullptr;
+    delete old;
+  }
   auto handle() const -> uintptr_t override { return (uintptr_t)hwnd; }
+  auto repaint() -> void override { wNative::repaint(); }
 
-  auto doMouseHover() -> void override;
-  auto doMouseLeave() -> void override { this->self().doMouseLeave(); }
-  auto doMouseMove(int x, int y) -> void override { this->self().doMouseMove({float(x), float(y)}); }
-  auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override;
-
-  // The window controls are placed in: the enclosing tab frame's or the window's.
-  auto parentHandle() const -> HWND;
-  auto synchronizeState() -> void;
+  // Makes the native control into hwnd; a bare widget makes none.
+  virtual auto makeControl() -> void {}
+  auto create(const wchar_t* windowClass, DWORD style, DWORD extendedStyle = 0) -> void {
+    hwnd = CreateWindowExW(extendedStyle, windowClass, L"", style, 0, 0, 0, 0, parentHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
 };
 
-using wWidget = wWidgetOf<pWidget>;
+// The peer of a bare widget, and the base the other widget peers share.
+struct wWidget : wControl<pWidget> {
+  using wControl::wControl;
+};
+
+// The widget peer behind a native window's object, null for other windows.
+auto nativeWidget(HWND hwnd) -> wNative*;
 
 }

@@ -12,10 +12,9 @@
 #include <halvex/windows/metrics.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
-#include "gui-support.hpp"
+#include "gui.hpp"
 
 using namespace halvex;
-using namespace guitest;
 
 namespace {
 
@@ -62,6 +61,11 @@ TestBackend testBackend;
 struct WindowsBackend : ::testing::Test {
   static void SetUpTestSuite() { setBackend(&testBackend); }
 };
+
+using gui::pumpUntil;
+using gui::pumpFor;
+using gui::tap;
+using gui::bring;
 
 auto widgetPeer(const Widget& widget) -> CountingWidget* { return (CountingWidget*)widget->peer(); }
 
@@ -259,18 +263,7 @@ TEST_F(WindowsBackend, BackgroundColourIsPainted) {
   SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
   pumpFor(200);
-  POINT p{60, 40};
-  ClientToScreen(hwnd, &p);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 1, 1);
-  auto old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, 1, 1, screen, p.x, p.y, SRCCOPY);
-  COLORREF pixel = GetPixel(memory, 0, 0);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  COLORREF pixel = gui::pixel(hwnd, 60, 40);
   EXPECT_EQ(pixel, RGB(255, 0, 0));
 
   // Black with only alpha set still makes a brush; colour 0 removes it.

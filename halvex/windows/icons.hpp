@@ -1,6 +1,6 @@
 #pragma once
 
-// Icons as GDI bitmaps. Windows builds only.
+// Icons as GDI bitmaps for image lists and row drawing. Windows builds only.
 
 #include <windows.h>
 

@@ -1,6 +1,5 @@
-// The control peers of the Windows backend on real windows: the table view,
-// the tab frame, the hex edit and the system dialogs, driven by real
-// messages and injected input.
+// The table view, the tab frame, the hex edit and the system dialogs of the
+// Windows backend on real windows, driven by real messages and injected input.
 
 #include <gtest/gtest.h>
 
@@ -12,20 +11,20 @@
 #include <vector>
 
 #include <halvex/windows/backend.hpp>
-#include <halvex/windows/bitmap.hpp>
+#include <halvex/windows/icons.hpp>
 #include <halvex/windows/dialogs-windows.hpp>
 #include <halvex/windows/hex-edit-windows.hpp>
 #include <halvex/windows/tab-frame-windows.hpp>
 #include <halvex/windows/table-view-windows.hpp>
 
-#include "gui-support.hpp"
+#include "gui.hpp"
 
 using namespace halvex;
-using namespace guitest;
+using namespace gui;
 
 namespace {
 
-struct WindowsControls : ::testing::Test {
+struct WindowsViews : ::testing::Test {
   static void SetUpTestSuite() { setBackend(&windowsBackend()); }
 };
 
@@ -77,24 +76,16 @@ struct TableWindow {
 };
 
 // The colour on the screen at a point of a window.
-auto screenPixel(HWND hwnd, POINT point) -> COLORREF {
-  ClientToScreen(hwnd, &point);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 1, 1);
-  auto old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, 1, 1, screen, point.x, point.y, SRCCOPY);
-  COLORREF color = GetPixel(memory, 0, 0);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return color;
+auto screenPixel(HWND hwnd, POINT point) -> COLORREF { return pixel(hwnd, point.x, point.y); }
+
+// Left clicks in a row at a point of a window's client area.
+auto clickAt(HWND hwnd, POINT point, int count = 1) -> void {
+  for(int n = 0; n < count; n++) click(hwnd, point.x, point.y);
 }
 
 }
 
-TEST_F(WindowsControls, TableViewColumnsShareTheWidthLeft) {
+TEST_F(WindowsViews, TableViewColumnsShareTheWidthLeft) {
   TableWindow w;
   // No rows: no vertical scroll bar, so 304 - 4 is available.
   w.table.append(column(true, 50));
@@ -124,7 +115,7 @@ TEST_F(WindowsControls, TableViewColumnsShareTheWidthLeft) {
   EXPECT_EQ(columnWidth(w.table, 1), 250);
 }
 
-TEST_F(WindowsControls, TableViewMeasuresHeadersAndCells) {
+TEST_F(WindowsViews, TableViewMeasuresHeadersAndCells) {
   TableWindow w;
   auto font = w.table->font(true);
   auto header = column(false);
@@ -153,7 +144,7 @@ TEST_F(WindowsControls, TableViewMeasuresHeadersAndCells) {
   EXPECT_EQ(columnWidth(w.table, 0), 6 + 18 + 18 + textWidth(font, "Checked"));
 }
 
-TEST_F(WindowsControls, TableViewAnswersEachDrawStage) {
+TEST_F(WindowsViews, TableViewAnswersEachDrawStage) {
   TableWindow w;
   w.table.append(column(true));
   w.table.append(row({"x"}));
@@ -181,7 +172,7 @@ TEST_F(WindowsControls, TableViewAnswersEachDrawStage) {
   ReleaseDC(w.hwnd(), dc);
 }
 
-TEST_F(WindowsControls, TableViewPaintsRowsFromTheModel) {
+TEST_F(WindowsViews, TableViewPaintsRowsFromTheModel) {
   TableWindow w;
   w.table->setBordered(true).setBackgroundColor({0, 0, 255});
   w.table.append(column(false, 100));
@@ -244,7 +235,7 @@ TEST_F(WindowsControls, TableViewPaintsRowsFromTheModel) {
   EXPECT_EQ(screenPixel(w.hwnd(), {label.right - 1, p.y - 3}), RGB(0xc0, 0xc0, 0xc0));
 }
 
-TEST_F(WindowsControls, TableViewAlignsTextByTheThresholds) {
+TEST_F(WindowsViews, TableViewAlignsTextByTheThresholds) {
   TableWindow w;
   w.table.append(column(false, 240));
   struct Case { Alignment alignment; const char* where; } cases[] = {
@@ -280,7 +271,7 @@ TEST_F(WindowsControls, TableViewAlignsTextByTheThresholds) {
   }
 }
 
-TEST_F(WindowsControls, TableViewClicksToggleOnceAndReturnActivates) {
+TEST_F(WindowsViews, TableViewClicksToggleOnceAndReturnActivates) {
   TableWindow w;
   w.table.append(column(false, 120));
   w.table.append(column(true));
@@ -296,11 +287,11 @@ TEST_F(WindowsControls, TableViewClicksToggleOnceAndReturnActivates) {
   w.table->onActivate([&](TableViewCell cell) { activated.push_back(cell ? cell->text().data() : "(none)"); });
   bring(w.window);
 
-  click(w.hwnd(), w.cellCentre(0, 0));
+  clickAt(w.hwnd(), w.cellCentre(0, 0));
   ASSERT_TRUE(pumpUntil([&] { return toggles == 1; }));
   EXPECT_TRUE(first->cell(0)->checked());
   Sleep(600);  // past the double-click time: the next two clicks are a pair
-  click(w.hwnd(), w.cellCentre(0, 0), 2);
+  clickAt(w.hwnd(), w.cellCentre(0, 0), 2);
   pumpFor(300);
   EXPECT_EQ(toggles, 2) << "a double click toggles once";
   EXPECT_FALSE(first->cell(0)->checked());
@@ -327,7 +318,7 @@ TEST_F(WindowsControls, TableViewClicksToggleOnceAndReturnActivates) {
   EXPECT_TRUE(activated.empty());
 }
 
-TEST_F(WindowsControls, TableViewHeaderClicksSortAndRightClicksAskForAMenu) {
+TEST_F(WindowsViews, TableViewHeaderClicksSortAndRightClicksAskForAMenu) {
   TableWindow w;
   w.table->setHeaderVisible(true).setSortable(true);
   auto name = column(false, 120);
@@ -343,7 +334,7 @@ TEST_F(WindowsControls, TableViewHeaderClicksSortAndRightClicksAskForAMenu) {
   HWND header = (HWND)SendMessageW(w.hwnd(), LVM_GETHEADER, 0, 0);
   RECT entry{};
   SendMessageW(header, HDM_GETITEMRECT, 0, (LPARAM)&entry);
-  click(header, {(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2});
+  click(header, (entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
   ASSERT_TRUE(pumpUntil([&] { return !sorted.empty(); }));
   EXPECT_EQ(sorted, std::vector<std::string>{"Name"});
 
@@ -360,7 +351,7 @@ TEST_F(WindowsControls, TableViewHeaderClicksSortAndRightClicksAskForAMenu) {
   EXPECT_EQ(menus, 1);
 }
 
-TEST_F(WindowsControls, TableViewDeferredWorkIsPerTableAndSurvivesRemoval) {
+TEST_F(WindowsViews, TableViewDeferredWorkIsPerTableAndSurvivesRemoval) {
   Window window;
   FixedLayout layout;
   TableView left, right, gone;
@@ -436,7 +427,7 @@ auto placed(HWND hwnd) -> RECT {
 
 }
 
-TEST_F(WindowsControls, TabFrameShowsOnlyTheSelectedTabsContent) {
+TEST_F(WindowsViews, TabFrameShowsOnlyTheSelectedTabsContent) {
   Window window;
   TabFrame tabs;
   TabFrameItem first, second;
@@ -475,7 +466,7 @@ TEST_F(WindowsControls, TabFrameShowsOnlyTheSelectedTabsContent) {
   bring(window);
   RECT tab{};
   SendMessageW(control, TCM_GETITEMRECT, 1, (LPARAM)&tab);
-  click(control, {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+  click(control, (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
   ASSERT_TRUE(pumpUntil([&] { return changes > 0; }));
   pumpFor(100);
   EXPECT_EQ(changes, 1);
@@ -500,7 +491,7 @@ TEST_F(WindowsControls, TabFrameShowsOnlyTheSelectedTabsContent) {
   EXPECT_EQ(tabImage(control, 2), 2);
 }
 
-TEST_F(WindowsControls, TabFrameAttachedLaterGetsItsTextsAndSelection) {
+TEST_F(WindowsViews, TabFrameAttachedLaterGetsItsTextsAndSelection) {
   TabFrame tabs;
   TabFrameItem first, second;
   TableView a, b;
@@ -568,7 +559,7 @@ struct HexWindow {
 
 }
 
-TEST_F(WindowsControls, HexEditShowsRowsAndOvertypesDigits) {
+TEST_F(WindowsViews, HexEditShowsRowsAndOvertypesDigits) {
   HexWindow w(0x100);
   auto text = w.text();
   EXPECT_EQ(text.find(L'\r'), 75u);
@@ -620,7 +611,7 @@ TEST_F(WindowsControls, HexEditShowsRowsAndOvertypesDigits) {
   EXPECT_EQ(w.caret(), 10u + 3 * 8 - 1);
 }
 
-TEST_F(WindowsControls, HexEditScrollsByRowsWithinTheRange) {
+TEST_F(WindowsViews, HexEditScrollsByRowsWithinTheRange) {
   HexWindow w(0x1000);
   int low = 0, high = 0;
   GetScrollRange(w.peer()->scrollBar, SB_CTL, &low, &high);
@@ -721,7 +712,7 @@ struct Driver {
 
 }
 
-TEST_F(WindowsControls, FileDialogsPassTheirFlagsAndFilters) {
+TEST_F(WindowsViews, FileDialogsPassTheirFlagsAndFilters) {
   auto& calls = native::dialogCalls();
   auto saved = calls;
   calls.save = [](OPENFILENAMEW* request) -> BOOL { return record(request, true); };
@@ -751,7 +742,7 @@ TEST_F(WindowsControls, FileDialogsPassTheirFlagsAndFilters) {
   calls = saved;
 }
 
-TEST_F(WindowsControls, NativeDialogsAnswerTheDriver) {
+TEST_F(WindowsViews, NativeDialogsAnswerTheDriver) {
   // A message box: the driver reads its caption and answers Yes.
   std::wstring caption;
   Driver yes([&](HWND dialog) {

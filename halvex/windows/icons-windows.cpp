@@ -1,4 +1,4 @@
-#include <halvex/windows/bitmap.hpp>
+#include <halvex/windows/icons.hpp>
 
 #include <cstring>
 
