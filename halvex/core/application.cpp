@@ -61,6 +61,14 @@ auto BrowserWindow::directory() -> molv::string {
   return backend().browseFolder(state.title, state.path, state.parent);
 }
 
+auto BrowserWindow::open() -> molv::string {
+  return backend().browseFile(false, state.title, state.path, state.filters, state.parent);
+}
+
+auto BrowserWindow::save() -> molv::string {
+  return backend().browseFile(true, state.title, state.path, state.filters, state.parent);
+}
+
 auto BrowserWindow::setParent(const Window& parent) -> BrowserWindow& {
   state.parent = parent.data() ? parent->handle() : 0;
   return *this;

@@ -88,9 +88,11 @@ auto dpiFactor(float dpi) -> double;
 auto scaleX(float length) -> float;
 auto scaleY(float length) -> float;
 
-// The native folder chooser.
+// The native folder chooser and open and save dialogs.
 struct BrowserWindow {
   auto directory() -> molv::string;
+  auto open() -> molv::string;
+  auto save() -> molv::string;
   auto setFilters(const molv::vector<molv::string>& filters) -> BrowserWindow& { state.filters = filters; return *this; }
   auto setParent(const Window& parent) -> BrowserWindow&;
   auto setPath(const molv::string& path) -> BrowserWindow& { state.path = path; return *this; }

@@ -143,23 +143,32 @@ auto mHexEdit::setBackgroundColor(Color color) -> mHexEdit& {
   return *this;
 }
 
+// Every row computation divides by the columns: 0 is refused.
 auto mHexEdit::setColumns(uint32_t columns) -> mHexEdit& {
+  if(!columns) return *this;
   state.columns = columns;
-  return update();
+  return rescroll();
 }
 
 auto mHexEdit::setLength(uint32_t length) -> mHexEdit& {
   state.length = length;
-  if(auto peer = peerAs<pHexEdit>(); peer && state.columns) {
-    peer->setScroll(state.address / state.columns, scrollMaximum());
-    peer->update();
-  }
-  return *this;
+  return rescroll();
 }
 
 auto mHexEdit::setRows(uint32_t rows) -> mHexEdit& {
   state.rows = rows;
-  return update();
+  return rescroll();
+}
+
+// The first row shown starts on a row boundary and the range fits the new shape.
+auto mHexEdit::rescroll() -> mHexEdit& {
+  if(!state.columns) return update();
+  state.address -= state.address % state.columns;
+  if(auto peer = peerAs<pHexEdit>()) {
+    peer->setScroll(state.address / state.columns, scrollMaximum());
+    peer->update();
+  }
+  return *this;
 }
 
 auto mHexEdit::update() -> mHexEdit& {

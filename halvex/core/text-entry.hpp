@@ -81,6 +81,7 @@ struct mHexEdit : mWidget {
   auto rows() const -> uint32_t { return state.rows; }
   auto setAddress(uint32_t address) -> mHexEdit&;
   auto setBackgroundColor(Color color = {}) -> mHexEdit&;
+  // Refuses 0; realigns the address to a row and recomputes the scroll range.
   auto setColumns(uint32_t columns) -> mHexEdit&;
   auto setForegroundColor(Color color = {}) -> mHexEdit& { state.foregroundColor = color; return *this; }
   auto setLength(uint32_t length) -> mHexEdit&;
@@ -105,6 +106,9 @@ struct mHexEdit : mWidget {
     molv::function<void(uint32_t, uint8_t)> onWrite;
     uint32_t rows = 0;
   } state;
+
+private:
+  auto rescroll() -> mHexEdit&;
 };
 
 struct pLineEdit : pWidget {

@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <halvex/windows/control-peers.hpp>
+#include <halvex/windows/dialogs-windows.hpp>
+#include <halvex/windows/hex-edit-windows.hpp>
 #include <halvex/windows/metrics.hpp>
+#include <halvex/windows/tab-frame-windows.hpp>
+#include <halvex/windows/table-view-windows.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
 namespace halvex {
@@ -260,6 +264,13 @@ struct WindowsBackend : Backend {
   auto create(mTextEdit& object) -> pTextEdit* override { return new wTextEdit(object); }
   auto create(mComboButton& object) -> pComboButton* override { return new wComboButton(object); }
   auto create(mComboButtonItem& object) -> pComboButtonItem* override { return new wComboButtonItem(object); }
+  auto create(mTableView& object) -> pTableView* override { return new wTableView(object); }
+  auto create(mTableViewColumn& object) -> pTableViewColumn* override { return new wTableViewColumn(object); }
+  auto create(mTableViewItem& object) -> pTableViewItem* override { return new wTableViewItem(object); }
+  auto create(mTableViewCell& object) -> pTableViewCell* override { return new wTableViewCell(object); }
+  auto create(mTabFrame& object) -> pTabFrame* override { return new wTabFrame(object); }
+  auto create(mTabFrameItem& object) -> pTabFrameItem* override { return new wTabFrameItem(object); }
+  auto create(mHexEdit& object) -> pHexEdit* override { return new wHexEdit(object); }
   using Backend::create;
   auto nativeMenu() -> NativeMenu& override { return windowsNativeMenu(); }
 
@@ -310,22 +321,14 @@ struct WindowsBackend : Backend {
   }
   auto measure(const Font& font, const molv::string& text) const -> Size override { return native::fontSize(font, text); }
 
-  // Owned by the parent window, which the box disables while it is up.
-  // A question defaults to No; an error stays on top.
+  auto browseFolder(const molv::string& title, const molv::string& path, uintptr_t parent) -> molv::string override {
+    return native::browseFolder(title, path, parent);
+  }
+  auto browseFile(bool save, const molv::string& title, const molv::string& path, const molv::vector<molv::string>& filters, uintptr_t parent) -> molv::string override {
+    return native::browseFile(save, title, path, filters, parent);
+  }
   auto message(uint32_t icon, uint32_t buttons, const molv::string& title, const molv::string& text, uintptr_t parent) -> uint32_t override {
-    using Buttons = MessageWindow::Buttons;
-    using Response = MessageWindow::Response;
-    static const UINT icons[] = {MB_ICONERROR | MB_TOPMOST, MB_ICONINFORMATION, MB_ICONQUESTION | MB_DEFBUTTON2, MB_ICONWARNING};
-    static const UINT kinds[] = {MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL};
-    UINT type = (icon < 4 ? icons[icon] : 0) | (buttons < 4 ? kinds[buttons] : MB_OK);
-    switch(MessageBoxW((HWND)parent, native::utf16(text).c_str(), native::utf16(title).c_str(), type)) {
-    case IDOK: return uint32_t(Response::Ok);
-    case IDYES: return uint32_t(Response::Yes);
-    case IDNO: return uint32_t(Response::No);
-    case IDCANCEL: return uint32_t(Response::Cancel);
-    }
-    // A box that could not be shown answers no.
-    return uint32_t(buttons == uint32_t(Buttons::YesNo) ? Response::No : Response::Cancel);
+    return native::message(icon, buttons, title, text, parent);
   }
 };
 

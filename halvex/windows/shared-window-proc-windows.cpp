@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <halvex/windows/metrics.hpp>
+#include <halvex/windows/tab-frame-windows.hpp>
+#include <halvex/windows/table-view-windows.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
 namespace halvex {
@@ -82,6 +84,30 @@ auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wPara
     }
     break;
   }
+  case WM_NOTIFY: {
+    auto header = (NMHDR*)lParam;
+    auto control = native::object(header->hwndFrom);
+    auto view = dynamic_cast<mTableView*>(control);
+    if(auto table = view ? tableViewPeer(*view) : nullptr) {
+      // Clicks, the header and the context menu count only for a table view
+      // placed in the window itself, not on a tab.
+      bool top = object == window;
+      switch(header->code) {
+      case LVN_ITEMACTIVATE: table->onActivate(header); break;
+      case LVN_ITEMCHANGED: if(((NMLISTVIEW*)lParam)->uChanged & LVIF_STATE) table->onChange(); break;
+      case NM_CUSTOMDRAW: return table->onCustomDraw((NMLVCUSTOMDRAW*)lParam);
+      case LVN_COLUMNCLICK: if(top) table->onSort((NMLISTVIEW*)lParam); break;
+      case NM_CLICK: if(top) table->hitTestCell((NMITEMACTIVATE*)lParam); break;
+      case NM_RCLICK: if(top) table->table().doContext(); break;
+      }
+    } else if(auto tabs = dynamic_cast<mTabFrame*>(control); tabs && tabs->peer() && header->code == TCN_SELCHANGE) {
+      ((wTabFrame*)tabs->peer())->onChange();
+    }
+    break;
+  }
+  case WM_APP + 1: case WM_APP + 2: case WM_APP + 3:
+    wTableView::dispatch(message, lParam);
+    break;
   case WM_MOUSEMOVE: case WM_MOUSELEAVE: case WM_MOUSEHOVER: {
     Descendants d{hwnd, {}, message};
     GetCursorPos(&d.point);

@@ -341,6 +341,8 @@ auto epsonInputs() -> std::vector<Bytes> {
       spread.push_back(uint8_t(state[offset] ^ 0x81));
     }
     return {Bytes{}, spread};
+  }
+
   // For each model: a state at power-on and one after the game ran a while.
   auto gameBoyStates() -> std::vector<Bytes> {
     std::vector<Bytes> result;

@@ -87,8 +87,12 @@ TEST_F(ChipBoards, SufamiTurboSlotsEachTakeTheirOwnCartridge) {
     // Slot A's ROM at 20:8000, slot B's at 40:0000; an empty slot is open bus.
     EXPECT_EQ(slot(0x208000) != 0, item.a);
     EXPECT_EQ(slot(0x400000) != 0, item.b);
-    if(item.a) EXPECT_EQ(SuperFamicom::sufamiturboA.rom.data()[0], pattern(0x40000, 4)[0]);
-    if(item.b) EXPECT_EQ(SuperFamicom::sufamiturboB.ram.data()[1], pattern(0x2000, 6)[1]);
+    if(item.a) {
+      EXPECT_EQ(SuperFamicom::sufamiturboA.rom.data()[0], pattern(0x40000, 4)[0]);
+    }
+    if(item.b) {
+      EXPECT_EQ(SuperFamicom::sufamiturboB.ram.data()[1], pattern(0x2000, 6)[1]);
+    }
     std::string title = cartridge.title().data();
     EXPECT_EQ(title, item.a && item.b ? "Slot A + Slot B" : item.a ? "Slot A" : "Slot B");
     // Only a slot with battery RAM writes it, under its own path id.
