@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include <halvex/windows/control-peers.hpp>
+#include <halvex/windows/icons.hpp>
 #include <halvex/windows/metrics.hpp>
 
 namespace halvex {
@@ -67,8 +68,7 @@ auto drawButton(HWND hwnd, const PAINTSTRUCT& ps, const ButtonFace& face) -> voi
   }
 
   if(icon) {
-    molv::image copy = face.icon;
-    HBITMAP bitmap = createBitmap(copy);
+    HBITMAP bitmap = native::createBitmap(face.icon);
     HDC memory = CreateCompatibleDC(dc);
     auto old = SelectObject(memory, bitmap);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, BYTE(IsWindowEnabled(hwnd) ? 255 : 128), AC_SRC_ALPHA};

@@ -11,10 +11,6 @@
 
 namespace halvex {
 
-// A 32-bit top-down DIB section of the image with premultiplied colours.
-// The image is changed (callers pass a copy); the caller deletes the bitmap.
-auto createBitmap(molv::image& image) -> HBITMAP;
-
 // The menu functions behind the portable menu building.
 auto windowsNativeMenu() -> NativeMenu&;
 

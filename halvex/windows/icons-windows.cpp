@@ -5,6 +5,8 @@
 namespace halvex::native {
 
 auto createBitmap(molv::image icon) -> HBITMAP {
+  // An image without an alpha channel is opaque, not transparent.
+  const bool opaque = icon.alpha().depth == 0;
   icon.transform(false, 32, 0xff000000, 0x00ff0000, 0x0000ff00, 0x000000ff);
   if(!icon.data() || !icon.width() || !icon.height()) return nullptr;
   BITMAPINFO info{};
@@ -23,7 +25,7 @@ auto createBitmap(molv::image icon) -> HBITMAP {
   for(uint64_t n = 0; n < count; n++) {
     uint32_t pixel;
     std::memcpy(&pixel, source + n * 4, 4);
-    uint32_t a = pixel >> 24;
+    uint32_t a = opaque ? 0xff : pixel >> 24;
     uint32_t r = (pixel >> 16 & 0xff) * a / 255, g = (pixel >> 8 & 0xff) * a / 255, b = (pixel & 0xff) * a / 255;
     target[n] = a << 24 | r << 16 | g << 8 | b;
   }

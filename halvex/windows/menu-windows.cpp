@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <halvex/windows/control-peers.hpp>
+#include <halvex/windows/icons.hpp>
 
 namespace halvex {
 
@@ -63,7 +64,7 @@ struct WindowsMenus : NativeMenu {
     auto channel = [&](const molv::image::channel& c, uint8_t value) { return molv::image::normalize(value, 8, c.depth) << c.shift; };
     image.alphaBlend(channel(image.red(), GetRValue(menu)) | channel(image.green(), GetGValue(menu)) | channel(image.blue(), GetBValue(menu)));
     image.scale(GetSystemMetrics(SM_CXMENUCHECK), GetSystemMetrics(SM_CYMENUCHECK), true);
-    return (uintptr_t)halvex::createBitmap(image);
+    return (uintptr_t)native::createBitmap(image);
   }
   auto destroyBitmap(uintptr_t bitmap) -> void override { DeleteObject((HBITMAP)bitmap); }
 };
