@@ -40,9 +40,13 @@ static void allocate_memories(GB_machine* gb) {
   gb->vram_size = vram;
 }
 
+// The rewind ring takes and restores whole machines through the state format.
+static const GB_state_codec state_codec = {GB_state_size, GB_state_to_bytes, GB_state_from_bytes};
+
 void GB_machine_setup(GB_machine* gb, uint32_t model) {
   memset((void*)gb, 0, sizeof *gb);
   gb->model = model;
+  gb->history_codec = &state_codec;
   allocate_memories(gb);
   gb->cart_kind = &GB_cartridge_kinds[0];
   gb->clock_scale = 1.0;

@@ -174,8 +174,8 @@ static void sanitize(const GB_machine* gb, GB_machine* s) {
   s->oam_dma_target %= 160;
   if(s->oam_glitch_row > 0xA0 && s->oam_glitch_row != 0xFF) s->oam_glitch_row = 0xFF;
   if(s->cart_ram_bank > 0x0F && !(gb->cart_kind && gb->cart_kind->has_clock)) s->cart_ram_bank &= 0x0F;
-  // Camera hook: the sensor's registers travel in the MBC section
-  // (camera_regs); whatever of them indexes memory is brought into range here.
+  // The camera's registers travel in the MBC section (camera_regs); the
+  // sensor brings them into range once the record is in place.
 
   // A frame with the LCD off is one wait of 70,224 dots.
   s->display_ticks = clamp32(s->display_ticks, -0x40000, 0x40000);
@@ -268,6 +268,7 @@ static int load_state(GB_machine* gb, const uint8_t* buffer, size_t length, bool
     // The noise period follows NR43, saved with the registers.
     GB_sound_write(gb, GB_IO_NR43, gb->io_bytes[GB_IO_NR43]);
     GB_mapper_refresh_banks(gb);
+    GB_camera_state_loaded(gb);
     *cut = false;
     result = 0;
   } while(false);

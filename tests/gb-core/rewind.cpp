@@ -279,6 +279,26 @@ TEST_F(GBRewindMachine, StepsBackFrameByFrame) {
   EXPECT_FALSE(GB_history_step_back(rig.get()));
 }
 
+// Without a stand-in the ring records through the save-state format itself.
+TEST(GBRewindStates, TheMachineRecordsThroughItsStateFormat) {
+  Rig rig{GB_MODEL_DMG_B, cartridge(0x00, 0x00, 0x8000, {0x21, 0x00, 0xC0, 0x34, 0x18, 0xFD})};
+  ASSERT_NE(rig->history_codec, nullptr);
+  GB_history_length_set(rig.get(), 10);
+  std::vector<std::vector<uint8_t>> kept;
+  for(int n = 0; n < 3; n++) {
+    GB_run_until_vblank(rig.get());
+    std::vector<uint8_t> state(GB_state_size(rig.get()));
+    GB_state_to_bytes(rig.get(), state.data());
+    kept.push_back(state);
+  }
+  for(int n = 2; n >= 0; n--) {
+    ASSERT_TRUE(GB_history_step_back(rig.get())) << n;
+    std::vector<uint8_t> state(GB_state_size(rig.get()));
+    GB_state_to_bytes(rig.get(), state.data());
+    EXPECT_EQ(state, kept[n]) << n;
+  }
+}
+
 TEST_F(GBRewindMachine, ACartridgeLoadOrModelChangeDropsTheHistory) {
   struct Case {
     const char* what;
