@@ -4,6 +4,8 @@
 #include <frontend/program/builtin-hotkeys.hpp>
 #include <frontend/settings/settings.hpp>
 
+using molv::string;
+
 auto Program::create() -> void {
   Emulator::platform = this;
   ui().createMainWindow();
@@ -17,7 +19,17 @@ auto Program::create() -> void {
   updateVideoDriver();
   updateAudioDriver();
   updateInputDriver();
-  if(gameQueue.size()) openGame();
+  if(gameQueue.size()) {
+    string entry = gameQueue[0];
+    openGame();
+    // A game named on the command line that cannot be used says so, rather
+    // than leaving an empty window without a reason.
+    if(emulator && !emulator->loaded() && !_openCancelled) {
+      auto split = entry.find(";");
+      string location = split ? molv::slice(entry, int32_t(*split + 1)) : entry;
+      ui().showError(string{translate("Common.Failure"), ": ", location}, translate("Common.Error"));
+    }
+  }
   if(startFullScreen && emulator && emulator->loaded()) toggleVideoFullScreen();
   if(resetDrivers) ui().showDriverSettings();
 }

@@ -141,6 +141,7 @@ struct Busy {
 
 auto Program::openGame() -> void {
   Busy busy(_busy);
+  _openCancelled = false;
   closeGame();
   if(!emulator) return gameQueue.reset();
   pushCoreOptions();
@@ -161,6 +162,7 @@ auto Program::openGame() -> void {
     }
     lock--;
     if(!run) {
+      _openCancelled = true;
       emulator->unload();
       showMessage(translate("Game.GameOpeningCancelled"));
       return;

@@ -242,6 +242,7 @@ private:
   SnowField _snow;
   uint32_t _hush = 0;  // the undo and redo saves show no message
   uint32_t _busy = 0;  // opens, closes and loads under way
+  bool _openCancelled = false;  // the user declined the last open
   molv::string _statusLeft, _statusRight;
   // The driver's value when the setting is not among the offered ones.
   template<typename T> static auto offered(T& setting, const molv::vector<T>& list, const T& current) -> void;
