@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 
+#include <frontend/settings/settings.hpp>
 #include <halvex/windows/windows-peers.hpp>
 #include <shellkit/localisation.hpp>
 #include <shellkit/message-box.hpp>
@@ -30,6 +31,8 @@ auto text(const molv::string& value) -> std::string { return std::string(value.d
 
 auto Presentation::createMainWindow() -> void {
   registerViewport();
+  // The "Mute Audio" item's state, until the menus come.
+  if(settings.audio.mute) program.mute |= 2;
   window.setTitle(Program::ProductIdentity);
   window.append(statusBar);
   window->setGeometry({128, 128, 512, 448});

@@ -129,6 +129,11 @@ struct ShellRecorder : RecordingShell {
   auto hideMainWindow() -> void override { hides++; }
   auto exit() -> void override { exits++; }
   auto viewport() -> uintptr_t override { return 0x1234; }
+  auto createMainWindow() -> void override { windows++; }
+  auto showWarning(const molv::string& text, const molv::string& caption) -> void override {
+    warnings.push_back(std::string(caption.data()) + ": " + text.data());
+  }
+  auto showDriverSettings() -> void override { driverPanels++; }
   auto audioOutput(const double* samples) -> void override { sound.push_back({samples[0], samples[1]}); }
 
   uint64_t clock = 1000;
@@ -136,8 +141,8 @@ struct ShellRecorder : RecordingShell {
   bool focus = true, active = true, pseudo = false;
   RunMode mode = RunMode::Normal;
   molv::string multiplier = "1.0";
-  uint32_t hides = 0, exits = 0;
-  std::vector<std::string> lefts, rights;
+  uint32_t hides = 0, exits = 0, windows = 0, driverPanels = 0;
+  std::vector<std::string> lefts, rights, warnings;
 };
 
 struct ProgramShellFixture : ProgramCore {
@@ -160,6 +165,7 @@ struct ProgramShellFixture : ProgramCore {
     program.runner.frameAdvanceLock = false;
     program.statusMessage = {};
     program.statusTime = 0;
+    program.startFullScreen = program.resetDrivers = false;
     inputManager.host = &program.inputHost;
   }
   void TearDown() override {
