@@ -21,6 +21,9 @@ struct DriverShell : ProgramShell {
   auto videoRelease() -> void override { program.video->release(); }
   auto videoOutput(uint32_t width, uint32_t height) -> void override { program.video->output(width, height); }
   auto videoFormat() -> molv::string override { return program.video->format(); }
+  // The output modes' sizes from the scaling maths.
+  auto outputSize(const molv::string& mode, uint32_t viewportWidth, uint32_t viewportHeight, uint32_t frameWidth,
+                  uint32_t frameHeight, uint32_t& width, uint32_t& height) -> void override;
   auto blankVideo() -> void override { program.video->clear(); }
   auto inputFrame() -> void override;
   auto inputValue(uint32_t port, uint32_t device, uint32_t input) -> int16_t override;

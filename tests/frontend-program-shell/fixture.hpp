@@ -30,13 +30,24 @@ struct FakeVideoDriver : kestrin::VideoDriver {
   auto hasContext() -> bool override { return true; }
   auto hasExclusive() -> bool override { return true; }
   auto hasFormats() -> molv::vector<molv::string> override { return {"RGB30", "ARGB24"}; }
+  auto size(uint32_t& width, uint32_t& height) -> void override { width = 1280, height = 960; }
+  auto acquire(uint32_t*& data, uint32_t& pitch, uint32_t width, uint32_t height) -> bool override {
+    buffer.assign(size_t(width) * height, 0);
+    data = buffer.data(), pitch = width * 4;
+    return true;
+  }
+  auto output(uint32_t width, uint32_t height) -> void override { outputs.push_back({width, height}); }
   molv::string name;
+  std::vector<uint32_t> buffer;
+  std::vector<std::pair<uint32_t, uint32_t>> outputs;
 };
 
 struct FakeVideo : kestrin::Video {
   auto construct(const molv::string& name) -> kestrin::VideoDriver* override {
-    return name == "None" ? nullptr : new FakeVideoDriver(*this, name);
+    if(name == "None") return nullptr;
+    return last = new FakeVideoDriver(*this, name);
   }
+  FakeVideoDriver* last = nullptr;
 };
 
 // An audio driver with its own lists; "Broken..." ones never come up.
@@ -52,7 +63,9 @@ struct FakeAudioDriver : kestrin::AudioDriver {
   auto hasDevices() -> molv::vector<molv::string> override { return {"Headphones", "Speakers"}; }
   auto hasFrequencies() -> molv::vector<uint32_t> override { return {44100, 48000, 96000}; }
   auto hasLatencies() -> molv::vector<uint32_t> override { return {20, 40, 60}; }
+  auto output(const double frame[]) -> void override { frames.push_back({frame[0], frame[1]}); }
   molv::string name;
+  std::vector<std::pair<double, double>> frames;
 };
 
 struct FakeAudio : kestrin::Audio {
@@ -81,7 +94,9 @@ struct FakeInputDriver : kestrin::InputDriver {
   auto release() -> bool override { return !(captured = false); }
   auto poll() -> molv::vector<molv::shared_pointer<molv::HID::Device>> override {
     polls++;
-    owner.doChange(joypad, 0, 0, 0, 1);
+    auto& button = (*joypad)[3][0];
+    if(button.value == 0) owner.doChange(joypad, 3, 0, 0, 1);
+    button.value = 1;
     return {joypad};
   }
   auto rumble(uint64_t deviceId, bool enable) -> bool override {
