@@ -31,6 +31,7 @@ auto Program::create() -> void {
     }
   }
   if(startFullScreen && emulator && emulator->loaded()) toggleVideoFullScreen();
+  ui().onMain({&Program::main, this});
   if(resetDrivers) ui().showDriverSettings();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <frontend/program/runner.hpp>
+#include <molv/function.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
@@ -136,6 +137,8 @@ struct ProgramShell : RunnerShell {
   // After a driver change: the shader menu; the panels listing input devices.
   virtual auto videoDriverChanged() -> void {}
   virtual auto inputDriverChanged() -> void {}
+  // The run loop's callback, called on every pass.
+  virtual auto onMain(const molv::function<void()>& callback) -> void { (void)callback; }
   // The settings window on its Drivers panel.
   virtual auto showDriverSettings() -> void {}
   // Ends the run loop; the program's main then finishes.

@@ -43,7 +43,6 @@ auto frontEndMain(const molv::vector<molv::string>& arguments) -> bool {
   program.shell = presentation;
   program.create();
   shellkit::installKeyboardHook(handleBuiltinHotkey);
-  halvex::Application::onMain({&Program::main, &program});
   halvex::Application::run();
 
   // The run loop ended (quit): the windows go before the hook.

@@ -21,6 +21,7 @@ struct Presentation : DriverShell {
   auto focusViewport() -> void override;
   auto hideMainWindow() -> void override;
   auto exit() -> void override;
+  auto onMain(const molv::function<void()>& callback) -> void override { halvex::Application::onMain(callback); }
 
   auto modal() -> bool override;
   auto quitting() -> bool override;

@@ -149,6 +149,7 @@ struct ShellRecorder : RecordingShell {
     warnings.push_back(std::string(caption.data()) + ": " + text.data());
   }
   auto showDriverSettings() -> void override { driverPanels++; }
+  auto onMain(const molv::function<void()>& callback) -> void override { mainLoop = callback; }
   auto audioOutput(const double* samples) -> void override { sound.push_back({samples[0], samples[1]}); }
 
   uint64_t clock = 1000;
@@ -158,6 +159,7 @@ struct ShellRecorder : RecordingShell {
   molv::string multiplier = "1.0";
   uint32_t hides = 0, exits = 0, windows = 0, driverPanels = 0;
   std::vector<std::string> lefts, rights, warnings;
+  molv::function<void()> mainLoop;
 };
 
 struct ProgramShellFixture : ProgramCore {

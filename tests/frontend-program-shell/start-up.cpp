@@ -28,6 +28,11 @@ TEST_F(StartUp, CreateBuildsTheWindowStartsTheDriversAndOpensTheQueuedGame) {
   EXPECT_TRUE(recorder.errors.empty());
   EXPECT_TRUE(recorder.warnings.empty());
   EXPECT_EQ(recorder.driverPanels, 0u);
+  // The run loop's callback is the program's pass: one call runs a frame.
+  ASSERT_TRUE(recorder.mainLoop);
+  EXPECT_FALSE(program.hasFrame);
+  recorder.mainLoop();
+  EXPECT_TRUE(program.hasFrame);
 }
 
 TEST_F(StartUp, FullScreenNeedsAGameAndAFailedCommandLineGameSaysSo) {
