@@ -118,8 +118,12 @@ TEST_F(Opening, CopierHeadersAndSizes) {
     program.games.reset();
     EXPECT_EQ(program.loadSuperFamicom(at("image.sfc")), item.loads);
     EXPECT_EQ(program.games.superFamicom.program.size(), item.program);
-    if(item.size == 0x8200) EXPECT_EQ(program.games.superFamicom.program[0], 0);
-    if(item.size == 0x8000) EXPECT_EQ(program.games.superFamicom.program[0], 0x55);
+    if(item.size == 0x8200) {
+      EXPECT_EQ(program.games.superFamicom.program[0], 0);
+    }
+    if(item.size == 0x8000) {
+      EXPECT_EQ(program.games.superFamicom.program[0], 0x55);
+    }
   }
 }
 
