@@ -184,6 +184,7 @@ struct CPU : Processor::WDC65816, Thread, PPUcounter {
 private:
   auto tick() -> void;
   auto quietTicks(uint32_t clocks) const -> bool;
+  auto advance(uint32_t clocks) -> void;
   [[gnu::noinline]] auto ticks(uint32_t clocks) -> void;
   [[gnu::noinline]] auto stepFully(uint32_t clocks, bool synchronize) -> void;
   auto lineEventDue() const -> bool;

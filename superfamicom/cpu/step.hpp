@@ -72,6 +72,12 @@ template<uint32_t clocks, bool synchronize>
 inline auto CPU::step() -> void {
   static_assert(clocks >= 2 && clocks <= 12 && clocks % 2 == 0);
   if(coprocessors.size() || overclockBudget) [[unlikely]] return stepFully(clocks, synchronize);
+  advance(clocks);
+  if(lineEventDue()) [[unlikely]] lineEvents();
+}
+
+// The beam, the PPU and the SMP move on by the clocks.
+inline auto CPU::advance(uint32_t clocks) -> void {
   if(quietTicks(clocks)) [[likely]] {
     clockCounter += clocks;
     beam.hcounter += clocks;
@@ -80,7 +86,6 @@ inline auto CPU::step() -> void {
   }
   if(auto* ppu = peers->ppu) ppu->clock -= clocks;
   if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;
-  if(lineEventDue()) [[unlikely]] lineEvents();
 }
 
 // The memory refresh or an HDMA start position has been reached.

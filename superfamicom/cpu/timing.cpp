@@ -55,15 +55,7 @@ auto CPU::stepFully(uint32_t clocks, bool synchronize) -> void {
     }
   }
 
-  if(quietTicks(clocks)) {
-    clockCounter += clocks;
-    beam.hcounter += clocks;
-  } else {
-    ticks(clocks);
-  }
-
-  if(auto* ppu = peers->ppu) ppu->clock -= clocks;
-  if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;
+  advance(clocks);
   if(icd) icd->clock -= int64_t(icd->frequency) * clocks;
   if(rvx1) rvx1->clock -= int64_t(rvx1->frequency) * clocks;
 
