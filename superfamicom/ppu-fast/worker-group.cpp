@@ -103,7 +103,9 @@ auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
 
 auto WorkerGroup::chooseHelpers(uint32_t count) -> uint32_t {
   if(helpers.empty()) return 0;
-  bool alone = aloneCost > 0 && sharedCost > 0 && aloneCost <= sharedCost;
+  // Sharing must be clearly quicker: at the same speed the caller alone
+  // spends less processor time and leaves the other cores to a busy machine.
+  bool alone = aloneCost > 0 && sharedCost > 0 && aloneCost <= sharedCost * ShareGain;
   if(count >= MeasuringItems) {
     // Time the group first, then the caller alone, then keep the quicker
     // way with a look at the other one now and then.

@@ -36,6 +36,9 @@ public:
   static constexpr uint32_t MeasuringItems = 64;
   // One large batch in this many runs the way not chosen, to time it anew.
   static constexpr uint32_t ProbeInterval = 32;
+  // Helpers are woken only while shared batches take less than 1 / ShareGain
+  // of the time alone ones take.
+  static constexpr double ShareGain = 1.25;
 
   WorkerGroup() = default;
   ~WorkerGroup();

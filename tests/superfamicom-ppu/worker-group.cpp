@@ -120,4 +120,37 @@ TEST(WorkerGroup, EmptyAndVeryLargeBatches) {
   for(auto& slot : many.slots) ASSERT_EQ(slot.load(), 1u);
 }
 
+// The group times its large batches both ways and keeps the quicker one:
+// items that wait long parallelise and keep the helpers; items that cost
+// next to nothing are done alone, as waking helpers costs more than they do.
+TEST(WorkerGroup, KeepsTheQuickerWayForLargeBatches) {
+  if(WorkerGroup::availableCores() < 2) GTEST_SKIP() << "one core";
+  struct Case {
+    const char* what;
+    WorkerGroup::Task task;
+    bool shared;
+  };
+  const Case cases[] = {
+    {"slow items", [](void*, uint32_t) { std::this_thread::sleep_for(std::chrono::microseconds(200)); }, true},
+    {"trivial items", [](void*, uint32_t) {}, false},
+  };
+  for(auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    WorkerGroup group;
+    group.resize(3);
+    const uint32_t items = WorkerGroup::MeasuringItems;
+    // Both ways timed, then the choice settles; a probe of the other way,
+    // once in ProbeInterval batches, mends a first timing that was off (a
+    // helper not yet started).
+    for(uint32_t n = 0; n < WorkerGroup::ProbeInterval + 8; n++) group.run(items, test.task, nullptr);
+    uint32_t shared = 0;
+    for(uint32_t n = 0; n < 16; n++) {
+      group.run(items, test.task, nullptr);
+      if(group.lastBatch().helpersWoken) shared++;
+    }
+    if(test.shared) EXPECT_GE(shared, 14u);
+    else EXPECT_LE(shared, 2u);
+  }
+}
+
 }
