@@ -6,6 +6,12 @@ services_dir=$(mktemp -d "${TMPDIR:-/tmp}/tarquil-services.XXXXXX")
 services_pids=()
 
 services_start() {
+  services_start_display
+  services_start_sound
+}
+
+# A virtual display when none is set.
+services_start_display() {
   if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     exec 9>"$services_dir/display"
     Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -20,6 +26,10 @@ services_start() {
       export DISPLAY=":$(head -n1 "$services_dir/display")"
     fi
   fi
+}
+
+# A PulseAudio server with a null sink when no server is named.
+services_start_sound() {
   if [ -z "${PULSE_SERVER:-}" ] && command -v pulseaudio >/dev/null; then
     mkdir -p "$services_dir/pulse/home" "$services_dir/pulse/run"
     chmod 700 "$services_dir/pulse/run"

@@ -15,11 +15,8 @@ constexpr uint64_t MaximumMovieSize = uint64_t(256) << 20;
 }
 
 auto Program::inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t {
-  bool focused = ui().focused();
-  if(focused || !settings.audio.muteUnfocused) mute &= ~4u;
-  else mute |= 4u;
   int16_t value = 0;
-  if(focused || settings.input.defocus == "Allow") value = ui().inputValue(port, device, input);
+  if(focused() || settings.input.defocus == "Allow") value = ui().inputValue(port, device, input);
 
   if(movie.mode == 2) {
     movie.log.append(uint16_t(value));

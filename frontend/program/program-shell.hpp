@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <frontend/program/runner.hpp>
+#include <molv/function.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
@@ -107,4 +108,39 @@ struct ProgramShell : RunnerShell {
 
   // The sound driver: one frame of two samples.
   virtual auto audioOutput(const double* samples) -> void { (void)samples; }
+
+  // The status texts are the program's own.
+  auto updateStatus() -> void override;
+  // A monotonic clock in milliseconds.
+  virtual auto milliseconds() -> uint64_t { return 0; }
+  // The status bar's left (message) and right (state) labels.
+  virtual auto setStatusLeft(const molv::string& text) -> void { (void)text; }
+  virtual auto setStatusRight(const molv::string& text) -> void { (void)text; }
+  virtual auto showWarning(const molv::string& text, const molv::string& caption) -> void { (void)text, (void)caption; }
+
+  // The main window: built and shown with the viewport focused; the native
+  // handle of its viewport (the drivers' window); whether it is the
+  // thread's active window; its borderless full screen, with the menu bar
+  // hidden while it is on; hidden at once.
+  virtual auto createMainWindow() -> void {}
+  virtual auto viewport() -> uintptr_t { return 0; }
+  virtual auto mainWindowActive() -> bool { return false; }
+  virtual auto pseudoFullScreen() -> bool { return false; }
+  virtual auto setPseudoFullScreen(bool fullScreen) -> void { (void)fullScreen; }
+  virtual auto focusViewport() -> void {}
+  virtual auto hideMainWindow() -> void {}
+  // The run-mode items: check one and run its action.
+  enum class RunMode : uint32_t { Normal, Pause, FrameAdvance };
+  virtual auto setRunMode(RunMode mode) -> void { (void)mode; }
+  // The "multiplier" text of the Tools menu's checked speed item.
+  virtual auto speedMultiplier() -> molv::string { return "1.0"; }
+  // After a driver change: the shader menu; the panels listing input devices.
+  virtual auto videoDriverChanged() -> void {}
+  virtual auto inputDriverChanged() -> void {}
+  // The run loop's callback, called on every pass.
+  virtual auto onMain(const molv::function<void()>& callback) -> void { (void)callback; }
+  // The settings window on its Drivers panel.
+  virtual auto showDriverSettings() -> void {}
+  // Ends the run loop; the program's main then finishes.
+  virtual auto exit() -> void {}
 };

@@ -128,7 +128,20 @@ auto applyTitleOverrides(Emulator::Interface& emulator, const GameRecords::Super
 
 }
 
+namespace {
+
+// Counts an open or close under way, so the built-in hotkeys keep out.
+struct Busy {
+  explicit Busy(uint32_t& count) : count(count) { count++; }
+  ~Busy() { count--; }
+  uint32_t& count;
+};
+
+}
+
 auto Program::openGame() -> void {
+  Busy busy(_busy);
+  _openCancelled = false;
   closeGame();
   if(!emulator) return gameQueue.reset();
   pushCoreOptions();
@@ -149,6 +162,7 @@ auto Program::openGame() -> void {
     }
     lock--;
     if(!run) {
+      _openCancelled = true;
       emulator->unload();
       showMessage(translate("Game.GameOpeningCancelled"));
       return;
@@ -184,6 +198,7 @@ auto Program::openGame() -> void {
 
 auto Program::closeGame() -> void {
   if(!emulator || !emulator->loaded()) return;
+  Busy busy(_busy);
   ui().releaseHeldHotkeys();
   ui().blankVideo();
   ui().clearAudio();
@@ -207,10 +222,14 @@ auto Program::reset() -> void {
   showMessage(translate("Game.GameReset"));
 }
 
-auto Program::main() -> void {
+auto Program::bindRunner() -> Runner& {
   runner.emulator = emulator;
   runner.shell = &ui();
-  auto pass = runner.pass(lock != 0);
+  return runner;
+}
+
+auto Program::main() -> void {
+  auto pass = bindRunner().pass(lock != 0);
   if(pass == Runner::Pass::Inactive && settings.emulator.runAhead.frames == 0) viewportRefresh();
 }
 

@@ -8,10 +8,15 @@
 
 #include <cstdint>
 
+#include <emulator/audio.hpp>
 #include <emulator/interface.hpp>
 #include <emulator/platform.hpp>
 #include <frontend/filter/filter.hpp>
+#include <kestrin/audio.hpp>
+#include <kestrin/input.hpp>
+#include <kestrin/video.hpp>
 #include <frontend/program/game-records.hpp>
+#include <frontend/program/input-host.hpp>
 #include <frontend/program/paths.hpp>
 #include <frontend/program/program-shell.hpp>
 #include <frontend/program/runner.hpp>
@@ -26,6 +31,52 @@ struct Program : Emulator::Platform {
 
   // Start-up: the command line's options and games.
   auto readArguments(const molv::vector<molv::string>& arguments) -> void;
+  // Once, after the windows and the emulator object exist: the main window,
+  // the drivers, the queued game, the main loop.
+  auto create() -> void;
+  // Once: closes the game, saves the settings, puts the drivers down and
+  // ends the run loop. A second call does nothing.
+  auto quit() -> void;
+
+  // A key event of the keyboard hook: the built-in hotkeys.
+  auto handleBuiltinHotkey(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> void;
+  // An open, close or load runs, or the lock is held.
+  auto busy() const -> bool { return lock != 0 || _busy != 0; }
+
+  // Full screen, or the main window in the foreground; keeps mute bit 4.
+  auto focused() -> bool;
+  // Both status labels, each set only when its text changed.
+  auto updateStatus() -> void;
+  auto inputRumble(uint32_t port, uint32_t device, uint32_t input, bool enable) -> void override;
+
+  // The drivers: (re)create one by the name in the settings, falling back
+  // to "None" with an error over the parent window.
+  auto updateVideoDriver() -> void;
+  auto updateAudioDriver() -> void;
+  auto updateInputDriver() -> void;
+  auto updateVideoExclusive() -> void;
+  auto updateVideoBlocking() -> void;
+  auto updateVideoFlush() -> void;
+  auto updateVideoMonitor() -> void;
+  auto updateVideoFormat() -> void;
+  auto updateVideoShader() -> void;
+  auto updateAudioExclusive() -> void;
+  auto updateAudioDevice() -> void;
+  auto updateAudioFrequency() -> void;
+  auto updateAudioLatency() -> void;
+  auto updateAudioBlocking() -> void;
+  auto updateAudioDynamic() -> void;
+  auto updateAudioEffects() -> void;
+  // The emulator's mixing rate from the frequency, the skew and the speed.
+  auto mixingRate() -> double;
+  static constexpr double MinimumMixingRate = 1000.0;
+
+  // The driver's full screen and the main window's borderless one exclude each other.
+  auto toggleVideoFullScreen() -> void;
+  auto togglePseudoFullScreen() -> void;
+  auto exitVideoFullScreen() -> void;
+  auto enterPseudoFullScreen() -> void;
+  auto exitPseudoFullScreen() -> void;
 
   // Opening and closing games.
   auto openGame() -> void;
@@ -56,7 +107,7 @@ struct Program : Emulator::Platform {
 
   // The main loop: one pass (status, polls, one frame or idling).
   auto main() -> void;
-  auto inactive() -> bool { return runner.inactive(lock != 0); }
+  auto inactive() -> bool { return bindRunner().inactive(lock != 0); }
   auto rewindReset() -> void { runner.rewindReset(); }
   auto rewindMode(uint32_t mode) -> void { runner.rewindMode(mode); }
   // The status-bar message.
@@ -114,6 +165,12 @@ struct Program : Emulator::Platform {
 
   Emulator::Interface* emulator = nullptr;
   ProgramShell* shell = nullptr;
+  // The driver front objects and the mixer; replaceable for tests.
+  kestrin::Video* video = &kestrin::video;
+  kestrin::Audio* audio = &kestrin::audio;
+  kestrin::Input* input = &kestrin::input;
+  Emulator::Audio* mixer = &Emulator::audio;
+  ProgramInputHost inputHost{*this};
 
   GameRecords games;
   molv::vector<molv::string> gameQueue;
@@ -147,6 +204,8 @@ struct Program : Emulator::Platform {
   // Reasons to send silence: 2 muted, 4 unfocused, 8 fast forward, 16 rewind.
   uint32_t mute = 0;
   molv::string statusMessage;
+  uint64_t statusTime = 0;  // milliseconds, when the message was shown
+  bool quitRequested = false;
 
   // Writes a screenshot: height rows of width pixels, 3 bytes each (red,
   // green, blue), to a new PNG file at path; true when written. Set by the
@@ -182,10 +241,17 @@ private:
   } _scalingInfo;
   SnowField _snow;
   uint32_t _hush = 0;  // the undo and redo saves show no message
+  uint32_t _busy = 0;  // opens, closes and loads under way
+  bool _openCancelled = false;  // the user declined the last open
+  molv::string _statusLeft, _statusRight;
+  // The driver's value when the setting is not among the offered ones.
+  template<typename T> static auto offered(T& setting, const molv::vector<T>& list, const T& current) -> void;
+  auto driverError(const char* key, const molv::string& name) -> void;
   auto writeArchive(const molv::string& path, const molv::vector<struct ArchiveMember>& members) -> bool;
   auto renderFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale,
                    const uint32_t* colors, bool snow) -> void;
 
+  auto bindRunner() -> Runner&;
   ProgramShell _quiet;
   auto ui() -> ProgramShell& { return shell ? *shell : _quiet; }
 };

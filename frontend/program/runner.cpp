@@ -29,7 +29,9 @@ auto Runner::pass(bool locked) -> Pass {
   frame();
   if(settings.emulator.autoSaveMemory.enable) {
     uint64_t now = ui().seconds();
-    if(now - autoSaveTime >= settings.emulator.autoSaveMemory.interval) {
+    // An interval of 0 would write the cartridge memory every frame.
+    uint64_t interval = settings.emulator.autoSaveMemory.interval;
+    if(now - autoSaveTime >= (interval < 1 ? 1 : interval)) {
       autoSaveTime = now;
       emulator->save();
     }

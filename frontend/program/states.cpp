@@ -103,12 +103,6 @@ auto Program::gameLocation() const -> string {
 
 auto Program::statePath() const -> string { return Storage::statePath(folders(), gameLocation()); }
 
-auto Program::showMessage(const string& text) -> void {
-  if(_hush) return;
-  statusMessage = text;
-  ui().showMessage(text);
-}
-
 auto Program::writeArchive(const string& path, const vector<ArchiveMember>& members) -> bool {
   molv::directory::create(molv::Location::folder(path));
   molv::Encode::ZIP zip(path);

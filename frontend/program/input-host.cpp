@@ -1,0 +1,17 @@
+#include <frontend/program/input-host.hpp>
+
+#include <frontend/program/program.hpp>
+
+auto ProgramInputHost::setChangeCallback(ChangeCallback callback) -> void { program.input->onChange(callback); }
+
+auto ProgramInputHost::devices() -> molv::vector<Device> { return program.input->poll(); }
+
+auto ProgramInputHost::rumble(uint64_t deviceID, bool enable) -> void { program.input->rumble(deviceID, enable); }
+
+auto ProgramInputHost::emulator() -> Emulator::Interface* { return program.emulator; }
+
+auto ProgramInputHost::modal() -> bool { return program.shell && program.shell->modal(); }
+
+auto ProgramInputHost::focused() -> bool { return program.focused(); }
+
+auto ProgramInputHost::milliseconds() -> uint64_t { return program.shell ? program.shell->milliseconds() : 0; }

@@ -1,0 +1,76 @@
+#include <frontend/program/program.hpp>
+
+#include <frontend/input/input-manager.hpp>
+#include <frontend/program/builtin-hotkeys.hpp>
+#include <frontend/settings/settings.hpp>
+
+using molv::string;
+
+auto Program::create() -> void {
+  Emulator::platform = this;
+  ui().createMainWindow();
+  if(resetDrivers) {
+    ui().showWarning(translate("ResetDrivers.message"), translate("ResetDrivers.message.title"));
+    settings.video.driver = "None";
+    settings.audio.driver = "None";
+    settings.input.driver = "None";
+  }
+  inputManager.host = &inputHost;
+  updateVideoDriver();
+  updateAudioDriver();
+  updateInputDriver();
+  if(gameQueue.size()) {
+    string entry = gameQueue[0];
+    openGame();
+    // A game named on the command line that cannot be used says so, rather
+    // than leaving an empty window without a reason.
+    if(emulator && !emulator->loaded() && !_openCancelled) {
+      auto split = entry.find(";");
+      string location = split ? molv::slice(entry, int32_t(*split + 1)) : entry;
+      ui().showError(string{translate("Common.Failure"), ": ", location}, translate("Common.Error"));
+    }
+  }
+  if(startFullScreen && emulator && emulator->loaded()) toggleVideoFullScreen();
+  ui().onMain({&Program::main, this});
+  if(resetDrivers) ui().showDriverSettings();
+}
+
+auto Program::quit() -> void {
+  // The hotkey and the window's close can both ask while the first runs.
+  if(quitRequested) return;
+  quitRequested = true;
+  ui().hideMainWindow();
+  settings.general.crashed = false;
+  closeGame();
+  settings.save();
+  video->create("None");
+  audio->create("None");
+  input->create("None");
+  ui().exit();
+}
+
+auto Program::handleBuiltinHotkey(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> void {
+  using BuiltinHotkeys::Action;
+  BuiltinHotkeys::State state;
+  state.mainActive = ui().mainWindowActive();
+  state.videoFullScreen = video->fullScreen();
+  state.pseudoFullScreen = ui().pseudoFullScreen();
+  state.busy = busy() || quitRequested;
+  switch(BuiltinHotkeys::decide({key, fresh, shift, ctrl, alt}, state, settings.builtinHotkeys)) {
+  case Action::None: return;
+  case Action::OpenGame: return openGame();
+  case Action::CloseGame: return closeGame();
+  case Action::ToggleVideoFullScreen: return toggleVideoFullScreen();
+  case Action::TogglePseudoFullScreen: return togglePseudoFullScreen();
+  case Action::CaptureScreenshot: captureScreenshot(); return;
+  case Action::Reset: return reset();
+  case Action::TogglePause: {
+    using RunMode = ProgramShell::RunMode;
+    bool normal = !ui().paused() && !ui().frameAdvance();
+    return ui().setRunMode(normal ? RunMode::Pause : RunMode::Normal);
+  }
+  case Action::ExitVideoFullScreen: return exitVideoFullScreen();
+  case Action::ExitPseudoFullScreen: return exitPseudoFullScreen();
+  case Action::Quit: return quit();
+  }
+}

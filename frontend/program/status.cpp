@@ -1,0 +1,50 @@
+#include <frontend/program/program.hpp>
+
+#include <frontend/input/input-manager.hpp>
+#include <frontend/settings/settings.hpp>
+
+using molv::string;
+
+namespace {
+
+// A message stays on the status bar this long.
+constexpr uint64_t MessageLife = 2000;
+constexpr uint32_t UnfocusedMute = 4;
+
+}
+
+auto Program::focused() -> bool {
+  bool focus = ui().focused();
+  if(focus || !settings.audio.muteUnfocused) mute &= ~UnfocusedMute;
+  else mute |= UnfocusedMute;
+  return focus;
+}
+
+auto Program::showMessage(const string& text) -> void {
+  if(_hush) return;
+  statusTime = ui().milliseconds();
+  statusMessage = text;
+  ui().showMessage(text);
+}
+
+auto Program::updateStatus() -> void {
+  string left;
+  if(ui().milliseconds() - statusTime <= MessageLife) left = statusMessage;
+  if(left != _statusLeft) ui().setStatusLeft(_statusLeft = left);
+
+  string right;
+  bool pauseOnDefocus = settings.input.defocus == "Pause";
+  if(!emulator || !emulator->loaded()) right = translate("Program.Unloaded");
+  else if(ui().frameAdvance() && runner.frameAdvanceLock) right = translate("Tools.RunMode.FrameAdvance");
+  else if(ui().paused()) right = translate("Program.Paused");
+  else if(focused()) right = frameRateText;
+  else if(pauseOnDefocus) right = translate("Program.Paused");
+  else right = frameRateText;
+  if(right != _statusRight) ui().setStatusRight(_statusRight = right);
+}
+
+auto Program::inputRumble(uint32_t port, uint32_t device, uint32_t index, bool enable) -> void {
+  // Switching rumble off always gets through.
+  if(!focused() && settings.input.defocus != "Allow" && enable) return;
+  if(auto mapping = inputManager.mapping(port, device, index)) mapping->rumble(enable);
+}

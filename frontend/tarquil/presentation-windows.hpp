@@ -1,0 +1,55 @@
+#pragma once
+
+// The main window as the program core sees it: a toolkit window with the
+// video viewport (a plain child window the drivers draw into) and the
+// status bar, answering the core's questions about windows, dialogs and
+// clocks. It has no menus yet; the run mode lives here until they come.
+
+#include <windows.h>
+
+#include <frontend/program/driver-shell.hpp>
+#include <halvex/core/halvex.hpp>
+
+struct Presentation : DriverShell {
+  explicit Presentation(Program& program) : DriverShell(program) {}
+
+  auto createMainWindow() -> void override;
+  auto viewport() -> uintptr_t override { return (uintptr_t)_viewport; }
+  auto mainWindowActive() -> bool override;
+  auto pseudoFullScreen() -> bool override { return window->fullScreen(); }
+  auto setPseudoFullScreen(bool fullScreen) -> void override;
+  auto focusViewport() -> void override;
+  auto hideMainWindow() -> void override;
+  auto exit() -> void override;
+  auto onMain(const molv::function<void()>& callback) -> void override { halvex::Application::onMain(callback); }
+
+  auto modal() -> bool override;
+  auto quitting() -> bool override;
+  auto paused() -> bool override { return _runMode == RunMode::Pause; }
+  auto frameAdvance() -> bool override { return _runMode == RunMode::FrameAdvance; }
+  auto setRunMode(RunMode mode) -> void override { _runMode = mode; }
+  auto focused() -> bool override;
+  auto sleep(uint32_t microseconds) -> void override { Sleep(microseconds / 1000); }
+  auto seconds() -> uint64_t override;
+  auto milliseconds() -> uint64_t override;
+
+  auto translate(const molv::string& key) -> molv::string override;
+  auto confirm(const molv::string& key) -> bool override;
+  auto askYesNo(const molv::string& text, const molv::string& caption) -> bool override;
+  auto showError(const molv::string& text, const molv::string& caption) -> void override;
+  auto showWarning(const molv::string& text, const molv::string& caption) -> void override;
+  auto setStatusLeft(const molv::string& text) -> void override;
+  auto setStatusRight(const molv::string& text) -> void override;
+  auto gameOpened(const molv::string& title) -> void override { window.setTitle(title); }
+  auto gameClosed(const molv::string& title) -> void override { window.setTitle(title); }
+
+  halvex::Window window;
+  halvex::StatusBar statusBar;
+
+private:
+  auto layout() -> void;
+  auto owner() const -> void* { return (void*)window->handle(); }
+  HWND _viewport = nullptr;
+  RunMode _runMode = RunMode::Normal;
+  molv::string _left, _right;
+};

@@ -1,0 +1,187 @@
+#include "fixture.hpp"
+
+#include <molv/file.hpp>
+
+namespace {
+
+using namespace tarquil::test;
+using RunMode = ProgramShell::RunMode;
+
+struct RunningState : ProgramShellFixture {};
+
+TEST_F(RunningState, InactiveTakesTheFirstRuleThatApplies) {
+  EXPECT_TRUE(program.inactive());  // no game
+  openTestGame();
+  EXPECT_FALSE(program.inactive());
+  program.lock = 1;
+  EXPECT_TRUE(program.inactive());
+  program.lock = 0;
+  recorder.mode = RunMode::Pause;
+  EXPECT_TRUE(program.inactive());
+  recorder.mode = RunMode::FrameAdvance;
+  EXPECT_FALSE(program.inactive());
+  program.runner.frameAdvanceLock = true;
+  EXPECT_TRUE(program.inactive());
+  recorder.mode = RunMode::Normal;
+  EXPECT_FALSE(program.inactive());
+  // Unfocused: only "Pause emulation" stops the game.
+  recorder.focus = false;
+  for(auto [defocus, stops] : {std::pair{"Pause", true}, {"Block", false}, {"Allow", false}}) {
+    SCOPED_TRACE(defocus);
+    settings.input.defocus = defocus;
+    EXPECT_EQ(program.inactive(), stops);
+  }
+}
+
+TEST_F(RunningState, TheMessageLivesTwoSecondsAndLabelsChangeOnlyWithTheirText) {
+  recorder.clock = 10000;
+  program.showMessage("Hello");
+  program.updateStatus();
+  recorder.clock = 12000;
+  program.updateStatus();
+  EXPECT_EQ(recorder.lefts, (std::vector<std::string>{"Hello"}));
+  recorder.clock = 12001;
+  program.updateStatus();
+  program.updateStatus();
+  EXPECT_EQ(recorder.lefts, (std::vector<std::string>{"Hello", ""}));
+  EXPECT_EQ(recorder.rights, (std::vector<std::string>{"Unloaded"}));
+}
+
+TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
+  // Whatever the run mode, no game reads "Unloaded".
+  recorder.mode = RunMode::Pause;
+  program.updateStatus();
+  EXPECT_EQ(recorder.rights.back(), "Unloaded");
+  openTestGame();
+  program.frameRateText = "60 fps";
+  struct Case {
+    RunMode mode;
+    bool lock;
+    bool focus;
+    const char* defocus;
+    const char* right;
+  } cases[] = {
+    {RunMode::FrameAdvance, true, true, "Pause", "Frame Advance"},
+    {RunMode::FrameAdvance, false, true, "Pause", "60 fps"},
+    {RunMode::Pause, false, true, "Pause", "Paused"},
+    {RunMode::Normal, false, true, "Pause", "60 fps"},
+    {RunMode::Normal, false, false, "Pause", "Paused"},
+    {RunMode::Normal, false, false, "Block", "60 fps"},
+  };
+  for(auto& c : cases) {
+    SCOPED_TRACE(c.right);
+    recorder.mode = c.mode;
+    program.runner.frameAdvanceLock = c.lock;
+    recorder.focus = c.focus;
+    settings.input.defocus = c.defocus;
+    recorder.rights.clear();
+    program.updateStatus();
+    program.updateStatus();
+    ASSERT_LE(recorder.rights.size(), 1u);
+    if(recorder.rights.size()) {
+      EXPECT_EQ(recorder.rights[0], c.right);
+    }
+  }
+}
+
+TEST_F(RunningState, UnfocusedMuteFollowsTheFocusAndTheSetting) {
+  const double sound[2] = {0.25, -0.25};
+  recorder.focus = false;
+  settings.audio.muteUnfocused = true;
+  EXPECT_FALSE(program.focused());
+  EXPECT_EQ(program.mute, 4u);
+  program.audioFrame(sound, 2);
+  recorder.focus = true;
+  EXPECT_TRUE(program.focused());
+  EXPECT_EQ(program.mute, 0u);
+  program.audioFrame(sound, 2);
+  // Without the setting an unfocused program keeps its sound; the other bits stay.
+  settings.audio.muteUnfocused = false;
+  recorder.focus = false;
+  program.mute = 2;
+  EXPECT_FALSE(program.focused());
+  EXPECT_EQ(program.mute, 2u);
+  auto& frames = recorder.sound;
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0], std::make_pair(0.0, 0.0));
+  EXPECT_NE(frames[1], std::make_pair(0.0, 0.0));
+}
+
+TEST_F(RunningState, RumbleOffAlwaysGetsThroughOnWhileUnfocusedOnlyWithAllowInput) {
+  openTestGame();
+  settings.input.driver = "Fake";
+  program.updateInputDriver();
+  auto mapping = inputManager.mapping(0, 1, 0);
+  ASSERT_TRUE(mapping);
+  mapping->setAssignment("0x7/3/0/Rumble", 0);
+  mapping->bind();
+  auto& rumbles = fakeInput.fake()->rumbles;
+  recorder.focus = false;
+  settings.input.defocus = "Block";
+  program.inputRumble(0, 1, 0, true);
+  EXPECT_TRUE(rumbles.empty());
+  program.inputRumble(0, 1, 0, false);
+  settings.input.defocus = "Allow";
+  program.inputRumble(0, 1, 0, true);
+  recorder.focus = true;
+  settings.input.defocus = "Pause";
+  program.inputRumble(0, 1, 0, true);
+  EXPECT_EQ(rumbles, (std::vector<std::pair<uint64_t, bool>>{{7, false}, {7, true}, {7, true}}));
+}
+
+TEST_F(RunningState, QuitRunsOnceClosingTheGameAndSavingTheSettings) {
+  settings.location = at("quit-settings.qel");
+  settings.general.crashed = true;
+  openTestGame();
+  settings.video.driver = "Fake";
+  program.updateVideoDriver();
+  program.quit();
+  program.quit();
+  EXPECT_EQ(recorder.hides, 1u);
+  EXPECT_EQ(recorder.exits, 1u);
+  EXPECT_FALSE(console.loaded());
+  EXPECT_EQ(fakeVideo.driver(), "None");
+  auto written = readAll(at("quit-settings.qel").data());
+  EXPECT_NE(written.find("Crashed: false"), std::string::npos) << written;
+}
+
+TEST_F(RunningState, BuiltinHotkeysReachTheProgramButNotWhileItIsBusy) {
+  openTestGame();
+  recorder.active = true;
+  program.handleBuiltinHotkey(0x13, true, false, false, false);
+  EXPECT_EQ(recorder.mode, RunMode::Pause);
+  program.handleBuiltinHotkey(0x13, true, false, false, false);
+  EXPECT_EQ(recorder.mode, RunMode::Normal);
+  recorder.mode = RunMode::FrameAdvance;
+  program.handleBuiltinHotkey(0x13, true, false, false, false);
+  EXPECT_EQ(recorder.mode, RunMode::Normal);
+  // Held lock (a question during an open): Ctrl+W must not close the game.
+  program.lock = 1;
+  program.handleBuiltinHotkey(0x57, true, false, true, false);
+  EXPECT_TRUE(console.loaded());
+  program.lock = 0;
+  program.handleBuiltinHotkey(0x57, true, false, true, false);
+  EXPECT_FALSE(console.loaded());
+}
+
+TEST_F(RunningState, AnAutoSaveIntervalOfZeroCountsAsOneSecond) {
+  openTestGame();
+  settings.emulator.autoSaveMemory.enable = true;
+  settings.emulator.autoSaveMemory.interval = 0;
+  program.runner.autoSaveTime = 100;
+  program.runner.shell = &recorder;
+  program.runner.emulator = &console;
+  // The same second: no save.
+  struct Clock : ShellRecorder {
+    auto seconds() -> uint64_t override { return now; }
+    uint64_t now = 100;
+  } clock;
+  program.runner.shell = &clock;
+  program.runner.pass(false);
+  EXPECT_EQ(program.runner.autoSaveTime, 100u);
+  clock.now = 101;
+  program.runner.pass(false);
+  EXPECT_EQ(program.runner.autoSaveTime, 101u);
+}
+
+}

@@ -1,0 +1,62 @@
+#include "fixture.hpp"
+
+namespace {
+
+using namespace tarquil::test;
+
+struct StartUp : ProgramShellFixture {
+  void SetUp() override {
+    ProgramShellFixture::SetUp();
+    Emulator::platform = nullptr;
+    settings.video.driver = settings.audio.driver = settings.input.driver = "Fake";
+  }
+};
+
+TEST_F(StartUp, CreateBuildsTheWindowStartsTheDriversAndOpensTheQueuedGame) {
+  put("game.sfc", counterGame());
+  queue(at("game.sfc"));
+  program.startFullScreen = true;
+  program.create();
+  EXPECT_EQ(Emulator::platform, &program);
+  EXPECT_EQ(recorder.windows, 1u);
+  EXPECT_EQ(fakeVideo.driver(), "Fake");
+  EXPECT_EQ(fakeAudio.driver(), "Fake");
+  EXPECT_EQ(fakeInput.driver(), "Fake");
+  EXPECT_TRUE(console.loaded());
+  // "--fullscreen" with a game opened.
+  EXPECT_TRUE(fakeVideo.fullScreen());
+  EXPECT_TRUE(recorder.errors.empty());
+  EXPECT_TRUE(recorder.warnings.empty());
+  EXPECT_EQ(recorder.driverPanels, 0u);
+  // The run loop's callback is the program's pass: one call runs a frame.
+  ASSERT_TRUE(recorder.mainLoop);
+  EXPECT_FALSE(program.hasFrame);
+  recorder.mainLoop();
+  EXPECT_TRUE(program.hasFrame);
+}
+
+TEST_F(StartUp, FullScreenNeedsAGameAndAFailedCommandLineGameSaysSo) {
+  put("short.sfc", std::string(600, 'x'));
+  queue(at("short.sfc"));
+  program.startFullScreen = true;
+  program.create();
+  EXPECT_FALSE(console.loaded());
+  EXPECT_FALSE(fakeVideo.fullScreen());
+  ASSERT_EQ(recorder.errors.size(), 1u);
+  EXPECT_NE(recorder.errors[0].find(at("short.sfc").data()), std::string::npos) << recorder.errors[0];
+}
+
+TEST_F(StartUp, ResetDriversWarnsFirstThenStartsNoneAndOpensTheDriversPanel) {
+  program.resetDrivers = true;
+  program.create();
+  ASSERT_EQ(recorder.warnings.size(), 1u);
+  EXPECT_EQ(recorder.warnings[0], "ResetDrivers.message.title: ResetDrivers.message");
+  EXPECT_EQ(settings.video.driver, "None");
+  EXPECT_EQ(settings.audio.driver, "None");
+  EXPECT_EQ(settings.input.driver, "None");
+  EXPECT_EQ(fakeVideo.driver(), "None");
+  EXPECT_EQ(recorder.driverPanels, 1u);
+  EXPECT_TRUE(recorder.errors.empty());
+}
+
+}
