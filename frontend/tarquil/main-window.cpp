@@ -1,7 +1,6 @@
 #include "main-window.hpp"
 
 #include <frontend/presentation/recent-games.hpp>
-#include <frontend/presentation/window-size.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <shellkit/localisation.hpp>
@@ -86,6 +85,7 @@ auto MainWindow::create(Program& owner) -> void {
   createFileMenu();
   createSystemMenu();
   createSettingsMenu();
+  updateSizeMenu();
   toolsMenu.setVisible(false);
   createHelpMenu();
 
@@ -133,15 +133,6 @@ auto MainWindow::createStatusRow() -> void {
     (*label)->setBackgroundColor(background);
     (*label)->setForegroundColor(text);
   }
-}
-
-auto MainWindow::resizeWindow() -> void {
-  auto& video = settings.video;
-  uint32_t status = settings.general.statusBar ? uint32_t(statusHeight() + 0.5f) : 0;
-  auto size = WindowSize::window(video.aspectCorrection, video.overscan, status, video.multiplier);
-  auto minimum = WindowSize::minimum(video.aspectCorrection, video.overscan, status);
-  data()->setMinimumSize({float(minimum.width), float(minimum.height)});
-  data()->setSize({float(size.width), float(size.height)});
 }
 
 auto MainWindow::clearViewport(bool idle) -> void {

@@ -18,8 +18,11 @@ struct MainWindow : halvex::Window {
   auto create(Program& program) -> void;
   // The status row's laid-out height: the layout takes it scaled.
   static auto statusHeight() -> float;
-  // The window at the size menu's multiplier for the picture settings.
+  // The window at the size menu's multiplier for the picture settings;
+  // nothing in pseudo full screen.
   auto resizeWindow() -> void;
+  // Empties the Shader menu and fills it for the running video driver.
+  auto updateShaders() -> void;
   // The idle column shows without a game, unless the snow does.
   auto clearViewport(bool idle) -> void;
   auto updateStatusIcon() -> void;
@@ -117,6 +120,7 @@ private:
   auto createOutputMenu() -> void;
   auto createFilterMenu() -> void;
   auto createHelpMenu() -> void;
+  auto updateSizeMenu() -> void;
   auto createStatusRow() -> void;
 
   Program* program = nullptr;

@@ -44,6 +44,7 @@ struct Presentation : DriverShell {
   auto gameOpened(const molv::string& title) -> void override { gameMenus(title, true); }
   auto gameClosed(const molv::string& title) -> void override { gameMenus(title, false); }
   auto checkedFilter() -> molv::string override;
+  auto videoDriverChanged() -> void override { window.updateShaders(); }
   auto showOverscan() -> bool override { return window.showOverscanItem->checked(); }
 
   MainWindow window;

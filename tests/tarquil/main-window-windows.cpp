@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -247,6 +248,84 @@ TEST_F(MainWindowRun, TheWindowHasThePixelPerfectSizeWithTheStatusRowAndShowsThe
   EXPECT_EQ(transparent, 128u);
   // The viewport takes the rest: the column is 144 wide.
   EXPECT_EQ(clientSize(viewport()).cx, 2 * 299 - 144);
+}
+
+TEST_F(MainWindowRun, TheSizeMenuOffersAMultiplierPer240LinesOfWorkAreaAndSizesTheWindow) {
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  int count = std::max(1, int(area.bottom - area.top) / 240);
+  HMENU size = submenu(menu(2), L"Size");
+  ASSERT_TRUE(size);
+  ASSERT_EQ(GetMenuItemCount(size), count + 5);
+  for(int n = 1; n <= count; n++) {
+    EXPECT_EQ(menuString(size, n - 1), std::to_wstring(n) + L"x (" + std::to_wstring(240 * n) + L"p)");
+  }
+  EXPECT_EQ(checkedEntries(size), std::vector<std::wstring>{L"2x (480p)"});
+  EXPECT_EQ(menuString(size, count + 1), L"Shrink Window to Size");
+  EXPECT_EQ(menuString(size, count + 2), L"Center Window");
+  EXPECT_EQ(menuString(size, count + 3), L"Full-Screen Mode\tAlt+Enter, F11");
+  EXPECT_EQ(menuString(size, count + 4), L"Pseudo-Full-Screen Mode\tShift+Enter");
+
+  int status = int(MainWindow::statusHeight());
+  pick(size, L"1x");
+  EXPECT_EQ(settings.video.multiplier, 1u);
+  EXPECT_EQ(checkedEntries(size), std::vector<std::wstring>{L"1x (240p)"});
+  EXPECT_EQ(clientSize(window()).cx, 299);
+  EXPECT_EQ(clientSize(window()).cy, 240 + status);
+  // A factor the menu does not offer still sizes the window; the check stays.
+  settings.video.multiplier = 0;
+  settings.video.aspectCorrection = false;
+  pick(size, L"Shrink Window to Size");
+  EXPECT_EQ(clientSize(window()).cx, 256);
+  EXPECT_EQ(clientSize(window()).cy, 240 + status);
+  EXPECT_EQ(checkedEntries(size), std::vector<std::wstring>{L"1x (240p)"});
+  settings.video.aspectCorrection = true;
+  pick(size, L"2x");
+  EXPECT_EQ(clientSize(window()).cx, 2 * 299);
+  EXPECT_EQ(clientSize(window()).cy, 2 * 240 + status);
+  // Centred in the work area, frame included.
+  pick(size, L"Center Window");
+  RECT frame{};
+  GetWindowRect(window(), &frame);
+  EXPECT_NEAR((frame.left + frame.right) / 2, (area.left + area.right) / 2, 2);
+  EXPECT_NEAR((frame.top + frame.bottom) / 2, (area.top + area.bottom) / 2, 2);
+}
+
+TEST_F(MainWindowRun, TheShaderMenuListsTheShaderFoldersForOpenGLOnly) {
+  // GDI takes no shaders: an empty, disabled menu.
+  HMENU shader = submenu(menu(2), L"Shader");
+  ASSERT_TRUE(shader);
+  EXPECT_EQ(GetMenuItemCount(shader), 0);
+  EXPECT_TRUE(grayed(menu(2), entry(menu(2), L"Shader")));
+
+  auto location = locate("Shaders/");
+  std::string folder(location.data(), location.size());
+  const char* names[] = {"b.shader", "a.shader", "C.shader", "CRT.SHADER", "plain"};
+  CreateDirectoryA(folder.c_str(), nullptr);
+  for(auto name : names) CreateDirectoryA((folder + name).c_str(), nullptr);
+  settings.video.shader = molv::string{location, "b.shader/"};
+  settings.video.driver = "OpenGL 3.2";
+  program.updateVideoDriver();
+  ASSERT_EQ(program.video->driver(), "OpenGL 3.2");
+  shader = submenu(menu(2), L"Shader");
+  EXPECT_FALSE(grayed(menu(2), entry(menu(2), L"Shader")));
+  std::vector<std::wstring> texts;
+  for(int n = 0; n < GetMenuItemCount(shader); n++) texts.push_back(menuString(shader, n));
+  // Byte order, capitals first, one separator before the folders.
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"None", L"Blur", L"", L"C", L"a", L"b"}));
+  EXPECT_EQ(checkedEntries(shader), std::vector<std::wstring>{L"b"});
+  pick(shader, L"a");
+  EXPECT_EQ(settings.video.shader, molv::string(location, "a.shader/"));
+  EXPECT_EQ(checkedEntries(shader), std::vector<std::wstring>{L"a"});
+  pick(shader, L"Blur");
+  EXPECT_EQ(settings.video.shader, "Blur");
+
+  settings.video.driver = "GDI";
+  program.updateVideoDriver();
+  for(auto name : names) RemoveDirectoryA((folder + name).c_str());
+  shader = submenu(menu(2), L"Shader");
+  EXPECT_EQ(GetMenuItemCount(shader), 0);
+  EXPECT_TRUE(grayed(menu(2), entry(menu(2), L"Shader")));
 }
 
 TEST_F(MainWindowRun, WithoutAGameCloseAndResetDoNothing) {
