@@ -86,7 +86,14 @@ auto MainWindow::create(Program& owner) -> void {
   createSystemMenu();
   createSettingsMenu();
   updateSizeMenu();
+  toolsMenu.setText(menuText("Tools"));
   toolsMenu.setVisible(false);
+  createStateMenus();
+  // Until their actions come, the other Tools entries stay out of sight.
+  for(auto* entry : std::initializer_list<halvex::Action*>{&toolsSeparator1, &speedMenu, &runModeMenu, &movieMenu,
+                                                          &takeScreenshotItem, &toolsSeparator2})
+    entry->setVisible(false);
+  for(auto& item : toolItems) item.setVisible(false);
   createHelpMenu();
 
   auto drop = [this](molv::vector<string> paths) { openDroppedGame(paths); };
@@ -120,7 +127,7 @@ auto MainWindow::createStatusRow() -> void {
   font.setBold();
   halvex::Color background{32, 32, 32, 255}, text{255, 255, 255, 255};
   clearViewport(true);
-  updateStatusIcon();
+  updateStatusIcon(false);
   for(auto* label : {&statusPadLeft, &statusIconGap, &statusPadRight}) {
     (*label)->setBackgroundColor(background);
     (*label)->setForegroundColor(text);
@@ -133,17 +140,6 @@ auto MainWindow::createStatusRow() -> void {
     (*label)->setBackgroundColor(background);
     (*label)->setForegroundColor(text);
   }
-}
-
-auto MainWindow::clearViewport(bool idle) -> void {
-  idleColumn.setVisible(idle && !settings.video.snow);
-  // A collapsed column gives its room back only when the row is laid out again.
-  mainLayout->relayout();
-}
-
-auto MainWindow::updateStatusIcon() -> void {
-  auto background = halvex::Color{32, 32, 32, 255};
-  statusIcon->setColor(background);
 }
 
 auto MainWindow::showStatusBar(bool show) -> void {

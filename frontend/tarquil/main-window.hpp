@@ -7,7 +7,7 @@
 
 #include <halvex/core/halvex.hpp>
 
-struct Program;
+#include <frontend/program/program.hpp>
 
 struct MainWindow : halvex::Window {
   MainWindow();
@@ -25,7 +25,10 @@ struct MainWindow : halvex::Window {
   auto updateShaders() -> void;
   // The idle column shows without a game, unless the snow does.
   auto clearViewport(bool idle) -> void;
-  auto updateStatusIcon() -> void;
+  // The dark 16x24 icon, with the verified or unverified diamond for a game.
+  auto updateStatusIcon(bool loaded) -> void;
+  // The quick-state labels from the loaded game's states.
+  auto updateStateMenus() -> void;
   auto showStatusBar(bool show) -> void;
   // Whether a menu action may reach the core now: never while a load or
   // another action runs; with needsGame, only with a game loaded.
@@ -121,6 +124,7 @@ private:
   auto createFilterMenu() -> void;
   auto createHelpMenu() -> void;
   auto updateSizeMenu() -> void;
+  auto createStateMenus() -> void;
   auto createStatusRow() -> void;
 
   Program* program = nullptr;
@@ -139,3 +143,11 @@ auto menuText(const char* key, bool opensWindow = false, const molv::string& sho
 // The built-in menu picture n (1-28) and the idle picture.
 auto menuPicture(uint32_t n) -> molv::image;
 auto idleImage() -> molv::image;
+// The first state of that name, byte for byte.
+auto findState(const molv::vector<Program::State>& states, const molv::string& name) -> molv::maybe<uint32_t>;
+// "Slot 3 (2020-10-07 18:05:09)", "Slot 3 (empty)"; a state without a date
+// shows the bare title.
+auto slotLabel(const molv::string& title, const Program::State* state, const molv::string& empty) -> molv::string;
+// The 16x16 picture over rows 4-19 of the status icon: each colour moves
+// towards the picture's by its alpha (x/256, rounded down); alpha the larger.
+auto blendStatusIcon(molv::image& canvas, const molv::image& picture) -> void;

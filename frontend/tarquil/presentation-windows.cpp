@@ -25,7 +25,10 @@ auto Presentation::gameMenus(const molv::string& title, bool loaded) -> void {
   window.setTitle(title);
   window.closeGameItem.setEnabled(loaded);
   window.resetItem.setEnabled(loaded);
+  window.toolsMenu.setVisible(loaded);
   window.clearViewport(!loaded);
+  window.updateStatusIcon(loaded);
+  if(loaded) window.updateStateMenus();
 }
 
 auto Presentation::checkedFilter() -> molv::string {

@@ -45,6 +45,7 @@ struct Presentation : DriverShell {
   auto gameClosed(const molv::string& title) -> void override { gameMenus(title, false); }
   auto checkedFilter() -> molv::string override;
   auto videoDriverChanged() -> void override { window.updateShaders(); }
+  auto updateStateMenus() -> void override { window.updateStateMenus(); }
   auto showOverscan() -> bool override { return window.showOverscanItem->checked(); }
 
   MainWindow window;

@@ -20,6 +20,7 @@
 #include <frontend/settings/settings.hpp>
 #include <frontend/tarquil/presentation-windows.hpp>
 #include <halvex/windows/backend.hpp>
+#include <molv/date-time.hpp>
 #include <shellkit/localisation.hpp>
 #include <superfamicom/interface/interface.hpp>
 
@@ -148,6 +149,12 @@ struct MainWindowRun : ::testing::Test {
     settings.video.filter = "Sharpen";
     settings.video.overscan = true;
     settings.builtinHotkeys.closeGameCtrlF4 = false;
+    // The quick states of this run, away from the test data.
+    auto states = temporaryFolder() + "tarquil-main-window-states/";
+    CreateDirectoryA(states.c_str(), nullptr);
+    DeleteFileA((states + "Mode1Png.vkz").c_str());
+    settings.path.states = states.c_str();
+    settings.path.saves = states.c_str();
     halvex::setBackend(&halvex::windowsBackend());
     presentation = new Presentation(program);
     program.emulator = new SuperFamicom::Interface;
@@ -174,6 +181,48 @@ struct MainWindowRun : ::testing::Test {
     pump(200);
   }
 };
+
+auto image(uint32_t width, uint32_t height, uint32_t fill) -> molv::image {
+  molv::image picture;
+  picture.allocate(width, height);
+  for(uint32_t n = 0; n < width * height; n++) picture.write(picture.data() + n * picture.stride(), fill);
+  return picture;
+}
+
+TEST(StatusIcon, ThePictureMovesEachColourByItsAlphaRoundingDown) {
+  auto canvas = image(16, 24, 0xff202020);
+  auto picture = image(16, 16, 0x00ffffff);
+  struct Case {
+    uint32_t x;
+    uint32_t source;
+    uint32_t blended;
+  };
+  const Case cases[] = {
+    {0, 0xffffffff, 0xfffefefe},  // 32 + ((223 * 255) >> 8)
+    {1, 0xff000000, 0xff000000},  // 32 + ((-32 * 255) >> 8)
+    {2, 0x00ffffff, 0xff202020},  // transparent: unchanged
+    {3, 0x80ff0000, 0xff8f1010},  // half: 32 + ((223 * 128) >> 8), 32 + ((-32 * 128) >> 8)
+  };
+  for(auto& c : cases) picture.write(picture.data() + c.x * picture.stride(), c.source);
+  blendStatusIcon(canvas, picture);
+  auto at = [&](uint32_t x, uint32_t y) { return uint32_t(canvas.read(canvas.data() + y * canvas.pitch() + x * canvas.stride())); };
+  for(auto& c : cases) EXPECT_EQ(at(c.x, 4), c.blended) << c.x;
+  // Rows 0-3 and 20-23 keep the background.
+  EXPECT_EQ(at(0, 3), 0xff202020u);
+  EXPECT_EQ(at(0, 20), 0xff202020u);
+}
+
+TEST(StateSlots, LabelsNameTheSaveTimeOrEmptyAndADateOfZeroShowsNone) {
+  Program::State dated{"Quick/Slot 3", 1602093909};
+  Program::State undated{"Quick/Slot 4", 0};
+  EXPECT_EQ(slotLabel("Slot 3", nullptr, "empty"), "Slot 3 (empty)");
+  EXPECT_EQ(slotLabel("Slot 3", &dated, "empty"), molv::string("Slot 3 (", molv::localDateTime(1602093909), ")"));
+  EXPECT_EQ(slotLabel("Slot 4", &undated, "empty"), "Slot 4");
+  molv::vector<Program::State> states{{"Quick/Slot 10", 5}, {"Quick/Slot 1", 6}, {"Quick/Slot 1", 7}};
+  EXPECT_EQ(*findState(states, "Quick/Slot 1"), 1u);
+  EXPECT_FALSE(findState(states, "Quick/Slot"));
+  EXPECT_FALSE(findState(states, "quick/slot 1"));
+}
 
 TEST_F(MainWindowRun, MenuTextsAndCheckedItemsFollowTheSettings) {
   ASSERT_TRUE(bar());
@@ -361,8 +410,8 @@ TEST_F(MainWindowRun, AGameEnablesItsItemsAndPickedItemsMoveTheRadioChecks) {
   pick(menu(0), L"Open Game");
   ASSERT_TRUE(program.emulator->loaded());
   EXPECT_NE(windowTitle(window()), L"tarquil 0.1");
-  // The Tools menu stays out until it has its entries.
-  EXPECT_EQ(GetMenuItemCount(bar()), 4);
+  ASSERT_EQ(GetMenuItemCount(bar()), 5);
+  EXPECT_EQ(menuString(bar(), 3), L"Tools");
   EXPECT_FALSE(grayed(menu(0), entry(menu(0), L"Close Game")));
   EXPECT_FALSE(grayed(menu(1), 0));
   // The idle column goes with a game.
@@ -382,6 +431,51 @@ TEST_F(MainWindowRun, AGameEnablesItsItemsAndPickedItemsMoveTheRadioChecks) {
   EXPECT_EQ(checkedEntries(output), std::vector<std::wstring>{L"Stretch"});
   EXPECT_EQ(settings.video.output, "Stretch");
   EXPECT_FALSE(presentation->showOverscan());
+}
+
+TEST_F(MainWindowRun, SavingIntoASlotRelabelsItInBothMenusAndEnablesItsLoad) {
+  ASSERT_EQ(GetMenuItemCount(menu(3)), 2);
+  // The native menus are rebuilt after each change: looked up afresh.
+  auto save = [&] { return submenu(menu(3), L"Save State"); };
+  auto load = [&] { return submenu(menu(3), L"Load State"); };
+  ASSERT_TRUE(save() && load());
+  ASSERT_EQ(GetMenuItemCount(save()), 25);
+  ASSERT_EQ(GetMenuItemCount(load()), 28);
+  EXPECT_EQ(menuString(save(), 2), L"Slot 3 (empty)");
+  EXPECT_EQ(menuString(load(), 26), L"Undo Last Save (empty)");
+  for(int n = 0; n < 25; n++) EXPECT_TRUE(grayed(load(), n)) << n;
+  EXPECT_FALSE(grayed(save(), 2));
+
+  pick(save(), L"Slot 3 ");
+  auto label = menuString(save(), 2);
+  // "Slot 3 (yyyy-mm-dd hh:mm:ss)"
+  ASSERT_EQ(label.size(), std::wstring(L"Slot 3 (2020-10-07 18:05:09)").size()) << std::string(label.begin(), label.end());
+  EXPECT_EQ(label.substr(0, 8), L"Slot 3 (");
+  EXPECT_EQ(label[12], L'-');
+  EXPECT_EQ(label[18], L' ');
+  EXPECT_EQ(label[21], L':');
+  EXPECT_EQ(menuString(load(), 2), label);
+  EXPECT_FALSE(grayed(load(), 2));
+  EXPECT_EQ(menuString(save(), 3), L"Slot 4 (empty)");
+  EXPECT_TRUE(grayed(load(), 3));
+
+  // A load first keeps the present as the undo state.
+  pick(load(), L"Slot 3 ");
+  EXPECT_FALSE(grayed(load(), 26));
+  EXPECT_NE(menuString(load(), 26), L"Undo Last Save (empty)");
+}
+
+TEST_F(MainWindowRun, TheStatusIconShowsTheGamesDiamondOnlyWhileItIsLoaded) {
+  auto icon = presentation->window.statusIcon->state.icon;
+  ASSERT_EQ(icon.width(), 16u);
+  ASSERT_EQ(icon.height(), 24u);
+  auto pixel = [&](uint32_t x, uint32_t y) { return uint32_t(icon.read(icon.data() + y * icon.pitch() + x * icon.stride())); };
+  EXPECT_EQ(pixel(0, 0), 0xff202020u);
+  EXPECT_EQ(pixel(0, 23), 0xff202020u);
+  EXPECT_NE(pixel(8, 12), 0xff202020u);
+  // A game from the heuristics, not the database.
+  EXPECT_FALSE(program.verified());
+  EXPECT_EQ(presentation->window.statusIcon->toolTip(), translated("StatusIcon.unverifiedRom.tooltip"));
 }
 
 TEST_F(MainWindowRun, HidingTheStatusRowGivesItsHeightToTheViewport) {
@@ -414,6 +508,9 @@ TEST_F(MainWindowRun, ClosingTheGameBringsBackTheIdleColumnAndExitWritesTheSetti
   EXPECT_TRUE(grayed(menu(0), entry(menu(0), L"Close Game")));
   EXPECT_EQ(GetMenuItemCount(bar()), 4);
   EXPECT_EQ(clientSize(viewport()).cx, clientSize(window()).cx - 144);
+  auto icon = presentation->window.statusIcon->state.icon;
+  EXPECT_EQ(icon.read(icon.data() + 12 * icon.pitch() + 8 * icon.stride()), 0xff202020u);
+  EXPECT_EQ(presentation->window.statusIcon->toolTip(), "");
 
   pick(menu(0), L"Exit");
   EXPECT_TRUE(halvex::Application::quitting());

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the main window's 28 menu pictures (16x16) and its idle picture
-(128x128, partly transparent) and writes them as PNG bytes into
+"""Draws the main window's 28 menu pictures (16x16), the status bar's two
+game icons (16x16) and its idle picture (128x128, partly transparent) and writes them as PNG bytes into
 ../main-window-pictures-data.cpp (run from this folder)."""
 import math, struct, zlib
 
@@ -42,6 +42,17 @@ def idle_picture():
             p[y][x] = (shade, shade // 2 + 60, 255 - shade // 2, alpha)
     return p
 
+def diamond(colour):
+    # The status bar's game icons: a diamond with a lighter upper half.
+    p = canvas(16)
+    r, g, b = colour
+    for y in range(16):
+        for x in range(16):
+            if abs(x - 7.5) + abs(y - 7.5) <= 7:
+                light = 1.0 if y < 8 else 0.75
+                p[y][x] = (int(r * light), int(g * light), int(b * light), 255)
+    return p
+
 def png(p):
     size = len(p)
     raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in p)
@@ -61,6 +72,8 @@ def array(name, data):
 with open("../main-window-pictures-data.cpp", "w") as out:
     out.write("// Written by pictures/draw.py.\n#include <cstdint>\n\nnamespace MainWindowPictureData {\n\n")
     out.write(array("idle", png(idle_picture())) + "\n\n")
+    out.write(array("verified", png(diamond((255, 150, 30)))) + "\n\n")
+    out.write(array("unverified", png(diamond((120, 140, 170)))) + "\n\n")
     pictures = [png(menu_picture(n)) for n in range(28)]
     for n, data in enumerate(pictures):
         out.write(array(f"menu{n + 1}", data) + "\n\n")
