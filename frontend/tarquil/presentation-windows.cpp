@@ -1,7 +1,5 @@
 #include "presentation-windows.hpp"
 
-#include <commctrl.h>
-
 #include <chrono>
 #include <ctime>
 
@@ -12,52 +10,32 @@
 
 namespace {
 
-constexpr const wchar_t* ViewportClass = L"tarquilViewport";
-
-auto registerViewport() -> void {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
-  wc.lpszClassName = ViewportClass;
-  RegisterClassW(&wc);
-}
-
 auto text(const std::string& value) -> molv::string { return molv::string{value.c_str()}; }
 auto text(const molv::string& value) -> std::string { return std::string(value.data(), value.size()); }
 
 }
 
 auto Presentation::createMainWindow() -> void {
-  registerViewport();
-  // The "Mute Audio" item's state, until the menus come.
-  if(settings.audio.mute) program.mute |= 2;
-  window.setTitle(Program::ProductIdentity);
-  window.append(statusBar);
-  window->setGeometry({128, 128, 512, 448});
-  window->onClose([this] { program.quit(); });
-  window->onSize([this] { layout(); });
+  window.create(program);
   window.setVisible(true);
-  _viewport = CreateWindowExW(0, ViewportClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                              (HWND)window->handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-  layout();
   focusViewport();
 }
 
-// The viewport fills the client area above the status bar.
-auto Presentation::layout() -> void {
-  auto hwnd = (HWND)window->handle();
-  if(!_viewport || !hwnd) return;
-  RECT client{};
-  GetClientRect(hwnd, &client);
-  int height = client.bottom;
-  if(auto bar = FindWindowExW(hwnd, nullptr, STATUSCLASSNAMEW, nullptr); bar && IsWindowVisible(bar)) {
-    RECT rect{};
-    GetWindowRect(bar, &rect);
-    height -= rect.bottom - rect.top;
+auto Presentation::gameMenus(const molv::string& title, bool loaded) -> void {
+  window.setTitle(title);
+  window.closeGameItem.setEnabled(loaded);
+  window.resetItem.setEnabled(loaded);
+  window.toolsMenu.setVisible(loaded);
+  window.clearViewport(!loaded);
+  window.updateStatusIcon(loaded);
+  if(loaded) window.updateStateMenus();
+}
+
+auto Presentation::checkedFilter() -> molv::string {
+  for(uint32_t n = 0; n < MainWindow::FilterCount; n++) {
+    if(window.filterItems[n]->checked()) return FilterValues[n];
   }
-  MoveWindow(_viewport, 0, 0, client.right, height > 0 ? height : 0, TRUE);
+  return FilterValues[0];
 }
 
 auto Presentation::mainWindowActive() -> bool {
@@ -66,11 +44,10 @@ auto Presentation::mainWindowActive() -> bool {
 
 auto Presentation::setPseudoFullScreen(bool fullScreen) -> void {
   window->setFullScreen(fullScreen);
-  layout();
 }
 
 auto Presentation::focusViewport() -> void {
-  if(_viewport) SetFocus(_viewport);
+  if(auto handle = window.viewport->handle()) SetFocus((HWND)handle);
 }
 
 auto Presentation::hideMainWindow() -> void {
@@ -112,14 +89,6 @@ auto Presentation::showWarning(const molv::string& message, const molv::string& 
   shellkit::showWarning(text(message), text(caption), owner());
 }
 
-// One status bar part: the message on the left, the state after two tabs
-// (right-aligned).
-auto Presentation::setStatusLeft(const molv::string& message) -> void {
-  _left = message;
-  statusBar.setText(molv::string{_left, "\t\t", _right});
-}
+auto Presentation::setStatusLeft(const molv::string& message) -> void { window.statusMessage.setText(message); }
 
-auto Presentation::setStatusRight(const molv::string& state) -> void {
-  _right = state;
-  statusBar.setText(molv::string{_left, "\t\t", _right});
-}
+auto Presentation::setStatusRight(const molv::string& state) -> void { window.statusInfo.setText(state); }

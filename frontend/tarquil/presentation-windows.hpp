@@ -1,20 +1,21 @@
 #pragma once
 
-// The main window as the program core sees it: a toolkit window with the
-// video viewport (a plain child window the drivers draw into) and the
-// status bar, answering the core's questions about windows, dialogs and
-// clocks. It has no menus yet; the run mode lives here until they come.
+// The main window as the program core sees it, answering the core's
+// questions about windows, dialogs and clocks. The run mode lives here
+// until the Tools menu comes.
 
 #include <windows.h>
 
 #include <frontend/program/driver-shell.hpp>
 #include <halvex/core/halvex.hpp>
 
+#include "main-window.hpp"
+
 struct Presentation : DriverShell {
   explicit Presentation(Program& program) : DriverShell(program) {}
 
   auto createMainWindow() -> void override;
-  auto viewport() -> uintptr_t override { return (uintptr_t)_viewport; }
+  auto viewport() -> uintptr_t override { return window.viewport->handle(); }
   auto mainWindowActive() -> bool override;
   auto pseudoFullScreen() -> bool override { return window->fullScreen(); }
   auto setPseudoFullScreen(bool fullScreen) -> void override;
@@ -40,16 +41,17 @@ struct Presentation : DriverShell {
   auto showWarning(const molv::string& text, const molv::string& caption) -> void override;
   auto setStatusLeft(const molv::string& text) -> void override;
   auto setStatusRight(const molv::string& text) -> void override;
-  auto gameOpened(const molv::string& title) -> void override { window.setTitle(title); }
-  auto gameClosed(const molv::string& title) -> void override { window.setTitle(title); }
+  auto gameOpened(const molv::string& title) -> void override { gameMenus(title, true); }
+  auto gameClosed(const molv::string& title) -> void override { gameMenus(title, false); }
+  auto checkedFilter() -> molv::string override;
+  auto videoDriverChanged() -> void override { window.updateShaders(); }
+  auto updateStateMenus() -> void override { window.updateStateMenus(); }
+  auto showOverscan() -> bool override { return window.showOverscanItem->checked(); }
 
-  halvex::Window window;
-  halvex::StatusBar statusBar;
+  MainWindow window;
 
 private:
-  auto layout() -> void;
+  auto gameMenus(const molv::string& title, bool loaded) -> void;
   auto owner() const -> void* { return (void*)window->handle(); }
-  HWND _viewport = nullptr;
   RunMode _runMode = RunMode::Normal;
-  molv::string _left, _right;
 };

@@ -134,7 +134,8 @@ struct Session {
     return CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
   }
   auto window() -> HWND { return findWindow(process.dwProcessId, nullptr); }
-  auto viewport(HWND window) -> HWND { return FindWindowExW(window, nullptr, L"tarquilViewport", nullptr); }
+  // The viewport fills the client area's top left corner.
+  auto viewport(HWND window) -> HWND { return ChildWindowFromPointEx(window, {1, 1}, CWP_SKIPINVISIBLE); }
   auto dialog() -> HWND { return findWindow(process.dwProcessId, L"#32770"); }
   auto quit(HWND target) -> void {
     SetForegroundWindow(target);

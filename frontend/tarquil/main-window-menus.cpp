@@ -1,0 +1,173 @@
+// The File, System, Settings and Help menus: texts, pictures, checked
+// states from the settings, and actions.
+
+#include "main-window.hpp"
+
+#include <map>
+#include <string>
+
+#include <frontend/program/program.hpp>
+#include <frontend/settings/settings.hpp>
+#include <shellkit/about.hpp>
+#include <shellkit/localisation.hpp>
+#include <shellkit/shell.hpp>
+
+using molv::string;
+
+namespace {
+
+auto suffix(const std::map<std::string, bool>& shortcuts) -> string {
+  return string{shellkit::shortcutSuffix(shortcuts).c_str()};
+}
+
+auto one(const char* name, bool enabled) -> string { return suffix({{name, enabled}}); }
+
+}
+
+auto MainWindow::createFileMenu() -> void {
+  auto& hotkeys = settings.builtinHotkeys;
+  fileMenu.setText(menuText("Menu.File"));
+  openGameItem.setIcon(menuPicture(1)).setText(menuText("Menu.File.OpenGame", true, one("Ctrl+O", hotkeys.openGameCtrlO)));
+  openGameItem.onActivate([this] {
+    if(mayAct(false)) program->openGame();
+  });
+  openRecentGameMenu.setIcon(menuPicture(1)).setText(menuText("Menu.File.OpenRecentGame"));
+  closeGameItem.setIcon(menuPicture(2));
+  closeGameItem.setText(menuText("Menu.File.CloseGame", false,
+                                 suffix({{"Ctrl+W", hotkeys.closeGameCtrlW}, {"Ctrl+F4", hotkeys.closeGameCtrlF4}})));
+  closeGameItem.onActivate([this] {
+    if(mayAct(true)) program->closeGame();
+  });
+  closeGameItem.setEnabled(false);
+  exitItem.setIcon(menuPicture(3)).setText(menuText("Menu.File.Exit", false, one("Alt+F4", true)));
+  exitItem.onActivate([this] { program->quit(); });
+}
+
+auto MainWindow::createSystemMenu() -> void {
+  systemMenu.setText(menuText("Menu.System"));
+  resetItem.setIcon(menuPicture(4));
+  resetItem.setText(menuText("Common.Reset", false, one("F5", settings.builtinHotkeys.resetEmulationF5)));
+  resetItem.onActivate([this] {
+    if(mayAct(true)) program->reset();
+  });
+  resetItem.setEnabled(false);
+  controllerPort1Menu.setIcon(menuPicture(5)).setText(string{translated("Menu.System.ControllerPort"), " 1"});
+  controllerPort2Menu.setIcon(menuPicture(5)).setText(string{translated("Menu.System.ControllerPort"), " 2"});
+  expansionPortMenu.setIcon(menuPicture(6)).setText(menuText("Menu.System.ExpansionPort"));
+}
+
+auto MainWindow::createSettingsMenu() -> void {
+  settingsMenu.setText(menuText("Settings"));
+  sizeMenu.setIcon(menuPicture(7)).setText(menuText("Menu.Settings.Size"));
+  createOutputMenu();
+  createFilterMenu();
+  shaderMenu.setIcon(menuPicture(7)).setText(menuText("Menu.Settings.Shader"));
+
+  muteAudioItem.setText(menuText("Menu.Settings.MuteAudio")).setChecked(settings.audio.mute);
+  muteAudioItem.onToggle([this] {
+    settings.audio.mute = muteAudioItem->checked();
+    if(settings.audio.mute) program->mute |= 2;
+    else program->mute &= ~2u;
+  });
+  muteAudioItem->doToggle();
+  showStatusBarItem.setText(menuText("Menu.Settings.ShowStatusBar")).setChecked(settings.general.statusBar);
+  showStatusBarItem.onToggle([this] {
+    settings.general.statusBar = showStatusBarItem->checked();
+    showStatusBar(settings.general.statusBar);
+  });
+
+  struct Page {
+    const char* key;
+    uint32_t picture;
+  };
+  static const Page pages[SettingsPageCount] = {
+    {"Common.Video", 8}, {"Common.Audio", 9}, {"Settings.Input", 5}, {"Settings.Hotkeys", 10},
+    {"Settings.BuiltinHotkeys", 10}, {"Settings.Paths", 11}, {"Settings.Emulator", 12},
+    {"Settings.Enhancements", 13}, {"Settings.Compatibility", 2}, {"Settings.Drivers", 14},
+  };
+  for(uint32_t n = 0; n < SettingsPageCount; n++) {
+    settingsPageItems[n].setIcon(menuPicture(pages[n].picture)).setText(menuText(pages[n].key, true));
+  }
+  // Drivers is the one page there is so far.
+  settingsPageItems[9].onActivate([this] { program->shell->showDriverSettings(); });
+  openSettingsFolderItem.setIcon(menuPicture(11)).setText(menuText("Menu.Settings.OpenSettingsFolder"));
+  openSettingsFolderItem.onActivate([] {
+    string path = locate(Settings::FileName);
+    size_t end = path.size();
+    while(end && path.data()[end - 1] != '/') end--;
+    shellkit::openInShell(std::string(path.data(), end));
+  });
+}
+
+auto MainWindow::createOutputMenu() -> void {
+  outputMenu.setIcon(menuPicture(7)).setText(menuText("Menu.Settings.Output"));
+  struct Mode {
+    halvex::MenuRadioItem* item;
+    const char* key;
+    const char* value;
+  };
+  Mode modes[4] = {
+    {&outputCenterItem, "Menu.Settings.Output.Center", "Center"},
+    {&outputPixelPerfectItem, "Menu.Settings.Output.PixelPerfect", "Pixel-Perfect"},
+    {&outputScaleItem, "Menu.Settings.Output.Scale", "Scale"},
+    {&outputStretchItem, "Menu.Settings.Output.Stretch", "Stretch"},
+  };
+  for(auto& mode : modes) {
+    mode.item->setText(menuText(mode.key));
+    mode.item->onActivate([this, value = mode.value] {
+      settings.video.output = value;
+      program->video->clear();
+    });
+  }
+  modes[outputIndex(settings.video.output)].item->setChecked();
+
+  struct Option {
+    halvex::MenuCheckItem* item;
+    const char* key;
+    bool* setting;
+  };
+  auto& video = settings.video;
+  Option options[3] = {
+    {&aspectCorrectionItem, "Menu.Settings.Output.AspectRatioCorrection", &video.aspectCorrection},
+    {&parInsteadOfArItem, "Menu.Settings.Output.parInsteadOfAr", &video.parInsteadOfAr},
+    {&showOverscanItem, "Menu.Settings.Output.ShowOverscanArea", &video.overscan},
+  };
+  for(auto& option : options) {
+    option.item->setText(menuText(option.key)).setChecked(*option.setting);
+    option.item->onToggle([this, item = *option.item, setting = option.setting] {
+      *setting = item->checked();
+      program->video->clear();
+    });
+  }
+  scalingInfoItem.setText(menuText("Menu.Settings.Output.scalingInfo")).setChecked(video.scalingInfo);
+  scalingInfoItem.onToggle([this] { settings.video.scalingInfo = scalingInfoItem->checked(); });
+  blurEmulationItem.setText(menuText("Menu.Settings.Output.HiresBlurEmulation")).setChecked(video.blur);
+  blurEmulationItem.onToggle([this] {
+    settings.video.blur = blurEmulationItem->checked();
+    program->updateVideoBlur();
+  });
+  blurEmulationItem->doToggle();
+}
+
+auto MainWindow::createFilterMenu() -> void {
+  filterMenu.setIcon(menuPicture(7)).setText(menuText("Menu.Settings.Filter"));
+  for(uint32_t n = 0; n < FilterCount; n++) {
+    filterItems[n].setText(n ? string{FilterValues[n]} : menuText("Common.None"));
+    filterItems[n].onActivate([value = FilterValues[n]] { settings.video.filter = value; });
+  }
+  // An unknown value checks "None" and stays stored until the user picks.
+  filterItems[filterIndex(settings.video.filter)].setChecked();
+}
+
+auto MainWindow::createHelpMenu() -> void {
+  helpMenu.setText(menuText("Menu.Help"));
+  auto about = [](const char* name) {
+    string text = translated("Menu.Help.About");
+    text.replace("|", name);
+    return string{text, "..."};
+  };
+  aboutGameBoyCoreItem.setIcon(menuPicture(28)).setText(about("Pelvane"));
+  aboutEmulatorItem.setIcon(menuPicture(28)).setText(about("velkor"));
+  aboutProgramItem.setIcon(menuPicture(28)).setText(about("tarquil"));
+  aboutProgramItem.onActivate([this] { shellkit::showAbout((void*)data()->handle()); });
+}

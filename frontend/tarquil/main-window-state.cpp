@@ -1,0 +1,118 @@
+// The quick-state slots of the Save State and Load State menus, the status
+// bar's game icon and the idle view.
+
+#include "main-window.hpp"
+
+#include <algorithm>
+
+#include <frontend/program/program.hpp>
+#include <frontend/settings/settings.hpp>
+#include <molv/date-time.hpp>
+
+namespace MainWindowPictureData {
+extern const uint8_t verified[], unverified[];
+extern const uint32_t verifiedSize, unverifiedSize;
+}
+
+using molv::string;
+
+auto findState(const molv::vector<Program::State>& states, const string& name) -> molv::maybe<uint32_t> {
+  for(uint32_t n = 0; n < states.size(); n++) {
+    if(states[n].name == name) return n;
+  }
+  return {};
+}
+
+auto slotLabel(const string& title, const Program::State* state, const string& empty) -> string {
+  if(!state) return string{title, " (", empty, ")"};
+  // A state without a date says nothing about when it was saved.
+  if(!state->date) return title;
+  return string{title, " (", molv::localDateTime(state->date), ")"};
+}
+
+auto blendStatusIcon(molv::image& canvas, const molv::image& picture) -> void {
+  auto width = std::min(picture.width(), canvas.width());
+  for(uint32_t y = 0; y < 16 && y < picture.height() && y + 4 < canvas.height(); y++) {
+    for(uint32_t x = 0; x < width; x++) {
+      uint32_t s = picture.read(picture.data() + y * picture.pitch() + x * picture.stride());
+      uint8_t* target = canvas.data() + (y + 4) * canvas.pitch() + x * canvas.stride();
+      uint32_t d = canvas.read(target);
+      int32_t alpha = s >> 24;
+      uint32_t result = std::max(d >> 24, s >> 24) << 24;
+      for(uint32_t shift : {16u, 8u, 0u}) {
+        int32_t source = s >> shift & 255, destination = d >> shift & 255;
+        result |= uint32_t(destination + (((source - destination) * alpha) >> 8)) << shift;
+      }
+      canvas.write(target, result);
+    }
+  }
+}
+
+auto MainWindow::createStateMenus() -> void {
+  saveStateMenu.setText(menuText("Tools.SaveState"));
+  loadStateMenu.setText(menuText("Tools.LoadState"));
+  string slot = translated("Tools.SaveState.Slot");
+  auto add = [this](halvex::Menu& menu, const string& name, const string& title, bool save) {
+    halvex::MenuItem item{&menu};
+    item.setProperty("name", name).setProperty("title", title).setText(title);
+    item.onActivate([this, name, save] {
+      if(!mayAct(true)) return;
+      if(save) program->saveState(name);
+      else program->loadState(name);
+    });
+  };
+  for(uint32_t n = 1; n <= 25; n++) {
+    string name{"Quick/Slot ", n}, title{slot, " ", n};
+    add(saveStateMenu, name, title, true);
+    add(loadStateMenu, name, title, false);
+  }
+  halvex::MenuSeparator{&loadStateMenu};
+  add(loadStateMenu, "Quick/Undo", translated("Tools.LoadState.UndoLastSave"), false);
+  add(loadStateMenu, "Quick/Redo", translated("Tools.LoadState.RedoLastUndo"), false);
+}
+
+auto MainWindow::updateStateMenus() -> void {
+  auto states = program->availableStates("Quick/");
+  string empty = translated("Tools.SaveState.Slot.Empty");
+  for(auto* menu : {&saveStateMenu, &loadStateMenu}) {
+    for(auto& action : (*menu)->actions()) {
+      auto item = dynamic_cast<halvex::mMenuItem*>(action.data());
+      string name = action.property("name");
+      if(!item || !name.size()) continue;
+      auto found = findState(states, name);
+      item->setText(slotLabel(action.property("title"), found ? &states[*found] : nullptr, empty));
+      // Saving into an empty slot is always offered.
+      if(menu == &loadStateMenu) item->setEnabled((bool)found);
+    }
+  }
+}
+
+auto MainWindow::updateStatusIcon(bool loaded) -> void {
+  molv::image icon;
+  icon.allocate(16, 24);
+  for(uint32_t n = 0; n < 16 * 24; n++) icon.write(icon.data() + n * icon.stride(), 0xff202020);
+  if(!loaded) {
+    statusIcon->setIcon(icon);
+    statusIcon.setToolTip("");
+    return;
+  }
+  bool verified = program->verified();
+  molv::image picture = verified ? molv::image{MainWindowPictureData::verified, MainWindowPictureData::verifiedSize}
+                                 : molv::image{MainWindowPictureData::unverified, MainWindowPictureData::unverifiedSize};
+  picture.transform(false, 32, 0xff000000, 0xff0000, 0xff00, 0xff);
+  blendStatusIcon(icon, picture);
+  statusIcon->setIcon(icon);
+  statusIcon.setToolTip(translated(verified ? "StatusIcon.verifiedRom.tooltip" : "StatusIcon.unverifiedRom.tooltip"));
+}
+
+auto MainWindow::clearViewport(bool idle) -> void {
+  idleColumn.setVisible(idle && !settings.video.snow);
+  // A collapsed column gives its room back only when the row is laid out again.
+  mainLayout->relayout();
+  if(!program) return;
+  if(auto frame = program->video->acquire(1, 1); frame.data) {
+    frame.data[0] = 0;
+    program->video->release();
+    program->video->output(0, 0);
+  }
+}

@@ -1,0 +1,161 @@
+#include "main-window.hpp"
+
+#include <frontend/presentation/recent-games.hpp>
+#include <frontend/program/program.hpp>
+#include <frontend/settings/settings.hpp>
+#include <shellkit/localisation.hpp>
+
+namespace MainWindowPictureData {
+extern const uint8_t idle[];
+extern const uint32_t idleSize;
+extern const uint8_t* const menu[28];
+extern const uint32_t menuSize[28];
+}
+
+using molv::string;
+
+const char* const FilterValues[MainWindow::FilterCount] = {
+  "None", "Scanlines (66%)", "Scanlines (33%)", "Scanlines (0%)", "Pixellate2x", "Scale2x", "2xSaI", "Super 2xSaI",
+  "Super Eagle", "LQ2x", "HQ2x", "NTSC (RF)", "NTSC (Composite)", "NTSC (S-Video)", "NTSC (RGB)",
+};
+
+namespace {
+const char* const OutputValues[4] = {"Center", "Pixel-Perfect", "Scale", "Stretch"};
+}
+
+auto translated(const char* key) -> string { return string{shellkit::translate(key).c_str()}; }
+
+auto filterIndex(const string& setting) -> uint32_t {
+  for(uint32_t n = 0; n < MainWindow::FilterCount; n++) {
+    if(setting == FilterValues[n]) return n;
+  }
+  return 0;
+}
+
+auto outputIndex(const string& setting) -> uint32_t {
+  for(uint32_t n = 0; n < 4; n++) {
+    if(setting == OutputValues[n]) return n;
+  }
+  return 0;
+}
+
+auto menuText(const char* key, bool opensWindow, const string& shortcuts) -> string {
+  return string{translated(key), opensWindow ? "..." : "", shortcuts};
+}
+
+auto menuPicture(uint32_t n) -> molv::image {
+  if(n < 1 || n > 28) return {};
+  return molv::image{MainWindowPictureData::menu[n - 1], MainWindowPictureData::menuSize[n - 1]};
+}
+
+auto idleImage() -> molv::image { return molv::image{MainWindowPictureData::idle, MainWindowPictureData::idleSize}; }
+
+MainWindow::MainWindow() {
+  for(auto& item : filterItems) filterMenu.append(item);
+  for(auto& item : settingsPageItems) settingsMenu.append(item);
+  settingsMenu.append(openSettingsFolderItem);
+  for(auto& item : speedItems) speedMenu.append(item);
+  for(auto& item : toolItems) toolsMenu.append(item);
+
+  for(auto* item : {&outputCenterItem, &outputPixelPerfectItem, &outputScaleItem, &outputStretchItem})
+    outputGroup->append(*item);
+  for(auto& item : filterItems) filterGroup->append(item);
+  for(auto& item : speedItems) speedGroup->append(item);
+  for(auto* item : {&runModeNormalItem, &runModePauseItem, &runModeFrameAdvanceItem}) runModeGroup->append(*item);
+
+  // Sizes are the toolkit's scaled pixels; no cell keeps a gap.
+  mainLayout.append(videoRow, {-1, -1}, 0);
+  mainLayout.append(statusRow, {-1, statusHeight()}, 0);
+  videoRow.append(viewport, {-1, -1}, 0);
+  videoRow.append(idleColumn, {0, -1}, 0);
+  idleColumn.append(idleSpacer, {halvex::scaleX(144), -1}, 0);
+  idleColumn.append(idlePicture, {halvex::scaleX(128), halvex::scaleY(128)}, 0);
+  statusRow.append(statusPadLeft, {halvex::scaleX(8), -1}, 0);
+  statusRow.append(statusIcon, {halvex::scaleX(16), -1}, 0);
+  statusRow.append(statusIconGap, {halvex::scaleX(4), -1}, 0);
+  statusRow.append(statusMessage, {-1, -1}, 0);
+  statusRow.append(statusInfo, {halvex::scaleX(100), -1}, 0);
+  statusRow.append(statusPadRight, {halvex::scaleX(8), -1}, 0);
+}
+
+auto MainWindow::statusHeight() -> float { return halvex::scaleY(24); }
+
+auto MainWindow::create(Program& owner) -> void {
+  program = &owner;
+  createFileMenu();
+  createSystemMenu();
+  createSettingsMenu();
+  updateSizeMenu();
+  toolsMenu.setText(menuText("Tools"));
+  toolsMenu.setVisible(false);
+  createStateMenus();
+  // Until their actions come, the other Tools entries stay out of sight.
+  for(auto* entry : std::initializer_list<halvex::Action*>{&toolsSeparator1, &speedMenu, &runModeMenu, &movieMenu,
+                                                          &takeScreenshotItem, &toolsSeparator2})
+    entry->setVisible(false);
+  for(auto& item : toolItems) item.setVisible(false);
+  createHelpMenu();
+
+  auto drop = [this](molv::vector<string> paths) { openDroppedGame(paths); };
+  viewport->setFocusable(false);
+  viewport->setDroppable(true);
+  viewport->onDrop(drop);
+  idleSpacer->setColor({0, 0, 0, 255});
+  idleSpacer->setDroppable(true);
+  idleSpacer->onDrop(drop);
+  idleColumn->setAlignment(0.0f);
+  idleColumn->setCollapsible(true);
+  auto picture = idleImage();
+  picture.alphaBlend(0);
+  idlePicture->setIcon(picture);
+  idlePicture->setDroppable(true);
+  idlePicture->onDrop(drop);
+
+  if(!settings.general.statusBar) mainLayout->remove(statusRow);
+  createStatusRow();
+  program->updateStatus();
+
+  data()->onClose([this] { program->quit(); });
+  setTitle(Program::ProductIdentity);
+  data()->setBackgroundColor({0, 0, 0, 255});
+  if(!data()->fullScreen()) resizeWindow();
+  data()->setAlignment(halvex::Alignment::Center);
+}
+
+auto MainWindow::createStatusRow() -> void {
+  halvex::Font font;
+  font.setBold();
+  halvex::Color background{32, 32, 32, 255}, text{255, 255, 255, 255};
+  clearViewport(true);
+  updateStatusIcon(false);
+  for(auto* label : {&statusPadLeft, &statusIconGap, &statusPadRight}) {
+    (*label)->setBackgroundColor(background);
+    (*label)->setForegroundColor(text);
+  }
+  statusMessage->setFont(font);
+  statusMessage->setAlignment({0.0f, 0.5f});
+  statusInfo->setFont(font);
+  statusInfo->setAlignment({1.0f, 0.5f});
+  for(auto* label : {&statusMessage, &statusInfo}) {
+    (*label)->setBackgroundColor(background);
+    (*label)->setForegroundColor(text);
+  }
+}
+
+auto MainWindow::showStatusBar(bool show) -> void {
+  // Appending a held row again changes nothing; removing a missing one neither.
+  if(show) mainLayout.append(statusRow, {-1, statusHeight()}, 0);
+  else mainLayout->remove(statusRow);
+  mainLayout->relayout();
+}
+
+auto MainWindow::mayAct(bool needsGame) const -> bool {
+  if(!program || program->busy()) return false;
+  return !needsGame || (program->emulator && program->emulator->loaded());
+}
+
+auto MainWindow::openDroppedGame(const molv::vector<string>& paths) -> void {
+  if(paths.empty() || !mayAct(false)) return;
+  program->gameQueue = RecentGames::droppedQueue(paths);
+  program->openGame();
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+// The main window: the menu bar, the video viewport with the idle column
+// beside it, and the status row. The constructor builds every widget bare;
+// create() gives them texts, pictures, states and actions. The program core
+// reads and writes the members by name.
+
+#include <halvex/core/halvex.hpp>
+
+#include <frontend/program/program.hpp>
+
+struct MainWindow : halvex::Window {
+  MainWindow();
+  MainWindow(const MainWindow&) = default;
+  // The handles go from the last member to the first, then the window's.
+  ~MainWindow() = default;
+
+  auto create(Program& program) -> void;
+  // The status row's laid-out height: the layout takes it scaled.
+  static auto statusHeight() -> float;
+  // The window at the size menu's multiplier for the picture settings;
+  // nothing in pseudo full screen.
+  auto resizeWindow() -> void;
+  // Empties the Shader menu and fills it for the running video driver.
+  auto updateShaders() -> void;
+  // The idle column shows without a game, unless the snow does.
+  auto clearViewport(bool idle) -> void;
+  // The dark 16x24 icon, with the verified or unverified diamond for a game.
+  auto updateStatusIcon(bool loaded) -> void;
+  // The quick-state labels from the loaded game's states.
+  auto updateStateMenus() -> void;
+  auto showStatusBar(bool show) -> void;
+  // Whether a menu action may reach the core now: never while a load or
+  // another action runs; with needsGame, only with a game loaded.
+  auto mayAct(bool needsGame) const -> bool;
+  // The first dropped path opens as a game; an empty list does nothing.
+  auto openDroppedGame(const molv::vector<molv::string>& paths) -> void;
+
+  halvex::MenuBar menuBar{this};
+  halvex::Menu fileMenu{&menuBar};
+  halvex::MenuItem openGameItem{&fileMenu};
+  halvex::Menu openRecentGameMenu{&fileMenu};
+  halvex::MenuItem closeGameItem{&fileMenu};
+  halvex::MenuSeparator fileSeparator{&fileMenu};
+  halvex::MenuItem exitItem{&fileMenu};
+  halvex::Menu systemMenu{&menuBar};
+  halvex::MenuItem resetItem{&systemMenu};
+  halvex::MenuSeparator systemSeparator{&systemMenu};
+  halvex::Menu controllerPort1Menu{&systemMenu};
+  halvex::Menu controllerPort2Menu{&systemMenu};
+  halvex::Menu expansionPortMenu{&systemMenu};
+  halvex::Menu settingsMenu{&menuBar};
+  halvex::Menu sizeMenu{&settingsMenu};
+  halvex::MenuItem fullScreenItem;
+  halvex::MenuItem pseudoFullScreenItem;
+  halvex::Group sizeGroup;
+  halvex::Menu outputMenu{&settingsMenu};
+  halvex::MenuRadioItem outputCenterItem{&outputMenu};
+  halvex::MenuRadioItem outputPixelPerfectItem{&outputMenu};
+  halvex::MenuRadioItem outputScaleItem{&outputMenu};
+  halvex::MenuRadioItem outputStretchItem{&outputMenu};
+  halvex::Group outputGroup;
+  halvex::MenuSeparator outputSeparator{&outputMenu};
+  halvex::MenuCheckItem aspectCorrectionItem{&outputMenu};
+  halvex::MenuCheckItem parInsteadOfArItem{&outputMenu};
+  halvex::MenuCheckItem showOverscanItem{&outputMenu};
+  halvex::MenuCheckItem scalingInfoItem{&outputMenu};
+  halvex::MenuCheckItem blurEmulationItem{&outputMenu};
+  halvex::Menu filterMenu{&settingsMenu};
+  static constexpr uint32_t FilterCount = 15;
+  halvex::MenuRadioItem filterItems[FilterCount];
+  halvex::Group filterGroup;
+  halvex::Menu shaderMenu{&settingsMenu};
+  halvex::MenuSeparator settingsSeparator1{&settingsMenu};
+  halvex::MenuCheckItem muteAudioItem{&settingsMenu};
+  halvex::MenuCheckItem showStatusBarItem{&settingsMenu};
+  halvex::MenuSeparator settingsSeparator2{&settingsMenu};
+  static constexpr uint32_t SettingsPageCount = 10;
+  halvex::MenuItem settingsPageItems[SettingsPageCount];
+  halvex::MenuItem openSettingsFolderItem;
+  halvex::Menu toolsMenu{&menuBar};
+  halvex::Menu saveStateMenu{&toolsMenu};
+  halvex::Menu loadStateMenu{&toolsMenu};
+  halvex::MenuSeparator toolsSeparator1{&toolsMenu};
+  halvex::Menu speedMenu{&toolsMenu};
+  halvex::MenuRadioItem speedItems[5];
+  halvex::Group speedGroup;
+  halvex::Menu runModeMenu{&toolsMenu};
+  halvex::MenuRadioItem runModeNormalItem{&runModeMenu};
+  halvex::MenuRadioItem runModePauseItem{&runModeMenu};
+  halvex::MenuRadioItem runModeFrameAdvanceItem{&runModeMenu};
+  halvex::Group runModeGroup;
+  halvex::Menu movieMenu{&toolsMenu};
+  halvex::MenuItem moviePlayItem{&movieMenu};
+  halvex::MenuItem movieRecordItem{&movieMenu};
+  halvex::MenuItem movieResetAndRecordItem{&movieMenu};
+  halvex::MenuItem movieStopItem{&movieMenu};
+  halvex::MenuItem takeScreenshotItem{&toolsMenu};
+  halvex::MenuSeparator toolsSeparator2{&toolsMenu};
+  halvex::MenuItem toolItems[4];
+  halvex::Menu helpMenu{&menuBar};
+  halvex::MenuItem aboutGameBoyCoreItem{&helpMenu};
+  halvex::MenuItem aboutEmulatorItem{&helpMenu};
+  halvex::MenuItem aboutProgramItem{&helpMenu};
+  halvex::VerticalLayout mainLayout{this};
+  halvex::HorizontalLayout videoRow;
+  halvex::Viewport viewport;
+  halvex::VerticalLayout idleColumn;
+  halvex::Canvas idleSpacer;
+  halvex::Canvas idlePicture;
+  halvex::HorizontalLayout statusRow;
+  halvex::Label statusPadLeft;
+  halvex::Canvas statusIcon;
+  halvex::Label statusIconGap;
+  halvex::Label statusMessage;
+  halvex::Label statusInfo;
+  halvex::Label statusPadRight;
+
+private:
+  auto createFileMenu() -> void;
+  auto createSystemMenu() -> void;
+  auto createSettingsMenu() -> void;
+  auto createOutputMenu() -> void;
+  auto createFilterMenu() -> void;
+  auto createHelpMenu() -> void;
+  auto updateSizeMenu() -> void;
+  auto createStateMenus() -> void;
+  auto createStatusRow() -> void;
+
+  Program* program = nullptr;
+};
+
+// The Filter menu's stored values in menu order ("None" shows translated).
+extern const char* const FilterValues[MainWindow::FilterCount];
+// The first value equal byte for byte to the setting, else 0 ("None").
+auto filterIndex(const molv::string& setting) -> uint32_t;
+// The Output menu's radio item for a "Video/Output" value, else 0 (Center).
+auto outputIndex(const molv::string& setting) -> uint32_t;
+auto translated(const char* key) -> molv::string;
+// A menu text: the translated key, "..." for an entry that opens a window,
+// then the shortcut suffix (tab and names, or nothing).
+auto menuText(const char* key, bool opensWindow = false, const molv::string& shortcuts = "") -> molv::string;
+// The built-in menu picture n (1-28) and the idle picture.
+auto menuPicture(uint32_t n) -> molv::image;
+auto idleImage() -> molv::image;
+// The first state of that name, byte for byte.
+auto findState(const molv::vector<Program::State>& states, const molv::string& name) -> molv::maybe<uint32_t>;
+// "Slot 3 (2020-10-07 18:05:09)", "Slot 3 (empty)"; a state without a date
+// shows the bare title.
+auto slotLabel(const molv::string& title, const Program::State* state, const molv::string& empty) -> molv::string;
+// The 16x16 picture over rows 4-19 of the status icon: each colour moves
+// towards the picture's by its alpha (x/256, rounded down); alpha the larger.
+auto blendStatusIcon(molv::image& canvas, const molv::image& picture) -> void;

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Draws the main window's 28 menu pictures (16x16), the status bar's two
+game icons (16x16) and its idle picture (128x128, partly transparent) and writes them as PNG bytes into
+../main-window-pictures-data.cpp (run from this folder)."""
+import math, struct, zlib
+
+CLEAR = (0, 0, 0, 0)
+# One hue per picture; the shape cycles through four forms so that
+# neighbouring pictures differ in both.
+HUES = [(230, 126, 34), (192, 57, 43), (127, 140, 141), (41, 128, 185), (39, 174, 96), (142, 68, 173),
+        (44, 62, 80), (211, 84, 0), (22, 160, 133), (243, 156, 18), (52, 152, 219), (155, 89, 182),
+        (46, 204, 113), (231, 76, 60)]
+
+def canvas(size):
+    return [[CLEAR] * size for _ in range(size)]
+
+def menu_picture(n):
+    p = canvas(16)
+    r, g, b = HUES[n % len(HUES)]
+    form = n % 4
+    for y in range(16):
+        for x in range(16):
+            inside = {0: 2 <= x <= 13 and 2 <= y <= 13,
+                      1: (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 42,
+                      2: abs(x - 7.5) + abs(y - 7.5) <= 7.5,
+                      3: y >= 2 and abs(x - 7.5) <= (y - 1) / 2 + 0.5}[form]
+            if inside:
+                edge = 0.6 if (x + y + n) % 5 == 0 else 1.0
+                p[y][x] = (int(r * edge), int(g * edge), int(b * edge), 255)
+    return p
+
+def idle_picture():
+    # A pad-shaped mark whose rim fades out: the window blends it onto black.
+    p = canvas(128)
+    for y in range(128):
+        for x in range(128):
+            d = math.hypot(x - 63.5, y - 63.5)
+            if d > 60:
+                continue
+            alpha = 255 if d < 48 else int(255 * (60 - d) / 12)
+            shade = 200 - int(d * 1.5)
+            p[y][x] = (shade, shade // 2 + 60, 255 - shade // 2, alpha)
+    return p
+
+def diamond(colour):
+    # The status bar's game icons: a diamond with a lighter upper half.
+    p = canvas(16)
+    r, g, b = colour
+    for y in range(16):
+        for x in range(16):
+            if abs(x - 7.5) + abs(y - 7.5) <= 7:
+                light = 1.0 if y < 8 else 0.75
+                p[y][x] = (int(r * light), int(g * light), int(b * light), 255)
+    return p
+
+def png(p):
+    size = len(p)
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in p)
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+def array(name, data):
+    lines = [f"extern const uint8_t {name}[{len(data)}] = {{"]
+    for i in range(0, len(data), 16):
+        lines.append("  " + ", ".join(f"0x{b:02x}" for b in data[i:i + 16]) + ",")
+    lines.append("};")
+    lines.append(f"extern const uint32_t {name}Size = {len(data)};")
+    return "\n".join(lines)
+
+with open("../main-window-pictures-data.cpp", "w") as out:
+    out.write("// Written by pictures/draw.py.\n#include <cstdint>\n\nnamespace MainWindowPictureData {\n\n")
+    out.write(array("idle", png(idle_picture())) + "\n\n")
+    out.write(array("verified", png(diamond((255, 150, 30)))) + "\n\n")
+    out.write(array("unverified", png(diamond((120, 140, 170)))) + "\n\n")
+    pictures = [png(menu_picture(n)) for n in range(28)]
+    for n, data in enumerate(pictures):
+        out.write(array(f"menu{n + 1}", data) + "\n\n")
+    out.write("extern const uint8_t* const menu[28] = {" + ", ".join(f"menu{n + 1}" for n in range(28)) + "};\n")
+    out.write("extern const uint32_t menuSize[28] = {" + ", ".join(f"menu{n + 1}Size" for n in range(28)) + "};\n")
+    out.write("\n}\n")

@@ -1,0 +1,524 @@
+// The main window built by the program in this process, on the real
+// console with the GDI driver: its menus read back from the native menu
+// bar and worked through WM_MENUCOMMAND, its status row and idle column
+// pictured from the screen, its settings written at the end. The cases run
+// in order on one program, as a user would go through them.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <frontend/presentation/recent-games.hpp>
+#include <frontend/program/program.hpp>
+#include <frontend/settings/settings.hpp>
+#include <frontend/tarquil/presentation-windows.hpp>
+#include <halvex/windows/backend.hpp>
+#include <molv/date-time.hpp>
+#include <shellkit/localisation.hpp>
+#include <superfamicom/interface/interface.hpp>
+
+namespace {
+
+auto menuString(HMENU menu, int position) -> std::wstring {
+  wchar_t text[256] = {};
+  GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
+  return text;
+}
+
+// The position of the entry whose text starts with the prefix, -1 if none.
+auto entry(HMENU menu, const std::wstring& prefix) -> int {
+  for(int n = 0; n < GetMenuItemCount(menu); n++) {
+    if(menuString(menu, n).rfind(prefix, 0) == 0) return n;
+  }
+  return -1;
+}
+
+auto submenu(HMENU menu, const std::wstring& prefix) -> HMENU {
+  int position = entry(menu, prefix);
+  return position < 0 ? nullptr : GetSubMenu(menu, position);
+}
+
+auto checked(HMENU menu, int position) -> bool { return GetMenuState(menu, position, MF_BYPOSITION) & MF_CHECKED; }
+auto grayed(HMENU menu, int position) -> bool { return GetMenuState(menu, position, MF_BYPOSITION) & MF_GRAYED; }
+
+// The checked entries' texts: one per radio group, and the check items.
+auto checkedEntries(HMENU menu) -> std::vector<std::wstring> {
+  std::vector<std::wstring> texts;
+  for(int n = 0; n < GetMenuItemCount(menu); n++) {
+    if(checked(menu, n)) texts.push_back(menuString(menu, n));
+  }
+  return texts;
+}
+
+auto windowTitle(HWND window) -> std::wstring {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+auto clientSize(HWND window) -> SIZE {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  return {rect.right, rect.bottom};
+}
+
+// The window's client area as the screen shows it, 0x00RRGGBB per pixel.
+auto picture(HWND window, int& width, int& height) -> std::vector<uint32_t> {
+  auto size = clientSize(window);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  width = size.cx, height = size.cy;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  auto old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  std::vector<uint32_t> pixels((uint32_t*)bits, (uint32_t*)bits + size_t(width) * height);
+  for(auto& pixel : pixels) pixel &= 0xffffff;
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+auto temporaryFolder() -> std::string {
+  wchar_t path[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, path);
+  std::string text;
+  for(wchar_t* c = path; *c; c++) text += *c == L'\\' ? '/' : char(*c);
+  return text;
+}
+
+auto readFile(const std::string& path) -> std::string {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+auto game(const char* name) -> molv::string { return molv::string{"Z:", TARQUIL_TESTDATA, "/snes/homebrew/", name}; }
+
+// A drop of files as the shell hands it over: DragFinish frees it.
+auto dropFiles(HWND target, const std::vector<molv::string>& paths) -> void {
+  std::wstring names;
+  for(auto& path : paths) {
+    for(char c : std::string(path.data(), path.size())) names += wchar_t((unsigned char)c);
+    names += L'\0';
+  }
+  names += L'\0';
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+  auto drop = (DROPFILES*)GlobalLock(memory);
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  memcpy((char*)drop + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  SendMessageW(target, WM_DROPFILES, (WPARAM)memory, 0);
+}
+
+struct MainWindowRun : ::testing::Test {
+  static inline Presentation* presentation = nullptr;
+  static inline std::string settingsPath;
+
+  static auto SetUpTestSuite() -> void {
+    shellkit::initializeLocalization();
+    settingsPath = temporaryFolder() + "tarquil-main-window-test.qel";
+    DeleteFileA(settingsPath.c_str());
+    settings.locate = locate;
+    settings.location = settingsPath.c_str();
+    settings.video.driver = "GDI";
+    settings.audio.driver = "None";
+    settings.input.driver = "None";
+    // An output mode that differs only in case, and a filter nobody knows.
+    settings.video.output = "pixel-perfect";
+    settings.video.filter = "Sharpen";
+    settings.video.overscan = true;
+    settings.builtinHotkeys.closeGameCtrlF4 = false;
+    // The quick states of this run, away from the test data.
+    auto states = temporaryFolder() + "tarquil-main-window-states/";
+    CreateDirectoryA(states.c_str(), nullptr);
+    DeleteFileA((states + "Mode1Png.vkz").c_str());
+    settings.path.states = states.c_str();
+    settings.path.saves = states.c_str();
+    halvex::setBackend(&halvex::windowsBackend());
+    presentation = new Presentation(program);
+    program.emulator = new SuperFamicom::Interface;
+    program.shell = presentation;
+    program.create();
+  }
+
+  auto window() -> HWND { return (HWND)presentation->window->handle(); }
+  auto bar() -> HMENU { return GetMenu(window()); }
+  auto menu(int position) -> HMENU { return GetSubMenu(bar(), position); }
+  auto viewport() -> HWND { return (HWND)presentation->window.viewport->handle(); }
+  // The run loop's passes for a while.
+  auto pump(int milliseconds) -> void {
+    for(auto end = GetTickCount() + milliseconds; GetTickCount() < DWORD(end);) {
+      halvex::Application::processEvents();
+      program.main();
+    }
+  }
+  // The user picks an entry: the toolkit hears of it by position.
+  auto pick(HMENU menu, const std::wstring& prefix) -> void {
+    int position = entry(menu, prefix);
+    ASSERT_GE(position, 0) << "no entry " << std::string(prefix.begin(), prefix.end());
+    SendMessageW(window(), WM_MENUCOMMAND, position, (LPARAM)menu);
+    pump(200);
+  }
+};
+
+auto image(uint32_t width, uint32_t height, uint32_t fill) -> molv::image {
+  molv::image picture;
+  picture.allocate(width, height);
+  for(uint32_t n = 0; n < width * height; n++) picture.write(picture.data() + n * picture.stride(), fill);
+  return picture;
+}
+
+TEST(StatusIcon, ThePictureMovesEachColourByItsAlphaRoundingDown) {
+  auto canvas = image(16, 24, 0xff202020);
+  auto picture = image(16, 16, 0x00ffffff);
+  struct Case {
+    uint32_t x;
+    uint32_t source;
+    uint32_t blended;
+  };
+  const Case cases[] = {
+    {0, 0xffffffff, 0xfffefefe},  // 32 + ((223 * 255) >> 8)
+    {1, 0xff000000, 0xff000000},  // 32 + ((-32 * 255) >> 8)
+    {2, 0x00ffffff, 0xff202020},  // transparent: unchanged
+    {3, 0x80ff0000, 0xff8f1010},  // half: 32 + ((223 * 128) >> 8), 32 + ((-32 * 128) >> 8)
+  };
+  for(auto& c : cases) picture.write(picture.data() + c.x * picture.stride(), c.source);
+  blendStatusIcon(canvas, picture);
+  auto at = [&](uint32_t x, uint32_t y) { return uint32_t(canvas.read(canvas.data() + y * canvas.pitch() + x * canvas.stride())); };
+  for(auto& c : cases) EXPECT_EQ(at(c.x, 4), c.blended) << c.x;
+  // Rows 0-3 and 20-23 keep the background.
+  EXPECT_EQ(at(0, 3), 0xff202020u);
+  EXPECT_EQ(at(0, 20), 0xff202020u);
+}
+
+TEST(StateSlots, LabelsNameTheSaveTimeOrEmptyAndADateOfZeroShowsNone) {
+  Program::State dated{"Quick/Slot 3", 1602093909};
+  Program::State undated{"Quick/Slot 4", 0};
+  EXPECT_EQ(slotLabel("Slot 3", nullptr, "empty"), "Slot 3 (empty)");
+  EXPECT_EQ(slotLabel("Slot 3", &dated, "empty"), molv::string("Slot 3 (", molv::localDateTime(1602093909), ")"));
+  EXPECT_EQ(slotLabel("Slot 4", &undated, "empty"), "Slot 4");
+  molv::vector<Program::State> states{{"Quick/Slot 10", 5}, {"Quick/Slot 1", 6}, {"Quick/Slot 1", 7}};
+  EXPECT_EQ(*findState(states, "Quick/Slot 1"), 1u);
+  EXPECT_FALSE(findState(states, "Quick/Slot"));
+  EXPECT_FALSE(findState(states, "quick/slot 1"));
+}
+
+TEST_F(MainWindowRun, MenuTextsAndCheckedItemsFollowTheSettings) {
+  ASSERT_TRUE(bar());
+  // The Tools menu waits for a game.
+  ASSERT_EQ(GetMenuItemCount(bar()), 4);
+  EXPECT_EQ(menuString(bar(), 0), L"File");
+  EXPECT_EQ(menuString(bar(), 1), L"System");
+  EXPECT_EQ(menuString(bar(), 2), L"Settings");
+  EXPECT_EQ(menuString(bar(), 3), L"Help");
+  EXPECT_EQ(windowTitle(window()), L"tarquil 0.1");
+
+  HMENU file = menu(0);
+  EXPECT_EQ(menuString(file, 0), L"Open Game...\tCtrl+O");
+  EXPECT_EQ(menuString(file, 1), L"Open Recent Game");
+  EXPECT_EQ(menuString(file, 2), L"Close Game\tCtrl+W");
+  EXPECT_TRUE(grayed(file, 2));
+  EXPECT_EQ(menuString(file, 4), L"Exit\tAlt+F4");
+  HMENU system = menu(1);
+  EXPECT_EQ(menuString(system, 0), L"Reset\tF5");
+  EXPECT_TRUE(grayed(system, 0));
+  EXPECT_EQ(menuString(system, 2), L"Controller Port 1");
+  EXPECT_EQ(menuString(system, 3), L"Controller Port 2");
+  EXPECT_EQ(menuString(system, 4), L"Expansion Port");
+
+  HMENU settingsMenu = menu(2);
+  HMENU output = submenu(settingsMenu, L"Output");
+  ASSERT_TRUE(output);
+  EXPECT_EQ(checkedEntries(output),
+            (std::vector<std::wstring>{L"Center", L"Aspect-Ratio Correction", L"Show Overscan Area"}));
+  HMENU filter = submenu(settingsMenu, L"Filter");
+  ASSERT_TRUE(filter);
+  EXPECT_EQ(GetMenuItemCount(filter), 15);
+  EXPECT_EQ(checkedEntries(filter), std::vector<std::wstring>{L"None"});
+  EXPECT_EQ(menuString(filter, 14), L"NTSC (RGB)");
+  EXPECT_EQ(presentation->checkedFilter(), "None");
+  for(auto page : {L"Video...", L"Audio...", L"Input...", L"Hotkeys...", L"Hotkeys (built-in)...", L"Paths...",
+                   L"Emulator...", L"Enhancements...", L"Compatibility...", L"Drivers...", L"Open Settings Folder"})
+    EXPECT_GE(entry(settingsMenu, page), 0) << std::wstring(page).size();
+  EXPECT_TRUE(checked(settingsMenu, entry(settingsMenu, L"Show Status Bar")));
+  EXPECT_FALSE(checked(settingsMenu, entry(settingsMenu, L"Mute Audio")));
+
+  HMENU help = menu(3);
+  EXPECT_EQ(menuString(help, 0), L"About Pelvane...");
+  EXPECT_EQ(menuString(help, 1), L"About velkor...");
+  EXPECT_EQ(menuString(help, 2), L"About tarquil...");
+}
+
+TEST_F(MainWindowRun, TheWindowHasThePixelPerfectSizeWithTheStatusRowAndShowsTheIdlePicture) {
+  // Aspect correction and overscan at 2x, plus the status row.
+  auto size = clientSize(window());
+  EXPECT_EQ(size.cx, 2 * 299);
+  EXPECT_EQ(size.cy, 2 * 240 + int(MainWindow::statusHeight()));
+  pump(300);
+  int width = 0, height = 0;
+  auto pixels = picture(window(), width, height);
+  ASSERT_EQ(height, size.cy);
+  // The status row's dark grey under the picture area.
+  EXPECT_EQ(pixels[size_t(height - 12) * width + 2], 0x202020u);
+  EXPECT_NE(pixels[size_t(height - 30) * width + 2], 0x202020u);
+  // The idle picture, blended onto black, in the column's lower right.
+  int top = height - int(MainWindow::statusHeight()) - 128;
+  size_t lit = 0, transparent = 0;
+  for(int y = top; y < top + 128; y++) {
+    for(int x = width - 128; x < width; x++) {
+      auto pixel = pixels[size_t(y) * width + x];
+      lit += pixel != 0;
+    }
+  }
+  for(int x = width - 128; x < width; x++) transparent += pixels[size_t(top) * width + x] == 0;
+  EXPECT_GT(lit, 128u * 64);
+  // Its corners were clear: black now, not the window's grey.
+  EXPECT_EQ(transparent, 128u);
+  // The viewport takes the rest: the column is 144 wide.
+  EXPECT_EQ(clientSize(viewport()).cx, 2 * 299 - 144);
+}
+
+TEST_F(MainWindowRun, TheSizeMenuOffersAMultiplierPer240LinesOfWorkAreaAndSizesTheWindow) {
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  int count = std::max(1, int(area.bottom - area.top) / 240);
+  HMENU size = submenu(menu(2), L"Size");
+  ASSERT_TRUE(size);
+  ASSERT_EQ(GetMenuItemCount(size), count + 5);
+  for(int n = 1; n <= count; n++) {
+    EXPECT_EQ(menuString(size, n - 1), std::to_wstring(n) + L"x (" + std::to_wstring(240 * n) + L"p)");
+  }
+  EXPECT_EQ(checkedEntries(size), std::vector<std::wstring>{L"2x (480p)"});
+  EXPECT_EQ(menuString(size, count + 1), L"Shrink Window to Size");
+  EXPECT_EQ(menuString(size, count + 2), L"Center Window");
+  EXPECT_EQ(menuString(size, count + 3), L"Full-Screen Mode\tAlt+Enter, F11");
+  EXPECT_EQ(menuString(size, count + 4), L"Pseudo-Full-Screen Mode\tShift+Enter");
+
+  int status = int(MainWindow::statusHeight());
+  pick(size, L"1x");
+  EXPECT_EQ(settings.video.multiplier, 1u);
+  EXPECT_EQ(checkedEntries(size), std::vector<std::wstring>{L"1x (240p)"});
+  EXPECT_EQ(clientSize(window()).cx, 299);
+  EXPECT_EQ(clientSize(window()).cy, 240 + status);
+  // A factor the menu does not offer still sizes the window; the check stays.
+  settings.video.multiplier = 0;
+  settings.video.aspectCorrection = false;
+  pick(size, L"Shrink Window to Size");
+  EXPECT_EQ(clientSize(window()).cx, 256);
+  EXPECT_EQ(clientSize(window()).cy, 240 + status);
+  EXPECT_EQ(checkedEntries(size), std::vector<std::wstring>{L"1x (240p)"});
+  settings.video.aspectCorrection = true;
+  pick(size, L"2x");
+  EXPECT_EQ(clientSize(window()).cx, 2 * 299);
+  EXPECT_EQ(clientSize(window()).cy, 2 * 240 + status);
+  // Centred in the work area, frame included.
+  pick(size, L"Center Window");
+  RECT frame{};
+  GetWindowRect(window(), &frame);
+  EXPECT_NEAR((frame.left + frame.right) / 2, (area.left + area.right) / 2, 2);
+  EXPECT_NEAR((frame.top + frame.bottom) / 2, (area.top + area.bottom) / 2, 2);
+}
+
+TEST_F(MainWindowRun, TheShaderMenuListsTheShaderFoldersForOpenGLOnly) {
+  // GDI takes no shaders: an empty, disabled menu.
+  HMENU shader = submenu(menu(2), L"Shader");
+  ASSERT_TRUE(shader);
+  EXPECT_EQ(GetMenuItemCount(shader), 0);
+  EXPECT_TRUE(grayed(menu(2), entry(menu(2), L"Shader")));
+
+  auto location = locate("Shaders/");
+  std::string folder(location.data(), location.size());
+  const char* names[] = {"b.shader", "a.shader", "C.shader", "CRT.SHADER", "plain"};
+  CreateDirectoryA(folder.c_str(), nullptr);
+  for(auto name : names) CreateDirectoryA((folder + name).c_str(), nullptr);
+  settings.video.shader = molv::string{location, "b.shader/"};
+  settings.video.driver = "OpenGL 3.2";
+  program.updateVideoDriver();
+  ASSERT_EQ(program.video->driver(), "OpenGL 3.2");
+  shader = submenu(menu(2), L"Shader");
+  EXPECT_FALSE(grayed(menu(2), entry(menu(2), L"Shader")));
+  std::vector<std::wstring> texts;
+  for(int n = 0; n < GetMenuItemCount(shader); n++) texts.push_back(menuString(shader, n));
+  // Byte order, capitals first, one separator before the folders.
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"None", L"Blur", L"", L"C", L"a", L"b"}));
+  EXPECT_EQ(checkedEntries(shader), std::vector<std::wstring>{L"b"});
+  pick(shader, L"a");
+  EXPECT_EQ(settings.video.shader, molv::string(location, "a.shader/"));
+  EXPECT_EQ(checkedEntries(shader), std::vector<std::wstring>{L"a"});
+  pick(shader, L"Blur");
+  EXPECT_EQ(settings.video.shader, "Blur");
+
+  settings.video.driver = "GDI";
+  program.updateVideoDriver();
+  for(auto name : names) RemoveDirectoryA((folder + name).c_str());
+  shader = submenu(menu(2), L"Shader");
+  EXPECT_EQ(GetMenuItemCount(shader), 0);
+  EXPECT_TRUE(grayed(menu(2), entry(menu(2), L"Shader")));
+}
+
+TEST_F(MainWindowRun, WithoutAGameCloseAndResetDoNothing) {
+  pick(menu(0), L"Close Game");
+  pick(menu(1), L"Reset");
+  EXPECT_FALSE(program.emulator->loaded());
+  EXPECT_EQ(windowTitle(window()), L"tarquil 0.1");
+  // Nor does a dropped empty list.
+  presentation->window.openDroppedGame({});
+  EXPECT_FALSE(program.emulator->loaded());
+}
+
+TEST_F(MainWindowRun, ADroppedListOpensItsFirstFileOnTheIdlePictureAndOnTheViewport) {
+  auto size = clientSize(window());
+  POINT onPicture{size.cx - 64, size.cy - int(MainWindow::statusHeight()) - 64};
+  POINT onSpacer{size.cx - 64, 8};
+  HWND picture = ChildWindowFromPointEx(window(), onPicture, CWP_SKIPINVISIBLE);
+  HWND spacer = ChildWindowFromPointEx(window(), onSpacer, CWP_SKIPINVISIBLE);
+  ASSERT_TRUE(picture && picture != window() && picture != viewport());
+  ASSERT_TRUE(spacer && spacer != window() && spacer != picture && spacer != viewport());
+  for(HWND target : {picture, spacer, viewport()}) {
+    dropFiles(target, {game("Mode1Png.sfc"), game("missing.sfc"), game("also-missing.sfc")});
+    pump(200);
+    ASSERT_TRUE(program.emulator->loaded());
+    EXPECT_NE(windowTitle(window()), L"tarquil 0.1");
+    pick(menu(0), L"Close Game");
+    ASSERT_FALSE(program.emulator->loaded());
+  }
+}
+
+TEST_F(MainWindowRun, AGameEnablesItsItemsAndPickedItemsMoveTheRadioChecks) {
+  program.gameQueue = RecentGames::droppedQueue({game("Mode1Png.sfc")});
+  pick(menu(0), L"Open Game");
+  ASSERT_TRUE(program.emulator->loaded());
+  EXPECT_NE(windowTitle(window()), L"tarquil 0.1");
+  ASSERT_EQ(GetMenuItemCount(bar()), 5);
+  EXPECT_EQ(menuString(bar(), 3), L"Tools");
+  EXPECT_FALSE(grayed(menu(0), entry(menu(0), L"Close Game")));
+  EXPECT_FALSE(grayed(menu(1), 0));
+  // The idle column goes with a game.
+  EXPECT_EQ(clientSize(viewport()).cx, 2 * 299);
+
+  HMENU output = submenu(menu(2), L"Output");
+  HMENU filter = submenu(menu(2), L"Filter");
+  pick(filter, L"Scale2x");
+  EXPECT_EQ(checkedEntries(filter), std::vector<std::wstring>{L"Scale2x"});
+  EXPECT_EQ(presentation->checkedFilter(), "Scale2x");
+  pick(filter, L"NTSC (RF)");
+  EXPECT_EQ(checkedEntries(filter), std::vector<std::wstring>{L"NTSC (RF)"});
+  EXPECT_EQ(settings.video.filter, "NTSC (RF)");
+  pick(output, L"Stretch");
+  pick(output, L"Aspect-Ratio Correction");
+  pick(output, L"Show Overscan Area");
+  EXPECT_EQ(checkedEntries(output), std::vector<std::wstring>{L"Stretch"});
+  EXPECT_EQ(settings.video.output, "Stretch");
+  EXPECT_FALSE(presentation->showOverscan());
+}
+
+TEST_F(MainWindowRun, SavingIntoASlotRelabelsItInBothMenusAndEnablesItsLoad) {
+  ASSERT_EQ(GetMenuItemCount(menu(3)), 2);
+  // The native menus are rebuilt after each change: looked up afresh.
+  auto save = [&] { return submenu(menu(3), L"Save State"); };
+  auto load = [&] { return submenu(menu(3), L"Load State"); };
+  ASSERT_TRUE(save() && load());
+  ASSERT_EQ(GetMenuItemCount(save()), 25);
+  ASSERT_EQ(GetMenuItemCount(load()), 28);
+  EXPECT_EQ(menuString(save(), 2), L"Slot 3 (empty)");
+  EXPECT_EQ(menuString(load(), 26), L"Undo Last Save (empty)");
+  for(int n = 0; n < 25; n++) EXPECT_TRUE(grayed(load(), n)) << n;
+  EXPECT_FALSE(grayed(save(), 2));
+
+  pick(save(), L"Slot 3 ");
+  auto label = menuString(save(), 2);
+  // "Slot 3 (yyyy-mm-dd hh:mm:ss)"
+  ASSERT_EQ(label.size(), std::wstring(L"Slot 3 (2020-10-07 18:05:09)").size()) << std::string(label.begin(), label.end());
+  EXPECT_EQ(label.substr(0, 8), L"Slot 3 (");
+  EXPECT_EQ(label[12], L'-');
+  EXPECT_EQ(label[18], L' ');
+  EXPECT_EQ(label[21], L':');
+  EXPECT_EQ(menuString(load(), 2), label);
+  EXPECT_FALSE(grayed(load(), 2));
+  EXPECT_EQ(menuString(save(), 3), L"Slot 4 (empty)");
+  EXPECT_TRUE(grayed(load(), 3));
+
+  // A load first keeps the present as the undo state.
+  pick(load(), L"Slot 3 ");
+  EXPECT_FALSE(grayed(load(), 26));
+  EXPECT_NE(menuString(load(), 26), L"Undo Last Save (empty)");
+}
+
+TEST_F(MainWindowRun, TheStatusIconShowsTheGamesDiamondOnlyWhileItIsLoaded) {
+  auto icon = presentation->window.statusIcon->state.icon;
+  ASSERT_EQ(icon.width(), 16u);
+  ASSERT_EQ(icon.height(), 24u);
+  auto pixel = [&](uint32_t x, uint32_t y) { return uint32_t(icon.read(icon.data() + y * icon.pitch() + x * icon.stride())); };
+  EXPECT_EQ(pixel(0, 0), 0xff202020u);
+  EXPECT_EQ(pixel(0, 23), 0xff202020u);
+  EXPECT_NE(pixel(8, 12), 0xff202020u);
+  // A game from the heuristics, not the database.
+  EXPECT_FALSE(program.verified());
+  EXPECT_EQ(presentation->window.statusIcon->toolTip(), translated("StatusIcon.unverifiedRom.tooltip"));
+}
+
+TEST_F(MainWindowRun, HidingTheStatusRowGivesItsHeightToTheViewport) {
+  auto before = clientSize(viewport());
+  auto windowSize = clientSize(window());
+  pick(menu(2), L"Show Status Bar");
+  EXPECT_FALSE(checked(menu(2), entry(menu(2), L"Show Status Bar")));
+  EXPECT_EQ(clientSize(window()).cy, windowSize.cy);
+  EXPECT_EQ(clientSize(viewport()).cy, before.cy + int(MainWindow::statusHeight()));
+  // The labels still take the program's texts.
+  presentation->setStatusLeft("hidden");
+  EXPECT_EQ(presentation->window.statusMessage->text(), "hidden");
+  pick(menu(2), L"Show Status Bar");
+  EXPECT_EQ(clientSize(viewport()).cy, before.cy);
+  pick(menu(2), L"Show Status Bar");
+}
+
+TEST_F(MainWindowRun, MuteAudioSetsTheProgramsMuteFlag) {
+  pick(menu(2), L"Mute Audio");
+  EXPECT_TRUE(settings.audio.mute);
+  EXPECT_TRUE(program.mute & 2);
+  pick(menu(2), L"Mute Audio");
+  EXPECT_FALSE(program.mute & 2);
+}
+
+TEST_F(MainWindowRun, ClosingTheGameBringsBackTheIdleColumnAndExitWritesTheSettings) {
+  pick(menu(0), L"Close Game");
+  EXPECT_FALSE(program.emulator->loaded());
+  EXPECT_EQ(windowTitle(window()), L"tarquil 0.1");
+  EXPECT_TRUE(grayed(menu(0), entry(menu(0), L"Close Game")));
+  EXPECT_EQ(GetMenuItemCount(bar()), 4);
+  EXPECT_EQ(clientSize(viewport()).cx, clientSize(window()).cx - 144);
+  auto icon = presentation->window.statusIcon->state.icon;
+  EXPECT_EQ(icon.read(icon.data() + 12 * icon.pitch() + 8 * icon.stride()), 0xff202020u);
+  EXPECT_EQ(presentation->window.statusIcon->toolTip(), "");
+
+  pick(menu(0), L"Exit");
+  EXPECT_TRUE(halvex::Application::quitting());
+  auto written = readFile(settingsPath);
+  EXPECT_NE(written.find("Filter: NTSC (RF)"), std::string::npos) << written;
+  EXPECT_NE(written.find("Output: Stretch"), std::string::npos) << written;
+  EXPECT_NE(written.find("AspectCorrection: false"), std::string::npos) << written;
+  EXPECT_NE(written.find("StatusBar: false"), std::string::npos) << written;
+}
+
+}
