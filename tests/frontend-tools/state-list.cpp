@@ -6,12 +6,14 @@
 #include <frontend/tools/state-list.hpp>
 #include <molv/date-time.hpp>
 #include <molv/encode/rle.hpp>
+#include <support/time-zone.hpp>
 
 #include "../frontend-program-running/running.hpp"
 
 namespace {
 
 using molv::string;
+using tarquil::test::TimeZone;
 using molv::vector;
 
 const StateList::Texts texts{"Rückgängig", "Wiederholen", "Platz"};
@@ -40,22 +42,17 @@ TEST(StateListNames, ShownPerCategory) {
 }
 
 TEST(StateListDates, LocalTimeAndNow) {
-  const char* saved = std::getenv("TZ");
-  std::string previous = saved ? saved : "";
-  setenv("TZ", "JST-9", 1);
-  tzset();
-  EXPECT_EQ(std::string(StateList::dateText(1614805507).data()), "2021-03-04 06:05:07");
-  setenv("TZ", "UTC0", 1);
-  tzset();
+  {
+    TimeZone zone("JST-9");
+    EXPECT_EQ(std::string(StateList::dateText(1614805507).data()), "2021-03-04 06:05:07");
+  }
+  TimeZone zone("UTC0");
   EXPECT_EQ(std::string(StateList::dateText(1614805507).data()), "2021-03-03 21:05:07");
   // Date 0 is the present; the two readings may straddle a second.
   auto before = molv::localDateTime(std::time(nullptr));
   auto shown = StateList::dateText(0);
   auto after = molv::localDateTime(std::time(nullptr));
   EXPECT_TRUE(shown == before || shown == after) << shown.data();
-  if(saved) setenv("TZ", previous.c_str(), 1);
-  else unsetenv("TZ");
-  tzset();
 }
 
 TEST(StateListControls, BySelectionAndCategory) {

@@ -6,30 +6,15 @@
 #include <string>
 
 #include <superfamicom/coprocessor/epsonrtc/epsonrtc.hpp>
+#include <support/time-zone.hpp>
 
 namespace {
 
 using SuperFamicom::EpsonRTC;
+using tarquil::test::TimeZone;
 using SuperFamicom::epsonrtc;
 
 int64_t fakeNow = 1'700'000'000;
-
-// A time zone for the duration of a scope, as a POSIX TZ string (the only
-// form the Windows C runtime reads).
-struct TimeZone {
-  explicit TimeZone(const char* zone) { set(zone); }
-  ~TimeZone() { set(nullptr); }
-  static auto set(const char* zone) -> void {
-#if defined(_WIN32)
-    _putenv_s("TZ", zone ? zone : "");
-    _tzset();
-#else
-    if(zone) setenv("TZ", zone, 1);
-    else unsetenv("TZ");
-    tzset();
-#endif
-  }
-};
 
 struct EpsonClock : ::testing::Test {
   void SetUp() override {
