@@ -59,6 +59,28 @@ auto answer(Seen& seen, int button, HWND skip = nullptr) -> std::unique_ptr<Driv
   }, L"#32770", nullptr, [skip](HWND box) { return box != skip; });
 }
 
+// The entries of an open popup menu; a separator reads "".
+auto entries(const PopupMenu& menu) -> Names {
+  auto handle = (HMENU)((pPopupMenu*)menu->peer())->handle;
+  Names names;
+  for(int n = 0; n < GetMenuItemCount(handle); n++) {
+    wchar_t text[64] = {};
+    GetMenuStringW(handle, n, text, 64, MF_BYPOSITION);
+    names.emplace_back(text, text + wcslen(text));
+  }
+  return names;
+}
+
+// Closes an open popup menu, choosing the entry of that text if there is one.
+auto choose(const PopupMenu& menu, const std::string& entry) -> void {
+  auto names = entries(menu);
+  auto at = std::find(names.begin(), names.end(), entry);
+  if(at != names.end()) {
+    PostMessageW(((wPopupMenu*)menu->peer())->hwnd, WM_MENUCOMMAND, at - names.begin(), (LPARAM)((pPopupMenu*)menu->peer())->handle);
+  }
+  EndMenu();
+}
+
 struct BrowserDialogs : BrowserTree {
   static void SetUpTestSuite() {
     setBackend(&windowsBackend());
@@ -121,6 +143,32 @@ struct BrowserDialogs : BrowserTree {
     Names names;
     for(auto& item : window->fileList->selectedItems()) names.push_back(str(item->text()));
     return names;
+  }
+  // Opens the context menu over a row (or the empty list below the rows)
+  // and hands it to what; the menu is closed afterwards.
+  auto contextMenu(const std::string& row, std::function<void(const PopupMenu&)> what) -> void {
+    POINT p{8, 0};
+    if(row.size()) {
+      p = rowPoint(row);
+    } else {
+      RECT rc{};
+      GetClientRect(list(), &rc);
+      p.y = rc.bottom - 8;
+    }
+    bool done = false;
+    // The menu's own window is not one of the thread's.
+    auto open = [](HWND) {
+      HWND menu = FindWindowW(L"#32768", nullptr);
+      return menu && IsWindowVisible(menu);
+    };
+    Driver menu([&](HWND) {
+      what(window->contextMenu);
+      EndMenu();
+      done = true;
+    }, nullptr, nullptr, open);
+    rightClick(list(), p.x, p.y);
+    ASSERT_TRUE(pumpUntil([&] { return done; }, 3000)) << row;
+    pumpFor(100);
   }
   // Types into the name dialog of that title and presses Enter.
   auto nameDialog(const std::string& title, const std::string& name) -> std::unique_ptr<Driver> {
@@ -249,6 +297,28 @@ TEST_F(BrowserDialogs, EachModeEnablesAcceptForItsSelections) {
   }
 }
 
+TEST_F(BrowserDialogs, ContextMenuOffersWhatTheSelectionAllows) {
+  struct Case { Names selection; std::string over; Names menu; };
+  const Case cases[] = {
+    {{}, "", {"Create Folder...", "", "Show Hidden"}},
+    {{"GAME.SFC"}, "GAME.SFC", {"Rename...", "Delete...", "", "Show Hidden"}},
+    {{"GAME.SFC", "c"}, "c", {"Delete...", "", "Show Hidden"}},
+  };
+  run("openFiles", [&](BrowserDialogWindow& w, HWND) {
+    for(auto& c : cases) {
+      if(c.selection.size()) selectRows(c.selection);
+      contextMenu(c.over, [&](const PopupMenu& menu) { EXPECT_EQ(entries(menu), c.menu) << c.over; });
+    }
+    // The list of drives offers no file actions.
+    SetWindowTextW(hwndOf(w.pathEdit), L"");
+    SetFocus(hwndOf(w.pathEdit));
+    tap(VK_RETURN);
+    EXPECT_TRUE(pumpUntil([&] { return request.path() == ""; }));
+    contextMenu("", [&](const PopupMenu& menu) { EXPECT_EQ(entries(menu), (Names{"", "Show Hidden"})); });
+    press(w.cancelButton);
+  });
+}
+
 TEST_F(BrowserDialogs, CreateRenameAndDeleteRefuseBadNamesAndReportFailures) {
   run("openFile", [&](BrowserDialogWindow& w, HWND hwnd) {
     auto typed = nameDialog("Create Folder", "fresh");
@@ -269,19 +339,19 @@ TEST_F(BrowserDialogs, CreateRenameAndDeleteRefuseBadNamesAndReportFailures) {
     EXPECT_FALSE(has("a"));
     EXPECT_FALSE(has("con"));
 
-    // Rename, as the menu entry does it; a bad new name keeps the file.
+    // Rename through the menu; a bad new name keeps the file.
     clickRow("GAME.SFC");
     pumpUntil([&] { return selected() == Names{"GAME.SFC"}; });
     {
       Seen seen;
       auto box = answer(seen, IDOK);
       auto name = nameDialog("Rename GAME.SFC", "x/y");
-      w.renameItem->doActivate();
+      contextMenu("GAME.SFC", [&](const PopupMenu& menu) { choose(menu, "Rename..."); });
       EXPECT_TRUE(pumpUntil([&] { return box->done(); }, 3000));
       EXPECT_EQ(seen.text, L"This name cannot be used.");
     }
     auto renamed = nameDialog("Rename GAME.SFC", "renamed.sfc");
-    w.renameItem->doActivate();
+    contextMenu("GAME.SFC", [&](const PopupMenu& menu) { choose(menu, "Rename..."); });
     EXPECT_TRUE(pumpUntil([&] { return listed("renamed.sfc"); }, 3000));
     EXPECT_FALSE(has("GAME.SFC"));
 
@@ -290,7 +360,7 @@ TEST_F(BrowserDialogs, CreateRenameAndDeleteRefuseBadNamesAndReportFailures) {
     pumpUntil([&] { return selected() == Names{"renamed.sfc"}; });
     Seen seen;
     auto box = answer(seen, IDYES);
-    w.deleteItem->doActivate();
+    contextMenu("renamed.sfc", [&](const PopupMenu& menu) { choose(menu, "Delete..."); });
     EXPECT_TRUE(pumpUntil([&] { return !listed("renamed.sfc"); }, 3000));
     EXPECT_EQ(seen.text, L"Are you sure you want to permanently delete the selected item?");
     EXPECT_FALSE(has("renamed.sfc"));
@@ -312,7 +382,7 @@ TEST_F(BrowserDialogs, AReadOnlyFileWhoseDeleteFailsAsksWhetherToGoOn) {
       second = answer(warning, IDNO, box);
       PostMessageW(box, WM_COMMAND, IDYES, 0);
     }, L"#32770");
-    w.deleteItem->doActivate();
+    contextMenu("GAME.SFC", [&](const PopupMenu& menu) { choose(menu, "Delete..."); });
     EXPECT_TRUE(pumpUntil([&] { return second && second->done(); }, 4000));
     pumpFor(200);
     EXPECT_EQ(confirm.text, L"Are you sure you want to permanently delete the selected items?");
