@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 #include <halvex/core/halvex.hpp>
 
 namespace gui {
@@ -39,6 +42,18 @@ inline auto control(WORD vk) -> void {
   key(VK_CONTROL, true);
 }
 
+// Types text as keys: letters, digits, '.', '/', '-' and '_' (US layout).
+inline auto type(const std::string& text) -> void {
+  for(char c : text) {
+    bool shift = (c >= 'A' && c <= 'Z') || c == '_';
+    WORD vk = c >= 'a' && c <= 'z' ? WORD(c - 'a' + 'A') : c == '.' ? VK_OEM_PERIOD : c == '/' ? VK_OEM_2
+            : c == '-' || c == '_' ? VK_OEM_MINUS : WORD(c);
+    if(shift) key(VK_SHIFT, false);
+    tap(vk);
+    if(shift) key(VK_SHIFT, true);
+  }
+}
+
 inline auto bring(const halvex::Window& window) -> HWND {
   HWND hwnd = (HWND)window->handle();
   SetForegroundWindow(hwnd);
@@ -56,6 +71,82 @@ inline auto click(HWND hwnd, int x, int y) -> void {
   clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(2, clicks, sizeof(INPUT));
+}
+
+// A right click, or a click with Control held.
+inline auto rightClick(HWND hwnd, int x, int y) -> void {
+  POINT p{x, y};
+  ClientToScreen(hwnd, &p);
+  SetCursorPos(p.x, p.y);
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  SendInput(2, clicks, sizeof(INPUT));
+}
+
+inline auto controlClick(HWND hwnd, int x, int y) -> void {
+  key(VK_CONTROL, false);
+  click(hwnd, x, y);
+  key(VK_CONTROL, true);
+}
+
+inline auto doubleClick(HWND hwnd, int x, int y) -> void {
+  click(hwnd, x, y);
+  click(hwnd, x, y);
+}
+
+// Acts once on a visible window of this thread, found by its class ("#32770"
+// for the system's message boxes) or its title, from a toolkit timer: those
+// fire inside every modal loop, the toolkit's, a message box's and a menu's.
+// The action may pump and open further windows.
+struct Driver {
+  Driver(std::function<void(HWND)> action, const wchar_t* className, const wchar_t* title = nullptr,
+         std::function<bool(HWND)> ready = {})
+  : action(std::move(action)), className(className ? className : L""), title(title ? title : L""), ready(std::move(ready)) {
+    timer.onActivate([this] { tick(); });
+    timer.setInterval(50);
+    timer->setEnabled(true);
+  }
+  ~Driver() { timer->setEnabled(false); }
+  Driver(const Driver&) = delete;
+  auto operator=(const Driver&) -> Driver& = delete;
+  auto done() const -> bool { return finished; }
+
+  static auto CALLBACK find(HWND hwnd, LPARAM data) -> BOOL {
+    auto& self = *(Driver*)data;
+    wchar_t name[256] = {};
+    if(!IsWindowVisible(hwnd)) return TRUE;
+    if(!self.className.empty() && (GetClassNameW(hwnd, name, 256), self.className != name)) return TRUE;
+    if(!self.title.empty() && (GetWindowTextW(hwnd, name, 256), self.title != name)) return TRUE;
+    if(self.ready && !self.ready(hwnd)) return TRUE;
+    self.found = hwnd;
+    return FALSE;
+  }
+  auto tick() -> void {
+    if(finished) return;
+    found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), find, (LPARAM)this);
+    if(!found) return;
+    timer->setEnabled(false);
+    finished = true;
+    action(found);
+  }
+
+  std::function<void(HWND)> action;
+  std::wstring className;
+  std::wstring title;
+  std::function<bool(HWND)> ready;
+  halvex::Timer timer;
+  HWND found = nullptr;
+  bool finished = false;
+};
+
+// The text of a window or control.
+inline auto textOf(HWND hwnd) -> std::wstring {
+  wchar_t text[512] = {};
+  GetWindowTextW(hwnd, text, 512);
+  return text;
 }
 
 // The screen's pixel at a point of a window's client area.

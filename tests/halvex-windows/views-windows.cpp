@@ -684,32 +684,6 @@ auto record(OPENFILENAMEW* request, bool save) -> BOOL {
   return TRUE;
 }
 
-// Acts once on this thread's first visible "#32770" window.
-struct Driver {
-  static inline molv::function<void(HWND)> action;
-  static inline HWND found = nullptr;
-  static auto CALLBACK find(HWND hwnd, LPARAM) -> BOOL {
-    wchar_t name[16] = {};
-    GetClassNameW(hwnd, name, 16);
-    if(wcscmp(name, L"#32770") || !IsWindowVisible(hwnd)) return TRUE;
-    found = hwnd;
-    return FALSE;
-  }
-  static auto CALLBACK tick(HWND, UINT, UINT_PTR id, DWORD) -> void {
-    found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), find, 0);
-    if(!found || !action) return;
-    KillTimer(nullptr, id);
-    auto act = action;
-    action = {};
-    act(found);
-  }
-  explicit Driver(molv::function<void(HWND)> what) {
-    action = what;
-    SetTimer(nullptr, 0, 100, tick);
-  }
-};
-
 }
 
 TEST_F(WindowsViews, FileDialogsPassTheirFlagsAndFilters) {
@@ -750,12 +724,12 @@ TEST_F(WindowsViews, NativeDialogsAnswerTheDriver) {
     GetWindowTextW(dialog, text, 64);
     caption = text;
     PostMessageW(dialog, WM_COMMAND, IDYES, 0);
-  });
+  }, L"#32770");
   MessageWindow box("Keep going?");
   box.setTitle("Question");
   EXPECT_EQ(box.question(), MessageWindow::Response::Yes);
   EXPECT_EQ(caption, L"Question");
-  Driver no([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDNO, 0); });
+  Driver no([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDNO, 0); }, L"#32770");
   EXPECT_EQ(box.warning(MessageWindow::Buttons::YesNoCancel), MessageWindow::Response::No);
 
   // The open dialog: the name field set, then OK.
@@ -769,7 +743,7 @@ TEST_F(WindowsViews, NativeDialogsAnswerTheDriver) {
     SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, (LPARAM)path.c_str());
     SendMessageW(dialog, CDM_SETCONTROLTEXT, edt1, (LPARAM)path.c_str());
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  });
+  }, L"#32770");
   BrowserWindow browser;
   molv::vector<molv::string> filters;
   filters.append("Text|*.txt");
@@ -786,7 +760,7 @@ TEST_F(WindowsViews, NativeDialogsAnswerTheDriver) {
     GetWindowTextW(dialog, text, 64);
     folderCaption = text;
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  });
+  }, L"#32770");
   auto directory = BrowserWindow().setPath("C:/windows/").setTitle("Pick a folder").directory();
   EXPECT_EQ(folderCaption, L"Pick a folder");
   std::string picked(directory.data(), directory.size());
