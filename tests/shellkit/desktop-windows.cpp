@@ -55,7 +55,8 @@ auto findDialog(DWORD thread) -> HWND {
 auto closer(DWORD thread, int button, Seen& seen) -> std::thread {
   return std::thread([thread, button, &seen] {
     HWND dialog = nullptr;
-    for(int n = 0; n < 500 && !dialog; n++) {
+    // A loaded machine can take seconds to show the first box.
+    for(int n = 0; n < 3000 && !dialog; n++) {
       dialog = findDialog(thread);
       if(!dialog) Sleep(10);
     }
