@@ -131,7 +131,8 @@ TEST(WorkerGroup, KeepsTheQuickerWayForLargeBatches) {
     bool shared;
   };
   const Case cases[] = {
-    {"slow items", [](void*, uint32_t) { std::this_thread::sleep_for(std::chrono::microseconds(200)); }, true},
+    // A millisecond: Windows sleeps no shorter than its timer tick.
+    {"slow items", [](void*, uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, true},
     {"trivial items", [](void*, uint32_t) {}, false},
   };
   for(auto& test : cases) {
