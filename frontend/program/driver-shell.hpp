@@ -1,6 +1,6 @@
 #pragma once
 
-// The part of the program's shell that ends at the drivers and the input
+// The program's shell where it meets the drivers and the input
 // manager: the picture through the video driver, the sound through the
 // audio driver, the controllers through the mappings. The windows derive
 // from it.

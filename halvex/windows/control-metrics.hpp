@@ -29,7 +29,7 @@ auto renderCanvas(CanvasPicture& picture, const molv::image& icon, const Gradien
 
 // Where the visible part of a picture goes on a canvas of the given size:
 // a picture smaller than the canvas is placed whole by the alignment; a
-// larger one is cut, the alignment choosing the part shown.
+// larger one is cut, the alignment choosing what stays in view.
 struct CanvasPlacement {
   int32_t x = 0, y = 0;
   int32_t sourceX = 0, sourceY = 0;

@@ -61,7 +61,7 @@ TEST(CanvasRules, PlacementByAlignment) {
     {{100, 50}, 20, 10, {}, {40, 20, 0, 0, 20, 10}},
     {{100, 50}, 20, 10, {0, 1}, {0, 40, 0, 0, 20, 10}},
     {{100, 50}, 20, 10, {1.5f, 0}, {40, 20, 0, 0, 20, 10}},
-    // Larger ones are cut: the alignment picks the part shown.
+    // Larger ones are cut: the alignment picks what stays in view.
     {{30, 20}, 100, 80, {1, 1}, {0, 0, 70, 60, 30, 20}},
     {{30, 20}, 100, 80, {}, {0, 0, 35, 30, 30, 20}},
     {{30.7f, 0}, 100, 80, {0, 0}, {0, 0, 0, 0, 30, 0}},

@@ -283,7 +283,7 @@ auto SPC7110::serialize(molv::serializer& s) -> void {
     transferMode &= 3;
     transferAddress &= 0x7fffff;
     // The decompressor's depth was checked first: the offset stays inside
-    // the part of the tile buffer that depth uses.
+    // the span of the tile buffer that depth uses.
     tileOffset &= 8 * decompressor.bitsPerPixel - 1;
   }
 }
