@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "screen-picture.hpp"
+
 #include <frontend/presentation/recent-games.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
@@ -69,32 +71,8 @@ auto clientSize(HWND window) -> SIZE {
   return {rect.right, rect.bottom};
 }
 
-// The window's client area as the screen shows it, 0x00RRGGBB per pixel.
 auto picture(HWND window, int& width, int& height) -> std::vector<uint32_t> {
-  auto size = clientSize(window);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  width = size.cx, height = size.cy;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  auto old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-  std::vector<uint32_t> pixels((uint32_t*)bits, (uint32_t*)bits + size_t(width) * height);
-  for(auto& pixel : pixels) pixel &= 0xffffff;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
+  return screenPicture(window, width, height);
 }
 
 auto temporaryFolder() -> std::string {
