@@ -2,7 +2,8 @@
 // the process's processor time per 1,000 frames (every thread of it), on
 // the homebrew programs, a few test ROMs and a busy synthetic scene; the
 // fast renderer with one thread and with its default group, each also
-// while a background load of one busy process per core runs;
+// while a background load of one busy process per core runs, and the two
+// taken turn about under one load;
 // the dot-based renderer as it comes. Also the process's peak resident
 // memory.
 
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -229,6 +231,48 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
   state.counters["peakMiB"] = peakResidentMiB();
 }
 
+// One thread and the default group taken turn about on the same game under
+// one background load: blocks of frames alternate (one, default, default,
+// one, ...), so a drift of the machine's scheduling over the run falls on
+// both alike. Reports both frame rates, their ratio and both processor
+// times.
+auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image) -> void {
+  constexpr uint32_t BlockFrames = 30, Rounds = 40;
+  Headless::Host host;
+  host.keepFrames = false;
+  host.keepSamples = false;
+  if(!host.insert(image, "bench.sfc") || !host.configure("Hacks/PPU/Fast", "true") || !host.boot()) {
+    state.SkipWithError("the game does not load");
+    return;
+  }
+  host.run(30);
+  BackgroundLoad load;
+  usleep(100'000);
+  double seconds[2] = {}, processor[2] = {};
+  uint64_t frames[2] = {};
+  for(auto _ : state) {
+    for(uint32_t round = 0; round < Rounds; round++) {
+      for(uint32_t turn = 0; turn < 2; turn++) {
+        uint32_t setup = (round + turn) & 1;  // 0: one thread, 1: default
+        omp_set_num_threads(setup == 0 ? 1 : defaultThreads);
+        double cpuBefore = processSeconds();
+        auto before = std::chrono::steady_clock::now();
+        host.run(BlockFrames);
+        seconds[setup] += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+        processor[setup] += processSeconds() - cpuBefore;
+        frames[setup] += BlockFrames;
+      }
+    }
+  }
+  omp_set_num_threads(defaultThreads);
+  double oneFps = double(frames[0]) / seconds[0], groupFps = double(frames[1]) / seconds[1];
+  state.counters["fps-one"] = oneFps;
+  state.counters["fps-default"] = groupFps;
+  state.counters["default/one"] = groupFps / oneFps;
+  state.counters["cpuSec/1000f-one"] = processor[0] * 1000.0 / double(frames[0]);
+  state.counters["cpuSec/1000f-default"] = processor[1] * 1000.0 / double(frames[1]);
+}
+
 auto runFile(benchmark::State& state, const std::string& path, bool fast, Threads threads) -> void {
   auto image = molv::file::read(path.c_str());
   if(image.size() == 0) {
@@ -282,6 +326,14 @@ struct Registration {
         // taken over the same work in every setup.
         if(fast) bench->Iterations(1200);
       }
+    }
+    for(auto& game : games) {
+      std::string path = game.path.empty() ? "" : testROM(game.path);
+      benchmark::RegisterBenchmark(("Console/" + game.name + "/fast/paired-loaded").c_str(), [path](benchmark::State& state) {
+        auto image = path.empty() ? busyScene() : molv::file::read(path.c_str());
+        if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
+        runPaired(state, image);
+      })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     }
     benchmark::RegisterBenchmark("Console/superfx-scene/fast",
       [](benchmark::State& state) { runFrames(state, superFXScene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();
