@@ -8,6 +8,12 @@ services_pids=()
 services_start() {
   services_start_display
   services_start_sound
+  # Programs under test keep their runtime files and caches (PulseAudio's
+  # runtime link, Mesa's shader cache) here rather than in $HOME.
+  mkdir -p "$services_dir/run" "$services_dir/cache"
+  chmod 700 "$services_dir/run"
+  export XDG_RUNTIME_DIR="$services_dir/run" XDG_CACHE_HOME="$services_dir/cache"
+  export MESA_SHADER_CACHE_DISABLE=true
 }
 
 # A virtual display when none is set.
