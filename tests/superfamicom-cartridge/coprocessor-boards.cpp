@@ -1,9 +1,11 @@
-// Boards with the Super FX and the SA-1: the chips' memories and windows,
-// the Super FX clock by oscillator or region, and the chips' RAM saved.
+// Boards with the Super FX, the SA-1 and the Hitachi DSP: the chips'
+// memories and windows, the Super FX clock by oscillator or region, and the
+// chips' RAM saved.
 
 #include "host.hpp"
 
 #include <superfamicom/cartridge/cartridge.hpp>
+#include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/memory/bus.hpp>
@@ -17,6 +19,7 @@ struct CoprocessorBoards : Cartridge {
   void TearDown() override {
     SuperFamicom::superfx.unload();
     SuperFamicom::sa1.unload();
+    SuperFamicom::hitachidsp.unload();
     Cartridge::TearDown();
   }
 };
@@ -92,6 +95,44 @@ TEST_F(CoprocessorBoards, SA1BoardLoadsWithAnEmptyMemorySlot) {
   EXPECT_EQ((*bwram)[0x10], 0x11);
   ASSERT_NE(iram, nullptr);
   EXPECT_EQ((*iram)[0x20], 0x22);
+}
+
+// The save RAM and a non-volatile data RAM go back to their files; a
+// volatile data RAM is never written.
+TEST_F(CoprocessorBoards, HitachiDSPRamsAreSaved) {
+  for(bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "non-volatile" : "volatile");
+    SuperFamicom::bus.reset();
+    host.files.erase({1, "save.ram"});
+    host.files.erase({1, "hg51bs169.data.ram"});
+    std::string chip = "      manufacturer: Hitachi\n      architecture: HG51BS169\n";
+    serve(manifest("SHVC-1DC0N-01", memory("ROM", 0x10000, "Program") + memory("RAM", 0x2000, "Save") +
+                                      memory("ROM", 0xc00, "Data", chip) +
+                                      memory("RAM", 0xc00, "Data", chip + (keep ? "" : "      volatile\n"))),
+          {{"program.rom", pattern(0x10000)}, {"hg51bs169.data.ram", pattern(0xc00, 3)}});
+    ASSERT_TRUE(load()) << (host.messages.empty() ? "" : host.messages[0]);
+    ASSERT_TRUE(cartridge.has.HitachiDSP);
+    if(keep) {
+      EXPECT_EQ(SuperFamicom::hitachidsp.dataRAM[7], pattern(0xc00, 3)[7]) << "read at load";
+    }
+    host.files.erase({1, "hg51bs169.data.ram"});
+    SuperFamicom::hitachidsp.ram.data()[0x44] = 0x5a;
+    SuperFamicom::hitachidsp.dataRAM[0xbff] = 0xa5;
+    cartridge.save();
+    auto* ram = host.file(1, "save.ram");
+    ASSERT_NE(ram, nullptr);
+    ASSERT_EQ(ram->size(), 0x2000u);
+    EXPECT_EQ((*ram)[0x44], 0x5a);
+    auto* data = host.file(1, "hg51bs169.data.ram");
+    if(!keep) {
+      EXPECT_EQ(data, nullptr);
+    } else {
+      ASSERT_NE(data, nullptr);
+      ASSERT_EQ(data->size(), 0xc00u);
+      EXPECT_EQ((*data)[0xbff], 0xa5);
+    }
+    cartridge.unload();
+  }
 }
 
 }
