@@ -1,8 +1,12 @@
 #include "fixture.hpp"
 
+#include "../frontend-program/bps-writer.hpp"
+
 #include <molv/encode/zip.hpp>
 #include <molv/hash/sha256.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -177,6 +181,148 @@ TEST_F(Opening, QueueEntriesSplitAtTheirFirstSemicolon) {
   program.gameQueue.append("no-separator");
   program.openGame();
   EXPECT_FALSE(console.loaded());
+}
+
+}
+
+namespace {
+
+using namespace tarquil::test;
+
+// Forwards everything to the program, noting each file the core asks for.
+struct RecordingPlatform : Emulator::Platform {
+  explicit RecordingPlatform(Emulator::Platform& inner) : inner(inner) {}
+  auto path(uint32_t id) -> molv::string override { return inner.path(id); }
+  auto open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool required)
+    -> molv::shared_pointer<molv::vfs::file> override {
+    opened.push_back(std::to_string(id) + ":" + name.data());
+    return inner.open(id, name, mode, required);
+  }
+  auto load(uint32_t id, const molv::string& name, const molv::string& type, const molv::vector<molv::string>& options)
+    -> Load override {
+    return inner.load(id, name, type, options);
+  }
+  auto videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale) -> void override {
+    inner.videoFrame(data, pitch, width, height, scale);
+  }
+  auto audioFrame(const double* samples, uint32_t channels) -> void override { inner.audioFrame(samples, channels); }
+  auto inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t override {
+    return inner.inputPoll(port, device, input);
+  }
+  auto notify(const molv::string& text) -> void override { inner.notify(text); }
+  auto asked(const std::string& entry) const -> bool {
+    return std::find(opened.begin(), opened.end(), entry) != opened.end();
+  }
+  Emulator::Platform& inner;
+  std::vector<std::string> opened;
+};
+
+// The suite programs from disk, from a .zip and with an IPS or a BPS patch
+// beside them: the core asks for its files, the window title names the
+// game, a patch reaches the image, and the program runs.
+TEST_F(ProgramCore, TestROMsOpenInEveryForm) {
+  RecordingPlatform recorder(program);
+  Emulator::platform = &recorder;
+  enum class Form { File, Zip, IPS, BPS };
+  constexpr uint32_t TitleEnd = 0x7fd4;  // the last byte of a LoROM header's title
+  for(auto rom : {"snes/cpu-spc-suite/cputest.sfc", "snes/opcode-screens/CPUADC.sfc", "snes/opcode-screens/CPUBRA.sfc",
+                  "snes/opcode-screens/CPUMOV.sfc"}) {
+    auto image = readAll(testdata(rom));
+    ASSERT_GT(image.size(), TitleEnd) << rom;
+    std::string patched = image;
+    patched[TitleEnd] = 'Z';
+    for(auto form : {Form::File, Form::Zip, Form::IPS, Form::BPS}) {
+      SCOPED_TRACE(std::string(rom) + " form " + std::to_string(int(form)));
+      std::string name = "game" + std::to_string(int(form));
+      molv::string location = at((name + ".sfc").c_str());
+      if(form == Form::Zip) {
+        location = at((name + ".zip").c_str());
+        molv::Encode::ZIP zip(location);
+        zip.append("game.sfc", (const uint8_t*)image.data(), image.size());
+      } else {
+        put((name + ".sfc").c_str(), image);
+      }
+      if(form == Form::IPS) {
+        std::string ips = "PATCH" + std::string("\x00\x7f\xd4\x00\x01Z", 6) + "EOF";
+        put((name + ".ips").c_str(), ips);
+      }
+      if(form == Form::BPS) {
+        tarquil::test::bps::BPS bps;
+        bps.sourceSize = bps.targetSize = image.size();
+        bps.sourceRead(TitleEnd).targetRead("Z").sourceRead(image.size() - TitleEnd - 1);
+        put((name + ".bps").c_str(), bps.build(image, patched));
+      }
+      recorder.opened.clear();
+      queue(location);
+      program.openGame();
+      ASSERT_TRUE(console.loaded());
+      bool isPatched = form == Form::IPS || form == Form::BPS;
+      EXPECT_EQ(program.patched(), isPatched);
+      for(auto entry : {"1:manifest.qel", "1:program.rom", "0:ipl.rom"}) EXPECT_TRUE(recorder.asked(entry)) << entry;
+
+      // The game is named after its file (or archive); the patch reached the image.
+      EXPECT_EQ(std::string(console.title().data()), name);
+      ASSERT_FALSE(shell.titles.empty());
+      EXPECT_EQ(shell.titles.back().rfind(name + " \xe2\x80\x94 tarquil", 0), 0u) << shell.titles.back();
+      EXPECT_EQ(program.games.superFamicom.program[TitleEnd], isPatched ? 'Z' : image[TitleEnd]);
+
+      bool ran = false;
+      for(int frame = 0; frame < 60 && !ran; frame++) {
+        console.run();
+        for(uint32_t address = 0x7e0000; address < 0x7e2000 && !ran; address++) ran = console.read(address) != 0;
+      }
+      EXPECT_TRUE(ran) << "the program wrote nothing to work RAM";
+      program.closeGame();
+    }
+  }
+}
+
+// A failed load fills the records (the board's firmware is missing, so the
+// console refuses it); the next game must find none of it.
+TEST_F(ProgramCore, AFailedConsoleLoadLeavesNoRecords) {
+  auto image = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
+  std::string shogi = image;
+  std::string title = "2DAN MORITA SHOUGI";
+  shogi.replace(0x7fc0, 21, title + std::string(21 - title.size(), ' '));
+  shogi[0x7fd6] = char(0xf6);  // a chip cartridge
+  shogi[0x7fbf] = 0x01;        // the chip: a uPD96050
+  put("shogi.sfc", shogi);
+  put("cputest.sfc", image);
+  queue(at("shogi.sfc"));
+  program.openGame();
+  EXPECT_FALSE(console.loaded());
+
+  queue(at("cputest.sfc"));
+  program.openGame();
+  ASSERT_TRUE(console.loaded());
+  auto& record = program.games.superFamicom;
+  EXPECT_EQ(record.location, at("cputest.sfc"));
+  EXPECT_EQ(std::string(record.manifest.data()).find("ST011"), std::string::npos);
+  EXPECT_EQ(record.firmware.size(), 0u);
+  EXPECT_EQ(std::string(console.title().data()).find("SHOUGI"), std::string::npos);
+}
+
+// A folder game whose manifest names its save RAM outside the folder: the
+// name is refused, so nothing is read or written beside the folder.
+TEST_F(ProgramCore, AFolderManifestCannotReachOutsideTheFolder) {
+  auto image = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
+  folder("Game.sfc");
+  put("Game.sfc/program.rom", image);
+  put("...save.ram", "outside");
+  char size[16];
+  std::snprintf(size, sizeof size, "0x%zx", image.size());
+  put("Game.sfc/manifest.qel", std::string("game\n  sha256: 00\n  label: Game\n  name: Game\n  title: Game\n"
+                                           "  board: SHVC-1A3B-13\n"
+                                           "    memory\n      type: ROM\n      size: ") + size +
+                                 "\n      content: Program\n"
+                                 "    memory\n      type: RAM\n      size: 0x2000\n      content: Save\n"
+                                 "      architecture: ../..\n");
+  queue(at("Game.sfc/"));
+  program.openGame();
+  ASSERT_TRUE(console.loaded());
+  for(int frame = 0; frame < 5; frame++) console.run();
+  program.closeGame();
+  EXPECT_EQ(readAll(at("...save.ram").data()), "outside");
 }
 
 }
