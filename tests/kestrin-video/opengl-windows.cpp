@@ -8,7 +8,9 @@
 
 #include <molv/directory.hpp>
 #include <molv/file-buffer.hpp>
+#include <molv-decode/picture-writer.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -88,15 +90,22 @@ void main() {
 }
 )";
 
-// A 2x2 PNG, 8-bit RGB, stored without compression: orange, sky / green, violet.
-const uint8_t quadrantsPNG[] = {
-  0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-  0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00,
-  0x19, 0x49, 0x44, 0x41, 0x54, 0x78, 0x01, 0x01, 0x0e, 0x00, 0xf1, 0xff, 0x00, 0xff, 0x80, 0x00, 0x00, 0xc0,
-  0xff, 0x00, 0x40, 0xff, 0x20, 0x80, 0x20, 0xc0, 0x2b, 0x34, 0x05, 0xfe, 0xc9, 0xfc, 0x2d, 0x0b, 0x00, 0x00,
-  0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
-};
+// The pixmap's texels, top row first: orange, sky / green, violet.
 const uint32_t quadrantColours[4] = {0xff8000, 0x00c0ff, 0x40ff20, 0x8020c0};
+
+// A 2x2 PNG of them, 8-bit RGB.
+auto quadrantsPNG() -> std::string {
+  tarquil::test::Bytes rows;
+  for(uint32_t y = 0; y < 2; y++) {
+    rows.push_back(0);  // no row filter
+    for(uint32_t x = 0; x < 2; x++) {
+      for(uint32_t shift : {16, 8, 0}) rows.push_back(uint8_t(quadrantColours[y * 2 + x] >> shift));
+    }
+  }
+  tarquil::test::PngWriter png;
+  png.header(2, 2, 8, 2).image(rows).end();
+  return std::string(png.bytes.begin(), png.bytes.end());
+}
 }
 
 TEST(VideoWGL, NotReadyWithoutAWindow) {
@@ -337,7 +346,7 @@ void main() {
     folder.write("manifest.qel", std::string("program\n  filter: nearest\n  width: 100%\n  height: 100%\n  fragment: pixmap.fs\n"
       "  pixmap: quadrants.png\n") + c.format);
     folder.write("pixmap.fs", c.fragment);
-    folder.write("quadrants.png", std::string((const char*)quadrantsPNG, sizeof(quadrantsPNG)));
+    folder.write("quadrants.png", quadrantsPNG());
     ASSERT_TRUE(video.setShader(molv::string{folder.path.c_str()})) << c.name;
     ASSERT_EQ(driver.programs.size(), 1u) << c.name;
     ASSERT_EQ(driver.programs[0].pixmaps.size(), 1u) << c.name;
