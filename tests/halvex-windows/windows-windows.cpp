@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <halvex/windows/backend.hpp>
 #include <halvex/windows/metrics.hpp>
@@ -50,6 +52,8 @@ struct TestBackend : Backend {
   auto monitorPrimary() const -> uint32_t override { return real.monitorPrimary(); }
   auto monitorGeometry(uint32_t i) const -> Geometry override { return real.monitorGeometry(i); }
   auto dpi() const -> Position override { return real.dpi(); }
+  auto keyDown(uint8_t key) const -> bool override { return real.keyDown(key); }
+  auto nativeMenu() -> NativeMenu& override { return real.nativeMenu(); }
   auto desktopSize() const -> Size override { return real.desktopSize(); }
   auto mousePosition() const -> Position override { return real.mousePosition(); }
   auto mouseDown(uint32_t b) const -> bool override { return real.mouseDown(b); }
@@ -71,6 +75,31 @@ using gui::tap;
 using gui::bring;
 
 auto widgetPeer(const Widget& widget) -> CountingWidget* { return (CountingWidget*)widget->peer(); }
+
+// Runs one step per tick of a toolkit timer, 50 ms apart: the ticks come
+// through whatever message loop runs, Windows' own menu and move/size loops too.
+struct Steps {
+  explicit Steps(std::vector<std::function<void()>> steps) : steps(std::move(steps)) {
+    timer.onActivate([this] {
+      if(next < this->steps.size()) this->steps[next++]();
+    });
+    timer.setInterval(50);
+    timer->setEnabled(true);
+  }
+  ~Steps() { timer->setEnabled(false); }
+  auto done() const -> bool { return next == steps.size(); }
+
+  std::vector<std::function<void()>> steps;
+  size_t next = 0;
+  Timer timer;
+};
+
+// The position of a window's client area on the screen.
+auto clientOrigin(HWND hwnd) -> POINT {
+  POINT p{0, 0};
+  ClientToScreen(hwnd, &p);
+  return p;
+}
 
 }
 
@@ -393,4 +422,221 @@ TEST_F(WindowsBackend, AQuestionIsOwnedByItsWindowAndAnswered) {
   EXPECT_EQ(caption, L"Question");
   EXPECT_TRUE(ownerDisabled);
   EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+// Keyboard moves and sizes by 8 pixels a key; the first arrow of a sizing
+// picks the edge. Return ends the loop and keeps the change.
+TEST_F(WindowsBackend, MoveAndSizeLoopsKeepMainRunningAndReportTheUserChange) {
+  struct Case { const char* name; WPARAM command; std::vector<WORD> keys; int dx, dy, dw, dh; } cases[] = {
+    {"move", SC_MOVE, {VK_RIGHT, VK_RIGHT, VK_DOWN}, 16, 8, 0, 0},
+    {"size", SC_SIZE, {VK_RIGHT, VK_RIGHT, VK_RIGHT}, 0, 0, 16, 0},
+  };
+  for(auto& c : cases) {
+    Window window;
+    window->setGeometry({200, 150, 240, 160});
+    int moves = 0, sizes = 0;
+    window->onMove([&] { moves++; });
+    window->onSize([&] { sizes++; });
+    window->setVisible(true);
+    HWND hwnd = bring(window);
+    // Placing from code reports nothing.
+    window->setGeometry({210, 160, 240, 160});
+    EXPECT_EQ(moves + sizes, 0) << c.name;
+    auto before = window->geometry();
+
+    int mains = 0;
+    bool modalSeen = false;
+    Application::onMain([&] { mains++; modalSeen = Application::modal(); });
+    std::vector<std::function<void()>> steps{[] {}};
+    for(auto key : c.keys) steps.push_back([key] { tap(key); });
+    steps.push_back([] {});
+    steps.push_back([] { tap(VK_RETURN); });
+    Steps driver(steps);
+    // The loop runs inside this call; the run loop, which calls onMain
+    // itself, is not running here.
+    SendMessageW(hwnd, WM_SYSCOMMAND, c.command, 0);
+    EXPECT_TRUE(driver.done()) << c.name;
+    EXPECT_GT(mains, 5) << c.name;
+    EXPECT_TRUE(modalSeen) << c.name;
+    EXPECT_FALSE(Application::modal()) << c.name;
+    int after = mains;
+    pumpFor(100);
+    EXPECT_EQ(mains, after) << c.name << ": the modal timer stops with the loop";
+    Application::onMain();
+
+    auto g = window->geometry();
+    EXPECT_EQ(g, Geometry(before.x() + c.dx, before.y() + c.dy, before.width() + c.dw, before.height() + c.dh)) << c.name;
+    auto origin = clientOrigin(hwnd);
+    EXPECT_EQ(origin.x, LONG(g.x())) << c.name;
+    EXPECT_EQ(origin.y, LONG(g.y())) << c.name;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, LONG(g.width())) << c.name;
+    EXPECT_EQ(moves > 0, c.dx || c.dy) << c.name;
+    EXPECT_EQ(sizes > 0, c.dw || c.dh) << c.name;
+  }
+}
+
+TEST_F(WindowsBackend, AnOpenMenuKeepsMainRunning) {
+  Window window;
+  MenuBar bar(&window);
+  auto menu = Menu(&bar).setText("Menu");
+  auto item = MenuItem(&menu).setText("item");
+  window->setGeometry({200, 150, 240, 160});
+  window->setVisible(true);
+  HWND hwnd = bring(window);
+  RECT title;
+  ASSERT_TRUE(GetMenuItemRect(hwnd, GetMenu(hwnd), 0, &title));
+
+  int mains = 0, mainsWhileOpen = 0;
+  bool opened = false, modalSeen = false;
+  auto menuShown = [] {
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    return popup && IsWindowVisible(popup);
+  };
+  Application::onMain([&] {
+    mains++;
+    modalSeen = Application::modal();
+    if(menuShown()) mainsWhileOpen++;
+  });
+  // Escape closes the drop-down, a second one leaves the menu line.
+  Steps driver({
+    [&] { opened = menuShown(); }, [] {}, [] {}, [] { tap(VK_ESCAPE); }, [] { tap(VK_ESCAPE); },
+  });
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SetCursorPos((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+  SendInput(2, clicks, sizeof(INPUT));
+  ASSERT_TRUE(pumpUntil([&] { return driver.done() && !Application::modal(); }, 3000));
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(modalSeen);
+  EXPECT_GT(mainsWhileOpen, 5);
+  int after = mains;
+  pumpFor(100);
+  EXPECT_EQ(mains, after) << "the modal timer stops with the menu";
+  EXPECT_FALSE(menuShown());
+  Application::onMain();
+}
+
+TEST_F(WindowsBackend, KeysHeldThroughInputArePressed) {
+  Window window;
+  window->setGeometry({200, 150, 120, 80});
+  window->setVisible(true);
+  bring(window);
+  // With the scan codes a keyboard sends. Wine reports either shift key as
+  // the left one, so only the left one is held here.
+  struct Case { WORD vk, scan; DWORD flags; std::vector<const char*> held, free; } cases[] = {
+    {'A', 0x1e, 0, {"A"}, {"B", "Shift"}},
+    {VK_LSHIFT, 0x2a, 0, {"LeftShift", "Shift"}, {"RightShift", "A"}},
+    {VK_LEFT, 0x4b, KEYEVENTF_EXTENDEDKEY, {"Left"}, {"Right", "Up"}},
+  };
+  for(auto& c : cases) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = c.vk;
+    input.ki.wScan = c.scan;
+    input.ki.dwFlags = c.flags;
+    SendInput(1, &input, sizeof(input));
+    pumpFor(50);
+    for(auto name : c.held) EXPECT_TRUE(Keyboard::pressed(name)) << name;
+    for(auto name : c.free) EXPECT_FALSE(Keyboard::pressed(name)) << name;
+    input.ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+    pumpFor(50);
+    for(auto name : c.held) EXPECT_FALSE(Keyboard::pressed(name)) << name << " released";
+  }
+
+  // Polling drives the hotkeys from the same state.
+  int presses = 0, releases = 0;
+  Hotkey hotkey("Shift+A");
+  hotkey.onPress([&] { presses++; }).onRelease([&] { releases++; });
+  Keyboard::append(hotkey);
+  gui::key(VK_LSHIFT, false);
+  gui::key('A', false);
+  pumpFor(50);
+  Keyboard::poll();
+  EXPECT_EQ(presses, 1);
+  gui::key('A', true);
+  gui::key(VK_LSHIFT, true);
+  pumpFor(50);
+  Keyboard::poll();
+  EXPECT_EQ(releases, 1);
+  Keyboard::remove(hotkey);
+}
+
+TEST_F(WindowsBackend, TitleAndMaximisedAndMinimisedReachTheNativeWindow) {
+  Window window;
+  window->setGeometry({200, 150, 240, 160});
+  window->setTitle("Fenêtre 1");
+  window->setVisible(true);
+  HWND hwnd = bring(window);
+  EXPECT_EQ(gui::textOf(hwnd), L"Fen\u00eatre 1");
+  window->setTitle("");
+  EXPECT_EQ(gui::textOf(hwnd), L"");
+
+  int sizes = 0;
+  window->onSize([&] { sizes++; });
+  window->setMaximized(true);
+  EXPECT_TRUE(IsZoomed(hwnd));
+  window->setMaximized(false);
+  EXPECT_FALSE(IsZoomed(hwnd));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+
+  window->setMinimized(true);
+  EXPECT_TRUE(IsIconic(hwnd));
+  // Maximising a minimised window does nothing; restoring it then brings
+  // it back maximised.
+  window->setMaximized(true);
+  EXPECT_TRUE(IsIconic(hwnd));
+  EXPECT_FALSE(IsZoomed(hwnd));
+  window->setMinimized(false);
+  EXPECT_FALSE(IsIconic(hwnd));
+  EXPECT_TRUE(IsZoomed(hwnd));
+  window->setMaximized(false);
+  window->setMinimized(false);
+  EXPECT_FALSE(IsZoomed(hwnd));
+  EXPECT_EQ(sizes, 0) << "the program's own changes call no handler";
+  // The normal frame is kept throughout.
+  EXPECT_EQ(window->geometry(), Geometry(200, 150, 240, 160));
+}
+
+TEST_F(WindowsBackend, ScreenSaverRequestsAreSwallowedUnlessAllowed) {
+  Window window;
+  window->setVisible(true);
+  HWND hwnd = (HWND)window->handle();
+  auto peer = (wWindow*)window->peer();
+  struct Case { WPARAM command; bool allowed; bool swallowed; } cases[] = {
+    {SC_SCREENSAVE, false, true}, {SC_MONITORPOWER, false, true},
+    {SC_SCREENSAVE, true, false}, {SC_MONITORPOWER, true, false},
+    // Only the command itself, not one with other bits set.
+    {SC_SCREENSAVE | 1, false, false},
+  };
+  for(auto& c : cases) {
+    Application::setScreenSaver(c.allowed);
+    auto answer = peer->windowProc(hwnd, WM_SYSCOMMAND, c.command, 0);
+    EXPECT_EQ(answer.has_value(), c.swallowed) << std::hex << c.command << " allowed " << c.allowed;
+    if(c.swallowed) {
+      EXPECT_EQ(*answer, 0);
+      EXPECT_EQ(SendMessageW(hwnd, WM_SYSCOMMAND, c.command, 0), 0);
+    }
+  }
+  Application::setScreenSaver(true);
+}
+
+// Positions near the left edge or left of the primary monitor are real
+// places: the client area lands where it is asked to, each time.
+TEST_F(WindowsBackend, SetGeometryKeepsTheGivenPosition) {
+  Window window;
+  window->setVisible(true);
+  HWND hwnd = (HWND)window->handle();
+  Geometry places[] = {{0, 40, 200, 100}, {0, 40, 200, 100}, {-300, 60, 200, 100}, {2, 0, 180, 90}, {400, 300, 200, 100}};
+  for(auto& g : places) {
+    window->setGeometry(g);
+    auto origin = clientOrigin(hwnd);
+    EXPECT_EQ(origin.x, LONG(g.x())) << g.x() << "," << g.y();
+    EXPECT_EQ(origin.y, LONG(g.y())) << g.x() << "," << g.y();
+    EXPECT_EQ(window->geometry(), g);
+  }
 }

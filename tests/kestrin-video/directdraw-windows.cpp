@@ -4,6 +4,7 @@
 
 #include <kestrin/video/directdraw.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include "frame.hpp"
@@ -36,6 +37,52 @@ struct Primary {
   }
   int32_t width = 0, height = 0;
   std::vector<uint32_t> pixels;
+};
+
+// Wine loses no surface by itself. The surface gets a copy of its own
+// function table with Blt, Lock and Restore in front: they fail as often as
+// asked and count the restores, and otherwise go on to the surface's own.
+struct LosingSurface {
+  static constexpr uint32_t Entries = 49, BltEntry = 5, LockEntry = 25, RestoreEntry = 27;
+  using Blt = HRESULT (STDMETHODCALLTYPE*)(IDirectDrawSurface7*, RECT*, IDirectDrawSurface7*, RECT*, DWORD, DDBLTFX*);
+  using Lock = HRESULT (STDMETHODCALLTYPE*)(IDirectDrawSurface7*, RECT*, DDSURFACEDESC2*, DWORD, HANDLE);
+  using Restore = HRESULT (STDMETHODCALLTYPE*)(IDirectDrawSurface7*);
+
+  explicit LosingSurface(IDirectDrawSurface7* surface) : surface(surface) {
+    own = *(void***)surface;
+    std::copy(own, own + Entries, table);
+    table[BltEntry] = (void*)&blt;
+    table[LockEntry] = (void*)&lock;
+    table[RestoreEntry] = (void*)&restore;
+    *(void***)surface = table;
+  }
+  ~LosingSurface() { *(void***)surface = own; }
+
+  // The table is the first member: the surface's table pointer leads back here.
+  static auto of(IDirectDrawSurface7* surface) -> LosingSurface& { return *(LosingSurface*)*(void***)surface; }
+  static auto STDMETHODCALLTYPE blt(IDirectDrawSurface7* self, RECT* target, IDirectDrawSurface7* source, RECT* from, DWORD flags, DDBLTFX* effects) -> HRESULT {
+    auto& hook = of(self);
+    if(hook.lostBlts) return hook.lostBlts--, DDERR_SURFACELOST;
+    return ((Blt)hook.own[BltEntry])(self, target, source, from, flags, effects);
+  }
+  static auto STDMETHODCALLTYPE lock(IDirectDrawSurface7* self, RECT* area, DDSURFACEDESC2* description, DWORD flags, HANDLE event) -> HRESULT {
+    auto& hook = of(self);
+    if(hook.lostLocks) return hook.lostLocks--, DDERR_SURFACELOST;
+    return ((Lock)hook.own[LockEntry])(self, area, description, flags, event);
+  }
+  static auto STDMETHODCALLTYPE restore(IDirectDrawSurface7* self) -> HRESULT {
+    auto& hook = of(self);
+    hook.restores++;
+    hook.order = ++restoreCount;
+    return ((Restore)hook.own[RestoreEntry])(self);
+  }
+
+  void* table[Entries];
+  IDirectDrawSurface7* surface;
+  void** own;
+  uint32_t lostBlts = 0, lostLocks = 0, restores = 0;
+  uint32_t order = 0;  // when it was last restored, counted over all hooks
+  static inline uint32_t restoreCount = 0;
 };
 
 auto present(Video& video, uint32_t width, uint32_t height, uint32_t outWidth, uint32_t outHeight) -> Video::Acquired {
@@ -115,4 +162,72 @@ TEST(VideoDirectDraw, FullScreenWindowAndBoundedVerticalBlankWait) {
   ASSERT_TRUE(video.setFullScreen(false));
   EXPECT_FALSE(driver.window);
   EXPECT_EQ(driver.outputWindow, window.handle);
+}
+
+TEST(VideoDirectDraw, LostSurfacesAreRestored) {
+  TestWindow window(256, 224);
+  ProbeVideo video;
+  video.create("DirectDraw 7.0");
+  ASSERT_TRUE(video.setContext(window.context()));
+  ASSERT_TRUE(video.ready());
+  auto& driver = video.as<VideoDirectDraw>();
+  present(video, 256, 224, 256, 224);
+  {
+    LosingSurface screen(driver.screen), raster(driver.raster);
+    // The output blit finds the primary lost: both are restored, screen
+    // first, and that frame is not shown.
+    video.clear();
+    screen.lostBlts = 1;
+    present(video, 256, 224, 256, 224);
+    EXPECT_EQ(screen.lostBlts, 0u);
+    EXPECT_EQ(screen.restores, 1u);
+    EXPECT_EQ(raster.restores, 1u);
+    EXPECT_LT(screen.order, raster.order);
+    Primary lostFrame(driver.screen, window.handle);
+    EXPECT_EQ(lostFrame(100, 100), 0u) << "nothing drawn";
+    present(video, 256, 224, 256, 224);
+    Primary nextFrame(driver.screen, window.handle);
+    EXPECT_EQ(kestrin::test::mismatches(nextFrame, 256, 224, 0, 0), 0u) << "the following frame shows";
+
+    // A lock that fails once restores the raster and locks again.
+    raster.lostLocks = 1;
+    present(video, 256, 224, 256, 224);
+    EXPECT_EQ(raster.restores, 2u);
+    EXPECT_EQ(screen.restores, 1u);
+    Primary relocked(driver.screen, window.handle);
+    EXPECT_EQ(kestrin::test::mismatches(relocked, 256, 224, 0, 0), 0u);
+
+    // One that fails twice gives no memory; the driver stays ready.
+    raster.lostLocks = 2;
+    EXPECT_FALSE(video.acquire(256, 224).data);
+    EXPECT_EQ(raster.restores, 3u);
+    EXPECT_TRUE(video.ready());
+    video.release();
+  }
+  present(video, 256, 224, 256, 224);
+  Primary after(driver.screen, window.handle);
+  EXPECT_EQ(kestrin::test::mismatches(after, 256, 224, 0, 0), 0u);
+}
+
+// Only the frame's own layout is taken: anything else would have the
+// emulator write rows of the wrong width or colours in the wrong places.
+TEST(VideoDirectDraw, FrameLayoutTakesOnly32BitRGB) {
+  struct Case { const char* name; DWORD flags, bits, red, green, blue; bool taken; } cases[] = {
+    {"xrgb8888", DDPF_RGB, 32, 0xff0000, 0x00ff00, 0x0000ff, true},
+    {"argb8888", DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xff0000, 0x00ff00, 0x0000ff, true},
+    {"rgb565", DDPF_RGB, 16, 0xf800, 0x07e0, 0x001f, false},
+    {"rgb565 claiming 32 bits", DDPF_RGB, 32, 0xf800, 0x07e0, 0x001f, false},
+    {"xrgb1555", DDPF_RGB, 16, 0x7c00, 0x03e0, 0x001f, false},
+    {"rgb888", DDPF_RGB, 24, 0xff0000, 0x00ff00, 0x0000ff, false},
+    {"xbgr8888", DDPF_RGB, 32, 0x0000ff, 0x00ff00, 0xff0000, false},
+    {"not rgb", DDPF_FOURCC, 32, 0xff0000, 0x00ff00, 0x0000ff, false},
+  };
+  for(auto& c : cases) {
+    DDPIXELFORMAT format{};
+    format.dwSize = sizeof(format);
+    format.dwFlags = c.flags;
+    format.dwRGBBitCount = c.bits;
+    format.dwRBitMask = c.red, format.dwGBitMask = c.green, format.dwBBitMask = c.blue;
+    EXPECT_EQ(VideoDirectDraw::frameLayout(format), c.taken) << c.name;
+  }
 }

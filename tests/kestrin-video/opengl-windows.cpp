@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <kestrin/video/opengl/entry-points.hpp>
 #include <kestrin/video/wgl.hpp>
 
 #include <molv/directory.hpp>
 #include <molv/file-buffer.hpp>
+#include <molv-decode/picture-writer.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,6 +89,23 @@ void main() {
 #endif
 }
 )";
+
+// The pixmap's texels, top row first: orange, sky / green, violet.
+const uint32_t quadrantColours[4] = {0xff8000, 0x00c0ff, 0x40ff20, 0x8020c0};
+
+// A 2x2 PNG of them, 8-bit RGB.
+auto quadrantsPNG() -> std::string {
+  tarquil::test::Bytes rows;
+  for(uint32_t y = 0; y < 2; y++) {
+    rows.push_back(0);  // no row filter
+    for(uint32_t x = 0; x < 2; x++) {
+      for(uint32_t shift : {16, 8, 0}) rows.push_back(uint8_t(quadrantColours[y * 2 + x] >> shift));
+    }
+  }
+  tarquil::test::PngWriter png;
+  png.header(2, 2, 8, 2).image(rows).end();
+  return std::string(png.bytes.begin(), png.bytes.end());
+}
 }
 
 TEST(VideoWGL, NotReadyWithoutAWindow) {
@@ -124,6 +145,19 @@ TEST(VideoWGL, CentredWithHalfPixelShiftOnOddDifferences) {
   EXPECT_EQ(kestrin::test::mismatches(back, 256, 224, 22, 14), 0u);
   EXPECT_EQ(back(21, 100), 0u);
   EXPECT_EQ(back(278, 100), 0u);
+}
+
+TEST(VideoWGL, OutputSizeZeroFillsTheWindow) {
+  TestWindow window(512, 448);
+  ProbeVideo video;
+  windowed(video, window);
+  ASSERT_TRUE(video.setShader("None"));
+  auto back = frame(video, 256, 224, 0, 0);
+  uint32_t wrong = 0;
+  for(uint32_t y = 0; y < 448; y++) {
+    for(uint32_t x = 0; x < 512; x++) wrong += back(x, y) != kestrin::test::knownPixel(x / 2, y / 2, 256);
+  }
+  EXPECT_EQ(wrong, 0u) << "twice the frame's size, nearest, over the whole window";
 }
 
 TEST(VideoWGL, AcquireKeepsTheBufferForTheSameSize) {
@@ -275,4 +309,77 @@ TEST(VideoWGL, FullScreenOnItsOwnWindowReportsTheMonitorSize) {
   ASSERT_TRUE(video.setFullScreen(false));
   EXPECT_FALSE(driver.window);
   EXPECT_TRUE(video.ready());
+}
+
+// A pass that shows only its pixmap: the 2x2 image over the whole picture,
+// one colour per quadrant. An r32ui pixmap holds each ARGB texel as one
+// integer; uploading it in the pass's own format (rgba8) would fail on the
+// integer texture and leave it black.
+TEST(VideoWGL, PixmapColoursReachThePicture) {
+  struct Case { const char* name; const char* format; const char* fragment; } cases[] = {
+    {"rgba8", "", R"(#version 150
+uniform sampler2D pixmap[1];
+uniform int pixmapLength;
+in Vertex { vec2 texCoord; };
+out vec4 fragColor;
+void main() {
+  fragColor = pixmapLength == 1 ? vec4(texture(pixmap[0], texCoord).rgb, 1.0) : vec4(0.0);
+}
+)"},
+    {"r32ui", "    format: r32ui\n", R"(#version 150
+uniform usampler2D pixmap[1];
+uniform vec4 pixmapSize[1];
+in Vertex { vec2 texCoord; };
+out vec4 fragColor;
+void main() {
+  uint texel = texture(pixmap[0], texCoord).r;
+  vec3 colour = vec3((texel >> 16) & 255u, (texel >> 8) & 255u, texel & 255u) / 255.0;
+  fragColor = pixmapSize[0].xy == vec2(2.0) ? vec4(colour, 1.0) : vec4(0.0);
+}
+)"},
+  };
+  TestWindow window(256, 224);
+  ProbeVideo video;
+  auto& driver = windowed(video, window);
+  for(auto& c : cases) {
+    ShaderFolder folder((std::string("tarquil-pixmap-") + c.name + ".shader").c_str());
+    folder.write("manifest.qel", std::string("program\n  filter: nearest\n  width: 100%\n  height: 100%\n  fragment: pixmap.fs\n"
+      "  pixmap: quadrants.png\n") + c.format);
+    folder.write("pixmap.fs", c.fragment);
+    folder.write("quadrants.png", quadrantsPNG());
+    ASSERT_TRUE(video.setShader(molv::string{folder.path.c_str()})) << c.name;
+    ASSERT_EQ(driver.programs.size(), 1u) << c.name;
+    ASSERT_EQ(driver.programs[0].pixmaps.size(), 1u) << c.name;
+    EXPECT_TRUE(driver.programs[0].fragmentShader) << c.name;
+    auto back = frame(video, 256, 224, 256, 224);
+    for(uint32_t y = 0; y < 224; y += 7) {
+      for(uint32_t x = 0; x < 256; x += 5) {
+        uint32_t expected = quadrantColours[(y >= 112) * 2 + (x >= 128)];
+        ASSERT_EQ(back(x, y), expected) << c.name << " at " << x << ", " << y;
+      }
+    }
+    ASSERT_TRUE(video.setShader("None"));
+  }
+}
+
+// Loading stops at the first name the lookup cannot find (initialize then
+// reports not ready); the real lookup afterwards loads them all again.
+TEST(VideoWGL, EntryPointLoadingStopsAtAMissingName) {
+  TestWindow window(256, 224);
+  ProbeVideo video;
+  windowed(video, window);
+  static const char* hidden = nullptr;
+  auto lookup = [](const char* name) -> void* {
+    if(hidden && !strcmp(name, hidden)) return nullptr;
+    return (void*)wglGetProcAddress(name);
+  };
+  for(auto name : {"glCreateProgram", "glBindFragDataLocation", "glActiveTexture"}) {
+    hidden = name;
+    EXPECT_FALSE(loadGLEntryPoints(lookup)) << name;
+  }
+  EXPECT_FALSE(kestrin::glActiveTexture) << "the last name alone fails loading";
+  EXPECT_TRUE(kestrin::glFramebufferTexture2D) << "every name before it was set";
+  hidden = nullptr;
+  EXPECT_TRUE(loadGLEntryPoints(lookup));
+  EXPECT_TRUE(kestrin::glActiveTexture);
 }

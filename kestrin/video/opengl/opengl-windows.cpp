@@ -375,9 +375,9 @@ auto OpenGL::output() -> void {
   }
 
   // The output stage.
-  uint32_t targetWidth = absoluteWidth, targetHeight = absoluteHeight;
-  if(relativeWidth) targetWidth = gl::targetSide(0, relativeWidth, outputWidth, sources[0].width, limit);
-  if(relativeHeight) targetHeight = gl::targetSide(0, relativeHeight, outputHeight, sources[0].height, limit);
+  // Sized as a pass is: a size of 0 fills the output rectangle.
+  uint32_t targetWidth = gl::targetSide(absoluteWidth, relativeWidth, outputWidth, sources[0].width, limit);
+  uint32_t targetHeight = gl::targetSide(absoluteHeight, relativeHeight, outputHeight, sources[0].height, limit);
   glUseProgram(program);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   setUniformInt("source[0]", 0);
