@@ -47,15 +47,15 @@ run_preset() {  # preset, extra ctest arguments...
   fi
 }
 
-# Ends the wineserver of every prefix cmake/wine-run made (one per build
-# folder) and waits until it is gone, so no Wine process outlives the run.
+# Ends the wineserver of every prefix in the build folders (cmake/wine-run
+# makes one per build folder; a few tests make their own) and waits until it
+# is gone, so no Wine process outlives the run.
 stop_wine() {
   local prefix
-  for prefix in "$PWD"/build/*/wineprefix; do
-    [ -d "$prefix" ] || continue
+  while IFS= read -r prefix; do
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
     WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w 2>/dev/null || true
-  done
+  done < <(find "$PWD/build" -maxdepth 5 -type d -name 'wineprefix*' 2>/dev/null)
 }
 
 mkdir -p build
