@@ -20,7 +20,8 @@ target=$1
 seconds=${2:-60}
 build=build/fuzz
 bin=$build/tests/fuzz
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarquil-ccache}"
+# The compiler cache lives in the temporary folder, never in $HOME.
+export CCACHE_DIR="${CCACHE_DIR:-${TMPDIR:-/tmp}/tarquil-ccache}"
 
 if [ "${FUZZ_NO_BUILD:-0}" != 1 ]; then
   { cmake --preset fuzz && cmake --build --preset fuzz -j "${FUZZ_JOBS:-6}"; } >"$build.log" 2>&1 || {

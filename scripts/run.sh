@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarquil-ccache}"
+# The compiler cache lives in the temporary folder, never in $HOME.
+export CCACHE_DIR="${CCACHE_DIR:-${TMPDIR:-/tmp}/tarquil-ccache}"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target tarquil
 source scripts/services.sh

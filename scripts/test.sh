@@ -4,7 +4,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh || exit 1
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tarquil-ccache}"
+# The compiler cache lives in the temporary folder, never in $HOME.
+export CCACHE_DIR="${CCACHE_DIR:-${TMPDIR:-/tmp}/tarquil-ccache}"
 jobs=$(nproc)
 status=0
 # Free space in MiB where the build folders go. Below the mark a build folder
