@@ -42,12 +42,17 @@ TEST_F(Opening, AGameFromTheCommandLineRuns) {
   EXPECT_EQ(shell.messages.back(), "Game opened [NTSC]");
   EXPECT_EQ(shell.recent.back(), std::string("Auto;") + at("cputest.sfc").data());
   EXPECT_NE(shell.titles.back().find(" \xe2\x80\x94 tarquil"), std::string::npos);
-  // The nineteen core options, in order, before the load.
-  ASSERT_GE(console.options.size(), 19u);
-  EXPECT_EQ(console.options[0], "System/Serialization/Method=Fast");
-  EXPECT_EQ(console.options[5], "Hacks/PPU/Fast=true");
-  EXPECT_EQ(console.options[9], "Hacks/PPU/Mode7/Scale=1");
-  EXPECT_EQ(console.options[18], "Hacks/SuperFX/Overclock=100");
+  // The nineteen core options, in order, before the load, with the
+  // settings' defaults.
+  const std::vector<std::string> defaults = {
+    "System/Serialization/Method=Fast", "Hacks/Hotfixes=true", "Hacks/Entropy=Low", "Hacks/CPU/Overclock=100",
+    "Hacks/CPU/FastMath=false", "Hacks/PPU/Fast=true", "Hacks/PPU/Deinterlace=true", "Hacks/PPU/NoSpriteLimit=false",
+    "Hacks/PPU/NoVRAMBlocking=false", "Hacks/PPU/Mode7/Scale=1", "Hacks/PPU/Mode7/Perspective=true",
+    "Hacks/PPU/Mode7/Supersample=false", "Hacks/PPU/Mode7/Mosaic=true", "Hacks/DSP/Fast=true", "Hacks/DSP/Cubic=false",
+    "Hacks/DSP/EchoShadow=false", "Hacks/Coprocessor/DelayedSync=true", "Hacks/Coprocessor/PreferHLE=false",
+    "Hacks/SuperFX/Overclock=100"};
+  ASSERT_GE(console.options.size(), defaults.size());
+  EXPECT_EQ(std::vector<std::string>(console.options.begin(), console.options.begin() + defaults.size()), defaults);
 
   program.closeGame();
   EXPECT_FALSE(console.loaded());
