@@ -21,6 +21,7 @@
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <frontend/tarquil/presentation-windows.hpp>
+#include <frontend/tarquil/settings/settings-utilities.hpp>
 #include <frontend/tarquil/settings/settings-window.hpp>
 #include <halvex/windows/backend.hpp>
 #include <halvex/windows/windows-peers.hpp>
@@ -270,6 +271,14 @@ TEST_F(SettingsWindowRun, ChoosingInTheListShowsThePageAndClearingItShowsHome) {
   pump(50);
   EXPECT_FALSE(IsWindowVisible(window()));
   EXPECT_EQ(visiblePages(), std::vector<int>{5});
+  // Escape closes it too, unless a page has turned that off.
+  for(bool dismissable : {false, true}) {
+    settingsWindow.show(SettingsWindow::Paths);
+    settingsWindow.window->setDismissable(dismissable);
+    PostMessageW(list, WM_KEYDOWN, VK_ESCAPE, 0);
+    pump(100);
+    EXPECT_EQ(IsWindowVisible(window()), !dismissable) << dismissable;
+  }
 }
 
 TEST_F(SettingsWindowRun, VideoSlidersStoreTheirPercentagesAndRebuildThePalette) {
@@ -679,6 +688,50 @@ TEST_F(SettingsWindowRun, PresetsRefuseDriversThatCannotSynchronise) {
   }
   EXPECT_EQ(settings.video.exclusive, exclusive);
   EXPECT_EQ(settings.audio.blocking, defaults.audio.blocking);
+}
+
+TEST_F(SettingsWindowRun, ShortcutNamesGoOnceIntoAMainWindowItemsText) {
+  auto& item = presentation->window.openGameItem;
+  auto original = item->text();
+  addShortcut(item, "Ctrl+O");
+  EXPECT_EQ(item->text(), original);
+  addShortcut(item, "Ctrl+W");
+  addShortcut(item, "Ctrl+W");
+  EXPECT_EQ(text(item->text()), "Open Game...\tCtrl+O, Ctrl+W");
+  removeShortcut(item, "Ctrl+W");
+  EXPECT_EQ(item->text(), original);
+  // The native menu shows what the toolkit item holds.
+  wchar_t line[64] = {};
+  GetMenuStringW(GetSubMenu(GetMenu((HWND)presentation->window->handle()), 0), 0, line, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(line), L"Open Game...\tCtrl+O");
+}
+
+TEST(CheckButtons, FollowTheBoxesAndSettingAllRunsEveryHandler) {
+  molv::vector<halvex::CheckLabel> boxes;
+  halvex::Button checkAll, uncheckAll;
+  updateCheckButtons(boxes, checkAll, uncheckAll);
+  EXPECT_FALSE(checkAll->enabled());
+  EXPECT_FALSE(uncheckAll->enabled());
+  int toggles = 0;
+  for(int n = 0; n < 3; n++) {
+    halvex::CheckLabel box;
+    box.setChecked(n == 0);
+    box.onToggle([&] {
+      toggles++;
+      updateCheckButtons(boxes, checkAll, uncheckAll);
+    });
+    boxes.append(box);
+  }
+  updateCheckButtons(boxes, checkAll, uncheckAll);
+  EXPECT_TRUE(checkAll->enabled());
+  EXPECT_TRUE(uncheckAll->enabled());
+  setAllBoxes(boxes, true);
+  EXPECT_EQ(toggles, 3);  // the box already ticked too
+  EXPECT_FALSE(checkAll->enabled());
+  EXPECT_TRUE(uncheckAll->enabled());
+  setAllBoxes(boxes, false);
+  EXPECT_TRUE(checkAll->enabled());
+  EXPECT_FALSE(uncheckAll->enabled());
 }
 
 }
