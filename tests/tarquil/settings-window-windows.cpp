@@ -751,4 +751,40 @@ TEST_F(SettingsWindowRun, TheHomePictureKeepsItsColoursAtAQuarterOfTheirOpacity)
   EXPECT_TRUE(opaque);
 }
 
+// A translation whose words differ from the names the drivers report: what
+// is stored is the name an item stands for, never the text it shows.
+TEST_F(SettingsWindowRun, DriverChoicesStoreNamesNotTheirTranslations) {
+  auto english = shellkit::systemLocalisationPlatform();
+  auto french = english;
+  french.commandLine = [] { return std::string("tarquil --locale=fr"); };
+  auto isFrench = [](const std::string& path) {
+    std::string name = "translations/fr.txt";
+    return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+  };
+  french.fileExists = [=](const std::string& path) { return isFrench(path) || english.fileExists(path); };
+  french.readFile = [=](const std::string& path, std::string& content) {
+    if(!isFrench(path)) return english.readFile(path, content);
+    content = "Common.None = \"Aucun\"\nCommon.Default = \"Par d\xc3\xa9\x66\x61ut\"\nSettings.Drivers.Reload = \"Relancer\"\n";
+    return true;
+  };
+  shellkit::setLocalisationPlatform(french);
+  shellkit::initializeLocalization();
+  rebuild();
+  shellkit::setLocalisationPlatform(english);
+  shellkit::initializeLocalization();
+
+  auto& page = settingsWindow.drivers;
+  settingsWindow.show(SettingsWindow::Drivers);
+  EXPECT_EQ(comboTexts(page.inputDriverList), (std::vector<std::string>{"Windows", "Aucun"}));
+  EXPECT_EQ(text(page.inputDriverActive->text()), "Active driver: Aucun");
+  EXPECT_EQ(comboTexts(page.audioDeviceList), std::vector<std::string>{"Par d\xc3\xa9\x66\x61ut"});
+  choose(page.audioDeviceList, 0);
+  EXPECT_EQ(text(settings.audio.device), "Default");
+  choose(page.inputDriverList, 0);
+  choose(page.inputDriverList, 1);
+  click(page.inputDriverChange);
+  EXPECT_EQ(text(settings.input.driver), "None");
+  EXPECT_EQ(text(program.input->driver()), "None");
+}
+
 }
