@@ -78,9 +78,9 @@ auto nativeChecked(const halvex::Sizable& box) -> bool {
 // Answers the next message box of the UI thread from a helper thread, as a
 // user would, and keeps its text; a box that never comes is noted.
 struct Answer {
-  Answer(DWORD thread, int button, std::function<void(HWND)> before = {})
-  : worker([this, thread, button, before] {
-      for(int tries = 0; tries < 200 && !dialog; tries++) {
+  Answer(DWORD thread, int button, std::function<void(HWND)> before = {}, int waits = 200)
+  : worker([this, thread, button, before, waits] {
+      for(int tries = 0; tries < waits && !dialog; tries++) {
         Sleep(25);
         EnumThreadWindows(thread, find, (LPARAM)this);
       }
@@ -785,6 +785,60 @@ TEST_F(SettingsWindowRun, DriverChoicesStoreNamesNotTheirTranslations) {
   click(page.inputDriverChange);
   EXPECT_EQ(text(settings.input.driver), "None");
   EXPECT_EQ(text(program.input->driver()), "None");
+}
+
+// Drivers that can synchronise: Direct3D 9 and waveOut, which plays into the
+// test's sound server; without one the case has nothing to work on.
+TEST_F(SettingsWindowRun, PresetsSetTheBoxesThroughTheirOwnHandlers) {
+  auto start = [](const char* video, const char* audio) {
+    settings.video.driver = video;
+    settings.audio.driver = audio;
+    Answer failure(GetCurrentThreadId(), IDOK, {}, 40);
+    program.updateVideoDriver();
+    program.updateAudioDriver();
+  };
+  start("Direct3D 9.0", "waveOut");
+  if(program.video->driver() != "Direct3D 9.0" || program.audio->driver() != "waveOut") {
+    start("GDI", "None");
+    GTEST_SKIP() << "no synchronising drivers here";
+  }
+  settings.video.exclusive = false;
+  settings.video.blocking = false;
+  settings.audio.blocking = true;
+  program.updateVideoExclusive();
+  program.updateVideoBlocking();
+  program.updateAudioBlocking();
+  rebuild();
+  auto& page = settingsWindow.drivers;
+  auto& speed = presentation->window.speedMenu;
+  settingsWindow.show(SettingsWindow::Drivers);
+  EXPECT_FALSE(page.audioExclusiveBox->enabled());
+  {
+    Answer ok(uiThread(), IDOK);
+    click(page.dynamicRateButton);
+    ok.finish();
+    EXPECT_NE(ok.message.find(L"Dynamic rate control requires"), std::wstring::npos);
+  }
+  EXPECT_TRUE(settings.video.blocking);
+  EXPECT_TRUE(program.video->blocking());
+  EXPECT_FALSE(settings.audio.blocking);
+  EXPECT_TRUE(settings.audio.dynamic);
+  EXPECT_TRUE(program.audio->dynamic());
+  EXPECT_FALSE(settings.audio.exclusive);  // not offered: skipped
+  EXPECT_FALSE(speed->enabled());
+  {
+    Answer ok(uiThread(), IDOK);
+    click(page.adaptiveSyncButton);
+    ok.finish();
+    EXPECT_NE(ok.message.find(L"Adaptive sync"), std::wstring::npos);
+  }
+  EXPECT_TRUE(settings.video.exclusive);
+  EXPECT_FALSE(settings.video.blocking);
+  EXPECT_TRUE(settings.audio.blocking);
+  EXPECT_FALSE(settings.audio.dynamic);
+  EXPECT_TRUE(nativeChecked(page.audioSyncBox));
+  EXPECT_TRUE(speed->enabled());
+  start("GDI", "None");
 }
 
 }
