@@ -764,7 +764,8 @@ TEST_F(SettingsWindowRun, DriverChoicesStoreNamesNotTheirTranslations) {
   french.fileExists = [=](const std::string& path) { return isFrench(path) || english.fileExists(path); };
   french.readFile = [=](const std::string& path, std::string& content) {
     if(!isFrench(path)) return english.readFile(path, content);
-    content = "Common.None = \"Aucun\"\nCommon.Default = \"Par d\xc3\xa9\x66\x61ut\"\nSettings.Drivers.Reload = \"Relancer\"\n";
+    content = "Common.None = \"Aucun\"\n"
+              "Common.Default = \"Par d\xc3\xa9\x66\x61ut\"\n";
     return true;
   };
   shellkit::setLocalisationPlatform(french);

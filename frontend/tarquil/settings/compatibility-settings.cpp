@@ -1,9 +1,7 @@
 #include "compatibility-settings.hpp"
 
-#include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 
-#include "settings-window.hpp"
 
 CompatibilitySettings::CompatibilitySettings() {
   appendHeading(entropyHeading);
@@ -49,15 +47,9 @@ auto CompatibilitySettings::create() -> void {
     }
   }
 
-  // A box that stores its setting and, with a core option, pushes it at once.
   auto box = [](halvex::CheckLabel& box, const char* text, const char* tip, bool& setting, const char* option) {
-    box.setText(tr(text));
+    bindOption(box, text, setting, option);
     box.setToolTip(tr(tip));
-    box.setChecked(setting);
-    box.onToggle([&box, &setting, option] {
-      setting = box->checked();
-      if(option) settingsWindow.program->emulator->configure(option, setting ? "true" : "false");
-    });
   };
   heading(processorHeading, molv::string{"CPU (", tr("Settings.Compatibility.cpu.Processor"), ")"});
   box(fastMathBox, "Settings.Compatibility.cpu.FastMath", "Settings.Compatibility.cpu.FastMath.tooltip",

@@ -198,7 +198,8 @@ auto DriverSettings::audioDriverChanged() -> void {
 }
 
 auto DriverSettings::inputDriverChanged() -> void {
-  fillDrivers(inputDriverList, inputDriverActive, kestrin::Input::hasDrivers(), settingsWindow.program->input->driver());
+  auto running = settingsWindow.program->input->driver();
+  fillDrivers(inputDriverList, inputDriverActive, kestrin::Input::hasDrivers(), running);
   data()->relayout();
 }
 
@@ -254,7 +255,8 @@ static auto fillOptions(halvex::ComboButton& list, const molv::vector<T>& values
 auto DriverSettings::fillVideoMonitors() -> void {
   molv::vector<string> names;
   for(auto& monitor : kestrin::Video::hasMonitors()) names.append(monitor.name);
-  fillOptions(videoMonitorList, names, settingsWindow.program->video->monitor(), [](const string& name) { return name; });
+  auto current = settingsWindow.program->video->monitor();
+  fillOptions(videoMonitorList, names, current, [](const string& name) { return name; });
   data()->relayout();
   videoMonitorSelected();
 }
@@ -282,7 +284,8 @@ auto DriverSettings::fillAudioFrequencies() -> void {
 
 auto DriverSettings::fillAudioLatencies() -> void {
   auto& audio = *settingsWindow.program->audio;
-  fillOptions(audioLatencyList, audio.hasLatencies(), audio.latency(), [](uint32_t latency) { return string{latency}; });
+  fillOptions(audioLatencyList, audio.hasLatencies(), audio.latency(),
+              [](uint32_t latency) { return string{latency}; });
   data()->relayout();
 }
 

@@ -51,12 +51,9 @@ EmulatorSettings::EmulatorSettings() {
 auto EmulatorSettings::create() -> void {
   auto& emulator = settings.emulator;
   heading(generalHeading, tr("Settings.Emulator.General"));
-  warnUnverifiedBox.setText(tr("Settings.Emulator.General.warnOnUnverifiedGames"));
-  warnUnverifiedBox.setChecked(emulator.warnOnUnverifiedGames);
-  warnUnverifiedBox.onToggle([this, &emulator] { emulator.warnOnUnverifiedGames = warnUnverifiedBox->checked(); });
-  autoSaveMemoryBox.setText(tr("Settings.Emulator.General.autoSaveMemory"));
-  autoSaveMemoryBox.setChecked(emulator.autoSaveMemory.enable);
-  autoSaveMemoryBox.onToggle([this, &emulator] { emulator.autoSaveMemory.enable = autoSaveMemoryBox->checked(); });
+  bindOption(warnUnverifiedBox, "Settings.Emulator.General.warnOnUnverifiedGames", emulator.warnOnUnverifiedGames,
+             nullptr);
+  bindOption(autoSaveMemoryBox, "Settings.Emulator.General.autoSaveMemory", emulator.autoSaveMemory.enable, nullptr);
   saveUndoOnUnloadBox.setText(tr("Settings.Emulator.General.autoSaveStateOnUnload"));
   saveUndoOnUnloadBox.setChecked(emulator.autoSaveStateOnUnload);
   saveUndoOnUnloadBox.onToggle([this, &emulator] {
@@ -69,12 +66,9 @@ auto EmulatorSettings::create() -> void {
   });
   // Run before the resume box has its handler: only its enabled state follows.
   saveUndoOnUnloadBox->doToggle();
-  resumeOnLoadBox.setText(tr("Settings.Emulator.General.AutoResumeOnLoad"));
-  resumeOnLoadBox.setChecked(emulator.autoLoadStateOnLoad);
-  resumeOnLoadBox.onToggle([this, &emulator] { emulator.autoLoadStateOnLoad = resumeOnLoadBox->checked(); });
-  nativeDialogsBox.setText(tr("Settings.Emulator.General.UseNativeFileDialogs"));
-  nativeDialogsBox.setChecked(settings.general.nativeFileDialogs);
-  nativeDialogsBox.onToggle([this] { settings.general.nativeFileDialogs = nativeDialogsBox->checked(); });
+  bindOption(resumeOnLoadBox, "Settings.Emulator.General.AutoResumeOnLoad", emulator.autoLoadStateOnLoad, nullptr);
+  bindOption(nativeDialogsBox, "Settings.Emulator.General.UseNativeFileDialogs", settings.general.nativeFileDialogs,
+             nullptr);
   line(generalLine);
 
   auto& fastForward = settings.fastForward;
@@ -98,16 +92,16 @@ auto EmulatorSettings::create() -> void {
     uint32_t index = limiterList->selected()->offset();
     fastForward.limiter = index ? index + 1 : 0;
   });
-  fastForwardMuteBox.setText(tr("Settings.Emulator.FastForward.mute"));
-  fastForwardMuteBox.setChecked(fastForward.mute);
-  fastForwardMuteBox.onToggle([this, &fastForward] { fastForward.mute = fastForwardMuteBox->checked(); });
+  bindOption(fastForwardMuteBox, "Settings.Emulator.FastForward.mute", fastForward.mute, nullptr);
   line(fastForwardLine);
 
   auto& rewind = settings.rewind;
   heading(rewindHeading, tr("Settings.Emulator.Rewind"));
   rewindFrequencyCaption.setText(molv::string{tr("Settings.Emulator.Rewind.Frequency"), ":"});
   rewindFrequencyList.append(item(tr("Common.Disabled")));
-  for(uint32_t n = 1; n <= 6; n++) rewindFrequencyList.append(item(counted("Settings.Emulator.Rewind.Frequency.everyFrames", n * 10)));
+  for(uint32_t n = 1; n <= 6; n++) {
+    rewindFrequencyList.append(item(counted("Settings.Emulator.Rewind.Frequency.everyFrames", n * 10)));
+  }
   rewindFrequencyList->item(rewind.frequency / 10).setSelected();
   rewindFrequencyList.onChange([this, &rewind] {
     rewind.frequency = rewindFrequencyList->selected()->offset() * 10;
@@ -122,7 +116,5 @@ auto EmulatorSettings::create() -> void {
     rewind.length = 10u << rewindLengthList->selected()->offset();
     settingsWindow.program->rewindReset();
   });
-  rewindMuteBox.setText(tr("Settings.Emulator.Rewind.mute"));
-  rewindMuteBox.setChecked(rewind.mute);
-  rewindMuteBox.onToggle([this, &rewind] { rewind.mute = rewindMuteBox->checked(); });
+  bindOption(rewindMuteBox, "Settings.Emulator.Rewind.mute", rewind.mute, nullptr);
 }

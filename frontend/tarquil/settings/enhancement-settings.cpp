@@ -41,10 +41,6 @@ EnhancementSettings::EnhancementSettings() {
   append(restartNote, {-1, 0});
 }
 
-auto EnhancementSettings::configure(const char* option, const molv::string& value) -> void {
-  if(auto emulator = settingsWindow.program->emulator) emulator->configure(option, value);
-}
-
 auto EnhancementSettings::create() -> void {
   auto& emulator = settings.emulator;
   auto& hack = emulator.hack;
@@ -61,9 +57,9 @@ auto EnhancementSettings::create() -> void {
                           "Settings.Enhancements.RunAhead.Three", "Settings.Enhancements.RunAhead.Four"};
   for(uint32_t frames = 0; frames < 5; frames++) {
     auto& choice = *choices[frames];
+    auto unit = frames == 1 ? "Settings.Common.FrameLowercase" : "Settings.Enhancements.RunAhead.Frames";
     if(frames == 0) choice.setText(tr("Common.Disabled"));
-    else choice.setText(molv::string{tr(counts[frames]), " ", tr(frames == 1 ? "Settings.Common.FrameLowercase"
-                                                                             : "Settings.Enhancements.RunAhead.Frames")});
+    else choice.setText(molv::string{tr(counts[frames]), " ", tr(unit)});
     choice.onActivate([&emulator, frames] { emulator.runAhead.frames = frames; });
     if(emulator.runAhead.frames == frames) choice.setChecked();
   }
@@ -72,7 +68,7 @@ auto EnhancementSettings::create() -> void {
   createSliderTable(overclockTable, 3);
   overclockTable->column(1).setAlignment({0.5f, 0.5f});
   // Each slider stores its percentage, pushes it and shows it.
-  auto overclock = [this](SliderRow& row, uint32_t& setting, uint32_t step, const char* option) {
+  auto overclock = [](SliderRow& row, uint32_t& setting, uint32_t step, const char* option) {
     setting = row.position() * step + 100;
     row.value.setText(percent(setting));
     configure(option, molv::string{setting});
@@ -83,26 +79,19 @@ auto EnhancementSettings::create() -> void {
              [this, &hack, overclock] { overclock(sa1, hack.sa1.overclock, 1, "Hacks/SA1/Overclock"); });
   // Signed steps: a stored value below 100 stands at the left end, not wrapped.
   superFX.create("SuperFX", 141, (int64_t(hack.superFX.overclock) - 100) / 5,
-                 [this, &hack, overclock] { overclock(superFX, hack.superFX.overclock, 5, "Hacks/SuperFX/Overclock"); });
+                 [this, &hack, overclock] {
+                   overclock(superFX, hack.superFX.overclock, 5, "Hacks/SuperFX/Overclock");
+                 });
 
-  // A box that stores its setting and, with a core option, pushes it at once.
-  auto box = [this](halvex::CheckLabel& box, const char* text, bool& setting, const char* option) {
-    box.setText(tr(text));
-    box.setChecked(setting);
-    box.onToggle([this, &box, &setting, option] {
-      setting = box->checked();
-      if(option) configure(option, setting ? "true" : "false");
-    });
-  };
-  box(ppuFastBox, "Settings.Enhancements.FastMode", hack.ppu.fast, nullptr);
+  bindOption(ppuFastBox, "Settings.Enhancements.FastMode", hack.ppu.fast, nullptr);
   ppuFastBox.onToggle([this, &hack] {
     hack.ppu.fast = ppuFastBox->checked();
     deinterlaceBox.setEnabled(hack.ppu.fast);
     spriteLimitBox.setEnabled(hack.ppu.fast);
     hdMode7Row.setEnabled(hack.ppu.fast);
   });
-  box(deinterlaceBox, "Settings.Enhancements.Ppu.Deinterlace", hack.ppu.deinterlace, "Hacks/PPU/Deinterlace");
-  box(spriteLimitBox, "Settings.Enhancements.Ppu.NoSpriteLimit", hack.ppu.noSpriteLimit, nullptr);
+  bindOption(deinterlaceBox, "Settings.Enhancements.Ppu.Deinterlace", hack.ppu.deinterlace, "Hacks/PPU/Deinterlace");
+  bindOption(spriteLimitBox, "Settings.Enhancements.Ppu.NoSpriteLimit", hack.ppu.noSpriteLimit, nullptr);
 
   hdMode7ScaleCaption.setText(molv::string{tr("Settings.Enhancements.hdMode7.Scale"), ":"});
   for(uint32_t k = 1; k <= 8; k++) {
@@ -117,18 +106,19 @@ auto EnhancementSettings::create() -> void {
     mode7.scale = uint32_t(molv::toNatural(hdMode7ScaleList->selected().property("multiplier")));
     configure("Hacks/PPU/Mode7/Scale", molv::string{mode7.scale});
   });
-  box(perspectiveBox, "Settings.Enhancements.hdMode7.PerspectiveCorrection", mode7.perspective,
+  bindOption(perspectiveBox, "Settings.Enhancements.hdMode7.PerspectiveCorrection", mode7.perspective,
       "Hacks/PPU/Mode7/Perspective");
-  box(supersampleBox, "Settings.Enhancements.hdMode7.Supersampling", mode7.supersample, "Hacks/PPU/Mode7/Supersample");
-  box(mosaicBox, "Settings.Enhancements.hdMode7.HdToSdMosaic", mode7.mosaic, "Hacks/PPU/Mode7/Mosaic");
+  bindOption(supersampleBox, "Settings.Enhancements.hdMode7.Supersampling", mode7.supersample,
+             "Hacks/PPU/Mode7/Supersample");
+  bindOption(mosaicBox, "Settings.Enhancements.hdMode7.HdToSdMosaic", mode7.mosaic, "Hacks/PPU/Mode7/Mosaic");
   ppuFastBox->doToggle();
 
-  box(dspFastBox, "Settings.Enhancements.FastMode", hack.dsp.fast, "Hacks/DSP/Fast");
-  box(cubicBox, "Settings.Enhancements.Dsp.CubicInterpolation", hack.dsp.cubic, "Hacks/DSP/Cubic");
-  box(delayedSyncBox, "Settings.Enhancements.FastMode", hack.coprocessor.delayedSync, nullptr);
-  box(preferHLEBox, "Settings.Enhancements.Coprocessors.PreferHle", hack.coprocessor.preferHLE, nullptr);
+  bindOption(dspFastBox, "Settings.Enhancements.FastMode", hack.dsp.fast, "Hacks/DSP/Fast");
+  bindOption(cubicBox, "Settings.Enhancements.Dsp.CubicInterpolation", hack.dsp.cubic, "Hacks/DSP/Cubic");
+  bindOption(delayedSyncBox, "Settings.Enhancements.FastMode", hack.coprocessor.delayedSync, nullptr);
+  bindOption(preferHLEBox, "Settings.Enhancements.Coprocessors.PreferHle", hack.coprocessor.preferHLE, nullptr);
   preferHLEBox.setToolTip(tr("Settings.Enhancements.Coprocessors.PreferHle.tooltip"));
-  box(hotfixesBox, "Settings.Enhancements.GameEnhancements.Hotfixes", hack.hotfixes, nullptr);
+  bindOption(hotfixesBox, "Settings.Enhancements.GameEnhancements.Hotfixes", hack.hotfixes, nullptr);
   hotfixesBox.setToolTip(tr("Settings.Enhancements.GameEnhancements.Hotfixes.tooltip"));
   restartNote.setText(tr("Settings.noteGameRestart"));
 }

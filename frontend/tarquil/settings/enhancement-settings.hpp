@@ -52,7 +52,4 @@ struct EnhancementSettings : SettingsPage {
   halvex::CheckLabel hotfixesBox;
   halvex::Widget bottomFiller;
   halvex::Label restartNote;
-
-private:
-  auto configure(const char* option, const molv::string& value) -> void;
 };

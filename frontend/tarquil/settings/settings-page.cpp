@@ -1,6 +1,9 @@
 #include "settings-page.hpp"
 
+#include <frontend/program/program.hpp>
 #include <shellkit/localisation.hpp>
+
+#include "settings-window.hpp"
 
 auto tr(const char* key) -> molv::string { return molv::string{shellkit::translate(key).c_str()}; }
 
@@ -21,3 +24,16 @@ auto SettingsPage::heading(halvex::Label& label, const molv::string& text) -> vo
 }
 
 auto SettingsPage::line(halvex::Canvas& canvas) -> void { canvas->setColor({192, 192, 192, 255}); }
+
+auto SettingsPage::configure(const char* option, const molv::string& value) -> void {
+  if(auto emulator = settingsWindow.program->emulator) emulator->configure(option, value);
+}
+
+auto SettingsPage::bindOption(halvex::CheckLabel& box, const char* text, bool& setting, const char* option) -> void {
+  box.setText(tr(text));
+  box.setChecked(setting);
+  box.onToggle([&box, &setting, option] {
+    setting = box->checked();
+    if(option) configure(option, setting ? "true" : "false");
+  });
+}

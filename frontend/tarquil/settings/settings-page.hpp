@@ -18,6 +18,11 @@ protected:
   // For create steps: a heading's bold translated text; a line painted grey.
   static auto heading(halvex::Label& label, const molv::string& text) -> void;
   static auto line(halvex::Canvas& canvas) -> void;
+  // A core option pushed to the emulator at once.
+  static auto configure(const char* option, const molv::string& value) -> void;
+  // A box with its text and state that stores its setting when toggled
+  // and, given a core option, pushes "true" or "false" to it.
+  static auto bindOption(halvex::CheckLabel& box, const char* text, bool& setting, const char* option) -> void;
 };
 
 // The text of a localisation key.
