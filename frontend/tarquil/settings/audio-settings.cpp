@@ -1,0 +1,6 @@
+#include "audio-settings.hpp"
+
+AudioSettings::AudioSettings() {}
+
+auto AudioSettings::create() -> void {}
+

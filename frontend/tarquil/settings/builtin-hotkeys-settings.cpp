@@ -1,0 +1,6 @@
+#include "builtin-hotkeys-settings.hpp"
+
+BuiltinHotkeysSettings::BuiltinHotkeysSettings() {}
+
+auto BuiltinHotkeysSettings::create() -> void {}
+

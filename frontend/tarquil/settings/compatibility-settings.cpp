@@ -1,0 +1,6 @@
+#include "compatibility-settings.hpp"
+
+CompatibilitySettings::CompatibilitySettings() {}
+
+auto CompatibilitySettings::create() -> void {}
+

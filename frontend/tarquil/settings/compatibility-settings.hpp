@@ -1,0 +1,8 @@
+#pragma once
+
+#include "settings-page.hpp"
+
+struct CompatibilitySettings : SettingsPage {
+  CompatibilitySettings();
+  auto create() -> void;
+};

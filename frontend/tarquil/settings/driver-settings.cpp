@@ -1,0 +1,6 @@
+#include "driver-settings.hpp"
+
+DriverSettings::DriverSettings() {}
+
+auto DriverSettings::create() -> void {}
+

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "settings-page.hpp"
+
+struct DriverSettings : SettingsPage {
+  DriverSettings();
+  auto create() -> void;
+};

@@ -1,0 +1,6 @@
+#include "emulator-settings.hpp"
+
+EmulatorSettings::EmulatorSettings() {}
+
+auto EmulatorSettings::create() -> void {}
+

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "settings-page.hpp"
+
+struct EmulatorSettings : SettingsPage {
+  EmulatorSettings();
+  auto create() -> void;
+};

@@ -1,0 +1,6 @@
+#include "enhancement-settings.hpp"
+
+EnhancementSettings::EnhancementSettings() {}
+
+auto EnhancementSettings::create() -> void {}
+

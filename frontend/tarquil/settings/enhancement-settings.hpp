@@ -1,0 +1,8 @@
+#pragma once
+
+#include "settings-page.hpp"
+
+struct EnhancementSettings : SettingsPage {
+  EnhancementSettings();
+  auto create() -> void;
+};

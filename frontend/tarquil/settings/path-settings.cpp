@@ -1,0 +1,6 @@
+#include "path-settings.hpp"
+
+PathSettings::PathSettings() {}
+
+auto PathSettings::create() -> void {}
+

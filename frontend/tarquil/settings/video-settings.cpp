@@ -1,0 +1,6 @@
+#include "video-settings.hpp"
+
+VideoSettings::VideoSettings() {}
+
+auto VideoSettings::create() -> void {}
+
