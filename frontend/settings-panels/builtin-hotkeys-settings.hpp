@@ -34,6 +34,8 @@ struct BuiltinHotkeysSettings : halvex::VerticalLayout {
   auto operator=(const BuiltinHotkeysSettings&) -> BuiltinHotkeysSettings& = delete;
 
   auto create(const BuiltinHotkeyMenus& menus) -> void;
+  // The same on the program's main window, where that window is built.
+  auto create() -> void;
   // Check All while a box is clear, Uncheck All while one is ticked.
   auto updateButtons() -> void;
 
