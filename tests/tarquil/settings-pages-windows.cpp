@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -78,6 +79,33 @@ auto hwndOf(const halvex::Widget& widget) -> HWND {
   return widget->peer() ? (HWND)((halvex::pWidget*)widget->peer())->handle() : nullptr;
 }
 
+// A real double click on a cell of a table view.
+auto doubleClickCell(const halvex::TableView& table, uint32_t row, uint32_t column) -> void {
+  HWND list = hwndOf(table);
+  SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+  RECT rect{};
+  rect.top = LONG(column);
+  rect.left = LVIR_LABEL;
+  SendMessageW(list, LVM_GETSUBITEMRECT, row, (LPARAM)&rect);
+  int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+  gui::click(list, x, y);
+  gui::click(list, x, y);
+}
+
+// The user picks an entry of a combo box.
+auto chooseEntry(const halvex::ComboButton& combo, int index) -> void {
+  HWND control = hwndOf(combo);
+  SendMessageW(control, CB_SETCURSEL, index, 0);
+  SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), CBN_SELCHANGE), (LPARAM)control);
+}
+
+auto clickControl(const halvex::Widget& widget) -> void {
+  HWND control = hwndOf(widget);
+  RECT rect{};
+  GetClientRect(control, &rect);
+  gui::click(control, 6, rect.bottom / 2);
+}
+
 struct SettingsPages : ::testing::Test {
   static inline Presentation* presentation = nullptr;
   static inline std::string settingsPath;
@@ -144,7 +172,8 @@ TEST_F(SettingsPages, AKeyBindsAndTheSettleTimeEndsTheAssignment) {
   ASSERT_EQ(device->name, "Gamepad");
   auto& b = device->mappings[4];
   ASSERT_EQ(b.name, "B");
-  startAssignment(page, 4, 2);
+  doubleClickCell(page.mappingTable, 4, 2);
+  ASSERT_TRUE(pumpUntil([&] { return page.pendingMapping; }));
   EXPECT_EQ(page.pendingMapping, &b);
   EXPECT_EQ(status(), "Press a key or button for mapping # 2 [B] ...");
   EXPECT_TRUE(IsWindowVisible(hwndOf(page.mouseButton1)));
@@ -212,6 +241,32 @@ TEST_F(SettingsPages, SwitchingPagesEndsAPendingAssignment) {
   EXPECT_EQ(x.joined(), "");
 }
 
+TEST_F(SettingsPages, ANewInputDriverEndsTheAssignmentAndRebuildsTheLists) {
+  auto& page = settingsWindow.input;
+  open(SettingsWindow::Input);
+  chooseEntry(page.portCombo, 1);
+  ASSERT_TRUE(pumpUntil([&] { return page.activeDevice() == &inputManager.ports[1].devices[1]; }));
+  startAssignment(page, 0, 1);
+  ASSERT_TRUE(page.pendingMapping);
+  program.updateInputDriver();
+  EXPECT_FALSE(page.pendingMapping);
+  EXPECT_TRUE(settingsWindow.window->dismissable());
+  EXPECT_EQ(page.portCombo->selected()->offset(), 0);
+  EXPECT_EQ(page.activeDevice(), &inputManager.ports[0].devices[1]);
+  EXPECT_EQ(page.mappingTable->itemCount(), inputManager.ports[0].devices[1].mappings.size());
+}
+
+TEST_F(SettingsPages, TurboRateAndFocusPolicyFromTheirControls) {
+  auto& page = settingsWindow.input;
+  open(SettingsWindow::Input);
+  EXPECT_EQ(SendMessageW(hwndOf(page.turboCombo), CB_GETCURSEL, 0, 0), 3);
+  chooseEntry(page.turboCombo, 7);
+  ASSERT_TRUE(pumpUntil([&] { return settings.input.turbo.frequency == 8; }));
+  EXPECT_EQ(inputManager.turboFrequency, 8u);
+  clickControl(page.defocusBlock);
+  ASSERT_TRUE(pumpUntil([&] { return settings.input.defocus == "Block"; }));
+}
+
 TEST_F(SettingsPages, AHotkeyBindsAKeyAndIgnoresTheMouse) {
   auto& page = settingsWindow.hotkeys;
   HWND hwnd = open(SettingsWindow::Hotkeys);
@@ -229,6 +284,10 @@ TEST_F(SettingsPages, AHotkeyBindsAKeyAndIgnoresTheMouse) {
   EXPECT_EQ(rewind.assignments[0], keyboardText("B"));
   ASSERT_TRUE(pumpUntil([&] { return settingsWindow.window->dismissable(); }, 1000));
   EXPECT_TRUE(IsWindowVisible(hwnd));
+
+  clickControl(page.logicAndChoice);
+  ASSERT_TRUE(pumpUntil([&] { return settings.input.hotkey.logic == "and"; }));
+  EXPECT_EQ(inputManager.logic, 0u);
 }
 
 TEST_F(SettingsPages, BuiltinHotkeyBoxesEditTheMenuShortcuts) {
@@ -282,6 +341,9 @@ TEST_F(SettingsPages, TheSettingsFileCarriesWhatThePagesChanged) {
   EXPECT_EQ(next.document["SuperFamicom/ControllerPort1/Gamepad/B"].text(), (molv::string{";", keyboardText("A")}));
   EXPECT_EQ(next.document["SuperFamicom/ControllerPort1/Gamepad/Y"].text(), "");
   EXPECT_EQ(next.document["Hotkey/Rewind"].text(), keyboardText("B"));
+  EXPECT_EQ(next.input.turbo.frequency, 8u);
+  EXPECT_EQ(next.input.defocus, "Block");
+  EXPECT_EQ(next.input.hotkey.logic, "and");
 }
 
 }
