@@ -3,16 +3,16 @@
 #include <iterator>
 
 #include <frontend/settings-panels/mapping-page.hpp>
+#include <frontend/settings-panels/settings-utilities.hpp>
 #include <frontend/settings/settings.hpp>
-#include <frontend/settings/shortcut-text.hpp>
 
 using molv::string;
 
 namespace {
 
-template<typename Item> auto editShortcut(Item& item, const string& key, bool enabled) -> void {
-  string text = item->text();
-  item.setText(enabled ? withShortcut(text, key) : withoutShortcut(text, key));
+template<typename Item> auto setShortcut(Item& item, const string& key, bool enabled) -> void {
+  if(enabled) addShortcut(item, key);
+  else removeShortcut(item, key);
 }
 
 enum class Menu { OpenGame, CloseGame, FullScreen, PseudoFullScreen, TakeScreenshot, Reset, PauseEmulation };
@@ -47,15 +47,6 @@ const Row rows[] = {
 
 }
 
-auto addShortcut(halvex::MenuItem& item, const string& key) -> void { editShortcut(item, key, true); }
-auto addShortcut(halvex::MenuRadioItem& item, const string& key) -> void { editShortcut(item, key, true); }
-auto removeShortcut(halvex::MenuItem& item, const string& key) -> void { editShortcut(item, key, false); }
-auto removeShortcut(halvex::MenuRadioItem& item, const string& key) -> void { editShortcut(item, key, false); }
-auto setShortcut(halvex::MenuItem& item, const string& key, bool enabled) -> void { editShortcut(item, key, enabled); }
-auto setShortcut(halvex::MenuRadioItem& item, const string& key, bool enabled) -> void {
-  editShortcut(item, key, enabled);
-}
-
 BuiltinHotkeysSettings::BuiltinHotkeysSettings() {
   for(auto& row : rows) append(this->*row.box, {-1, 0});
   append(checkButtonRow, {-1, 0});
@@ -75,8 +66,10 @@ auto BuiltinHotkeysSettings::create(const BuiltinHotkeyMenus& items) -> void {
       .setChecked(settings.builtinHotkeys.*row.setting)
       .onToggle([this, n] { toggle(n); });
   }
-  checkAllButton.setText(translatedText("Settings.BuiltinHotkeys.CheckAll")).onActivate([this] { setAll(true); });
-  uncheckAllButton.setText(translatedText("Settings.BuiltinHotkeys.UncheckAll")).onActivate([this] { setAll(false); });
+  checkAllButton.setText(translatedText("Settings.BuiltinHotkeys.CheckAll"));
+  checkAllButton.onActivate([this] { setAllBoxes(checkBoxes, true); });
+  uncheckAllButton.setText(translatedText("Settings.BuiltinHotkeys.UncheckAll"));
+  uncheckAllButton.onActivate([this] { setAllBoxes(checkBoxes, false); });
   updateButtons();
 }
 
@@ -96,16 +89,4 @@ auto BuiltinHotkeysSettings::toggle(uint32_t n) -> void {
   updateButtons();
 }
 
-auto BuiltinHotkeysSettings::setAll(bool checked) -> void {
-  for(auto& box : checkBoxes) {
-    box.setChecked(checked);
-    box->doToggle();
-  }
-}
-
-auto BuiltinHotkeysSettings::updateButtons() -> void {
-  bool anyChecked = false, anyClear = false;
-  for(auto& box : checkBoxes) (box->checked() ? anyChecked : anyClear) = true;
-  checkAllButton.setEnabled(anyClear);
-  uncheckAllButton.setEnabled(anyChecked);
-}
+auto BuiltinHotkeysSettings::updateButtons() -> void { updateCheckButtons(checkBoxes, checkAllButton, uncheckAllButton); }

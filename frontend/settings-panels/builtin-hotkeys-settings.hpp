@@ -9,14 +9,6 @@
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
-// A menu item's text with the key added to, or taken from, its shortcut list.
-auto addShortcut(halvex::MenuItem& item, const molv::string& key) -> void;
-auto addShortcut(halvex::MenuRadioItem& item, const molv::string& key) -> void;
-auto removeShortcut(halvex::MenuItem& item, const molv::string& key) -> void;
-auto removeShortcut(halvex::MenuRadioItem& item, const molv::string& key) -> void;
-auto setShortcut(halvex::MenuItem& item, const molv::string& key, bool enabled) -> void;
-auto setShortcut(halvex::MenuRadioItem& item, const molv::string& key, bool enabled) -> void;
-
 // The main-window items whose shortcut lists the page edits.
 struct BuiltinHotkeyMenus {
   halvex::MenuItem openGame;
@@ -56,7 +48,6 @@ struct BuiltinHotkeysSettings : halvex::VerticalLayout {
 
 private:
   auto toggle(uint32_t row) -> void;
-  auto setAll(bool checked) -> void;
 
   BuiltinHotkeyMenus menus;
 };

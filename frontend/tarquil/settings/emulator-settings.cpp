@@ -1,6 +1,128 @@
 #include "emulator-settings.hpp"
 
-EmulatorSettings::EmulatorSettings() {}
+#include <frontend/program/program.hpp>
+#include <frontend/settings/settings.hpp>
 
-auto EmulatorSettings::create() -> void {}
+#include "settings-window.hpp"
 
+namespace {
+
+// A text with every "|" replaced by the number.
+auto counted(const char* key, uint32_t number) -> molv::string {
+  auto text = tr(key);
+  text.replace("|", molv::string{number});
+  return text;
+}
+
+auto item(const molv::string& text) -> halvex::ComboButtonItem {
+  halvex::ComboButtonItem item;
+  item.setText(text);
+  return item;
+}
+
+}
+
+EmulatorSettings::EmulatorSettings() {
+  appendHeading(generalHeading);
+  append(warnUnverifiedBox, {-1, 0}, 2);
+  append(autoSaveMemoryBox, {-1, 0}, 2);
+  append(autoStateRow, {-1, 0}, 2);
+  autoStateRow.append(saveUndoOnUnloadBox, {0, 0});
+  autoStateRow.append(resumeOnLoadBox, {0, 0});
+  append(nativeDialogsBox, {-1, 0});
+  appendLine(generalLine);
+  appendHeading(fastForwardHeading);
+  append(fastForwardRow, {-1, 0});
+  fastForwardRow.append(frameSkipCaption, {0, 0});
+  fastForwardRow.append(frameSkipList, {0, 0});
+  fastForwardRow.append(limiterCaption, {0, 0});
+  fastForwardRow.append(limiterList, {0, 0});
+  append(fastForwardMuteBox, {0, 0});
+  appendLine(fastForwardLine);
+  appendHeading(rewindHeading);
+  append(rewindRow, {-1, 0});
+  rewindRow.append(rewindFrequencyCaption, {0, 0});
+  rewindRow.append(rewindFrequencyList, {0, 0});
+  rewindRow.append(rewindLengthCaption, {0, 0});
+  rewindRow.append(rewindLengthList, {0, 0});
+  append(rewindMuteBox, {0, 0});
+}
+
+auto EmulatorSettings::create() -> void {
+  auto& emulator = settings.emulator;
+  heading(generalHeading, tr("Settings.Emulator.General"));
+  warnUnverifiedBox.setText(tr("Settings.Emulator.General.warnOnUnverifiedGames"));
+  warnUnverifiedBox.setChecked(emulator.warnOnUnverifiedGames);
+  warnUnverifiedBox.onToggle([this, &emulator] { emulator.warnOnUnverifiedGames = warnUnverifiedBox->checked(); });
+  autoSaveMemoryBox.setText(tr("Settings.Emulator.General.autoSaveMemory"));
+  autoSaveMemoryBox.setChecked(emulator.autoSaveMemory.enable);
+  autoSaveMemoryBox.onToggle([this, &emulator] { emulator.autoSaveMemory.enable = autoSaveMemoryBox->checked(); });
+  saveUndoOnUnloadBox.setText(tr("Settings.Emulator.General.autoSaveStateOnUnload"));
+  saveUndoOnUnloadBox.setChecked(emulator.autoSaveStateOnUnload);
+  saveUndoOnUnloadBox.onToggle([this, &emulator] {
+    emulator.autoSaveStateOnUnload = saveUndoOnUnloadBox->checked();
+    // Resuming needs the undo state that unloading saves.
+    resumeOnLoadBox.setEnabled(emulator.autoSaveStateOnUnload);
+    if(emulator.autoSaveStateOnUnload) return;
+    resumeOnLoadBox.setChecked(false);
+    resumeOnLoadBox->doToggle();
+  });
+  // Run before the resume box has its handler: only its enabled state follows.
+  saveUndoOnUnloadBox->doToggle();
+  resumeOnLoadBox.setText(tr("Settings.Emulator.General.AutoResumeOnLoad"));
+  resumeOnLoadBox.setChecked(emulator.autoLoadStateOnLoad);
+  resumeOnLoadBox.onToggle([this, &emulator] { emulator.autoLoadStateOnLoad = resumeOnLoadBox->checked(); });
+  nativeDialogsBox.setText(tr("Settings.Emulator.General.UseNativeFileDialogs"));
+  nativeDialogsBox.setChecked(settings.general.nativeFileDialogs);
+  nativeDialogsBox.onToggle([this] { settings.general.nativeFileDialogs = nativeDialogsBox->checked(); });
+  line(generalLine);
+
+  auto& fastForward = settings.fastForward;
+  heading(fastForwardHeading, tr("Settings.Emulator.FastForward"));
+  frameSkipCaption.setText(molv::string{tr("Settings.Emulator.FastForward.FrameSkip"), ":"});
+  frameSkipCaption.setToolTip(tr("Settings.Emulator.FastForward.FrameSkip.tooltip"));
+  frameSkipList.append(item(tr("Common.None")));
+  frameSkipList.append(item(molv::string{"1 ", tr("Settings.Common.FrameLowercase")}));
+  for(uint32_t n = 2; n <= 9; n++) {
+    frameSkipList.append(item(counted(n <= 4 ? "Settings.Emulator.FastForward.FrameSkip.Frames2to4"
+                                             : "Settings.Emulator.FastForward.FrameSkip.Frames", n)));
+  }
+  frameSkipList->item(fastForward.frameSkip).setSelected();
+  frameSkipList.onChange([this, &fastForward] { fastForward.frameSkip = frameSkipList->selected()->offset(); });
+  limiterCaption.setText(molv::string{tr("Settings.Emulator.FastForward.Limiter"), ":"});
+  limiterCaption.setToolTip(tr("Settings.Emulator.FastForward.Limiter.tooltip"));
+  limiterList.append(item(tr("Common.None")));
+  for(uint32_t n = 2; n <= 8; n++) limiterList.append(item(molv::string{n * 100, "%"}));
+  if(fastForward.limiter) limiterList->item(fastForward.limiter - 1).setSelected();
+  limiterList.onChange([this, &fastForward] {
+    uint32_t index = limiterList->selected()->offset();
+    fastForward.limiter = index ? index + 1 : 0;
+  });
+  fastForwardMuteBox.setText(tr("Settings.Emulator.FastForward.mute"));
+  fastForwardMuteBox.setChecked(fastForward.mute);
+  fastForwardMuteBox.onToggle([this, &fastForward] { fastForward.mute = fastForwardMuteBox->checked(); });
+  line(fastForwardLine);
+
+  auto& rewind = settings.rewind;
+  heading(rewindHeading, tr("Settings.Emulator.Rewind"));
+  rewindFrequencyCaption.setText(molv::string{tr("Settings.Emulator.Rewind.Frequency"), ":"});
+  rewindFrequencyList.append(item(tr("Common.Disabled")));
+  for(uint32_t n = 1; n <= 6; n++) rewindFrequencyList.append(item(counted("Settings.Emulator.Rewind.Frequency.everyFrames", n * 10)));
+  rewindFrequencyList->item(rewind.frequency / 10).setSelected();
+  rewindFrequencyList.onChange([this, &rewind] {
+    rewind.frequency = rewindFrequencyList->selected()->offset() * 10;
+    settingsWindow.program->rewindReset();
+  });
+  rewindLengthCaption.setText(molv::string{tr("Settings.Emulator.Rewind.Length"), ":"});
+  for(uint32_t n = 0; n < 6; n++) {
+    rewindLengthList.append(item(counted("Settings.Emulator.Rewind.Length.states", 10u << n)));
+    if(10u << n == rewind.length) rewindLengthList->item(n).setSelected();
+  }
+  rewindLengthList.onChange([this, &rewind] {
+    rewind.length = 10u << rewindLengthList->selected()->offset();
+    settingsWindow.program->rewindReset();
+  });
+  rewindMuteBox.setText(tr("Settings.Emulator.Rewind.mute"));
+  rewindMuteBox.setChecked(rewind.mute);
+  rewindMuteBox.onToggle([this, &rewind] { rewind.mute = rewindMuteBox->checked(); });
+}

@@ -1,6 +1,134 @@
 #include "enhancement-settings.hpp"
 
-EnhancementSettings::EnhancementSettings() {}
+#include <frontend/program/program.hpp>
+#include <frontend/settings/settings.hpp>
+#include <molv/string/number.hpp>
 
-auto EnhancementSettings::create() -> void {}
+#include "settings-window.hpp"
 
+EnhancementSettings::EnhancementSettings() {
+  appendHeading(runAheadHeading);
+  append(runAheadRow, {-1, 0});
+  for(auto* choice : {&runAheadOff, &runAhead1, &runAhead2, &runAhead3, &runAhead4}) {
+    runAheadRow.append(*choice, {0, 0});
+  }
+  for(auto* choice : {&runAheadOff, &runAhead1, &runAhead2, &runAhead3, &runAhead4}) runAheadChoices->append(*choice);
+  appendLine(runAheadLine);
+  appendHeading(overclockHeading);
+  append(overclockTable, {-1, 0});
+  cpu.appendTo(overclockTable);
+  appendLine(overclockLine);
+  sa1.appendTo(overclockTable);
+  superFX.appendTo(overclockTable);
+  appendHeading(ppuHeading);
+  append(ppuRow, {-1, 0});
+  for(auto* box : {&ppuFastBox, &deinterlaceBox, &spriteLimitBox}) ppuRow.append(*box, {0, 0});
+  appendHeading(hdMode7Heading);
+  append(hdMode7Row, {-1, 0});
+  hdMode7Row.append(hdMode7ScaleCaption, {0, 0});
+  hdMode7Row.append(hdMode7ScaleList, {0, 0});
+  for(auto* box : {&perspectiveBox, &supersampleBox, &mosaicBox}) hdMode7Row.append(*box, {0, 0});
+  appendHeading(dspHeading);
+  append(dspRow, {-1, 0});
+  for(auto* box : {&dspFastBox, &cubicBox}) dspRow.append(*box, {0, 0});
+  appendHeading(coprocessorHeading);
+  append(coprocessorRow, {-1, 0});
+  for(auto* box : {&delayedSyncBox, &preferHLEBox}) coprocessorRow.append(*box, {0, 0});
+  appendLine(coprocessorLine);
+  appendHeading(gameHeading);
+  append(hotfixesBox, {0, 0});
+  append(bottomFiller, {-1, -1});
+  append(restartNote, {-1, 0});
+}
+
+auto EnhancementSettings::configure(const char* option, const molv::string& value) -> void {
+  if(auto emulator = settingsWindow.program->emulator) emulator->configure(option, value);
+}
+
+auto EnhancementSettings::create() -> void {
+  auto& emulator = settings.emulator;
+  auto& hack = emulator.hack;
+  heading(runAheadHeading, tr("Settings.Enhancements.RunAhead"));
+  heading(overclockHeading, tr("Settings.Enhancements.Overclocking"));
+  heading(ppuHeading, molv::string{"PPU (", tr("Settings.Enhancements.Ppu.Video"), ")"});
+  heading(hdMode7Heading, molv::string{"HD Mode 7 (", tr("Settings.Enhancements.hdMode7.FastPpuOnly"), ")"});
+  heading(dspHeading, molv::string{"DSP (", tr("Settings.Enhancements.Dsp.Audio"), ")"});
+  heading(coprocessorHeading, tr("Settings.Enhancements.Coprocessors"));
+  heading(gameHeading, tr("Settings.Enhancements.GameEnhancements"));
+
+  halvex::RadioLabel* choices[] = {&runAheadOff, &runAhead1, &runAhead2, &runAhead3, &runAhead4};
+  const char* counts[] = {"", "Settings.Enhancements.RunAhead.One", "Settings.Enhancements.RunAhead.Two",
+                          "Settings.Enhancements.RunAhead.Three", "Settings.Enhancements.RunAhead.Four"};
+  for(uint32_t frames = 0; frames < 5; frames++) {
+    auto& choice = *choices[frames];
+    if(frames == 0) choice.setText(tr("Common.Disabled"));
+    else choice.setText(molv::string{tr(counts[frames]), " ", tr(frames == 1 ? "Settings.Common.FrameLowercase"
+                                                                             : "Settings.Enhancements.RunAhead.Frames")});
+    choice.onActivate([&emulator, frames] { emulator.runAhead.frames = frames; });
+    if(emulator.runAhead.frames == frames) choice.setChecked();
+  }
+  for(auto* canvas : {&runAheadLine, &overclockLine, &coprocessorLine}) line(*canvas);
+
+  createSliderTable(overclockTable, 3);
+  overclockTable->column(1).setAlignment({0.5f, 0.5f});
+  // Each slider stores its percentage, pushes it and shows it.
+  auto overclock = [this](SliderRow& row, uint32_t& setting, uint32_t step, const char* option) {
+    setting = row.position() * step + 100;
+    row.value.setText(percent(setting));
+    configure(option, molv::string{setting});
+  };
+  cpu.create("CPU", 301, int64_t(hack.cpu.overclock) - 100,
+             [this, &hack, overclock] { overclock(cpu, hack.cpu.overclock, 1, "Hacks/CPU/Overclock"); });
+  sa1.create("SA-1", 301, int64_t(hack.sa1.overclock) - 100,
+             [this, &hack, overclock] { overclock(sa1, hack.sa1.overclock, 1, "Hacks/SA1/Overclock"); });
+  // Signed steps: a stored value below 100 stands at the left end, not wrapped.
+  superFX.create("SuperFX", 141, (int64_t(hack.superFX.overclock) - 100) / 5,
+                 [this, &hack, overclock] { overclock(superFX, hack.superFX.overclock, 5, "Hacks/SuperFX/Overclock"); });
+
+  // A box that stores its setting and, with a core option, pushes it at once.
+  auto box = [this](halvex::CheckLabel& box, const char* text, bool& setting, const char* option) {
+    box.setText(tr(text));
+    box.setChecked(setting);
+    box.onToggle([this, &box, &setting, option] {
+      setting = box->checked();
+      if(option) configure(option, setting ? "true" : "false");
+    });
+  };
+  box(ppuFastBox, "Settings.Enhancements.FastMode", hack.ppu.fast, nullptr);
+  ppuFastBox.onToggle([this, &hack] {
+    hack.ppu.fast = ppuFastBox->checked();
+    deinterlaceBox.setEnabled(hack.ppu.fast);
+    spriteLimitBox.setEnabled(hack.ppu.fast);
+    hdMode7Row.setEnabled(hack.ppu.fast);
+  });
+  box(deinterlaceBox, "Settings.Enhancements.Ppu.Deinterlace", hack.ppu.deinterlace, "Hacks/PPU/Deinterlace");
+  box(spriteLimitBox, "Settings.Enhancements.Ppu.NoSpriteLimit", hack.ppu.noSpriteLimit, nullptr);
+
+  hdMode7ScaleCaption.setText(molv::string{tr("Settings.Enhancements.hdMode7.Scale"), ":"});
+  for(uint32_t k = 1; k <= 8; k++) {
+    halvex::ComboButtonItem item;
+    item.setText(molv::string{240 * k, "p"});
+    item.setProperty("multiplier", molv::string{k});
+    hdMode7ScaleList.append(item);
+  }
+  auto& mode7 = hack.ppu.mode7;
+  if(mode7.scale >= 1 && mode7.scale <= 8) hdMode7ScaleList->item(mode7.scale - 1).setSelected();
+  hdMode7ScaleList.onChange([this, &mode7] {
+    mode7.scale = uint32_t(molv::toNatural(hdMode7ScaleList->selected().property("multiplier")));
+    configure("Hacks/PPU/Mode7/Scale", molv::string{mode7.scale});
+  });
+  box(perspectiveBox, "Settings.Enhancements.hdMode7.PerspectiveCorrection", mode7.perspective,
+      "Hacks/PPU/Mode7/Perspective");
+  box(supersampleBox, "Settings.Enhancements.hdMode7.Supersampling", mode7.supersample, "Hacks/PPU/Mode7/Supersample");
+  box(mosaicBox, "Settings.Enhancements.hdMode7.HdToSdMosaic", mode7.mosaic, "Hacks/PPU/Mode7/Mosaic");
+  ppuFastBox->doToggle();
+
+  box(dspFastBox, "Settings.Enhancements.FastMode", hack.dsp.fast, "Hacks/DSP/Fast");
+  box(cubicBox, "Settings.Enhancements.Dsp.CubicInterpolation", hack.dsp.cubic, "Hacks/DSP/Cubic");
+  box(delayedSyncBox, "Settings.Enhancements.FastMode", hack.coprocessor.delayedSync, nullptr);
+  box(preferHLEBox, "Settings.Enhancements.Coprocessors.PreferHle", hack.coprocessor.preferHLE, nullptr);
+  preferHLEBox.setToolTip(tr("Settings.Enhancements.Coprocessors.PreferHle.tooltip"));
+  box(hotfixesBox, "Settings.Enhancements.GameEnhancements.Hotfixes", hack.hotfixes, nullptr);
+  hotfixesBox.setToolTip(tr("Settings.Enhancements.GameEnhancements.Hotfixes.tooltip"));
+  restartNote.setText(tr("Settings.noteGameRestart"));
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+#include <frontend/settings-panels/settings-utilities.hpp>
