@@ -180,6 +180,7 @@ TEST_F(SettingsPages, AKeyBindsAndTheSettleTimeEndsTheAssignment) {
 
   scancode(KeyA, false);
   ASSERT_TRUE(pumpUntil([&] { return !page.pendingMapping; }));
+  auto assigned = GetTickCount();
   EXPECT_EQ(status(), "Mapping assigned.");
   EXPECT_EQ(b.assignments[1], keyboardText("A"));
   EXPECT_EQ(settings.document[b.path]->value, b.joined());
@@ -191,6 +192,7 @@ TEST_F(SettingsPages, AKeyBindsAndTheSettleTimeEndsTheAssignment) {
   EXPECT_EQ(b.assignments[1], keyboardText("A"));
   EXPECT_FALSE(settingsWindow.window->dismissable());
   ASSERT_TRUE(pumpUntil([&] { return status() == ""; }, 1000));
+  EXPECT_GE(GetTickCount() - assigned, 180u);
   EXPECT_TRUE(settingsWindow.window->dismissable());
   EXPECT_FALSE(IsWindowVisible(hwndOf(page.mouseButton1)));
   EXPECT_EQ(b.assignments[1], keyboardText("A"));
