@@ -20,6 +20,7 @@
 #include <frontend/presentation/recent-games.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
+#include <frontend/tarquil/main-window.hpp>
 #include <frontend/tarquil/presentation-windows.hpp>
 #include <frontend/tarquil/settings/settings-utilities.hpp>
 #include <frontend/tarquil/settings/settings-window.hpp>
@@ -732,6 +733,22 @@ TEST(CheckButtons, FollowTheBoxesAndSettingAllRunsEveryHandler) {
   setAllBoxes(boxes, false);
   EXPECT_TRUE(checkAll->enabled());
   EXPECT_FALSE(uncheckAll->enabled());
+}
+
+TEST_F(SettingsWindowRun, TheHomePictureKeepsItsColoursAtAQuarterOfTheirOpacity) {
+  auto original = idleImage();
+  auto shown = settingsWindow.home.picture->icon();
+  ASSERT_EQ(shown.width(), original.width());
+  ASSERT_EQ(shown.height(), original.height());
+  auto pixel = [](const molv::image& image, uint64_t n) { return ((const uint32_t*)image.data())[n]; };
+  bool opaque = false;
+  for(uint64_t n = 0; n < uint64_t(original.width()) * original.height(); n++) {
+    uint32_t before = pixel(original, n), after = pixel(shown, n);
+    ASSERT_EQ(after & 0xffffff, before & 0xffffff) << n;
+    ASSERT_EQ(after >> 24, (before >> 24) / 4) << n;
+    opaque |= before >> 24 == 255;
+  }
+  EXPECT_TRUE(opaque);
 }
 
 }
