@@ -14,4 +14,15 @@ auto ProgramInputHost::modal() -> bool { return program.shell && program.shell->
 
 auto ProgramInputHost::focused() -> bool { return program.focused(); }
 
+auto ProgramInputHost::settingsFocused() -> bool { return program.shell && program.shell->settingsFocused(); }
+
+auto ProgramInputHost::inputEvent(Device device, uint32_t group, uint32_t input, int16_t oldValue, int16_t newValue)
+  -> void {
+  if(program.shell) program.shell->settingsInputEvent(device, group, input, oldValue, newValue);
+}
+
+auto ProgramInputHost::cancelAssignment() -> void {
+  if(program.shell) program.shell->cancelSettingsAssignment();
+}
+
 auto ProgramInputHost::milliseconds() -> uint64_t { return program.shell ? program.shell->milliseconds() : 0; }

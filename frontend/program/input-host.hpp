@@ -17,10 +17,10 @@ struct ProgramInputHost : InputHost {
   auto emulator() -> Emulator::Interface* override;
   auto modal() -> bool override;
   auto focused() -> bool override;
-  // No settings window yet: nothing waits for an assignment.
-  auto settingsFocused() -> bool override { return false; }
-  auto inputEvent(Device, uint32_t, uint32_t, int16_t, int16_t) -> void override {}
-  auto cancelAssignment() -> void override {}
+  // The settings window's mapping pages, through the program's shell.
+  auto settingsFocused() -> bool override;
+  auto inputEvent(Device device, uint32_t group, uint32_t input, int16_t oldValue, int16_t newValue) -> void override;
+  auto cancelAssignment() -> void override;
   auto milliseconds() -> uint64_t override;
 
   Program& program;

@@ -9,6 +9,8 @@
 
 #include <frontend/program/runner.hpp>
 #include <molv/function.hpp>
+#include <molv/hid.hpp>
+#include <molv/shared-pointer.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
@@ -137,6 +139,15 @@ struct ProgramShell : RunnerShell {
   // After a driver change: the shader menu; the panels listing input devices.
   virtual auto videoDriverChanged() -> void {}
   virtual auto inputDriverChanged() -> void {}
+  // The settings window's mapping pages: whether the window has the
+  // keyboard focus; a host input event for a pending assignment; the end of
+  // any pending assignment, before the mappings it points to go.
+  virtual auto settingsFocused() -> bool { return false; }
+  virtual auto settingsInputEvent(const molv::shared_pointer<molv::HID::Device>& device, uint32_t group,
+                                  uint32_t input, int16_t oldValue, int16_t newValue) -> void {
+    (void)device, (void)group, (void)input, (void)oldValue, (void)newValue;
+  }
+  virtual auto cancelSettingsAssignment() -> void {}
   // The run loop's callback, called on every pass.
   virtual auto onMain(const molv::function<void()>& callback) -> void { (void)callback; }
   // The settings window on its Drivers panel.

@@ -45,6 +45,12 @@ struct Presentation : DriverShell {
   auto gameClosed(const molv::string& title) -> void override { gameMenus(title, false); }
   auto checkedFilter() -> molv::string override;
   auto videoDriverChanged() -> void override { window.updateShaders(); }
+  // The settings window's input and hotkey pages, once that window is built.
+  auto inputDriverChanged() -> void override;
+  auto settingsFocused() -> bool override;
+  auto settingsInputEvent(const molv::shared_pointer<molv::HID::Device>& device, uint32_t group, uint32_t input,
+                          int16_t oldValue, int16_t newValue) -> void override;
+  auto cancelSettingsAssignment() -> void override;
   auto updateStateMenus() -> void override { window.updateStateMenus(); }
   auto showOverscan() -> bool override { return window.showOverscanItem->checked(); }
 

@@ -1,6 +1,10 @@
 #include "builtin-hotkeys-settings.hpp"
 
-BuiltinHotkeysSettings::BuiltinHotkeysSettings() {}
+#include "../main-window.hpp"
+#include "settings-window.hpp"
 
-auto BuiltinHotkeysSettings::create() -> void {}
-
+auto BuiltinHotkeysSettings::create() -> void {
+  auto& main = *settingsWindow.mainWindow;
+  create({main.openGameItem, main.closeGameItem, main.fullScreenItem, main.pseudoFullScreenItem,
+          main.takeScreenshotItem, main.resetItem, main.runModePauseItem});
+}

@@ -1,8 +1,3 @@
 #pragma once
 
-#include "settings-page.hpp"
-
-struct BuiltinHotkeysSettings : SettingsPage {
-  BuiltinHotkeysSettings();
-  auto create() -> void;
-};
+#include <frontend/settings-panels/builtin-hotkeys-settings.hpp>

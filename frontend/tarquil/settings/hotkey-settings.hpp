@@ -1,11 +1,3 @@
 #pragma once
 
-#include "settings-page.hpp"
-
-struct HotkeySettings : SettingsPage {
-  HotkeySettings();
-  auto create() -> void;
-  // The binding cells from the hotkeys; ends a pending assignment.
-  auto refreshMappings() -> void;
-  auto cancelMapping() -> void;
-};
+#include <frontend/settings-panels/hotkey-settings.hpp>

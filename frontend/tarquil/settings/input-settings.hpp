@@ -1,11 +1,3 @@
 #pragma once
 
-#include "settings-page.hpp"
-
-struct InputSettings : SettingsPage {
-  InputSettings();
-  auto create() -> void;
-  // The binding cells from the mappings; ends a pending assignment.
-  auto refreshMappings() -> void;
-  auto cancelMapping() -> void;
-};
+#include <frontend/settings-panels/input-settings.hpp>

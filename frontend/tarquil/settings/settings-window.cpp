@@ -29,6 +29,8 @@ auto buildSettingsWindow() -> void {
   built = true;
 }
 
+auto settingsWindowBuilt() -> bool { return built; }
+
 auto destroySettingsWindow() -> void {
   if(!built) return;
   settingsWindow.~SettingsWindow();
@@ -41,8 +43,8 @@ SettingsWindow::SettingsWindow() {
   panelRow.append(pageContainer, {-1, -1});
 }
 
-auto SettingsWindow::page(int index) -> SettingsPage* {
-  SettingsPage* pages[PageCount] = {&video, &audio, &input, &hotkeys, &builtinHotkeys,
+auto SettingsWindow::page(int index) -> halvex::VerticalLayout* {
+  halvex::VerticalLayout* pages[PageCount] = {&video, &audio, &input, &hotkeys, &builtinHotkeys,
                                     &paths, &emulator, &enhancements, &compatibility, &drivers};
   if(index < 0 || index >= PageCount) return nullptr;
   return pages[index];

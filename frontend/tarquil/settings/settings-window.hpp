@@ -37,7 +37,7 @@ struct SettingsWindow {
   // "<page> ← Settings"; "Settings" alone for an empty key.
   auto setPageTitle(const molv::string& key) -> void;
   // The page at list index 0-9; null otherwise.
-  auto page(int index) -> SettingsPage*;
+  auto page(int index) -> halvex::VerticalLayout*;
 
   halvex::Window window;
   halvex::VerticalLayout layout{&window};
@@ -67,4 +67,5 @@ struct SettingsWindow {
 // destroyed at exit, if it was built.
 extern SettingsWindow& settingsWindow;
 auto buildSettingsWindow() -> void;
+auto settingsWindowBuilt() -> bool;
 auto destroySettingsWindow() -> void;

@@ -1,4 +1,4 @@
-#include "settings-utilities.hpp"
+#include <frontend/settings-panels/settings-utilities.hpp>
 
 #include <frontend/settings/shortcut-text.hpp>
 

@@ -1,0 +1,351 @@
+// The settings window's input, hotkey and built-in hotkeys pages in the
+// program of this process, on the real input driver: keys typed through
+// SendInput reach the pages through the raw-input thread and the input
+// manager, the 200 ms settle time runs on the window's own timer, and the
+// main window's native menus show the shortcut lists. The cases run in
+// order on one program.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "../halvex-windows/gui.hpp"
+
+#include <frontend/input/input-manager.hpp>
+#include <frontend/program/program.hpp>
+#include <frontend/settings/settings.hpp>
+#include <frontend/tarquil/presentation-windows.hpp>
+#include <frontend/tarquil/settings/settings-window.hpp>
+#include <halvex/windows/backend.hpp>
+#include <shellkit/localisation.hpp>
+#include <superfamicom/interface/interface.hpp>
+
+namespace {
+
+auto temporaryFolder() -> std::string {
+  wchar_t path[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, path);
+  std::string text;
+  for(wchar_t* c = path; *c; c++) text += *c == L'\\' ? '/' : char(*c);
+  return text;
+}
+
+auto scancode(uint16_t code, bool up) -> void {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wScan = code;
+  input.ki.dwFlags = KEYEVENTF_SCANCODE | (up ? KEYEVENTF_KEYUP : 0);
+  SendInput(1, &input, sizeof(INPUT));
+}
+constexpr uint16_t KeyA = 0x1e, KeyB = 0x30, KeyEscape = 0x01;
+
+auto menuString(HMENU menu, int position) -> std::wstring {
+  wchar_t text[256] = {};
+  GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
+  return text;
+}
+
+// The entry of the window's menus whose text starts with the prefix; the
+// bar is read anew, since the toolkit may rebuild it after a text change.
+auto menuEntry(HWND window, const std::wstring& prefix) -> std::wstring {
+  HMENU bar = GetMenu(window);
+  for(int m = 0; m < GetMenuItemCount(bar); m++) {
+    HMENU menu = GetSubMenu(bar, m);
+    for(int n = 0; menu && n < GetMenuItemCount(menu); n++) {
+      auto text = menuString(menu, n);
+      if(text.rfind(prefix, 0) == 0) return text;
+      if(HMENU sub = GetSubMenu(menu, n)) {
+        for(int k = 0; k < GetMenuItemCount(sub); k++) {
+          auto inner = menuString(sub, k);
+          if(inner.rfind(prefix, 0) == 0) return inner;
+        }
+      }
+    }
+  }
+  return {};
+}
+
+auto widen(const molv::string& text) -> std::wstring {
+  int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+  std::wstring wide(size, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), size);
+  return wide;
+}
+
+auto hwndOf(const halvex::Widget& widget) -> HWND {
+  return widget->peer() ? (HWND)((halvex::pWidget*)widget->peer())->handle() : nullptr;
+}
+
+// A real double click on a cell of a table view.
+auto doubleClickCell(const halvex::TableView& table, uint32_t row, uint32_t column) -> void {
+  HWND list = hwndOf(table);
+  SendMessageW(list, LVM_ENSUREVISIBLE, row, FALSE);
+  RECT rect{};
+  rect.top = LONG(column);
+  rect.left = LVIR_LABEL;
+  SendMessageW(list, LVM_GETSUBITEMRECT, row, (LPARAM)&rect);
+  int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+  gui::click(list, x, y);
+  gui::click(list, x, y);
+}
+
+// The user picks an entry of a combo box.
+auto chooseEntry(const halvex::ComboButton& combo, int index) -> void {
+  HWND control = hwndOf(combo);
+  SendMessageW(control, CB_SETCURSEL, index, 0);
+  SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), CBN_SELCHANGE), (LPARAM)control);
+}
+
+auto clickControl(const halvex::Widget& widget) -> void {
+  HWND control = hwndOf(widget);
+  RECT rect{};
+  GetClientRect(control, &rect);
+  gui::click(control, 6, rect.bottom / 2);
+}
+
+struct SettingsPages : ::testing::Test {
+  static inline Presentation* presentation = nullptr;
+  static inline std::string settingsPath;
+
+  static auto SetUpTestSuite() -> void {
+    shellkit::initializeLocalization();
+    settingsPath = temporaryFolder() + "tarquil-settings-pages-test.qel";
+    DeleteFileA(settingsPath.c_str());
+    settings.locate = locate;
+    settings.location = settingsPath.c_str();
+    settings.video.driver = "GDI";
+    settings.audio.driver = "None";
+    settings.input.driver = "Windows";
+    halvex::setBackend(&halvex::windowsBackend());
+    presentation = new Presentation(program);
+    program.emulator = new SuperFamicom::Interface;
+    program.shell = presentation;
+    program.create();
+    buildSettingsWindow();
+    settingsWindow.create(program, presentation->window);
+    presentation->inputDriverChanged();
+  }
+
+  // The run loop's passes until the condition holds or the time is up.
+  template<typename F> auto pumpUntil(F condition, int milliseconds = 2000) -> bool {
+    for(auto end = GetTickCount() + milliseconds; GetTickCount() < DWORD(end);) {
+      halvex::Application::processEvents();
+      program.main();
+      if(condition()) return true;
+    }
+    return condition();
+  }
+  auto pump(int milliseconds) -> void { pumpUntil([] { return false; }, milliseconds); }
+  auto open(int page) -> HWND {
+    settingsWindow.show(page);
+    HWND hwnd = gui::bring(settingsWindow.window);
+    pump(100);
+    return hwnd;
+  }
+  auto status() -> molv::string { return settingsWindow.statusBar->text(); }
+  auto keyboardText(const char* name) -> molv::string {
+    for(auto& device : inputManager.devices) {
+      if(!device->isKeyboard()) continue;
+      auto& keys = (*device)[0];
+      for(uint32_t n = 0; n < keys.size(); n++)
+        if(keys[n].name == name) return molv::string{"0x", molv::hex(device->id()), "/0/", n};
+    }
+    return {};
+  }
+  auto startAssignment(MappingPage& page, uint32_t row, uint32_t column) -> void {
+    page.mappingTable->selectNone();
+    page.mappingTable->item(row)->setSelected();
+    page.mappingTable->doChange();
+    page.mappingTable->doActivate(page.mappingTable->item(row)->cell(column));
+  }
+};
+
+TEST_F(SettingsPages, AKeyBindsAndTheSettleTimeEndsTheAssignment) {
+  auto& page = settingsWindow.input;
+  HWND hwnd = open(SettingsWindow::Input);
+  ASSERT_EQ(GetForegroundWindow(), hwnd);
+  auto device = page.activeDevice();
+  ASSERT_TRUE(device);
+  ASSERT_EQ(device->name, "Gamepad");
+  auto& b = device->mappings[4];
+  ASSERT_EQ(b.name, "B");
+  doubleClickCell(page.mappingTable, 4, 2);
+  ASSERT_TRUE(pumpUntil([&] { return page.pendingMapping; }));
+  EXPECT_EQ(page.pendingMapping, &b);
+  EXPECT_EQ(status(), "Press a key or button for mapping # 2 [B] ...");
+  EXPECT_TRUE(IsWindowVisible(hwndOf(page.mouseButton1)));
+
+  scancode(KeyA, false);
+  ASSERT_TRUE(pumpUntil([&] { return !page.pendingMapping; }));
+  auto assigned = GetTickCount();
+  EXPECT_EQ(status(), "Mapping assigned.");
+  EXPECT_EQ(b.assignments[1], keyboardText("A"));
+  EXPECT_EQ(settings.document[b.path]->value, b.joined());
+  // The release and another press within the settle time bind nothing.
+  scancode(KeyA, true);
+  scancode(KeyB, false);
+  scancode(KeyB, true);
+  pump(60);
+  EXPECT_EQ(b.assignments[1], keyboardText("A"));
+  EXPECT_FALSE(settingsWindow.window->dismissable());
+  ASSERT_TRUE(pumpUntil([&] { return status() == ""; }, 1000));
+  EXPECT_GE(GetTickCount() - assigned, 180u);
+  EXPECT_TRUE(settingsWindow.window->dismissable());
+  EXPECT_FALSE(IsWindowVisible(hwndOf(page.mouseButton1)));
+  EXPECT_EQ(b.assignments[1], keyboardText("A"));
+}
+
+TEST_F(SettingsPages, EscapeClearsOnPressAndOnReleaseWithoutClosingTheWindow) {
+  auto& page = settingsWindow.input;
+  HWND hwnd = open(SettingsWindow::Input);
+  auto& y = page.activeDevice()->mappings[6];
+  ASSERT_EQ(y.name, "Y");
+  y.setAssignment(keyboardText("A"), 0);
+  y.setAssignment(keyboardText("B"), 1);
+
+  startAssignment(page, 6, 1);
+  scancode(KeyEscape, false);
+  ASSERT_TRUE(pumpUntil([&] { return !page.pendingMapping; }));
+  EXPECT_EQ(y.assignments[0], "");
+  EXPECT_EQ(status(), "Mapping assigned.");
+  ASSERT_TRUE(pumpUntil([&] { return settingsWindow.window->dismissable(); }, 1000));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+
+  // Escape still held: its release is what the next assignment hears.
+  startAssignment(page, 6, 2);
+  scancode(KeyEscape, true);
+  ASSERT_TRUE(pumpUntil([&] { return !page.pendingMapping; }));
+  EXPECT_EQ(y.assignments[1], "");
+  EXPECT_EQ(status(), "Mapping assigned.");
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  ASSERT_TRUE(pumpUntil([&] { return settingsWindow.window->dismissable(); }, 1000));
+
+  // Idle again, Escape closes the window.
+  gui::tap(VK_ESCAPE);
+  EXPECT_TRUE(pumpUntil([&] { return !IsWindowVisible(hwnd); }));
+}
+
+TEST_F(SettingsPages, SwitchingPagesEndsAPendingAssignment) {
+  auto& page = settingsWindow.input;
+  open(SettingsWindow::Input);
+  auto& x = page.activeDevice()->mappings[7];
+  startAssignment(page, 7, 1);
+  ASSERT_TRUE(page.pendingMapping);
+  open(SettingsWindow::Video);
+  EXPECT_FALSE(page.pendingMapping);
+  EXPECT_TRUE(settingsWindow.window->dismissable());
+  scancode(KeyA, false);
+  scancode(KeyA, true);
+  pump(100);
+  EXPECT_EQ(x.joined(), "");
+}
+
+TEST_F(SettingsPages, ANewInputDriverEndsTheAssignmentAndRebuildsTheLists) {
+  auto& page = settingsWindow.input;
+  open(SettingsWindow::Input);
+  chooseEntry(page.portCombo, 1);
+  ASSERT_TRUE(pumpUntil([&] { return page.activeDevice() == &inputManager.ports[1].devices[1]; }));
+  startAssignment(page, 0, 1);
+  ASSERT_TRUE(page.pendingMapping);
+  program.updateInputDriver();
+  EXPECT_FALSE(page.pendingMapping);
+  EXPECT_TRUE(settingsWindow.window->dismissable());
+  EXPECT_EQ(page.portCombo->selected()->offset(), 0);
+  EXPECT_EQ(page.activeDevice(), &inputManager.ports[0].devices[1]);
+  EXPECT_EQ(page.mappingTable->itemCount(), inputManager.ports[0].devices[1].mappings.size());
+}
+
+TEST_F(SettingsPages, TurboRateAndFocusPolicyFromTheirControls) {
+  auto& page = settingsWindow.input;
+  open(SettingsWindow::Input);
+  EXPECT_EQ(SendMessageW(hwndOf(page.turboCombo), CB_GETCURSEL, 0, 0), 3);
+  chooseEntry(page.turboCombo, 7);
+  ASSERT_TRUE(pumpUntil([&] { return settings.input.turbo.frequency == 8; }));
+  EXPECT_EQ(inputManager.turboFrequency, 8u);
+  clickControl(page.defocusBlock);
+  ASSERT_TRUE(pumpUntil([&] { return settings.input.defocus == "Block"; }));
+}
+
+TEST_F(SettingsPages, AHotkeyBindsAKeyAndIgnoresTheMouse) {
+  auto& page = settingsWindow.hotkeys;
+  HWND hwnd = open(SettingsWindow::Hotkeys);
+  ASSERT_EQ(page.mappingTable->itemCount(), 21u);
+  auto& rewind = inputManager.hotkeys[5];
+  ASSERT_EQ(rewind.name, "Rewind");
+  startAssignment(page, 5, 0);
+  EXPECT_EQ(status(), "Press a key or button for mapping # 1 [Rewind] ...");
+  gui::click(hwndOf(page.focusSink), 4, 4);
+  pump(100);
+  EXPECT_EQ(page.pendingMapping, &rewind);
+  scancode(KeyB, false);
+  ASSERT_TRUE(pumpUntil([&] { return !page.pendingMapping; }));
+  scancode(KeyB, true);
+  EXPECT_EQ(rewind.assignments[0], keyboardText("B"));
+  ASSERT_TRUE(pumpUntil([&] { return settingsWindow.window->dismissable(); }, 1000));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+
+  clickControl(page.logicAndChoice);
+  ASSERT_TRUE(pumpUntil([&] { return settings.input.hotkey.logic == "and"; }));
+  EXPECT_EQ(inputManager.logic, 0u);
+}
+
+TEST_F(SettingsPages, BuiltinHotkeyBoxesEditTheMenuShortcuts) {
+  auto& page = settingsWindow.builtinHotkeys;
+  open(SettingsWindow::BuiltinHotkeys);
+  HWND bar = (HWND)presentation->window->handle();
+  auto fullScreen = widen(molv::string{shellkit::translate("Menu.Settings.Size.FullScreenMode").c_str()});
+  auto close = widen(molv::string{shellkit::translate("Menu.File.CloseGame").c_str()});
+  EXPECT_EQ(menuEntry(bar, close), close + L"\tCtrl+F4, Ctrl+W");
+  EXPECT_EQ(menuEntry(bar, fullScreen), fullScreen + L"\tAlt+Enter, F11");
+  wchar_t text[128] = {};
+  GetWindowTextW(hwndOf(page.closeGameCtrlW), text, 128);
+  EXPECT_EQ(std::wstring(text), close + L" \u2014 Ctrl+W");
+
+  auto clickBox = [&](const halvex::CheckLabel& box) {
+    HWND control = hwndOf(box);
+    RECT rect{};
+    GetClientRect(control, &rect);
+    bool before = box->checked();
+    gui::click(control, 6, rect.bottom / 2);
+    return pumpUntil([&] { return box->checked() != before; });
+  };
+  ASSERT_TRUE(clickBox(page.closeGameCtrlW));
+  EXPECT_FALSE(settings.builtinHotkeys.closeGameCtrlW);
+  EXPECT_EQ(menuEntry(bar, close), close + L"\tCtrl+F4");
+  ASSERT_TRUE(clickBox(page.closeGameCtrlF4));
+  EXPECT_EQ(menuEntry(bar, close), close);
+  EXPECT_TRUE(IsWindowEnabled(hwndOf(page.checkAllButton)));
+
+  gui::click(hwndOf(page.uncheckAllButton), 10, 10);
+  ASSERT_TRUE(pumpUntil([&] { return !settings.builtinHotkeys.pauseEmulationPauseBreak; }));
+  EXPECT_EQ(menuEntry(bar, fullScreen), fullScreen);
+  gui::click(hwndOf(page.checkAllButton), 10, 10);
+  ASSERT_TRUE(pumpUntil([&] { return settings.builtinHotkeys.pauseEmulationPauseBreak; }));
+  EXPECT_EQ(menuEntry(bar, close), close + L"\tCtrl+W, Ctrl+F4");
+  EXPECT_EQ(menuEntry(bar, fullScreen), fullScreen + L"\tF11, Alt+Enter");
+  EXPECT_FALSE(IsWindowEnabled(hwndOf(page.checkAllButton)));
+  // One box off again, for the saved file.
+  ASSERT_TRUE(clickBox(page.resetEmulationF5));
+}
+
+TEST_F(SettingsPages, TheSettingsFileCarriesWhatThePagesChanged) {
+  ASSERT_TRUE(settings.save());
+  // What the next start reads back.
+  Settings next;
+  next.locate = locate;
+  next.location = settingsPath.c_str();
+  next.load();
+  EXPECT_FALSE(next.builtinHotkeys.resetEmulationF5);
+  EXPECT_TRUE(next.builtinHotkeys.closeGameCtrlW);
+  EXPECT_EQ(next.document["SuperFamicom/ControllerPort1/Gamepad/B"].text(), (molv::string{";", keyboardText("A")}));
+  EXPECT_EQ(next.document["SuperFamicom/ControllerPort1/Gamepad/Y"].text(), "");
+  EXPECT_EQ(next.document["Hotkey/Rewind"].text(), keyboardText("B"));
+  EXPECT_EQ(next.input.turbo.frequency, 8u);
+  EXPECT_EQ(next.input.defocus, "Block");
+  EXPECT_EQ(next.input.hotkey.logic, "and");
+}
+
+}
