@@ -97,7 +97,8 @@ struct serializer {
   template<typename T>
   auto array(T* values, uint64_t count) -> serializer& {
     if constexpr(isBlock<T>) {
-      // The stream's byte order is the machine's: the array is its bytes.
+      // Least significant byte first is this machine's own order: the
+      // stream holds the array's bytes as they are.
       uint64_t bytes = count * sizeof(T);
       if(_mode == Size) return advance(bytes);
       uint64_t inside = _size < _capacity ? _capacity - _size : 0;
