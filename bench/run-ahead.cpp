@@ -2,11 +2,13 @@
 // the fast renderer: one run-ahead pass of four frames (five emulated, one
 // snapshot and one restore), one rewind snapshot, and a plain frame for
 // scale. realtime is how many times faster than the console's 60.1 Hz a
-// pass of that kind runs.
+// pass of that kind runs. Every figure is taken with the fast renderer's
+// flush on one thread and again with the default group.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <omp.h>
 #include <string>
 
 #include <frontend/program/runner.hpp>
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr double FrameRate = 21477272.0 / (262 * 1364 - 2);
+const int defaultThreads = omp_get_max_threads();
 
 auto testROM(const char* relative) -> std::string {
   return (std::filesystem::path(__FILE__).parent_path().parent_path() / ".." / "shared" / "testdata" / relative).string();
@@ -24,6 +27,7 @@ auto testROM(const char* relative) -> std::string {
 
 struct Game {
   Game(benchmark::State& state) {
+    omp_set_num_threads(state.range(0) == 1 ? 1 : defaultThreads);
     host.keepFrames = false;
     host.keepSamples = false;
     auto image = molv::file::read(testROM("snes/cpu-spc-suite/cputest.sfc").c_str());
@@ -37,7 +41,10 @@ struct Game {
     runner.emulator = &host.interface();
     ready = true;
   }
-  ~Game() { settings = Settings{}; }
+  ~Game() {
+    settings = Settings{};
+    omp_set_num_threads(defaultThreads);
+  }
 
   Headless::Host host;
   Runner runner;
@@ -59,7 +66,7 @@ void PlainFrame(benchmark::State& state) {
 void RunAheadPass(benchmark::State& state) {
   Game game(state);
   if(!game.ready) return;
-  settings.emulator.runAhead.frames = uint32_t(state.range(0));
+  settings.emulator.runAhead.frames = uint32_t(state.range(1));
   for(auto _ : state) game.runner.frame();
   report(state);
 }
@@ -74,8 +81,9 @@ void RewindSnapshot(benchmark::State& state) {
   state.counters["stateKiB"] = double(game.runner.rewind.history[0].size()) / 1024.0;
 }
 
-BENCHMARK(PlainFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(RunAheadPass)->ArgName("frames")->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(RewindSnapshot)->Unit(benchmark::kMicrosecond);
+// threads 1: one thread; 0: the default group.
+BENCHMARK(PlainFrame)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(RunAheadPass)->ArgNames({"threads", "frames"})->Args({1, 4})->Args({0, 4})->Unit(benchmark::kMillisecond);
+BENCHMARK(RewindSnapshot)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }

@@ -13,6 +13,7 @@
 // A Load that meets a value the machine cannot take (another configuration,
 // another clock rate) marks the pass refused; the caller then drops it.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -95,17 +96,21 @@ struct serializer {
 
   template<typename T>
   auto array(T* values, uint64_t count) -> serializer& {
-    if constexpr(isByte<T>) {
-      if(_mode == Size) return advance(count);
+    if constexpr(isBlock<T>) {
+      // Least significant byte first is this machine's own order: the
+      // stream holds the array's bytes as they are.
+      uint64_t bytes = count * sizeof(T);
+      if(_mode == Size) return advance(bytes);
       uint64_t inside = _size < _capacity ? _capacity - _size : 0;
-      if(inside > count) inside = count;
+      if(inside > bytes) inside = bytes;
+      auto* memory = reinterpret_cast<uint8_t*>(values);
       if(_mode == Save) {
-        if(inside) memcpy(_data + _size, values, inside);
+        if(inside) memcpy(_data + _size, memory, inside);
       } else {
-        if(inside) memcpy(values, _data + _size, inside);
-        if(count > inside) memset((void*)(values + inside), 0, count - inside);
+        if(inside) memcpy(memory, _data + _size, inside);
+        if(bytes > inside) memset(memory + inside, 0, bytes - inside);
       }
-      return advance(count);
+      return advance(bytes);
     } else {
       for(uint64_t i = 0; i < count; i++) element(values[i]);
       return *this;
@@ -116,8 +121,10 @@ struct serializer {
   auto array(T (&values)[N]) -> serializer& { return array(values, N); }
 
 private:
+  // Plain integers whose stream bytes are their memory bytes.
   template<typename T>
-  static constexpr bool isByte = sizeof(T) == 1 && std::is_integral_v<T> && !std::is_same_v<T, bool>;
+  static constexpr bool isBlock = std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                  (sizeof(T) == 1 || std::endian::native == std::endian::little);
 
   template<typename T>
   auto element(T& value) -> void {

@@ -26,7 +26,7 @@ auto Hotkeys::rewindPress() -> void {
   rewinding = true;
   host->rewindMode(true);
   savedVolume = host->volume();
-  if(settings.rewind.mute) muteBits |= RewindMute;
+  if(settings.rewind.mute) mute(RewindMute, true);
   else host->setVolume(savedVolume * 0.65);
 }
 
@@ -36,7 +36,7 @@ auto Hotkeys::rewindRelease() -> void {
   // Restored also when the game went away meanwhile: nothing of the
   // rewind's sound must outlive it.
   if(host->loaded()) host->rewindMode(false);
-  muteBits &= ~uint32_t(RewindMute);
+  mute(RewindMute, false);
   host->setVolume(savedVolume);
 }
 
@@ -51,7 +51,7 @@ auto Hotkeys::fastForwardPress() -> void {
   savedFrequency = host->frequency();
   savedVolume = host->volume();
   if(limiter) host->setFrequency(savedFrequency / limiter);
-  if(settings.fastForward.mute) muteBits |= FastForwardMute;
+  if(settings.fastForward.mute) mute(FastForwardMute, true);
   else if(limiter) host->setVolume(0.65 * savedVolume);
 }
 
@@ -63,8 +63,14 @@ auto Hotkeys::fastForwardRelease() -> void {
   host->setAudioBlocking(settings.audio.blocking);
   host->setAudioDynamic(settings.audio.dynamic);
   if(settings.fastForward.limiter) host->setFrequency(savedFrequency);
-  muteBits &= ~uint32_t(FastForwardMute);
+  mute(FastForwardMute, false);
   host->setVolume(savedVolume);
+}
+
+auto Hotkeys::mute(Mute reason, bool on) -> void {
+  if(on) muteBits |= reason;
+  else muteBits &= ~uint32_t(reason);
+  host->setMute(muteBits);
 }
 
 auto Hotkeys::release() -> void {

@@ -40,6 +40,9 @@ struct HotkeyHost {
   // The rewind frequency in effect (0: rewind off).
   virtual auto rewindFrequency() -> uint32_t = 0;
   virtual auto rewindMode(bool rewinding) -> void = 0;
+  // The mute reasons the hotkeys hold now (Hotkeys::Mute bits): the
+  // program's sound is silent while any is set.
+  virtual auto setMute(uint32_t bits) -> void = 0;
   virtual auto showMessage(const molv::string& text) -> void = 0;
   virtual auto saveState(const molv::string& name) -> void = 0;
   virtual auto loadState(const molv::string& name) -> void = 0;
@@ -84,6 +87,9 @@ struct Hotkeys {
   bool fastForwarding = false;
   bool rewinding = false;
   uint32_t muteBits = 0;  // Mute: audio is silent while any bit is set
+
+private:
+  auto mute(Mute reason, bool on) -> void;
 };
 
 extern Hotkeys hotkeyState;

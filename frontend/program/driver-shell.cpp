@@ -10,6 +10,9 @@ auto DriverShell::pollInput() -> void {
   if(hotkeyState.host) inputManager.pollHotkeys();
 }
 
+auto DriverShell::fastForwarding() -> bool { return hotkeyState.fastForwarding; }
+auto DriverShell::rewinding() -> bool { return hotkeyState.rewinding; }
+
 auto DriverShell::videoSize(uint32_t& width, uint32_t& height) -> void {
   auto size = program.video->size();
   width = size.width, height = size.height;

@@ -15,6 +15,9 @@ struct DriverShell : ProgramShell {
   auto clearAudio() -> void override { program.audio->clear(); }
   // The input manager's poll, and its hotkeys once their actions have a host.
   auto pollInput() -> void override;
+  // The held Fast Forward and Rewind hotkeys.
+  auto fastForwarding() -> bool override;
+  auto rewinding() -> bool override;
 
   auto videoSize(uint32_t& width, uint32_t& height) -> void override;
   auto videoAcquire(uint32_t*& data, uint32_t& pitch, uint32_t width, uint32_t height) -> bool override;

@@ -1,5 +1,6 @@
 #include <frontend/program/program.hpp>
 
+#include <frontend/input/hotkeys.hpp>
 #include <frontend/input/input-manager.hpp>
 #include <frontend/program/builtin-hotkeys.hpp>
 #include <frontend/settings/settings.hpp>
@@ -9,6 +10,8 @@ using molv::string;
 auto Program::create() -> void {
   Emulator::platform = this;
   ui().createMainWindow();
+  // What the settings' load had to say waited for a window to say it in.
+  settingsWarning();
   if(resetDrivers) {
     ui().showWarning(translate("ResetDrivers.message"), translate("ResetDrivers.message.title"));
     settings.video.driver = "None";
@@ -16,6 +19,7 @@ auto Program::create() -> void {
     settings.input.driver = "None";
   }
   inputManager.host = &inputHost;
+  hotkeyState.host = &hotkeyHost;
   updateVideoDriver();
   updateAudioDriver();
   updateInputDriver();
@@ -43,10 +47,20 @@ auto Program::quit() -> void {
   settings.general.crashed = false;
   closeGame();
   settings.save();
+  settingsWarning();
   video->create("None");
   audio->create("None");
   input->create("None");
   ui().exit();
+}
+
+auto Program::settingsWarning() -> void {
+  auto message = settings.takeMessage();
+  if(!message.key.size()) return;
+  string text = translate(message.key.data());
+  if(!text.size() || text == message.key) text = message.english();
+  else text.replace("|", message.path);
+  ui().showWarning(text, translate("Common.Warning"));
 }
 
 auto Program::handleBuiltinHotkey(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> void {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include <frontend/input/hotkeys.hpp>
 #include <frontend/program/runner.hpp>
 #include <molv/function.hpp>
 #include <molv/hid.hpp>
@@ -134,6 +135,16 @@ struct ProgramShell : RunnerShell {
   // The run-mode items: check one and run its action.
   enum class RunMode : uint32_t { Normal, Pause, FrameAdvance };
   virtual auto setRunMode(RunMode mode) -> void { (void)mode; }
+  // The check widgets the hotkeys flip (the cheat editor's "Enable Cheats",
+  // "Mute Audio", the HD Mode 7 "Supersampling"): setting one runs its
+  // toggle action as a click would.
+  virtual auto checked(HotkeyHost::Check widget) -> bool { (void)widget; return false; }
+  virtual auto setChecked(HotkeyHost::Check widget, bool checked) -> void { (void)widget, (void)checked; }
+  // The HD Mode 7 scale list: its selection, its size, and a selection
+  // that runs its change action.
+  virtual auto hdMode7Index() -> int32_t { return 0; }
+  virtual auto hdMode7Count() -> int32_t { return 0; }
+  virtual auto selectHDMode7(int32_t index) -> void { (void)index; }
   // The "multiplier" text of the Tools menu's checked speed item.
   virtual auto speedMultiplier() -> molv::string { return "1.0"; }
   // After a driver change: the shader menu; the panels listing input devices.

@@ -16,6 +16,7 @@
 #include <kestrin/input.hpp>
 #include <kestrin/video.hpp>
 #include <frontend/program/game-records.hpp>
+#include <frontend/program/hotkey-host.hpp>
 #include <frontend/program/input-host.hpp>
 #include <frontend/program/paths.hpp>
 #include <frontend/program/program-shell.hpp>
@@ -171,6 +172,7 @@ struct Program : Emulator::Platform {
   kestrin::Input* input = &kestrin::input;
   Emulator::Audio* mixer = &Emulator::audio;
   ProgramInputHost inputHost{*this};
+  ProgramHotkeyHost hotkeyHost{*this};
 
   GameRecords games;
   molv::vector<molv::string> gameQueue;
@@ -214,6 +216,8 @@ struct Program : Emulator::Platform {
 
 private:
   auto translate(const char* key) -> molv::string;
+  // The settings file's trouble of the last load or save, in a message box.
+  auto settingsWarning() -> void;
   auto pushCoreOptions() -> void;
   struct Medium;
   // The media table row of a medium id; null for another id.

@@ -91,6 +91,13 @@ auto Runner::frame() -> void {
   if(!emulator) return;
   uint32_t frames = settings.emulator.runAhead.frames;
   if(frames == 0 || movieActive || ui().fastForwarding() || ui().rewinding()) return emulator->run();
+  if(snapshotsFail) {
+    // Plain frames until a snapshot can be taken again: running ahead now
+    // would cost a second frame every pass.
+    emulator->run();
+    snapshotsFail = emulator->serialize(false).size() == 0;
+    return;
+  }
   runAhead(frames < MaximumRunAhead ? frames : MaximumRunAhead);
 }
 
@@ -99,8 +106,11 @@ auto Runner::runAhead(uint32_t frames) -> void {
   emulator->run();
   auto state = emulator->serialize(false);
   if(state.size() == 0) {
-    // Nothing to come back to: this pass shows the frame that ran.
+    // Nothing to come back to: the silent frame stays, and one plain frame
+    // gives this pass its picture and sound.
     emulator->setRunAhead(false);
+    emulator->run();
+    snapshotsFail = true;
     return;
   }
   for(uint32_t n = 1; n < frames; n++) emulator->run();

@@ -87,6 +87,8 @@ struct Runner {
 
 private:
   auto runAhead(uint32_t frames) -> void;
+  // The last run-ahead snapshot came out empty.
+  bool snapshotsFail = false;
   RunnerShell _quiet;
   auto ui() -> RunnerShell& { return shell ? *shell : _quiet; }
 };

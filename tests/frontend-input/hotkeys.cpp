@@ -23,6 +23,7 @@ struct FakeProgram : HotkeyHost {
   auto loaded() -> bool override { return gameLoaded; }
   auto rewindFrequency() -> uint32_t override { return rewindEvery; }
   auto rewindMode(bool rewinding) -> void override { calls.push_back(rewinding ? "rewind" : "play"); }
+  auto setMute(uint32_t bits) -> void override { mute = bits; }
   auto showMessage(const molv::string& text) -> void override { messages.push_back(text.data()); }
   auto saveState(const molv::string& name) -> void override { calls.push_back(std::string("save ") + name.data()); }
   auto loadState(const molv::string& name) -> void override { calls.push_back(std::string("load ") + name.data()); }
@@ -49,7 +50,7 @@ struct FakeProgram : HotkeyHost {
   bool acquired = false, checks[3] = {}, gameLoaded = true, fastPPU = true;
   bool videoBlocking = true, audioBlocking = true, audioDynamic = true;
   RunMode mode = RunMode::Normal;
-  uint32_t modeChanges = 0, lockCleared = 0, hdChanges = 0, rewindEvery = 10, frameSkip = 0;
+  uint32_t modeChanges = 0, lockCleared = 0, hdChanges = 0, rewindEvery = 10, frameSkip = 0, mute = 0;
   int32_t hdIndex = 0;
   double mixerVolume = 1.0, mixerRate = 48000.0;
 };
@@ -140,10 +141,12 @@ TEST_F(HotkeyTest, RewindAndFastForwardExcludeEachOther) {
   set(0, 1);
   EXPECT_TRUE(hotkeyState.rewinding);
   EXPECT_EQ(hotkeyState.muteBits, uint32_t(Hotkeys::RewindMute));
+  EXPECT_EQ(program.mute, uint32_t(Hotkeys::RewindMute));
   tap(1);
   EXPECT_FALSE(hotkeyState.fastForwarding);
   set(0, 0);
   EXPECT_EQ(hotkeyState.muteBits, 0u);
+  EXPECT_EQ(program.mute, 0u);
   EXPECT_EQ(program.calls, (std::vector<std::string>{"rewind", "play"}));
 }
 
@@ -177,10 +180,12 @@ TEST_F(HotkeyTest, ClosingTheGameWhileHeldRestoresEverything) {
   settings.fastForward.mute = true;
   set(0, 1);
   EXPECT_EQ(hotkeyState.muteBits, uint32_t(Hotkeys::FastForwardMute));
+  EXPECT_EQ(program.mute, uint32_t(Hotkeys::FastForwardMute));
   program.gameLoaded = false;
   hotkeyState.release();  // the program closes the game
   EXPECT_FALSE(hotkeyState.fastForwarding);
   EXPECT_EQ(hotkeyState.muteBits, 0u);
+  EXPECT_EQ(program.mute, 0u);
   EXPECT_DOUBLE_EQ(program.mixerRate, 48000.0);
   EXPECT_TRUE(program.videoBlocking);
   EXPECT_TRUE(program.audioBlocking);

@@ -56,14 +56,34 @@ TEST_F(RunAhead, FastForwardRewindAndMoviesRunPlainFrames) {
 
 TEST_F(RunAhead, FailedSnapshotsAndRestoresNeverSpeedTheGameUp) {
   open();
+  passes(2);
+  uint32_t plainOffset = ahead();
+  shell.audioFrames = 0;
+  passes(10);
+  uint32_t plainSound = shell.audioFrames;
+  ASSERT_GT(plainSound, 0u);
   settings.emulator.runAhead.frames = 4;
   passes(2);
-  // No snapshot: the pass is one plain frame of the machine.
+
+  // No snapshot: the silent frame stays and a plain frame is shown and
+  // heard; then plain frames, one a pass, until a snapshot works again.
   console.emptyStates = true;
-  uint32_t before = counter();
-  passes(3);
-  EXPECT_EQ(counter(), before + 3);
+  for(uint32_t pass = 0; pass < 4; pass++) {
+    SCOPED_TRACE(pass);
+    uint32_t before = counter(), outputs = shell.outputs;
+    shell.audioFrames = 0;
+    program.main();
+    EXPECT_EQ(counter(), before + (pass == 0 ? 2 : 1));
+    EXPECT_EQ(shell.outputs, outputs + 1);
+    EXPECT_EQ(ahead(), plainOffset);
+    EXPECT_LE(shell.audioFrames * 10, plainSound + plainSound / 5);
+    EXPECT_GE(shell.audioFrames * 10, plainSound - plainSound / 5);
+  }
   console.emptyStates = false;
+  uint32_t before = counter();
+  passes(2);
+  EXPECT_EQ(counter(), before + 2);
+  EXPECT_EQ(ahead(), plainOffset + 4);
 
   // A refused restore leaves the machine ahead once, then run-ahead is off.
   console.refuseStates = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <frontend/input/hotkeys.hpp>
 #include <frontend/input/input-manager.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
@@ -186,6 +187,7 @@ struct ProgramShellFixture : ProgramCore {
     inputManager.host = &program.inputHost;
   }
   void TearDown() override {
+    hotkeyState = Hotkeys{};
     inputManager.host = nullptr;
     inputManager.ports.reset();
     inputManager.hotkeys.reset();

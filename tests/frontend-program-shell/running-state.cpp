@@ -145,6 +145,23 @@ TEST_F(RunningState, QuitRunsOnceClosingTheGameAndSavingTheSettings) {
   EXPECT_NE(written.find("Crashed: false"), std::string::npos) << written;
 }
 
+// With a translation of its own the message takes the file's path for "|".
+TEST_F(RunningState, ASettingsSaveThatFailsAtQuitIsTold) {
+  struct Translating : ShellRecorder {
+    auto translate(const molv::string& key) -> molv::string override {
+      if(key == "Settings.File.cannotSave") return "Cannot save |";
+      if(key == "Common.Warning") return "Warning";
+      return ShellRecorder::translate(key);
+    }
+  } translating;
+  program.shell = &translating;
+  settings.location = at("missing/settings.qel");
+  program.quit();
+  ASSERT_EQ(translating.warnings.size(), 1u);
+  EXPECT_EQ(translating.warnings[0], std::string("Warning: Cannot save ") + at("missing/settings.qel").data());
+  EXPECT_FALSE(present("missing"));
+}
+
 TEST_F(RunningState, BuiltinHotkeysReachTheProgramButNotWhileItIsBusy) {
   openTestGame();
   recorder.active = true;

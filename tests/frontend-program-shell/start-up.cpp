@@ -59,4 +59,20 @@ TEST_F(StartUp, ResetDriversWarnsFirstThenStartsNoneAndOpensTheDriversPanel) {
   EXPECT_TRUE(recorder.errors.empty());
 }
 
+// The settings' load ran before any window: what it had to say comes in a
+// message box once the main window exists, and only once.
+TEST_F(StartUp, TheSettingsFileSetAsideIsToldOnceTheWindowExists) {
+  put("broken.qel", "Bad!Name: 1\n");
+  settings.location = at("broken.qel");
+  settings.load();
+  settings.video.driver = settings.audio.driver = settings.input.driver = "Fake";
+  program.create();
+  ASSERT_EQ(recorder.warnings.size(), 1u);
+  std::string expected = "Common.Warning: The settings file could not be read; it was kept as ";
+  expected += at("broken.qel.bad").data();
+  expected += " and the defaults are in use.";
+  EXPECT_EQ(recorder.warnings[0], expected);
+  EXPECT_EQ(settings.takeMessage().key, "");
+}
+
 }

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <frontend/settings/settings.hpp>
+#include <molv/file-buffer.hpp>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "../molv/scratch-folder.hpp"
 
@@ -143,6 +154,105 @@ TEST_F(SettingsFile, AFailedSaveIsReportedAndWritesNothing) {
   EXPECT_EQ(settings.video.multiplier, 2u);
   EXPECT_FALSE(settings.save());
   EXPECT_EQ(entries(), 0u);  // no temporary file left either
+}
+
+// A file this user may not replace: read-only, or immutable for root, who
+// may write over anything else.
+struct Unwritable {
+  explicit Unwritable(const std::filesystem::path& path) : path(path) {
+    using std::filesystem::perms;
+#if !defined(_WIN32)
+    fd = ::open(path.c_str(), O_RDONLY);
+    immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+#endif
+    std::error_code ignored;
+    std::filesystem::permissions(path, perms::owner_write | perms::group_write | perms::others_write,
+                                 std::filesystem::perm_options::remove, ignored);
+  }
+  ~Unwritable() {
+#if !defined(_WIN32)
+    if(immutable) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if(fd >= 0) ::close(fd);
+#endif
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ignored);
+  }
+  auto locked() const -> bool {
+#if defined(_WIN32)
+    return true;
+#else
+    return immutable || ::access(path.c_str(), W_OK) != 0;
+#endif
+  }
+  std::filesystem::path path;
+  int fd = -1, flags = 0;
+  bool immutable = false;
+};
+
+TEST_F(SettingsFile, AReadOnlyFileKeepsItsOldTextAndTheFailedSaveIsReported) {
+  load("Video\n  Driver: OpenGL 3.2\n");
+  const std::string before = contents("tarquil-settings.qel");
+  ASSERT_NE(before.find("OpenGL 3.2"), std::string::npos);
+  settings.takeMessage();
+  Unwritable lock(native("tarquil-settings.qel"));
+  if(!lock.locked()) GTEST_SKIP() << "this user may replace any file";
+  settings.video.driver = "None";
+  EXPECT_FALSE(settings.save());
+  auto message = settings.takeMessage();
+  EXPECT_EQ(message.key, "Settings.File.cannotSave");
+  EXPECT_EQ(message.path, at("tarquil-settings.qel"));
+  EXPECT_EQ(contents("tarquil-settings.qel"), before);
+  EXPECT_EQ(entries(), 1u);  // no temporary file beside it
+}
+
+// A file too large to read is the user's all the same: kept whole under a
+// name of its own, or, with no such name free, left in place and never
+// saved over during the run.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAndReported) {
+  const std::string head = "Video\n  Driver: OpenGL 3.2\n";
+  const uint64_t size = molv::file_buffer::MaximumSize + 1;
+  auto make = [&] {
+    put("tarquil-settings.qel", head);
+    std::error_code error;
+    std::filesystem::resize_file(native("tarquil-settings.qel"), size, error);
+    return !error;
+  };
+  auto intact = [&](const char* name) {
+    std::error_code error;
+    if(std::filesystem::file_size(native(name), error) != size) return false;
+    std::ifstream stream(native(name), std::ios::binary);
+    std::string start(head.size(), '\0');
+    stream.read(start.data(), std::streamsize(start.size()));
+    return start == head;
+  };
+  if(!make()) GTEST_SKIP() << "no sparse files here";
+  settings.load();
+  EXPECT_EQ(settings.video.driver, "Direct3D 9.0");
+  auto message = settings.takeMessage();
+  EXPECT_EQ(message.key, "Settings.File.movedAside");
+  EXPECT_EQ(message.path, at("tarquil-settings.qel.bad"));
+  EXPECT_TRUE(intact("tarquil-settings.qel.bad"));
+  EXPECT_EQ(contents("tarquil-settings.qel").substr(0, 29), "Video\n  Driver: Direct3D 9.0\n");
+  std::filesystem::remove(native("tarquil-settings.qel.bad"));
+
+  // Every name beside it taken.
+  ASSERT_TRUE(make());
+  put("tarquil-settings.qel.bad", "");
+  for(int n = 1; n < 100; n++) put("tarquil-settings.qel.bad." + std::to_string(n), "");
+  settings = Settings{};
+  settings.location = at("tarquil-settings.qel");
+  settings.load();
+  message = settings.takeMessage();
+  EXPECT_EQ(message.key, "Settings.File.unreadable");
+  EXPECT_EQ(message.path, at("tarquil-settings.qel"));
+  EXPECT_FALSE(settings.save());
+  EXPECT_EQ(settings.takeMessage().key, "Settings.File.unreadable");
+  EXPECT_TRUE(intact("tarquil-settings.qel"));
+  EXPECT_FALSE(present("tarquil-settings.qel.tmp"));
 }
 
 TEST_F(SettingsFile, ASaveReplacesTheFileOnlyWhole) {

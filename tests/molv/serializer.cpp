@@ -245,7 +245,8 @@ TEST(Serializer, MoveLeavesAnEmptySizeSerializer) {
 // build checks the accesses); the position shows the overrun.
 TEST(Serializer, NeverLeavesItsBuffer) {
   auto original = filled();
-  for(uint32_t capacity : {0u, 1u, 7u, 30u, Component::length - 1}) {
+  // 53 and 55 end the buffer inside table's first and second word.
+  for(uint32_t capacity : {0u, 1u, 7u, 30u, 53u, 55u, Component::length - 1}) {
     serializer save(capacity);
     original.serialize(save);
     EXPECT_EQ(save.size(), Component::length) << capacity;

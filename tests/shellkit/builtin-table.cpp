@@ -18,7 +18,7 @@ struct ShellkitBuiltinTable : ::testing::Test {
 };
 
 TEST_F(ShellkitBuiltinTable, Totals) {
-  EXPECT_EQ(table.size(), 378u);
+  EXPECT_EQ(table.size(), 379u);
   size_t multiLine = 0, placeholders = 0;
   for(auto& [key, text] : table) {
     EXPECT_FALSE(text.empty()) << key;
@@ -46,6 +46,7 @@ TEST_F(ShellkitBuiltinTable, QuotedTexts) {
     {"Game.unverifiedGameWarning.title", "Unverified game image"},
     {"ResetDrivers.message.title", "Reset drivers"},
     {"Game.VerifiedGameOpened", "Verified game opened"},
+    {"Settings.Enhancements.RunAhead.turnedOff", "Run-Ahead turned off: the state could not be restored"},
     // Trimmed: the caller puts the separator in front.
     {"Game.AndPatchApplied", "and patch applied"},
   };

@@ -1,0 +1,122 @@
+#include "fixture.hpp"
+
+#include <frontend/program/driver-shell.hpp>
+
+namespace {
+
+using namespace tarquil::test;
+using Check = HotkeyHost::Check;
+
+// The hotkeys acting on the program through the host that create() sets,
+// with the driver shell giving the main loop the held keys.
+struct ProgramHotkeys : ProgramShellFixture {
+  struct Shell : DriverShell {
+    using DriverShell::DriverShell;
+    auto focused() -> bool override { return true; }
+    auto paused() -> bool override { return mode == RunMode::Pause; }
+    auto frameAdvance() -> bool override { return mode == RunMode::FrameAdvance; }
+    auto setRunMode(RunMode to) -> void override { mode = to; }
+    auto checked(Check widget) -> bool override { return checks[int(widget)]; }
+    auto setChecked(Check widget, bool on) -> void override { checks[int(widget)] = on; }
+    auto hdMode7Index() -> int32_t override { return hdIndex; }
+    auto hdMode7Count() -> int32_t override { return 8; }
+    auto selectHDMode7(int32_t index) -> void override { hdIndex = index; }
+    auto audioOutput(const double* samples) -> void override {
+      frames++;
+      if(samples[0] != 0.0 || samples[1] != 0.0) loud++;
+    }
+    RunMode mode = RunMode::Normal;
+    bool checks[3] = {};
+    int32_t hdIndex = 3;
+    uint32_t frames = 0, loud = 0;
+  } driverShell{program};
+
+  void SetUp() override {
+    ProgramShellFixture::SetUp();
+    settings.video.driver = settings.audio.driver = settings.input.driver = "Fake";
+    program.shell = &driverShell;
+    program.create();
+  }
+  // Sound frames of a few passes, and how many of them were not silent.
+  auto listen() -> std::pair<uint32_t, uint32_t> {
+    driverShell.frames = driverShell.loud = 0;
+    for(int n = 0; n < 4; n++) program.main();
+    return {driverShell.frames, driverShell.loud};
+  }
+};
+
+TEST_F(ProgramHotkeys, CreateGivesTheHotkeysTheProgram) {
+  ASSERT_EQ(hotkeyState.host, &program.hotkeyHost);
+  auto& host = program.hotkeyHost;
+  EXPECT_FALSE(host.loaded());
+  openTestGame();
+  EXPECT_TRUE(host.loaded());
+  EXPECT_EQ(host.configuration("Hacks/PPU/Fast"), "true");
+
+  // Run mode and the frame-advance lock.
+  host.setRunMode(HotkeyHost::RunMode::FrameAdvance);
+  EXPECT_EQ(host.runMode(), HotkeyHost::RunMode::FrameAdvance);
+  program.runner.frameAdvanceLock = true;
+  host.clearFrameAdvanceLock();
+  EXPECT_FALSE(program.runner.frameAdvanceLock);
+  host.setRunMode(HotkeyHost::RunMode::Pause);
+  EXPECT_EQ(host.runMode(), HotkeyHost::RunMode::Pause);
+  host.setRunMode(HotkeyHost::RunMode::Normal);
+  EXPECT_EQ(host.runMode(), HotkeyHost::RunMode::Normal);
+
+  // Widgets reach the shell; the mouse and the mixer reach the drivers.
+  host.setChecked(Check::MuteAudio, !host.checked(Check::MuteAudio));
+  EXPECT_TRUE(driverShell.checks[int(Check::MuteAudio)]);
+  host.selectHDMode7(host.hdMode7Index() + 1);
+  EXPECT_EQ(driverShell.hdIndex, 4);
+  EXPECT_EQ(host.hdMode7Count(), 8);
+  host.acquireMouse();
+  EXPECT_TRUE(host.mouseAcquired());
+  host.releaseMouse();
+  EXPECT_FALSE(fakeInput.fake()->captured);
+  host.setVolume(0.5);
+  EXPECT_DOUBLE_EQ(fakeMixer.volume, 0.5);
+  host.setFrequency(24000.0);
+  EXPECT_DOUBLE_EQ(host.frequency(), 24000.0);
+}
+
+// The mute bits of held keys silence the program's sound, and closing the
+// game with a key held gives everything back.
+TEST_F(ProgramHotkeys, HeldKeysMuteTheProgramUntilReleasedOrTheGameCloses) {
+  openTestGame();
+  settings.rewind.frequency = 10;
+  settings.rewind.mute = true;
+  settings.fastForward.mute = true;
+  settings.fastForward.limiter = 2;
+  program.rewindReset();
+  auto plain = listen();
+  ASSERT_GT(plain.second, 0u);
+
+  hotkeyState.rewindPress();
+  EXPECT_EQ(program.mute, uint32_t(Hotkeys::RewindMute));
+  EXPECT_TRUE(driverShell.rewinding());
+  EXPECT_EQ(program.runner.rewind.mode, 1u);
+  auto rewound = listen();
+  EXPECT_GT(rewound.first, 0u);
+  EXPECT_EQ(rewound.second, 0u);
+  hotkeyState.rewindRelease();
+  EXPECT_EQ(program.mute, 0u);
+  EXPECT_EQ(program.runner.rewind.mode, 0u);
+  EXPECT_GT(listen().second, 0u);
+
+  // Fast forward held while the game closes; the program's other mute
+  // reasons stay.
+  program.mute |= 2;
+  double rate = fakeMixer.frequency;
+  hotkeyState.fastForwardPress();
+  EXPECT_TRUE(driverShell.fastForwarding());
+  EXPECT_EQ(program.mute, 2u | Hotkeys::FastForwardMute);
+  EXPECT_DOUBLE_EQ(fakeMixer.frequency, rate / 2);
+  program.closeGame();
+  EXPECT_FALSE(hotkeyState.fastForwarding);
+  EXPECT_FALSE(driverShell.fastForwarding());
+  EXPECT_EQ(program.mute, 2u);
+  EXPECT_DOUBLE_EQ(fakeMixer.frequency, rate);
+}
+
+}
