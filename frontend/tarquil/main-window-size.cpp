@@ -8,7 +8,6 @@
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/directory.hpp>
-#include <shellkit/shell.hpp>
 
 using molv::string;
 

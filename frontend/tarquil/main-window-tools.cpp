@@ -6,7 +6,6 @@
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <shellkit/message-box.hpp>
-#include <shellkit/shell.hpp>
 
 using molv::string;
 
