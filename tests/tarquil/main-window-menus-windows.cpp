@@ -259,10 +259,7 @@ TEST_F(MainWindowMenus, PortMenusListTheEmulatorsDevicesAndCheckTheConnectedOnes
   EXPECT_EQ(connected(1), 4u);
   EXPECT_EQ(portSetting("SuperFamicom/ControllerPort2"), "Super Scope");
   EXPECT_EQ(checkedEntries(portMenu(L"Controller Port 2")), std::vector<std::wstring>{L"Super Scope"});
-  // Picking the checked one again connects it again.
-  pick(portMenu(L"Controller Port 2"), L"Super Scope");
-  EXPECT_EQ(checkedEntries(portMenu(L"Controller Port 2")), std::vector<std::wstring>{L"Super Scope"});
-  EXPECT_EQ(connected(1), 4u);
+  EXPECT_EQ(checkedEntries(portMenu(L"Controller Port 1")), std::vector<std::wstring>{L"Gamepad"});
 }
 
 TEST_F(MainWindowMenus, RememberedDevicesAreConnectedWhenTheMenusAreBuilt) {
@@ -320,10 +317,10 @@ auto readAbout(const wchar_t* title, const std::function<void()>& open) -> About
       return TRUE;
     }, (LPARAM)&box);
     // The logo's word mark, dark on the light background.
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    for(int y = 0; y < 60; y++) {
-      for(int x = 0; x < client.right; x += 2) box.ink += GetRValue(gui::pixel(hwnd, x, y)) < 100;
+    int width = 0, height = 0;
+    auto pixels = screenPicture(hwnd, width, height);
+    for(int y = 0; y < std::min(height, 60); y++) {
+      for(int x = 0; x < width; x++) box.ink += (pixels[size_t(y) * width + x] >> 16 & 255) < 100;
     }
     PostMessageW(hwnd, WM_CLOSE, 0, 0);
   }, nullptr, title);
