@@ -420,6 +420,21 @@ TEST_F(MainWindowMenus, SpeedAndRunModeItemsDriveTheProgramAndAReopenResetsThem)
   EXPECT_FALSE(program.inactive());
 }
 
+TEST_F(MainWindowMenus, WhileTheProgramIsBusyTheMenusLeaveTheCoreAlone) {
+  ASSERT_TRUE(loaded());
+  program.lock++;
+  pick(submenu(toolsMenu(), L"Save State"), L"Slot 2 ");
+  pick(portMenu(L"Controller Port 1"), L"Mouse");
+  pick(menu(0), L"Close Game");
+  program.lock--;
+  EXPECT_TRUE(loaded());
+  EXPECT_EQ(menuString(submenu(toolsMenu(), L"Save State"), 1), L"Slot 2 (empty)");
+  // The check goes back to the device the emulator still has.
+  EXPECT_EQ(connected(0), 1u);
+  EXPECT_EQ(checkedEntries(portMenu(L"Controller Port 1")), std::vector<std::wstring>{L"Gamepad"});
+  EXPECT_EQ(portSetting("SuperFamicom/ControllerPort1"), "Gamepad");
+}
+
 TEST_F(MainWindowMenus, ToolItemsCallTheShellsSlotWithTheirTool) {
   std::vector<uint32_t> tools;
   pick(toolsMenu(), L"Cheat Finder");
