@@ -61,7 +61,7 @@ auto Program::updateAudioDriver() -> void {
   audio->clear();
   audio->setBlocking(settings.audio.blocking);
   audio->setDynamic(settings.audio.dynamic);
-  if(audio->ready()) return;
+  if(audio->ready()) return ui().audioDriverChanged();
   driverError("Settings.Drivers.Audio.failedToInitialize", settings.audio.driver);
   settings.audio.driver = "None";
   updateAudioDriver();

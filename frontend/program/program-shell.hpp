@@ -147,8 +147,10 @@ struct ProgramShell : RunnerShell {
   virtual auto selectHDMode7(int32_t index) -> void { (void)index; }
   // The "multiplier" text of the Tools menu's checked speed item.
   virtual auto speedMultiplier() -> molv::string { return "1.0"; }
-  // After a driver change: the shader menu; the panels listing input devices.
+  // After a driver change: the shader menu and the settings pages that show
+  // the drivers and the input devices.
   virtual auto videoDriverChanged() -> void {}
+  virtual auto audioDriverChanged() -> void {}
   virtual auto inputDriverChanged() -> void {}
   // The settings window's mapping pages: whether the window has the
   // keyboard focus; a host input event for a pending assignment; the end of

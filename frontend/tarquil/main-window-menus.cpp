@@ -3,9 +3,6 @@
 
 #include "main-window.hpp"
 
-#include <map>
-#include <string>
-
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <shellkit/about.hpp>
@@ -14,13 +11,13 @@
 
 using molv::string;
 
-namespace {
-
-auto suffix(const std::map<std::string, bool>& shortcuts) -> string {
+auto shortcutText(const std::map<std::string, bool>& shortcuts) -> string {
   return string{shellkit::shortcutSuffix(shortcuts).c_str()};
 }
 
-auto one(const char* name, bool enabled) -> string { return suffix({{name, enabled}}); }
+namespace {
+
+auto one(const char* name, bool enabled) -> string { return shortcutText({{name, enabled}}); }
 
 }
 
@@ -32,9 +29,10 @@ auto MainWindow::createFileMenu() -> void {
     if(mayAct(false)) program->openGame();
   });
   openRecentGameMenu.setIcon(menuPicture(1)).setText(menuText("Menu.File.OpenRecentGame"));
+  updateRecentGames();
   closeGameItem.setIcon(menuPicture(2));
   closeGameItem.setText(menuText("Menu.File.CloseGame", false,
-                                 suffix({{"Ctrl+W", hotkeys.closeGameCtrlW}, {"Ctrl+F4", hotkeys.closeGameCtrlF4}})));
+                                 shortcutText({{"Ctrl+W", hotkeys.closeGameCtrlW}, {"Ctrl+F4", hotkeys.closeGameCtrlF4}})));
   closeGameItem.onActivate([this] {
     if(mayAct(true)) program->closeGame();
   });
@@ -54,6 +52,7 @@ auto MainWindow::createSystemMenu() -> void {
   controllerPort1Menu.setIcon(menuPicture(5)).setText(string{translated("Menu.System.ControllerPort"), " 1"});
   controllerPort2Menu.setIcon(menuPicture(5)).setText(string{translated("Menu.System.ControllerPort"), " 2"});
   expansionPortMenu.setIcon(menuPicture(6)).setText(menuText("Menu.System.ExpansionPort"));
+  updateDeviceMenu();
 }
 
 auto MainWindow::createSettingsMenu() -> void {
@@ -87,9 +86,10 @@ auto MainWindow::createSettingsMenu() -> void {
   };
   for(uint32_t n = 0; n < SettingsPageCount; n++) {
     settingsPageItems[n].setIcon(menuPicture(pages[n].picture)).setText(menuText(pages[n].key, true));
+    settingsPageItems[n].onActivate([this, n] {
+      if(showSettingsPage) showSettingsPage(n);
+    });
   }
-  // Drivers is the one page there is so far.
-  settingsPageItems[9].onActivate([this] { program->shell->showDriverSettings(); });
   openSettingsFolderItem.setIcon(menuPicture(11)).setText(menuText("Menu.Settings.OpenSettingsFolder"));
   openSettingsFolderItem.onActivate([] {
     string path = locate(Settings::FileName);
@@ -168,6 +168,8 @@ auto MainWindow::createHelpMenu() -> void {
   };
   aboutGameBoyCoreItem.setIcon(menuPicture(28)).setText(about("Pelvane"));
   aboutEmulatorItem.setIcon(menuPicture(28)).setText(about("velkor"));
+  aboutGameBoyCoreItem.onActivate([this] { showGameBoyCoreAbout(); });
+  aboutEmulatorItem.onActivate([this] { showAbout(); });
   aboutProgramItem.setIcon(menuPicture(28)).setText(about("tarquil"));
   aboutProgramItem.onActivate([this] { shellkit::showAbout((void*)data()->handle()); });
 }

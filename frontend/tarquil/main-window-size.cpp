@@ -8,7 +8,6 @@
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/directory.hpp>
-#include <shellkit/shell.hpp>
 
 using molv::string;
 
@@ -41,14 +40,14 @@ auto MainWindow::updateSizeMenu() -> void {
   center.setIcon(menuPicture(14)).setText(menuText("Menu.Settings.Size.CenterWindow"));
   center.onActivate([this] { data()->setAlignment(halvex::Alignment::Center); });
   auto& hotkeys = settings.builtinHotkeys;
-  auto fullScreen = shellkit::shortcutSuffix({{"Alt+Enter", hotkeys.fullScreenAltEnter}, {"F11", hotkeys.fullScreenF11}});
-  fullScreenItem.setIcon(menuPicture(8)).setText(menuText("Menu.Settings.Size.FullScreenMode", false, fullScreen.c_str()));
+  auto fullScreen = shortcutText({{"Alt+Enter", hotkeys.fullScreenAltEnter}, {"F11", hotkeys.fullScreenF11}});
+  fullScreenItem.setIcon(menuPicture(8)).setText(menuText("Menu.Settings.Size.FullScreenMode", false, fullScreen));
   fullScreenItem.onActivate([this] {
     if(mayAct(false)) program->toggleVideoFullScreen();
   });
-  auto pseudo = shellkit::shortcutSuffix({{"Shift+Enter", hotkeys.pseudoFullScreenShiftEnter}});
+  auto pseudo = shortcutText({{"Shift+Enter", hotkeys.pseudoFullScreenShiftEnter}});
   pseudoFullScreenItem.setIcon(menuPicture(8));
-  pseudoFullScreenItem.setText(menuText("Menu.Settings.Size.PseudoFullScreenMode", false, pseudo.c_str()));
+  pseudoFullScreenItem.setText(menuText("Menu.Settings.Size.PseudoFullScreenMode", false, pseudo));
   pseudoFullScreenItem.onActivate([this] {
     if(mayAct(false)) program->togglePseudoFullScreen();
   });
@@ -69,6 +68,7 @@ auto MainWindow::resizeWindow() -> void {
 }
 
 auto MainWindow::updateShaders() -> void {
+  halvex::MenuBarHold hold;
   shaderMenu->reset();
   bool shaders = program && program->video->hasShader();
   shaderMenu.setEnabled(shaders);

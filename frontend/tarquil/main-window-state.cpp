@@ -60,6 +60,7 @@ auto MainWindow::createStateMenus() -> void {
       if(save) program->saveState(name);
       else program->loadState(name);
     });
+    return item;
   };
   for(uint32_t n = 1; n <= 25; n++) {
     string name{"Quick/Slot ", n}, title{slot, " ", n};
@@ -67,11 +68,12 @@ auto MainWindow::createStateMenus() -> void {
     add(loadStateMenu, name, title, false);
   }
   halvex::MenuSeparator{&loadStateMenu};
-  add(loadStateMenu, "Quick/Undo", translated("Tools.LoadState.UndoLastSave"), false);
-  add(loadStateMenu, "Quick/Redo", translated("Tools.LoadState.RedoLastUndo"), false);
+  add(loadStateMenu, "Quick/Undo", translated("Tools.LoadState.UndoLastSave"), false).setIcon(menuPicture(17));
+  add(loadStateMenu, "Quick/Redo", translated("Tools.LoadState.RedoLastUndo"), false).setIcon(menuPicture(18));
 }
 
 auto MainWindow::updateStateMenus() -> void {
+  halvex::MenuBarHold hold;
   auto states = program->availableStates("Quick/");
   string empty = translated("Tools.SaveState.Slot.Empty");
   for(auto* menu : {&saveStateMenu, &loadStateMenu}) {

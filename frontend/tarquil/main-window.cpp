@@ -1,6 +1,5 @@
 #include "main-window.hpp"
 
-#include <frontend/presentation/recent-games.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <shellkit/localisation.hpp>
@@ -10,6 +9,8 @@ extern const uint8_t idle[];
 extern const uint32_t idleSize;
 extern const uint8_t* const menu[28];
 extern const uint32_t menuSize[28];
+extern const uint8_t page[], broom[];
+extern const uint32_t pageSize, broomSize;
 }
 
 using molv::string;
@@ -49,6 +50,8 @@ auto menuPicture(uint32_t n) -> molv::image {
 }
 
 auto idleImage() -> molv::image { return molv::image{MainWindowPictureData::idle, MainWindowPictureData::idleSize}; }
+auto pagePicture() -> molv::image { return molv::image{MainWindowPictureData::page, MainWindowPictureData::pageSize}; }
+auto broomPicture() -> molv::image { return molv::image{MainWindowPictureData::broom, MainWindowPictureData::broomSize}; }
 
 MainWindow::MainWindow() {
   for(auto& item : filterItems) filterMenu.append(item);
@@ -81,19 +84,14 @@ MainWindow::MainWindow() {
 auto MainWindow::statusHeight() -> float { return halvex::scaleY(24); }
 
 auto MainWindow::create(Program& owner) -> void {
+  // The native menu bar is rebuilt once, not after every entry.
+  halvex::MenuBarHold hold;
   program = &owner;
   createFileMenu();
   createSystemMenu();
   createSettingsMenu();
   updateSizeMenu();
-  toolsMenu.setText(menuText("Tools"));
-  toolsMenu.setVisible(false);
-  createStateMenus();
-  // Until their actions come, the other Tools entries stay out of sight.
-  for(auto* entry : std::initializer_list<halvex::Action*>{&toolsSeparator1, &speedMenu, &runModeMenu, &movieMenu,
-                                                          &takeScreenshotItem, &toolsSeparator2})
-    entry->setVisible(false);
-  for(auto& item : toolItems) item.setVisible(false);
+  createToolsMenu();
   createHelpMenu();
 
   auto drop = [this](molv::vector<string> paths) { openDroppedGame(paths); };
@@ -152,10 +150,4 @@ auto MainWindow::showStatusBar(bool show) -> void {
 auto MainWindow::mayAct(bool needsGame) const -> bool {
   if(!program || program->busy()) return false;
   return !needsGame || (program->emulator && program->emulator->loaded());
-}
-
-auto MainWindow::openDroppedGame(const molv::vector<string>& paths) -> void {
-  if(paths.empty() || !mayAct(false)) return;
-  program->gameQueue = RecentGames::droppedQueue(paths);
-  program->openGame();
 }

@@ -5,7 +5,11 @@
 // create() gives them texts, pictures, states and actions. The program core
 // reads and writes the members by name.
 
+#include <map>
+#include <string>
+
 #include <halvex/core/halvex.hpp>
+#include <molv/function.hpp>
 
 #include <frontend/program/program.hpp>
 
@@ -35,6 +39,24 @@ struct MainWindow : halvex::Window {
   auto mayAct(bool needsGame) const -> bool;
   // The first dropped path opens as a game; an empty list does nothing.
   auto openDroppedGame(const molv::vector<molv::string>& paths) -> void;
+  // The recent list: an opened game's entry goes to the top; the submenu
+  // is rebuilt from the settings after the missing entries are dropped.
+  auto addRecentGame(const molv::string& entry) -> void;
+  auto updateRecentGames() -> void;
+  // The port menus from the emulator's device lists, with the remembered
+  // devices connected; the checks on the connected devices.
+  auto updateDeviceMenu() -> void;
+  auto updateDeviceSelections() -> void;
+  // The About boxes of the Game Boy core and of the emulator, centred on
+  // the window; each returns when its box is closed.
+  auto showGameBoyCoreAbout() -> void;
+  auto showAbout() -> void;
+
+  // The settings window at a page (0 Video ... 9 Drivers) and the tools
+  // window at a tool (0 Cheat Finder ... 3 Manifest Viewer); the shell
+  // sets them, and while unset the items do nothing.
+  molv::function<void(uint32_t)> showSettingsPage;
+  molv::function<void(uint32_t)> showToolsPage;
 
   halvex::MenuBar menuBar{this};
   halvex::Menu fileMenu{&menuBar};
@@ -125,6 +147,8 @@ private:
   auto createHelpMenu() -> void;
   auto updateSizeMenu() -> void;
   auto createStateMenus() -> void;
+  auto createToolsMenu() -> void;
+  auto removeAllStates() -> void;
   auto createStatusRow() -> void;
 
   Program* program = nullptr;
@@ -140,9 +164,21 @@ auto translated(const char* key) -> molv::string;
 // A menu text: the translated key, "..." for an entry that opens a window,
 // then the shortcut suffix (tab and names, or nothing).
 auto menuText(const char* key, bool opensWindow = false, const molv::string& shortcuts = "") -> molv::string;
+// The shortcut suffix of the names whose switches are on.
+auto shortcutText(const std::map<std::string, bool>& shortcuts) -> molv::string;
 // The built-in menu picture n (1-28) and the idle picture.
 auto menuPicture(uint32_t n) -> molv::image;
 auto idleImage() -> molv::image;
+// The recent list's blank page and broom.
+auto pagePicture() -> molv::image;
+auto broomPicture() -> molv::image;
+// The Speed menu's items in order: percentage text, key, "multiplier".
+struct SpeedChoice {
+  const char* percentage;
+  const char* key;
+  const char* multiplier;
+};
+extern const SpeedChoice SpeedChoices[5];
 // The first state of that name, byte for byte.
 auto findState(const molv::vector<Program::State>& states, const molv::string& name) -> molv::maybe<uint32_t>;
 // "Slot 3 (2020-10-07 18:05:09)", "Slot 3 (empty)"; a state without a date

@@ -18,6 +18,7 @@
 #include <superfamicom/interface/interface.hpp>
 
 #include "presentation-windows.hpp"
+#include "settings/settings-window.hpp"
 
 namespace {
 
@@ -46,6 +47,7 @@ auto frontEndMain(const molv::vector<molv::string>& arguments) -> bool {
   halvex::Application::run();
 
   // The run loop ended (quit): the windows go before the hook.
+  destroySettingsWindow();
   program.shell = nullptr;
   program.emulator = nullptr;
   delete presentation;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window as the program core sees it, answering the core's
-// questions about windows, dialogs and clocks. The run mode lives here
-// until the Tools menu comes.
+// questions about windows, dialogs and clocks. The run mode and the speed
+// are the Tools menu's checked items.
 
 #include <windows.h>
 
@@ -26,9 +26,10 @@ struct Presentation : DriverShell {
 
   auto modal() -> bool override;
   auto quitting() -> bool override;
-  auto paused() -> bool override { return _runMode == RunMode::Pause; }
-  auto frameAdvance() -> bool override { return _runMode == RunMode::FrameAdvance; }
-  auto setRunMode(RunMode mode) -> void override { _runMode = mode; }
+  auto paused() -> bool override { return window.runModePauseItem->checked(); }
+  auto frameAdvance() -> bool override { return window.runModeFrameAdvanceItem->checked(); }
+  auto setRunMode(RunMode mode) -> void override;
+  auto speedMultiplier() -> molv::string override;
   auto focused() -> bool override;
   auto sleep(uint32_t microseconds) -> void override { Sleep(microseconds / 1000); }
   auto seconds() -> uint64_t override;
@@ -43,8 +44,25 @@ struct Presentation : DriverShell {
   auto setStatusRight(const molv::string& text) -> void override;
   auto gameOpened(const molv::string& title) -> void override { gameMenus(title, true); }
   auto gameClosed(const molv::string& title) -> void override { gameMenus(title, false); }
+  auto addRecentGame(const molv::string& entry) -> void override { window.addRecentGame(entry); }
+  auto movieMenus(uint32_t mode) -> void override;
+  auto showDriverSettings() -> void override;
+
+  // The game, movie and file choosers: the system's dialogs when
+  // "General/NativeFileDialogs" is on, else the toolkit's browser.
+  auto openGame(const GameDialog& dialog) -> Choice override;
+  auto openFile(const FileDialog& dialog) -> molv::string override;
+  auto saveFile(const FileDialog& dialog) -> molv::string override;
   auto checkedFilter() -> molv::string override;
-  auto videoDriverChanged() -> void override { window.updateShaders(); }
+  auto videoDriverChanged() -> void override;
+  // What the hotkeys flip: the Mute Audio item, the HD Mode 7 page's
+  // Supersampling box and scale list (the cheat editor's box has no window yet).
+  auto checked(HotkeyHost::Check widget) -> bool override;
+  auto setChecked(HotkeyHost::Check widget, bool checked) -> void override;
+  auto hdMode7Index() -> int32_t override;
+  auto hdMode7Count() -> int32_t override;
+  auto selectHDMode7(int32_t index) -> void override;
+  auto audioDriverChanged() -> void override;
   // The settings window's input and hotkey pages, once that window is built.
   auto inputDriverChanged() -> void override;
   auto settingsFocused() -> bool override;
@@ -59,5 +77,4 @@ struct Presentation : DriverShell {
 private:
   auto gameMenus(const molv::string& title, bool loaded) -> void;
   auto owner() const -> void* { return (void*)window->handle(); }
-  RunMode _runMode = RunMode::Normal;
 };

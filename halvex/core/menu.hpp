@@ -35,6 +35,15 @@ struct pStatusBar : pObject {
   auto self() const -> mStatusBar& { return (mStatusBar&)reference; }
 };
 
+// While one is held, menu bars note their changes instead of rebuilding
+// after each; when the last ends, each changed bar is rebuilt once.
+struct MenuBarHold {
+  MenuBarHold();
+  ~MenuBarHold();
+  MenuBarHold(const MenuBarHold&) = delete;
+  auto operator=(const MenuBarHold&) -> MenuBarHold& = delete;
+};
+
 struct mMenuBar : mObject {
   auto allocate() -> pObject* override;
   auto destruct() -> void override;

@@ -10,6 +10,9 @@ namespace {
 
 auto native() -> NativeMenu& { return backend().nativeMenu(); }
 
+uint32_t holds = 0;
+molv::vector<wObject> heldBars;
+
 // Appends the visible actions that have peers. Hidden entries get no
 // position, so nothing addresses them until they are shown again.
 auto buildEntries(uintptr_t menu, const molv::vector<sObject>& actions) -> void {
@@ -84,7 +87,26 @@ auto pMenuBar::attach(bool visible) -> void {
 
 auto pMenuBar::setVisible(bool visible) -> void { attach(visible); }
 
+MenuBarHold::MenuBarHold() { holds++; }
+
+MenuBarHold::~MenuBarHold() {
+  if(--holds) return;
+  auto bars = std::move(heldBars);
+  heldBars = {};
+  for(auto& bar : bars) {
+    auto object = bar.acquire();
+    if(auto peer = object ? (pMenuBar*)object->peer() : nullptr) peer->update();
+  }
+}
+
 auto pMenuBar::update() -> void {
+  if(holds) {
+    for(auto& bar : heldBars) {
+      if(bar.acquire().data() == &reference) return;
+    }
+    heldBars.append(wObject(reference.handle()));
+    return;
+  }
   if(handle) native().destroy(handle);
   handle = native().createMenuBar();
   uint32_t index = 0;

@@ -267,3 +267,21 @@ TEST_F(HalvexMenus, PopupMenusAreBuiltEachTimeTheyShow) {
   }
   EXPECT_EQ(tracks, (Lines{"track popup 2", "track popup 1"}));
 }
+
+TEST_F(HalvexMenus, AHeldBarIsRebuiltOnceWhenTheLastHoldEnds) {
+  auto menu = Menu(&menuBar).setText("Menu");
+  auto oldBar = bar();
+  {
+    MenuBarHold outer;
+    {
+      MenuBarHold inner;
+      for(auto name : {"one", "two", "three"}) MenuItem(&menu).setText(name);
+    }
+    // The inner hold ended, the outer still holds: the old entries stay.
+    EXPECT_EQ(bar(), oldBar);
+    EXPECT_EQ(texts(popup(menu)), Lines{});
+  }
+  EXPECT_NE(bar(), oldBar);
+  EXPECT_EQ(texts(popup(menu)), (Lines{"one", "two", "three"}));
+  EXPECT_EQ(backend.menus.live(), 2u);
+}

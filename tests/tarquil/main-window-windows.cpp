@@ -4,159 +4,26 @@
 // pictured from the screen, its settings written at the end. The cases run
 // in order on one program, as a user would go through them.
 
-#include <gtest/gtest.h>
-
-#include <windows.h>
-#include <shlobj.h>
+#include "main-window-fixture.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "screen-picture.hpp"
 
 #include <frontend/presentation/recent-games.hpp>
-#include <frontend/program/program.hpp>
-#include <frontend/settings/settings.hpp>
-#include <frontend/tarquil/presentation-windows.hpp>
-#include <halvex/windows/backend.hpp>
 #include <molv/date-time.hpp>
-#include <shellkit/localisation.hpp>
-#include <superfamicom/interface/interface.hpp>
 
 namespace {
 
-auto menuString(HMENU menu, int position) -> std::wstring {
-  wchar_t text[256] = {};
-  GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
-  return text;
-}
+using namespace mainwindow;
 
-// The position of the entry whose text starts with the prefix, -1 if none.
-auto entry(HMENU menu, const std::wstring& prefix) -> int {
-  for(int n = 0; n < GetMenuItemCount(menu); n++) {
-    if(menuString(menu, n).rfind(prefix, 0) == 0) return n;
-  }
-  return -1;
-}
-
-auto submenu(HMENU menu, const std::wstring& prefix) -> HMENU {
-  int position = entry(menu, prefix);
-  return position < 0 ? nullptr : GetSubMenu(menu, position);
-}
-
-auto checked(HMENU menu, int position) -> bool { return GetMenuState(menu, position, MF_BYPOSITION) & MF_CHECKED; }
-auto grayed(HMENU menu, int position) -> bool { return GetMenuState(menu, position, MF_BYPOSITION) & MF_GRAYED; }
-
-// The checked entries' texts: one per radio group, and the check items.
-auto checkedEntries(HMENU menu) -> std::vector<std::wstring> {
-  std::vector<std::wstring> texts;
-  for(int n = 0; n < GetMenuItemCount(menu); n++) {
-    if(checked(menu, n)) texts.push_back(menuString(menu, n));
-  }
-  return texts;
-}
-
-auto windowTitle(HWND window) -> std::wstring {
-  wchar_t text[256] = {};
-  GetWindowTextW(window, text, 256);
-  return text;
-}
-
-auto clientSize(HWND window) -> SIZE {
-  RECT rect{};
-  GetClientRect(window, &rect);
-  return {rect.right, rect.bottom};
-}
-
-auto picture(HWND window, int& width, int& height) -> std::vector<uint32_t> {
-  return screenPicture(window, width, height);
-}
-
-auto temporaryFolder() -> std::string {
-  wchar_t path[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, path);
-  std::string text;
-  for(wchar_t* c = path; *c; c++) text += *c == L'\\' ? '/' : char(*c);
-  return text;
-}
-
-auto readFile(const std::string& path) -> std::string {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-auto game(const char* name) -> molv::string { return molv::string{"Z:", TARQUIL_TESTDATA, "/snes/homebrew/", name}; }
-
-// A drop of files as the shell hands it over: DragFinish frees it.
-auto dropFiles(HWND target, const std::vector<molv::string>& paths) -> void {
-  std::wstring names;
-  for(auto& path : paths) {
-    for(char c : std::string(path.data(), path.size())) names += wchar_t((unsigned char)c);
-    names += L'\0';
-  }
-  names += L'\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
-  auto drop = (DROPFILES*)GlobalLock(memory);
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  memcpy((char*)drop + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  SendMessageW(target, WM_DROPFILES, (WPARAM)memory, 0);
-}
-
-struct MainWindowRun : ::testing::Test {
-  static inline Presentation* presentation = nullptr;
-  static inline std::string settingsPath;
-
+struct MainWindowRun : MainWindowFixture {
   static auto SetUpTestSuite() -> void {
-    shellkit::initializeLocalization();
-    settingsPath = temporaryFolder() + "tarquil-main-window-test.qel";
-    DeleteFileA(settingsPath.c_str());
-    settings.locate = locate;
-    settings.location = settingsPath.c_str();
-    settings.video.driver = "GDI";
-    settings.audio.driver = "None";
-    settings.input.driver = "None";
-    // An output mode that differs only in case, and a filter nobody knows.
-    settings.video.output = "pixel-perfect";
-    settings.video.filter = "Sharpen";
-    settings.video.overscan = true;
-    settings.builtinHotkeys.closeGameCtrlF4 = false;
-    // The quick states of this run, away from the test data.
-    auto states = temporaryFolder() + "tarquil-main-window-states/";
-    CreateDirectoryA(states.c_str(), nullptr);
-    DeleteFileA((states + "Mode1Png.vkz").c_str());
-    settings.path.states = states.c_str();
-    settings.path.saves = states.c_str();
-    halvex::setBackend(&halvex::windowsBackend());
-    presentation = new Presentation(program);
-    program.emulator = new SuperFamicom::Interface;
-    program.shell = presentation;
-    program.create();
-  }
-
-  auto window() -> HWND { return (HWND)presentation->window->handle(); }
-  auto bar() -> HMENU { return GetMenu(window()); }
-  auto menu(int position) -> HMENU { return GetSubMenu(bar(), position); }
-  auto viewport() -> HWND { return (HWND)presentation->window.viewport->handle(); }
-  // The run loop's passes for a while.
-  auto pump(int milliseconds) -> void {
-    for(auto end = GetTickCount() + milliseconds; GetTickCount() < DWORD(end);) {
-      halvex::Application::processEvents();
-      program.main();
-    }
-  }
-  // The user picks an entry: the toolkit hears of it by position.
-  auto pick(HMENU menu, const std::wstring& prefix) -> void {
-    int position = entry(menu, prefix);
-    ASSERT_GE(position, 0) << "no entry " << std::string(prefix.begin(), prefix.end());
-    SendMessageW(window(), WM_MENUCOMMAND, position, (LPARAM)menu);
-    pump(200);
+    start("tarquil-main-window-test", [] {
+      // An output mode that differs only in case, and a filter nobody knows.
+      settings.video.output = "pixel-perfect";
+      settings.video.filter = "Sharpen";
+      settings.video.overscan = true;
+      settings.builtinHotkeys.closeGameCtrlF4 = false;
+    });
   }
 };
 
@@ -412,13 +279,13 @@ TEST_F(MainWindowRun, AGameEnablesItsItemsAndPickedItemsMoveTheRadioChecks) {
 }
 
 TEST_F(MainWindowRun, SavingIntoASlotRelabelsItInBothMenusAndEnablesItsLoad) {
-  ASSERT_EQ(GetMenuItemCount(menu(3)), 2);
+  ASSERT_EQ(GetMenuItemCount(menu(3)), 12);
   // The native menus are rebuilt after each change: looked up afresh.
   auto save = [&] { return submenu(menu(3), L"Save State"); };
   auto load = [&] { return submenu(menu(3), L"Load State"); };
   ASSERT_TRUE(save() && load());
   ASSERT_EQ(GetMenuItemCount(save()), 25);
-  ASSERT_EQ(GetMenuItemCount(load()), 28);
+  ASSERT_EQ(GetMenuItemCount(load()), 30);
   EXPECT_EQ(menuString(save(), 2), L"Slot 3 (empty)");
   EXPECT_EQ(menuString(load(), 26), L"Undo Last Save (empty)");
   for(int n = 0; n < 25; n++) EXPECT_TRUE(grayed(load(), n)) << n;

@@ -123,9 +123,7 @@ struct SettingsPages : ::testing::Test {
     presentation = new Presentation(program);
     program.emulator = new SuperFamicom::Interface;
     program.shell = presentation;
-    program.create();
-    buildSettingsWindow();
-    settingsWindow.create(program, presentation->window);
+    program.create();  // builds the settings window too
     presentation->inputDriverChanged();
   }
 

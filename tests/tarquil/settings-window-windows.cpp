@@ -133,8 +133,7 @@ struct SettingsWindowRun : ::testing::Test {
     presentation = new Presentation(program);
     program.emulator = new SuperFamicom::Interface;
     program.shell = presentation;
-    program.create();
-    buildSettingsWindow();
+    program.create();  // builds the settings window too
   }
 
   static auto useDrivers() -> void {
@@ -450,6 +449,36 @@ TEST_F(SettingsWindowRun, EnhancementControlsStoreAndPushTheirCoreOptions) {
   EXPECT_EQ(text(page.runAhead2->text()), "Two frames");
   EXPECT_EQ(text(page.runAhead1->text()), "One frame");
   EXPECT_EQ(savedValue("Emulator/RunAhead/Frames"), "2");
+}
+
+// The hotkeys reach the same widgets a click does: the Mute Audio item,
+// the Supersampling box and the HD Mode 7 scale list.
+TEST_F(SettingsWindowRun, HotkeysFlipTheWindowsOwnWidgets) {
+  auto& page = settingsWindow.enhancements;
+  EXPECT_EQ(presentation->hdMode7Count(), 8);
+  presentation->selectHDMode7(2);
+  EXPECT_EQ(presentation->hdMode7Index(), 2);
+  EXPECT_EQ(page.hdMode7ScaleList->selected()->offset(), 2);
+  EXPECT_EQ(settings.emulator.hack.ppu.mode7.scale, 3u);
+  EXPECT_EQ(text(program.emulator->configuration("Hacks/PPU/Mode7/Scale")), "3");
+  presentation->selectHDMode7(8);
+  presentation->selectHDMode7(-1);
+  EXPECT_EQ(settings.emulator.hack.ppu.mode7.scale, 3u);
+
+  bool before = settings.emulator.hack.ppu.mode7.supersample;
+  presentation->setChecked(HotkeyHost::Check::Supersampling, !before);
+  EXPECT_EQ(presentation->checked(HotkeyHost::Check::Supersampling), !before);
+  EXPECT_EQ(page.supersampleBox->checked(), !before);
+  EXPECT_EQ(settings.emulator.hack.ppu.mode7.supersample, !before);
+
+  presentation->setChecked(HotkeyHost::Check::MuteAudio, true);
+  EXPECT_TRUE(presentation->checked(HotkeyHost::Check::MuteAudio));
+  EXPECT_TRUE(settings.audio.mute);
+  EXPECT_TRUE(program.mute & 2);
+  presentation->setChecked(HotkeyHost::Check::MuteAudio, false);
+  EXPECT_FALSE(settings.audio.mute);
+  EXPECT_FALSE(program.mute & 2);
+  EXPECT_FALSE(presentation->checked(HotkeyHost::Check::CheatCodes));
 }
 
 TEST_F(SettingsWindowRun, EnhancementChoicesOutsideTheirRangeSelectNothingAndStoreNothing) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the main window's 28 menu pictures (16x16), the status bar's two
-game icons (16x16) and its idle picture (128x128, partly transparent) and writes them as PNG bytes into
-../main-window-pictures-data.cpp (run from this folder)."""
+game icons (16x16), its idle picture (128x128, partly transparent), the
+recent list's page and broom (16x16) and the two About logos (400x60 and
+400x85) and writes them as PNG bytes into ../main-window-pictures-data.cpp
+(run from this folder)."""
 import math, struct, zlib
 
 CLEAR = (0, 0, 0, 0)
@@ -53,12 +55,75 @@ def diamond(colour):
                 p[y][x] = (int(r * light), int(g * light), int(b * light), 255)
     return p
 
+def page():
+    # A blank white sheet with a folded corner.
+    p = canvas(16)
+    for y in range(1, 15):
+        for x in range(3, 13):
+            if x - 3 + 15 - y > 19:
+                continue
+            rim = x in (3, 12) or y in (1, 14) or x - 3 + 15 - y == 19
+            p[y][x] = (120, 120, 120, 255) if rim else (255, 255, 255, 255)
+    return p
+
+def broom():
+    # A brown handle across to a yellow brush at the lower left.
+    p = canvas(16)
+    for n in range(4, 15):
+        p[15 - n][n] = (130, 80, 30, 255)
+    for y in range(9, 16):
+        for x in range(0, 8):
+            if x + (15 - y) <= 8 and x + y >= 10:
+                p[y][x] = (240, 200, 30, 255) if (x + y) % 3 else (200, 150, 0, 255)
+    return p
+
+# 5x7 letters of the two word marks.
+GLYPHS = {
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "e": ["00000", "00000", "01110", "10001", "11111", "10000", "01110"],
+    "l": ["01100", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "v": ["00000", "00000", "10001", "10001", "10001", "01010", "00100"],
+    "a": ["00000", "00000", "01110", "00001", "01111", "10001", "01111"],
+    "n": ["00000", "00000", "10110", "11001", "10001", "10001", "10001"],
+    "k": ["10000", "10000", "10010", "10100", "11000", "10100", "10010"],
+    "o": ["00000", "00000", "01110", "10001", "10001", "10001", "01110"],
+    "r": ["00000", "00000", "10110", "11001", "10000", "10000", "10000"],
+}
+
+def word(p, text, left, top, scale, colour):
+    for i, c in enumerate(text):
+        for row, bits in enumerate(GLYPHS[c]):
+            for col, bit in enumerate(bits):
+                if bit == "0":
+                    continue
+                for y in range(scale):
+                    for x in range(scale):
+                        p[top + row * scale + y][left + i * 6 * scale + col * scale + x] = colour
+
+def core_logo():
+    p = [[CLEAR] * 400 for _ in range(60)]
+    word(p, "Pelvane", 20, 9, 6, (60, 60, 70, 255))
+    return p
+
+def emulator_logo():
+    p = [[CLEAR] * 400 for _ in range(85)]
+    word(p, "velkor", 10, 14, 8, (50, 50, 60, 255))
+    # Four buttons in a diamond, each its own colour.
+    for cx, cy, colour in ((345, 20, (40, 90, 200)), (320, 42, (230, 200, 30)), (370, 42, (200, 40, 40)),
+                           (345, 64, (40, 160, 70))):
+        for y in range(85):
+            for x in range(300, 400):
+                d = math.hypot(x - cx, y - cy)
+                if d <= 11:
+                    p[y][x] = colour + (255 if d <= 10 else int(255 * (11 - d)),)
+    return p
+
 def png(p):
-    size = len(p)
+    width, height = len(p[0]), len(p)
     raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in p)
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 def array(name, data):
@@ -79,4 +144,7 @@ with open("../main-window-pictures-data.cpp", "w") as out:
         out.write(array(f"menu{n + 1}", data) + "\n\n")
     out.write("extern const uint8_t* const menu[28] = {" + ", ".join(f"menu{n + 1}" for n in range(28)) + "};\n")
     out.write("extern const uint32_t menuSize[28] = {" + ", ".join(f"menu{n + 1}Size" for n in range(28)) + "};\n")
-    out.write("\n}\n")
+    out.write("\n")
+    for name, p in (("page", page()), ("broom", broom()), ("coreLogo", core_logo()), ("emulatorLogo", emulator_logo())):
+        out.write(array(name, png(p)) + "\n\n")
+    out.write("}\n")

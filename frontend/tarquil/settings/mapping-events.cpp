@@ -9,6 +9,7 @@
 
 auto Presentation::inputDriverChanged() -> void {
   if(!settingsWindowBuilt()) return;
+  settingsWindow.drivers.inputDriverChanged();
   settingsWindow.input.reloadPorts();
   settingsWindow.hotkeys.reloadMappings();
 }
