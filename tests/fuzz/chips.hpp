@@ -12,8 +12,15 @@
 #include <initializer_list>
 #include <string>
 
+#include <algorithm>
+
 #include <headless/medium.hpp>
 #include <headless/rom-builder.hpp>
+#include <superfamicom/coprocessor/cx4/cx4.hpp>
+#include <superfamicom/coprocessor/dsp1/dsp1.hpp>
+#include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
+#include <superfamicom/coprocessor/sa1/sa1.hpp>
+#include <superfamicom/coprocessor/superfx/superfx.hpp>
 #include <superfamicom/system/configuration.hpp>
 
 #include "console.hpp"
@@ -138,7 +145,35 @@ struct Game {
   Bytes program;
   bool preferHLE = false;
   Bytes genuine;
+  Window window;  // the chip's own fields in the genuine state
 };
+
+// What the chip alone puts into a state.
+template<typename Chip> auto serialized(Chip& chip) -> Bytes {
+  molv::serializer sizing;
+  chip.serialize(sizing);
+  molv::serializer saving(sizing.size());
+  chip.serialize(saving);
+  return Bytes(saving.data(), saving.data() + saving.size());
+}
+
+// The chip's part of the state, found by its bytes: the registers and
+// memories of the running chip as the state holds them. The Super FX's
+// RAM, which ends its part, is left out.
+inline auto window(uint8_t board, const Bytes& state) -> Window {
+  Bytes chip;
+  uint32_t memory = 0;
+  switch(board) {
+  case SuperFX: chip = serialized(SuperFamicom::superfx), memory = SuperFamicom::superfx.ram.size(); break;
+  case SA1: chip = serialized(SuperFamicom::sa1); break;
+  case DSP1: chip = serialized(SuperFamicom::dsp1); break;
+  case HitachiDSP: chip = serialized(SuperFamicom::hitachidsp); break;
+  case Cx4: chip = serialized(SuperFamicom::cx4); break;
+  }
+  auto found = std::find_end(state.begin(), state.end(), chip.begin(), chip.end());
+  if(chip.size() <= memory || found == state.end()) abort();
+  return {uint32_t(found - state.begin()), uint32_t(chip.size()) - memory};
+}
 
 inline auto game(uint8_t board) -> Game& {
   static Game games[Boards];
@@ -172,15 +207,16 @@ inline auto genuine(uint8_t board) -> const Bytes& {
   auto taken = console.emulator.serialize(true);
   if(!taken.size()) abort();
   chosen.genuine.assign(taken.data(), taken.data() + taken.size());
+  chosen.window = window(board, chosen.genuine);
   current = board;
   return chosen.genuine;
 }
 
-// The first byte picks the board; the rest patches its genuine state.
-inline auto loadPatchedState(const uint8_t* data, size_t size) -> void {
-  if(size < 1) return;
-  auto& original = genuine(data[0] % Boards);
-  auto state = patched(original, data + 1, size - 1, true);
+// The board's genuine state with patches (see patched()) whose window is
+// the chip's part, loaded and run for a frame, then the genuine state again.
+inline auto loadPatchedState(uint8_t board, const uint8_t* data, size_t size) -> void {
+  auto& original = genuine(board);
+  auto state = patched(original, data, size, game(board).window);
   loadThenRestore(state.data(), state.size(), original);
 }
 

@@ -37,6 +37,25 @@ namespace Fuzz {
 
 namespace {
 
+// The board's chip is there and did its work in the frames before its
+// genuine state, and the state loads.
+auto chipSeed(uint8_t board) -> bool {
+  auto& state = Fuzz::Chips::genuine(board);
+  auto& console = Fuzz::Console::instance();
+  auto& has = SuperFamicom::cartridge.has;
+  auto wram = [&](uint32_t address) { return console.emulator.read(0x7e0000 + address); };
+  bool worked = false;
+  switch(board) {
+  case Fuzz::Chips::SuperFX: worked = has.SuperFX && wram(0) != 0; break;             // the GSU stopped
+  case Fuzz::Chips::SA1: worked = has.SA1 && (wram(0) & 0x0f) == 5; break;            // its message
+  case Fuzz::Chips::DSP1: worked = has.DSP1 && (wram(0x100) | wram(0x101) << 8) == 0x2000; break;  // the product
+  case Fuzz::Chips::HitachiDSP: worked = has.HitachiDSP && !has.Cx4; break;
+  case Fuzz::Chips::Cx4: worked = has.Cx4 && !has.HitachiDSP; break;
+  }
+  molv::serializer load(state.data(), uint32_t(state.size()));
+  return worked && console.emulator.unserialize(load);
+}
+
 // A seed that the decoder refuses at once leaves the fuzzer to find the
 // format by itself: every seed must decode.
 struct SeedCheck {
@@ -108,23 +127,11 @@ const SeedCheck seedChecks[] = {
     return end != s.end() ? manifest.refusal.size() == 0 && manifest.passes.size() == 2 && manifest.settings.size() == 2
                           : manifest.refusal.size() != 0;
   }},
-  {"state-chips", [](const Fuzz::Bytes& s) {
-    // Each board's chip is there and did its work in the frames before the state.
-    auto& state = Fuzz::Chips::genuine(s[0]);
-    auto& console = Fuzz::Console::instance();
-    auto& has = SuperFamicom::cartridge.has;
-    auto wram = [&](uint32_t address) { return console.emulator.read(0x7e0000 + address); };
-    bool worked = false;
-    switch(s[0]) {
-    case Fuzz::Chips::SuperFX: worked = has.SuperFX && wram(0) != 0; break;
-    case Fuzz::Chips::SA1: worked = has.SA1 && (wram(0) & 0x0f) == 5; break;
-    case Fuzz::Chips::DSP1: worked = has.DSP1 && (wram(0x100) | wram(0x101) << 8) == 0x2000; break;
-    case Fuzz::Chips::HitachiDSP: worked = has.HitachiDSP && !has.Cx4; break;
-    case Fuzz::Chips::Cx4: worked = has.Cx4 && !has.HitachiDSP; break;
-    }
-    molv::serializer load(state.data(), uint32_t(state.size()));
-    return worked && console.emulator.unserialize(load);
-  }},
+  {"state-superfx", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::SuperFX); }},
+  {"state-sa1", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::SA1); }},
+  {"state-dsp1", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::DSP1); }},
+  {"state-hitachi-dsp", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::HitachiDSP); }},
+  {"state-cx4", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::Cx4); }},
 };
 
 struct Seed : testing::TestWithParam<SeedCheck> {};

@@ -71,10 +71,11 @@ inline auto genuine() -> const Bytes& {
 
 // The genuine state with patches (see patched()), loaded and run for a
 // frame; the genuine state then gives the machine back exactly. The pack's
-// and the RAMs' bytes fill most of the state: the pack's fields lie at its end.
+// and the RAMs' bytes fill most of the state: the pack's fields lie in its
+// last 4 KiB, the window of the patches.
 inline auto loadPatchedState(const uint8_t* data, size_t size) -> void {
   auto& original = genuine();
-  auto state = patched(original, data, size, true);
+  auto state = patched(original, data, size, {uint32_t(original.size()) - 0x1000, 0x1000});
   loadThenRestore(state.data(), state.size(), original);
 }
 

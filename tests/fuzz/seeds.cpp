@@ -414,23 +414,19 @@ namespace {
     return {both, bytes(std::string("input\n  history: 9\n"))};
   }
 
-  // For each chip board: its genuine state as it is, and with one byte
-  // changed in each of the last 2 KiB's sixteenths.
-  auto chipStates() -> std::vector<Bytes> {
-    std::vector<Bytes> result;
-    for(uint8_t board = 0; board < Chips::Boards; board++) {
-      Bytes spread = {board};
-      auto& state = Chips::genuine(board);
-      for(uint32_t n = 0; n < 16; n++) {
-        uint32_t back = n * 0x80 + 0x40;
-        uint32_t offset = 0x800000 | back;
-        for(uint32_t k = 0; k < 3; k++) spread.push_back(uint8_t(offset >> k * 8));
-        spread.push_back(uint8_t(state[state.size() - 1 - back] ^ 0x81));
-      }
-      result.push_back({board});
-      result.push_back(spread);
+  // A chip board's genuine state as it is, and with one byte changed in
+  // each sixteenth of the chip's part.
+  auto chipStates(uint8_t board) -> std::vector<Bytes> {
+    Bytes spread;
+    auto& state = Chips::genuine(board);
+    auto window = Chips::game(board).window;
+    for(uint32_t n = 0; n < 16; n++) {
+      uint32_t within = window.length * n / 16 + window.length / 32;
+      uint32_t offset = 0x800000 | within;
+      for(uint32_t k = 0; k < 3; k++) spread.push_back(uint8_t(offset >> k * 8));
+      spread.push_back(uint8_t(state[window.offset + within] ^ 0x81));
     }
-    return result;
+    return {Bytes{}, spread};
   }
 }
 
@@ -465,7 +461,11 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "settings") return settingsFiles();
   if(target == "cheat-file") return cheatFiles();
   if(target == "shader-manifest") return shaderManifests();
-  if(target == "state-chips") return chipStates();
+  if(target == "state-superfx") return chipStates(Chips::SuperFX);
+  if(target == "state-sa1") return chipStates(Chips::SA1);
+  if(target == "state-dsp1") return chipStates(Chips::DSP1);
+  if(target == "state-hitachi-dsp") return chipStates(Chips::HitachiDSP);
+  if(target == "state-cx4") return chipStates(Chips::Cx4);
   return {};
 }
 

@@ -12,17 +12,21 @@
 
 namespace Fuzz {
 
+// A part of a state where the fields of interest lie, among memories.
+struct Window {
+  uint32_t offset = 0, length = 0;
+};
+
 // A genuine state with a few bytes changed: the input is a list of patches
 // of four bytes each, a 24-bit offset into the state and the byte to put
 // there. Most of a state is memory, but every field is reached by a short
-// input this way, where changing a whole state finds few of them. With
-// fromEnd an offset with bit 23 set counts back from the state's end by its
-// low 12 bits instead, where the cartridge's chips keep their fields.
-inline auto patched(const Bytes& genuine, const uint8_t* data, size_t size, bool fromEnd) -> Bytes {
+// input this way, where changing a whole state finds few of them. With a
+// window, an offset with bit 23 set lands within it instead.
+inline auto patched(const Bytes& genuine, const uint8_t* data, size_t size, Window window = {}) -> Bytes {
   Bytes state = genuine;
   for(size_t at = 0; at + 4 <= size && at < 4 * 64; at += 4) {
     uint32_t offset = data[at] | data[at + 1] << 8 | data[at + 2] << 16;
-    if(fromEnd && offset & 0x800000) offset = uint32_t(state.size() - 1 - (offset & 0xfff) % state.size());
+    if(window.length && offset & 0x800000) offset = window.offset + (offset & 0x7fffff) % window.length;
     state[offset % state.size()] = data[at + 3];
   }
   return state;
@@ -45,7 +49,7 @@ inline auto loadThenRestore(const uint8_t* data, size_t size, const Bytes& genui
 inline auto patchedState(const uint8_t* data, size_t size, bool fast) -> Bytes {
   auto& console = Console::instance();
   if(!console.ready(fast)) abort();
-  return patched(console.genuine, data, size, false);
+  return patched(console.genuine, data, size);
 }
 
 inline auto loadState(const uint8_t* data, size_t size, bool fast) -> void {
