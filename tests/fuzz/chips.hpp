@@ -8,11 +8,10 @@
 // DSP running its own program from the cartridge ROM, or the built-in Cx4
 // program in its place.
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
-
-#include <algorithm>
 
 #include <headless/medium.hpp>
 #include <headless/rom-builder.hpp>
