@@ -9,20 +9,18 @@
 #include <fstream>
 #include <iterator>
 
-#include <cstring>
-
 #include <frontend/program/heuristics-super-famicom.hpp>
+#include <frontend/program/patch-bps.hpp>
+#include <frontend/program/patch-ips.hpp>
 #include <frontend/settings/settings.hpp>
 #include <frontend/tools/cheat-file.hpp>
 #include <kestrin/video/opengl/manifest.hpp>
-#include <shellkit/seven-zip/archive.hpp>
-#include <superfamicom/cartridge/cartridge.hpp>
-#include <frontend/program/patch-bps.hpp>
-#include <frontend/program/patch-ips.hpp>
 #include <molv/decode/bmp.hpp>
 #include <molv/decode/inflate.hpp>
 #include <molv/decode/png.hpp>
 #include <molv/decode/zip.hpp>
+#include <shellkit/seven-zip/archive.hpp>
+#include <superfamicom/cartridge/cartridge.hpp>
 
 #include "bytes.hpp"
 #include "chips.hpp"
@@ -49,7 +47,7 @@ auto chipSeed(uint8_t board) -> bool {
   case Fuzz::Chips::SuperFX: worked = has.SuperFX && wram(0) != 0; break;             // the GSU stopped
   case Fuzz::Chips::SA1: worked = has.SA1 && (wram(0) & 0x0f) == 5; break;            // its message
   case Fuzz::Chips::DSP1: worked = has.DSP1 && (wram(0x100) | wram(0x101) << 8) == 0x2000; break;  // the product
-  case Fuzz::Chips::HitachiDSP: worked = has.HitachiDSP && !has.Cx4; break;
+  case Fuzz::Chips::HitachiDSP: worked = has.HitachiDSP && !has.Cx4 && SuperFamicom::hitachidsp.generalRegisters[0] == 5; break;
   case Fuzz::Chips::Cx4: worked = has.Cx4 && !has.HitachiDSP; break;
   }
   molv::serializer load(state.data(), uint32_t(state.size()));
@@ -109,10 +107,10 @@ const SeedCheck seedChecks[] = {
   }},
   {"settings", [](const Fuzz::Bytes& s) {
     Fuzz::ScratchFile file("seed-settings.qel");
-    Settings settings;
-    settings.location = file.path.c_str();
-    return file.write(s.data(), s.size()) && (settings.load(), settings.takeMessage().key.size() == 0) &&
-           settings.video.multiplier == Settings::MultiplierLimit;  // 99, clamped
+    Settings loaded;
+    loaded.location = file.path.c_str();
+    return file.write(s.data(), s.size()) && (loaded.load(), loaded.takeMessage().key.size() == 0) &&
+           loaded.video.multiplier == Settings::MultiplierLimit;  // 99, clamped
   }},
   {"cheat-file", [](const Fuzz::Bytes& s) {
     Fuzz::ScratchFile file("seed.cht");
