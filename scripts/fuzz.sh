@@ -8,8 +8,9 @@
 # tests/fuzz/findings/TARGET/ it becomes a regression test of the ordinary
 # test run. FUZZ_FRESH=1 starts from the seeds alone with a corpus that is
 # dropped afterwards, so the run takes the same time however long the kept
-# corpus has grown (the test command's short run). Exits 0 when no target
-# found anything.
+# corpus has grown (the test command's short run). FUZZ_PARALLEL=N fuzzes
+# N targets at a time (each on one core); the results are printed in order.
+# Exits 0 when no target found anything.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 1 ]; then
@@ -34,12 +35,13 @@ else
   targets=$target
 fi
 
-status=0
-for name in $targets; do
+# Fuzzes one target; prints one line and returns non-zero on a finding.
+fuzz_one() {
+  local name=$1
   if [ ! -x "$bin/fuzz-$name" ]; then
-    echo "fuzz $name: no such target" >&2; status=1; continue
+    echo "fuzz $name: no such target" >&2; return 1
   fi
-  seeds=$build/seeds/$name corpus=$build/corpus/$name findings=$build/findings/$name
+  local seeds=$build/seeds/$name corpus=$build/corpus/$name findings=$build/findings/$name
   if [ "${FUZZ_FRESH:-0}" = 1 ]; then
     corpus=$build/corpus-fresh/$name
     rm -rf "$corpus"
@@ -47,21 +49,42 @@ for name in $targets; do
   mkdir -p "$corpus" "$findings"
   rm -rf "$seeds"
   if ! "$bin/fuzz-seeds" "$build/seeds" "$name" >"$build/seeds-$name.log" 2>&1; then
-    cat "$build/seeds-$name.log"; echo "fuzz $name: no seeds" >&2; status=1; continue
+    cat "$build/seeds-$name.log"; echo "fuzz $name: no seeds" >&2; return 1
   fi
-  log=$build/fuzz-$name.log
+  local log=$build/fuzz-$name.log
   # A single input that takes over 20 seconds counts as a hang.
   "$bin/fuzz-$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$seeds" >"$log" 2>&1
-  rc=$?
+  local rc=$?
+  local runs
   runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+  [ "${FUZZ_FRESH:-0}" = 1 ] && rm -rf "$corpus"
   if [ $rc -ne 0 ]; then
     echo "fuzz $name: FINDING (exit $rc) after ${runs:-?} runs; input in $findings/, log in $log"
     grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -n 8
-    status=1
-  else
-    echo "fuzz $name: ${runs:-?} runs in ${seconds}s, nothing found"
+    return 1
   fi
-  [ "${FUZZ_FRESH:-0}" = 1 ] && rm -rf "$corpus"
+  echo "fuzz $name: ${runs:-?} runs in ${seconds}s, nothing found"
+}
+
+status=0
+parallel=${FUZZ_PARALLEL:-1}
+if [ "$parallel" -le 1 ]; then
+  for name in $targets; do
+    fuzz_one "$name" || status=1
+  done
+  exit $status
+fi
+results=$build/results
+rm -rf "$results"
+mkdir -p "$results"
+for name in $targets; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
+  { fuzz_one "$name" >"$results/$name" 2>&1; echo $? >"$results/$name.rc"; } &
+done
+wait
+for name in $targets; do
+  cat "$results/$name"
+  [ "$(cat "$results/$name.rc" 2>/dev/null)" = 0 ] || status=1
 done
 exit $status

@@ -82,7 +82,8 @@ prune_build windows
 # Every fuzz target for a few seconds (scripts/fuzz.sh runs them longer); each
 # target counts as one test, and any finding fails the run.
 echo "=== fuzz: build and run every target"
-FUZZ_FRESH=1 FUZZ_JOBS=$jobs scripts/fuzz.sh all "${FUZZ_SECONDS:-6}" >build/fuzz-summary.log 2>&1
+# Four targets at a time: the step stays near a minute however many there are.
+FUZZ_FRESH=1 FUZZ_JOBS=$jobs FUZZ_PARALLEL="${FUZZ_PARALLEL:-4}" scripts/fuzz.sh all "${FUZZ_SECONDS:-6}" >build/fuzz-summary.log 2>&1
 fuzz_status=$?
 cat build/fuzz-summary.log
 fuzz_passed=$(grep -c 'nothing found$' build/fuzz-summary.log)

@@ -91,12 +91,14 @@ struct Console : Emulator::Platform {
     files["program.rom"] = rom;
   }
 
-  // The inserted game with the given renderer, from its power-on.
-  auto boot(bool fast) -> bool {
+  // The inserted game with the given renderer, from its power-on; with
+  // preferHLE the built-in programs stand in for the chips that have them.
+  auto boot(bool fast, bool preferHLE = false) -> bool {
     emulator.unload();
     SuperFamicom::configuration.reset();
     SuperFamicom::configuration.hacks.entropy = "None";
     SuperFamicom::configuration.hacks.ppu.fast = fast;
+    SuperFamicom::configuration.hacks.coprocessor.preferHLE = preferHLE;
     for(uint32_t port = 0; port < 3; port++) emulator.connect(port, port < 2 ? 1 : 0);
     if(!emulator.load()) return false;
     emulator.power();

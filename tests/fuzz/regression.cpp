@@ -12,13 +12,20 @@
 #include <frontend/program/heuristics-super-famicom.hpp>
 #include <frontend/program/patch-bps.hpp>
 #include <frontend/program/patch-ips.hpp>
+#include <frontend/settings/settings.hpp>
+#include <frontend/tools/cheat-file.hpp>
+#include <kestrin/video/opengl/manifest.hpp>
 #include <molv/decode/bmp.hpp>
 #include <molv/decode/inflate.hpp>
 #include <molv/decode/png.hpp>
 #include <molv/decode/zip.hpp>
+#include <shellkit/seven-zip/archive.hpp>
+#include <superfamicom/cartridge/cartridge.hpp>
 
 #include "bytes.hpp"
+#include "chips.hpp"
 #include "patch-source.hpp"
+#include "scratch.hpp"
 #include "seeds.hpp"
 #include "target.hpp"
 
@@ -27,6 +34,25 @@ namespace Fuzz {
 }
 
 namespace {
+
+// The board's chip is there and did its work in the frames before its
+// genuine state, and the state loads.
+auto chipSeed(uint8_t board) -> bool {
+  auto& state = Fuzz::Chips::genuine(board);
+  auto& console = Fuzz::Console::instance();
+  auto& has = SuperFamicom::cartridge.has;
+  auto wram = [&](uint32_t address) { return console.emulator.read(0x7e0000 + address); };
+  bool worked = false;
+  switch(board) {
+  case Fuzz::Chips::SuperFX: worked = has.SuperFX && wram(0) != 0; break;             // the GSU stopped
+  case Fuzz::Chips::SA1: worked = has.SA1 && (wram(0) & 0x0f) == 5; break;            // its message
+  case Fuzz::Chips::DSP1: worked = has.DSP1 && (wram(0x100) | wram(0x101) << 8) == 0x2000; break;  // the product
+  case Fuzz::Chips::HitachiDSP: worked = has.HitachiDSP && !has.Cx4 && SuperFamicom::hitachidsp.generalRegisters[0] == 5; break;
+  case Fuzz::Chips::Cx4: worked = has.Cx4 && !has.HitachiDSP; break;
+  }
+  molv::serializer load(state.data(), uint32_t(state.size()));
+  return worked && console.emulator.unserialize(load);
+}
 
 // A seed that the decoder refuses at once leaves the fuzzer to find the
 // format by itself: every seed must decode.
@@ -70,6 +96,40 @@ const SeedCheck seedChecks[] = {
     molv::serializer state(s.data(), uint32_t(s.size()));
     return console.ready(true) && console.emulator.unserialize(state);
   }},
+  {"seven-zip", [](const Fuzz::Bytes& s) {
+    shellkit::sevenzip::Archive archive;
+    if(!archive.open(s.data(), s.size()).empty() || archive.entries().empty()) return false;
+    std::vector<uint8_t> output;
+    for(uint64_t n = 0; n < archive.entries().size(); n++) {
+      if(!archive.extract(n, output).empty() || output.size() != archive.entries()[n].size) return false;
+    }
+    return true;
+  }},
+  {"settings", [](const Fuzz::Bytes& s) {
+    Fuzz::ScratchFile file("seed-settings.qel");
+    Settings loaded;
+    loaded.location = file.path.c_str();
+    return file.write(s.data(), s.size()) && (loaded.load(), loaded.takeMessage().key.size() == 0) &&
+           loaded.video.multiplier == Settings::MultiplierLimit;  // 99, clamped
+  }},
+  {"cheat-file", [](const Fuzz::Bytes& s) {
+    Fuzz::ScratchFile file("seed.cht");
+    CheatFile cheats;
+    return file.write(s.data(), s.size()) && cheats.load(file.path.c_str()).size() == 2 && !cheats.damaged();
+  }},
+  {"shader-manifest", [](const Fuzz::Bytes& s) {
+    // The first seed is taken with both passes, the second refused.
+    auto end = std::find(s.begin(), s.end(), uint8_t(0));
+    auto text = Fuzz::text(s.data(), size_t(end - s.begin()));
+    auto manifest = kestrin::gl::Manifest::parse(molv::qel::unserialize(text, ""), "", 8192);
+    return end != s.end() ? manifest.refusal.size() == 0 && manifest.passes.size() == 2 && manifest.settings.size() == 2
+                          : manifest.refusal.size() != 0;
+  }},
+  {"state-superfx", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::SuperFX); }},
+  {"state-sa1", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::SA1); }},
+  {"state-dsp1", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::DSP1); }},
+  {"state-hitachi-dsp", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::HitachiDSP); }},
+  {"state-cx4", [](const Fuzz::Bytes&) { return chipSeed(Fuzz::Chips::Cx4); }},
 };
 
 struct Seed : testing::TestWithParam<SeedCheck> {};

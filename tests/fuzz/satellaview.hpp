@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console.hpp"
+#include "state.hpp"
 
 namespace Fuzz::Satellaview {
 
@@ -68,27 +69,14 @@ inline auto genuine() -> const Bytes& {
   return state;
 }
 
-// The genuine state with four-byte patches (a 24-bit offset, then the byte),
-// loaded and run for a frame; the genuine state then gives the machine back
-// exactly. The pack's and the RAMs' bytes fill most of the state: an offset
-// with bit 23 set counts back from the end instead, where the pack's fields
-// lie.
+// The genuine state with patches (see patched()), loaded and run for a
+// frame; the genuine state then gives the machine back exactly. The pack's
+// and the RAMs' bytes fill most of the state: the pack's fields lie in its
+// last 4 KiB, the window of the patches.
 inline auto loadPatchedState(const uint8_t* data, size_t size) -> void {
-  auto& console = Console::instance();
-  Bytes state = genuine();
-  for(size_t at = 0; at + 4 <= size && at < 4 * 64; at += 4) {
-    uint32_t offset = data[at] | data[at + 1] << 8 | data[at + 2] << 16;
-    if(offset & 0x800000) offset = uint32_t(state.size() - 1 - (offset & 0xfff));
-    state[offset % state.size()] = data[at + 3];
-  }
-  molv::serializer patched(state.data(), uint32_t(state.size()));
-  if(console.emulator.unserialize(patched)) console.emulator.run();
-
   auto& original = genuine();
-  molv::serializer restore(original.data(), uint32_t(original.size()));
-  if(!console.emulator.unserialize(restore)) abort();
-  auto again = console.emulator.serialize(true);
-  if(again.size() != original.size() || memcmp(again.data(), original.data(), again.size()) != 0) abort();
+  auto state = patched(original, data, size, {uint32_t(original.size()) - 0x1000, 0x1000});
+  loadThenRestore(state.data(), state.size(), original);
 }
 
 }

@@ -16,9 +16,11 @@
 #include <molv/file.hpp>
 #include <molv/hash/crc32.hpp>
 
+#include "chips.hpp"
 #include "gameboy.hpp"
 #include "patch-source.hpp"
 #include "satellaview.hpp"
+#include "seven-zip-writer.hpp"
 
 namespace Fuzz {
 
@@ -362,6 +364,72 @@ auto epsonInputs() -> std::vector<Bytes> {
   }
 }
 
+namespace {
+
+  // A solid block of LZMA2 with a stored header, two entries over Delta and
+  // LZMA1 with a packed header, and a stored block of two entries.
+  auto sevenZips() -> std::vector<Bytes> {
+    namespace Z = SevenZip;
+    std::vector<Z::File> files = {{"game.sfc", Console::program()}, {"folder/readme.txt", bytes(std::string("Read me.\n"))}};
+    lzma_options_lzma lz, lz1;
+    lzma_options_delta delta;
+    return {Z::archive({files[0]}, {Z::lzma2(lz)}, false), Z::archive(files, {Z::delta(delta, 2), Z::lzma1(lz1)}, true),
+            Z::archive(files, {Z::copy()}, false)};
+  }
+
+  // Settings files: every section, values out of their ranges, entries of
+  // other units, and a byte-order mark.
+  auto settingsFiles() -> std::vector<Bytes> {
+    std::string file =
+      "Video\n  Driver: OpenGL 3.2\n  Multiplier: 99\n  Shader: None\n  Luminance: 250\n"
+      "Audio\n  Frequency: 1\n  Skew: -5000\n  Volume: 300\n"
+      "Input\n  Frequency: 0\n  Defocus: Block\n"
+      "Path\n  Games: /games/\n  Recent\n    SuperFamicom: /games/a.sfc\n"
+      "Emulator\n  AutoSaveMemory\n    Interval: 0\n  Hack\n    CPU\n      Overclock: 1000\n"
+      "Recent\n  Game\n    path: /games/a.sfc\n"
+      "Input\n  Mapping\n    Controller\n      Up: 0x1/0/0\n";
+    return {bytes(file), bytes("\xef\xbb\xbf" + file)};
+  }
+
+  // Cheat files: an enabled cheat and one whose name and code take lines.
+  auto cheatFiles() -> std::vector<Bytes> {
+    return {bytes(std::string("cheat\n  name: Jump\n  code: 7e0dbe=09\n  enable\n\n"
+                              "cheat\n  name\n    :Two\n    :lines\n  code: 7e0010=05+7e0011=06\n\n"))};
+  }
+
+  // A shader folder's manifest, then after a zero byte a pass's source.
+  auto shaderManifests() -> std::vector<Bytes> {
+    std::string manifest =
+      "settings\n  curvature: 0.5\n  mask: 3\n"
+      "input\n  history: 4\n  format: rgba16f\n  filter: nearest\n  wrap: edge\n"
+      "output\n  width: 200%\n  height: 1080\n"
+      "program\n  width: 50%\n  height: 50%\n  modulo: 600\n  format: rgb10a2\n  fragment: pass.glsl\n"
+      "  pixmap: mask.png\n    filter: nearest\n"
+      "program\n  width: 640\n  filter: nearest\n  wrap: repeat\n";
+    std::string source = "#version 150\n#in curvature\n  #in mask // the pattern\n#in missing\nvoid main() {}\n";
+    Bytes both = bytes(manifest);
+    both.push_back(0);
+    auto tail = bytes(source);
+    both.insert(both.end(), tail.begin(), tail.end());
+    return {both, bytes(std::string("input\n  history: 9\n"))};
+  }
+
+  // A chip board's genuine state as it is, and with one byte changed in
+  // each sixteenth of the chip's part.
+  auto chipStates(uint8_t board) -> std::vector<Bytes> {
+    Bytes spread;
+    auto& state = Chips::genuine(board);
+    auto window = Chips::game(board).window;
+    for(uint32_t n = 0; n < 16; n++) {
+      uint32_t within = window.length * n / 16 + window.length / 32;
+      uint32_t offset = 0x800000 | within;
+      for(uint32_t k = 0; k < 3; k++) spread.push_back(uint8_t(offset >> k * 8));
+      spread.push_back(uint8_t(state[window.offset + within] ^ 0x81));
+    }
+    return {Bytes{}, spread};
+  }
+}
+
 auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "qel") {
     auto database = SuperFamicom::boardDatabase();
@@ -389,6 +457,15 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "symbols") return symbolOperations();
   if(target == "bs-memory-metadata") return bsMemoryMetadata();
   if(target == "state-bs-memory") return bsMemoryStatePatches();
+  if(target == "seven-zip") return sevenZips();
+  if(target == "settings") return settingsFiles();
+  if(target == "cheat-file") return cheatFiles();
+  if(target == "shader-manifest") return shaderManifests();
+  if(target == "state-superfx") return chipStates(Chips::SuperFX);
+  if(target == "state-sa1") return chipStates(Chips::SA1);
+  if(target == "state-dsp1") return chipStates(Chips::DSP1);
+  if(target == "state-hitachi-dsp") return chipStates(Chips::HitachiDSP);
+  if(target == "state-cx4") return chipStates(Chips::Cx4);
   return {};
 }
 
