@@ -18,6 +18,8 @@
 #include <frontend/presentation/recent-games.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
+#include <frontend/tarquil/settings/settings-window.hpp>
+
 namespace {
 
 using namespace mainwindow;
@@ -286,8 +288,10 @@ TEST_F(MainWindowMenus, RememberedDevicesAreConnectedWhenTheMenusAreBuilt) {
 }
 
 TEST_F(MainWindowMenus, SettingsPageItemsCallTheShellsSlotWithTheirPage) {
+  auto programSlot = presentation->window.showSettingsPage;
   std::vector<uint32_t> pages;
   // Unset, the items do nothing.
+  presentation->window.showSettingsPage = {};
   pick(menu(2), L"Video...");
   presentation->window.showSettingsPage = [&](uint32_t page) { pages.push_back(page); };
   for(auto item : {L"Video...", L"Audio...", L"Input...", L"Hotkeys...", L"Hotkeys (built-in)...", L"Paths...",
@@ -295,7 +299,19 @@ TEST_F(MainWindowMenus, SettingsPageItemsCallTheShellsSlotWithTheirPage) {
     pick(menu(2), item);
   presentation->showDriverSettings();
   EXPECT_EQ(pages, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9}));
-  presentation->window.showSettingsPage = {};
+
+  // The program's own slot opens the settings window at the page.
+  presentation->window.showSettingsPage = programSlot;
+  ASSERT_TRUE(settingsWindowBuilt());
+  auto settingsHandle = (HWND)settingsWindow.window->handle();
+  pick(menu(2), L"Audio...");
+  EXPECT_TRUE(IsWindowVisible(settingsHandle));
+  wchar_t title[128] = {};
+  GetWindowTextW(settingsHandle, title, 128);
+  EXPECT_EQ(std::wstring(title).rfind(L"Audio", 0), 0u) << title;
+  settingsWindow.window.setVisible(false);
+  SetForegroundWindow((HWND)presentation->window->handle());
+  halvex::Application::processEvents();
 }
 
 // The texts of an open About box's labels, and its window rectangle.
