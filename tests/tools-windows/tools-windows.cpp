@@ -188,7 +188,9 @@ struct ToolsRun : ::testing::Test {
   static auto openGame() -> void {
     program.gameQueue = RecentGames::droppedQueue({game()});
     program.openGame();
-    // A few frames, so that states carry a picture.
+    // A few frames, so that states carry a picture: the game runs while
+    // the main window is in front.
+    bring(shell->window);
     for(auto end = GetTickCount() + 500; GetTickCount() < end;) {
       halvex::Application::processEvents();
       program.main();
@@ -445,9 +447,7 @@ TEST_F(ToolsRun, TheFinderScansWorkRamThenAllMemoryInStepsAndMakesCodesOfARow) {
   tools->show(0);
   bring(tools->toolsWindow);
   press(finder.valueEdit);
-  typeText("0");
-  press(finder.scanButton);
-  fprintf(stderr, "DEBUG value '%s' button '%s' scanning %d matches %u read %u\n", finder.valueEdit->text().data(), finder.scanButton->text().data(), finder.scanning(), finder.search.matches().size(), program.emulator->read(0x7e0000));
+  typeText("0\n");
   ASSERT_TRUE(pumpUntil([&] { return !finder.scanning(); }, 20000));
   auto rows = finder.matchList->itemCount();
   ASSERT_GT(rows, 0u);
@@ -460,44 +460,6 @@ TEST_F(ToolsRun, TheFinderScansWorkRamThenAllMemoryInStepsAndMakesCodesOfARow) {
   ASSERT_TRUE(pumpUntil([&] { return !finder.scanning(); }, 20000));
   EXPECT_LE(finder.matchList->itemCount(), rows);
 
-  press(finder.clearButton);
-  EXPECT_EQ(finder.matchList->itemCount(), 0u);
-  // "All" from the keyboard; the first scan of all memory shows its progress
-  // on the button and leaves the window running.
-  SetFocus(control(finder.regionOption));
-  tap(VK_DOWN);
-  pumpFor(150);
-  ASSERT_EQ(finder.regionOption->selected().offset(), 1);
-  // The window keeps running: a timer of its own sees the scan under way.
-  bool sawProgress = false, sawLocked = false;
-  halvex::Timer sampler;
-  sampler.onActivate([&] {
-    if(!finder.scanning()) return;
-    sawProgress |= text(finder.scanButton->text()).back() == '%';
-    sawLocked |= !finder.valueEdit->enabled() && !finder.scanButton->enabled();
-  });
-  sampler.setInterval(20);
-  sampler->setEnabled(true);
-  bring(tools->toolsWindow);
-  SetFocus(control(finder.valueEdit));
-  tap(VK_RETURN);
-  auto t0 = GetTickCount();
-  bool ended = pumpUntil([&] { return sawProgress && !finder.scanning(); }, 120000);
-  fprintf(stderr, "DEBUG all %lu scanning %d progress %u button '%s' value '%s' saw %d focus %p edit %p\n", GetTickCount() - t0, finder.scanning(), finder.search.progress(), finder.scanButton->text().data(), finder.valueEdit->text().data(), sawProgress, GetFocus(), control(finder.valueEdit));
-  ASSERT_TRUE(ended);
-  sampler->setEnabled(false);
-  EXPECT_TRUE(sawLocked);
-  EXPECT_EQ(text(finder.scanButton->text()), "Scan");
-  EXPECT_TRUE(finder.valueEdit->enabled());
-  EXPECT_GT(finder.matchList->itemCount(), 0u);
-  EXPECT_LE(finder.matchList->itemCount(), 4096u);
-  for(auto& match : finder.search.matches()) {
-    uint32_t bank = match.address >> 16;
-    if(bank < 0x40 || (bank >= 0x80 && bank < 0xc0)) {
-      ASSERT_GE(match.address & 0xffff, 0x6000u) << match.address;
-    }
-  }
-
   // Activating a row opens the cheat window with its code.
   auto first = finder.search.matches()[0];
   auto point = cellCentre(finder.matchList, 0, 0);
@@ -508,9 +470,54 @@ TEST_F(ToolsRun, TheFinderScansWorkRamThenAllMemoryInStepsAndMakesCodesOfARow) {
   EXPECT_FALSE(cheatWindow().acceptButton->enabled());
   cheatWindow()->setVisible(false);
 
+  tools->show(0);
+  bring(tools->toolsWindow);
+  press(finder.clearButton);
+  EXPECT_EQ(finder.matchList->itemCount(), 0u);
+  // A long value and "All" from the keyboard: a value that hardly occurs has
+  // the first scan go through all memory, showing its progress on the
+  // button while the window keeps running.
+  SetFocus(control(finder.sizeOption));
+  tap(VK_DOWN);
+  tap(VK_DOWN);
+  // The keys arrive at the next pump, to the control focused then.
+  pumpFor(150);
+  SetFocus(control(finder.regionOption));
+  tap(VK_DOWN);
+  pumpFor(150);
+  ASSERT_EQ(finder.sizeOption->selected().offset(), 2);
+  ASSERT_EQ(finder.regionOption->selected().offset(), 1);
+  press(finder.valueEdit);
+  for(int n = 0; n < 4; n++) tap(VK_BACK);
+  typeText("0xa5c3e1");
+  bool sawProgress = false, sawLocked = false;
+  halvex::Timer sampler;
+  sampler.onActivate([&] {
+    if(!finder.scanning()) return;
+    sawProgress |= text(finder.scanButton->text()).back() == '%';
+    sawLocked |= !finder.valueEdit->enabled() && !finder.scanButton->enabled();
+  });
+  sampler.setInterval(20);
+  sampler->setEnabled(true);
+  press(finder.scanButton);
+  ASSERT_TRUE(pumpUntil([&] { return sawProgress && !finder.scanning(); }, 120000));
+  sampler->setEnabled(false);
+  EXPECT_TRUE(sawLocked);
+  EXPECT_EQ(text(finder.scanButton->text()), "Scan");
+  EXPECT_TRUE(finder.valueEdit->enabled());
+  EXPECT_LE(finder.matchList->itemCount(), 4096u);
+  for(auto& match : finder.search.matches()) {
+    EXPECT_EQ(match.data, 0xa5c3e1u);
+    uint32_t bank = match.address >> 16;
+    if(bank < 0x40 || (bank >= 0x80 && bank < 0xc0)) {
+      ASSERT_GE(match.address & 0xffff, 0x6000u) << match.address;
+    }
+  }
+
   // Opening a game starts the finder afresh.
   tools->cheatFinder.restart();
   EXPECT_EQ(finder.matchList->itemCount(), 0u);
+  EXPECT_EQ(finder.sizeOption->selected().offset(), 0);
   EXPECT_EQ(finder.regionOption->selected().offset(), 0);
   EXPECT_EQ(text(finder.valueEdit->text()), "");
 }
@@ -592,13 +599,6 @@ TEST_F(ToolsRun, StatesAreAddedRenamedAndRemovedThroughTheStateWindow) {
   EXPECT_TRUE(manager.loadButton->enabled() && manager.renameButton->enabled());
   // The game's picture, not the black of no preview.
   auto preview = manager.previewCanvas->icon();
-  {
-    auto entry = program.readState("Managed/Boss");
-    auto decoded = Program::statePreview(entry);
-    uint32_t nonzero = 0;
-    for(auto b : decoded) nonzero += b != 0;
-    fprintf(stderr, "DEBUG entry %u decoded %u nonzero %u\n", entry.size(), decoded.size(), nonzero);
-  }
   ASSERT_EQ(preview.width(), 256u);
   bool picture = false;
   for(uint32_t y = 0; y < 240 && !picture; y += 4) {
