@@ -49,6 +49,7 @@ wTableView::~wTableView() {
 }
 
 auto wTableView::makeControl() -> void {
+  drawingHeld = false;
   create(WC_LISTVIEWW, WS_CHILD | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_REPORT, WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE);
   SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
 }
@@ -218,6 +219,9 @@ auto wTableView::onActivate(NMHDR* header) -> void {
 }
 
 auto wTableView::onChange() -> void {
+  // While the toolkit writes rows itself the native selection is the rows'
+  // own: copying it back would pass over every row for each row written.
+  if(locked()) return;
   bool report = onSelection([&](uint32_t row) {
     return (SendMessageW(hwnd, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
   });
@@ -345,6 +349,13 @@ auto wTableView::post(Deferred kind) -> void {
   PostMessageW(parent, WM_APP + index, 0, LPARAM(ticket));
 }
 
+auto wTableView::holdDrawing() -> void {
+  if(drawingHeld || !hwnd || !parentHandle()) return;
+  SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+  drawingHeld = true;
+  post(Deferred::Repaint);
+}
+
 auto wTableView::dispatch(UINT message, LPARAM ticket) -> void {
   wTableView* peer = nullptr;
   for(auto live : liveTables) if(live->ticket == uint64_t(ticket)) peer = live;
@@ -353,7 +364,11 @@ auto wTableView::dispatch(UINT message, LPARAM ticket) -> void {
   peer->pending[index] = false;
   auto& view = peer->table();
   switch(Deferred(index)) {
-  case Deferred::Repaint: InvalidateRect(peer->hwnd, nullptr, TRUE); break;
+  case Deferred::Repaint:
+    if(peer->drawingHeld) SendMessageW(peer->hwnd, WM_SETREDRAW, TRUE, 0);
+    peer->drawingHeld = false;
+    InvalidateRect(peer->hwnd, nullptr, TRUE);
+    break;
   case Deferred::Activate: view.doActivate(TableViewCell(peer->activateCell)); break;
   case Deferred::Change: view.doChange(); break;
   }
@@ -404,6 +419,7 @@ auto wTableViewItem::construct() -> void {
   item.mask = LVIF_TEXT;
   item.iItem = reference.offset();
   item.pszText = empty;
+  table->holdDrawing();
   SendMessageW(table->hwnd, LVM_INSERTITEMW, 0, (LPARAM)&item);
   update();
 }
@@ -412,6 +428,7 @@ auto wTableViewItem::destruct() -> void {
   auto table = tableViewPeer(reference);
   if(!table) return;
   auto lock = table->acquire();
+  table->holdDrawing();
   SendMessageW(table->hwnd, LVM_DELETEITEM, reference.offset(), 0);
 }
 

@@ -48,6 +48,9 @@ struct wTableView : wControl<pTableView> {
 
   // Posts the work unless this table view has one of its kind waiting.
   auto post(Deferred kind) -> void;
+  // Rows written one after another draw nothing until the posted repaint:
+  // the native list view would redraw itself for every row.
+  auto holdDrawing() -> void;
   // A posted message arrived: the work runs when its table view still lives.
   static auto dispatch(UINT message, LPARAM ticket) -> void;
 
@@ -56,6 +59,7 @@ struct wTableView : wControl<pTableView> {
   // Names this peer in posted messages; never reused, unlike its address.
   uint64_t ticket = 0;
   bool pending[4] = {};
+  bool drawingHeld = false;
 };
 
 // The table view's peer of a column, row or cell; null without one.
