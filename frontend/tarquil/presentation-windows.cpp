@@ -46,6 +46,8 @@ auto Presentation::createMainWindow() -> void {
   buildSettingsWindow();
   settingsWindow.create(program, window);
   window.showSettingsPage = [](uint32_t page) { settingsWindow.show(int(page)); };
+  tools.create();
+  window.showToolsPage = [this](uint32_t tool) { tools.show(int(tool)); };
   window.setVisible(true);
   focusViewport();
 }
@@ -180,6 +182,7 @@ auto Presentation::audioDriverChanged() -> void {
 
 auto Presentation::checked(HotkeyHost::Check widget) -> bool {
   if(widget == HotkeyHost::Check::MuteAudio) return window.muteAudioItem->checked();
+  if(widget == HotkeyHost::Check::CheatCodes) return tools.cheatEditor.enableCheatsBox->checked();
   if(widget == HotkeyHost::Check::Supersampling && settingsWindowBuilt()) {
     return settingsWindow.enhancements.supersampleBox->checked();
   }
@@ -187,6 +190,7 @@ auto Presentation::checked(HotkeyHost::Check widget) -> bool {
 }
 
 auto Presentation::setChecked(HotkeyHost::Check widget, bool checked) -> void {
+  if(widget == HotkeyHost::Check::CheatCodes && this->checked(widget) != checked) tools.cheatEditor.toggleCheats();
   if(widget == HotkeyHost::Check::MuteAudio) {
     window.muteAudioItem.setChecked(checked);
     window.muteAudioItem->doToggle();

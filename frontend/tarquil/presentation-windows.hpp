@@ -9,6 +9,8 @@
 #include <frontend/program/driver-shell.hpp>
 #include <halvex/core/halvex.hpp>
 
+#include <frontend/tools-windows/tools.hpp>
+
 #include "main-window.hpp"
 
 struct Presentation : DriverShell {
@@ -55,8 +57,11 @@ struct Presentation : DriverShell {
   auto saveFile(const FileDialog& dialog) -> molv::string override;
   auto checkedFilter() -> molv::string override;
   auto videoDriverChanged() -> void override;
+  auto loadTools() -> void override { tools.loadTools(); }
+  auto closeTools() -> void override { tools.closeTools(); }
+  auto stateEvent(const molv::string& name) -> void override { tools.stateEvent(name); }
   // What the hotkeys flip: the Mute Audio item, the HD Mode 7 page's
-  // Supersampling box and scale list (the cheat editor's box has no window yet).
+  // Supersampling box and scale list, the cheat editor's Enable box.
   auto checked(HotkeyHost::Check widget) -> bool override;
   auto setChecked(HotkeyHost::Check widget, bool checked) -> void override;
   auto hdMode7Index() -> int32_t override;
@@ -73,6 +78,7 @@ struct Presentation : DriverShell {
   auto showOverscan() -> bool override { return window.showOverscanItem->checked(); }
 
   MainWindow window;
+  Tools tools{program};
 
 private:
   auto gameMenus(const molv::string& title, bool loaded) -> void;

@@ -452,13 +452,22 @@ TEST_F(MainWindowMenus, WhileTheProgramIsBusyTheMenusLeaveTheCoreAlone) {
 }
 
 TEST_F(MainWindowMenus, ToolItemsCallTheShellsSlotWithTheirTool) {
+  auto programSlot = presentation->window.showToolsPage;
   std::vector<uint32_t> tools;
-  pick(toolsMenu(), L"Cheat Finder");
   presentation->window.showToolsPage = [&](uint32_t tool) { tools.push_back(tool); };
   for(auto item : {L"Cheat Finder...", L"Cheat Editor...", L"State Manager...", L"Manifest Viewer..."})
     pick(toolsMenu(), item);
   EXPECT_EQ(tools, (std::vector<uint32_t>{0, 1, 2, 3}));
-  presentation->window.showToolsPage = {};
+
+  // The program's own slot opens the Tools window.
+  presentation->window.showToolsPage = programSlot;
+  pick(toolsMenu(), L"Manifest Viewer...");
+  auto toolsHandle = (HWND)presentation->tools.toolsWindow->handle();
+  EXPECT_TRUE(IsWindowVisible(toolsHandle));
+  EXPECT_TRUE(presentation->tools.manifestViewer.visible());
+  presentation->tools.toolsWindow.setVisible(false);
+  SetForegroundWindow((HWND)presentation->window->handle());
+  halvex::Application::processEvents();
 }
 
 TEST_F(MainWindowMenus, RemoveAllStatesAsksFirstThenEmptiesEverySlotAndTheUndoState) {

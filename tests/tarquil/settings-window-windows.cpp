@@ -452,7 +452,8 @@ TEST_F(SettingsWindowRun, EnhancementControlsStoreAndPushTheirCoreOptions) {
 }
 
 // The hotkeys reach the same widgets a click does: the Mute Audio item,
-// the Supersampling box and the HD Mode 7 scale list.
+// the Supersampling box, the HD Mode 7 scale list and the cheat editor's
+// Enable box.
 TEST_F(SettingsWindowRun, HotkeysFlipTheWindowsOwnWidgets) {
   auto& page = settingsWindow.enhancements;
   EXPECT_EQ(presentation->hdMode7Count(), 8);
@@ -478,7 +479,14 @@ TEST_F(SettingsWindowRun, HotkeysFlipTheWindowsOwnWidgets) {
   presentation->setChecked(HotkeyHost::Check::MuteAudio, false);
   EXPECT_FALSE(settings.audio.mute);
   EXPECT_FALSE(program.mute & 2);
-  EXPECT_FALSE(presentation->checked(HotkeyHost::Check::CheatCodes));
+
+  bool cheats = presentation->checked(HotkeyHost::Check::CheatCodes);
+  EXPECT_EQ(cheats, settings.emulator.cheats.enable);
+  presentation->setChecked(HotkeyHost::Check::CheatCodes, !cheats);
+  EXPECT_EQ(presentation->checked(HotkeyHost::Check::CheatCodes), !cheats);
+  EXPECT_EQ(settings.emulator.cheats.enable, !cheats);
+  presentation->setChecked(HotkeyHost::Check::CheatCodes, cheats);
+  EXPECT_EQ(settings.emulator.cheats.enable, cheats);
 }
 
 TEST_F(SettingsWindowRun, EnhancementChoicesOutsideTheirRangeSelectNothingAndStoreNothing) {

@@ -28,15 +28,6 @@ namespace {
 
 using namespace gui;
 
-// The main window's shell with the tools wired to the program's events.
-struct ToolShell : Presentation {
-  explicit ToolShell(Program& program) : Presentation(program) {}
-  auto loadTools() -> void override { tools->loadTools(); }
-  auto closeTools() -> void override { tools->closeTools(); }
-  auto stateEvent(const molv::string& name) -> void override { tools->stateEvent(name); }
-  Tools* tools = nullptr;
-};
-
 auto temporaryFolder() -> std::string {
   wchar_t path[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, path);
@@ -149,7 +140,7 @@ struct Answer {
 auto narrow(const std::wstring& wide) -> std::string { return std::string(wide.begin(), wide.end()); }
 
 struct ToolsRun : ::testing::Test {
-  static inline ToolShell* shell = nullptr;
+  static inline Presentation* shell = nullptr;
   static inline Tools* tools = nullptr;
   static inline std::string folder;
 
@@ -176,13 +167,13 @@ struct ToolsRun : ::testing::Test {
     settings.path.states = (folder + "states/").c_str();
     settings.path.saves = (folder + "states/").c_str();
     halvex::setBackend(&halvex::windowsBackend());
-    shell = new ToolShell(program);
-    tools = new Tools(program);
-    shell->tools = tools;
+    // The program's own shell: its main window holds the tools and passes
+    // the program's game and state events on to them.
+    shell = new Presentation(program);
+    tools = &shell->tools;
     program.emulator = new SuperFamicom::Interface;
     program.shell = shell;
     program.create();
-    tools->create();
   }
 
   static auto openGame() -> void {
