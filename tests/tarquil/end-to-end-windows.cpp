@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "screen-picture.hpp"
+#include "test-files.hpp"
 
 namespace {
+
+using testfiles::readFile;
+using testfiles::writeFile;
 
 auto environment(const char* name) -> std::string {
   auto value = std::getenv(name);
@@ -27,18 +31,6 @@ auto windowsPath(const std::string& path) -> std::wstring {
   std::wstring wide = L"Z:";
   for(char c : path) wide += c == '/' ? L'\\' : wchar_t((unsigned char)c);
   return wide;
-}
-
-auto readFile(const std::string& path) -> std::string {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-auto writeFile(const std::string& path, const std::string& bytes) -> void {
-  std::ofstream file(path, std::ios::binary);
-  file << bytes;
 }
 
 struct Found {

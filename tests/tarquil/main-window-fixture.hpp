@@ -23,9 +23,12 @@
 #include <halvex/windows/backend.hpp>
 #include <shellkit/localisation.hpp>
 #include <superfamicom/interface/interface.hpp>
+#include "test-files.hpp"
 
 namespace mainwindow {
 
+using testfiles::temporaryFolder;
+using testfiles::readFile;
 
 inline auto menuString(HMENU menu, int position) -> std::wstring {
   wchar_t text[256] = {};
@@ -72,21 +75,6 @@ inline auto clientSize(HWND window) -> SIZE {
 
 inline auto picture(HWND window, int& width, int& height) -> std::vector<uint32_t> {
   return screenPicture(window, width, height);
-}
-
-inline auto temporaryFolder() -> std::string {
-  wchar_t path[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, path);
-  std::string text;
-  for(wchar_t* c = path; *c; c++) text += *c == L'\\' ? '/' : char(*c);
-  return text;
-}
-
-inline auto readFile(const std::string& path) -> std::string {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 inline auto game(const char* name) -> molv::string { return molv::string{"Z:", TARQUIL_TESTDATA, "/snes/homebrew/", name}; }

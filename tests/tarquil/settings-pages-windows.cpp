@@ -22,16 +22,11 @@
 #include <halvex/windows/backend.hpp>
 #include <shellkit/localisation.hpp>
 #include <superfamicom/interface/interface.hpp>
+#include "test-files.hpp"
 
 namespace {
 
-auto temporaryFolder() -> std::string {
-  wchar_t path[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, path);
-  std::string text;
-  for(wchar_t* c = path; *c; c++) text += *c == L'\\' ? '/' : char(*c);
-  return text;
-}
+using testfiles::temporaryFolder;
 
 auto scancode(uint16_t code, bool up) -> void {
   INPUT input{};

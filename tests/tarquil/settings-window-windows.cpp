@@ -28,29 +28,18 @@
 #include <halvex/windows/windows-peers.hpp>
 #include <shellkit/localisation.hpp>
 #include <superfamicom/interface/interface.hpp>
+#include "test-files.hpp"
 
 namespace {
+
+using testfiles::temporaryFolder;
+using testfiles::readFile;
 
 auto hwndOf(const halvex::Sizable& widget) -> HWND {
   return widget->peer() ? (HWND)((halvex::pWidget*)widget->peer())->handle() : nullptr;
 }
 
 auto text(const molv::string& value) -> std::string { return std::string(value.data(), value.size()); }
-
-auto temporaryFolder() -> std::string {
-  wchar_t path[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, path);
-  std::string folder;
-  for(wchar_t* c = path; *c; c++) folder += *c == L'\\' ? '/' : char(*c);
-  return folder;
-}
-
-auto readFile(const std::string& path) -> std::string {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
 
 // The user's actions, as the controls report them to the window.
 auto click(const halvex::Sizable& control) -> void { SendMessageW(hwndOf(control), BM_CLICK, 0, 0); }

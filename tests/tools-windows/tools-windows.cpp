@@ -23,30 +23,15 @@
 #include <halvex/windows/backend.hpp>
 #include <shellkit/localisation.hpp>
 #include <superfamicom/interface/interface.hpp>
+#include "../tarquil/test-files.hpp"
 
 namespace {
 
+using testfiles::temporaryFolder;
+using testfiles::readFile;
+using testfiles::writeFile;
+
 using namespace gui;
-
-auto temporaryFolder() -> std::string {
-  wchar_t path[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, path);
-  std::string text;
-  for(wchar_t* c = path; *c; c++) text += *c == L'\\' ? '/' : char(*c);
-  return text;
-}
-
-auto readFile(const std::string& path) -> std::string {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-auto writeFile(const std::string& path, const std::string& text) -> void {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-}
 
 auto exists(const std::string& path) -> bool { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
