@@ -61,28 +61,23 @@ inline auto bring(const halvex::Window& window) -> HWND {
   return hwnd;
 }
 
-// A left click at a point of a window's client area.
-inline auto click(HWND hwnd, int x, int y) -> void {
+// A press and release of one mouse button at a point of a window's client area.
+inline auto mouseClick(HWND hwnd, int x, int y, DWORD down, DWORD up) -> void {
   POINT p{x, y};
   ClientToScreen(hwnd, &p);
   SetCursorPos(p.x, p.y);
   INPUT clicks[2] = {};
   clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  clicks[0].mi.dwFlags = down;
+  clicks[1].mi.dwFlags = up;
   SendInput(2, clicks, sizeof(INPUT));
 }
 
+inline auto click(HWND hwnd, int x, int y) -> void { mouseClick(hwnd, x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
+
 // A right click, or a click with Control held.
 inline auto rightClick(HWND hwnd, int x, int y) -> void {
-  POINT p{x, y};
-  ClientToScreen(hwnd, &p);
-  SetCursorPos(p.x, p.y);
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, clicks, sizeof(INPUT));
+  mouseClick(hwnd, x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 }
 
 inline auto controlClick(HWND hwnd, int x, int y) -> void {

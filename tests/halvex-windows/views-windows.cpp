@@ -339,13 +339,7 @@ TEST_F(WindowsViews, TableViewHeaderClicksSortAndRightClicksAskForAMenu) {
   EXPECT_EQ(sorted, std::vector<std::string>{"Name"});
 
   POINT p = w.cellCentre(1, 0);
-  ClientToScreen(w.hwnd(), &p);
-  SetCursorPos(p.x, p.y);
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, clicks, sizeof(INPUT));
+  rightClick(w.hwnd(), p.x, p.y);
   ASSERT_TRUE(pumpUntil([&] { return menus > 0; }));
   pumpFor(100);
   EXPECT_EQ(menus, 1);
