@@ -21,6 +21,9 @@ auto startIramDma(SuperFamicom::SA1& sa1, uint8_t control, uint32_t source, uint
 
 TEST_F(Chip, RomToIram) {
   startIramDma(sa1, 0x80, 0xc00000, 0x000100, 3);
+  EXPECT_EQ(steps(), 0) << "the transfer runs in the steps after its start";
+  EXPECT_FALSE(sa1.dmaIrqFlag);
+  finishDMA();
   EXPECT_EQ(steps(), 3);
   for(uint32_t n = 0; n < 3; n++) EXPECT_EQ(sa1.iram.data()[0x100 + n], romByte(n));
   EXPECT_EQ(sa1.dmaLength, 0xffff);
@@ -40,6 +43,7 @@ TEST_F(Chip, EmptyTransferStillRaisesItsFlag) {
 
 TEST_F(Chip, TargetsFoldIntoIram) {
   startIramDma(sa1, 0x80, 0x008010, 0x1234ff, 2);
+  finishDMA();
   EXPECT_EQ(sa1.iram.data()[0x4ff], romByte(0x10));
   EXPECT_EQ(sa1.iram.data()[0x500], romByte(0x11));
 }
@@ -49,6 +53,7 @@ TEST_F(Chip, PairingsAndStarts) {
   sa1.iram.data()[0x30] = 0x62;
   // BW-RAM to I-RAM: two steps a byte.
   startIramDma(sa1, 0x81, 0x000020, 0x000040, 1);
+  finishDMA();
   EXPECT_EQ(sa1.iram.data()[0x40], 0x61);
   EXPECT_EQ(steps(), 2);
 
@@ -63,6 +68,7 @@ TEST_F(Chip, PairingsAndStarts) {
   sa1.writeIO(0x2236, 0x00);
   EXPECT_EQ(sa1.bwram.data()[0x50], 0x00);
   sa1.writeIO(0x2237, 0x00);
+  finishDMA();
   EXPECT_EQ(sa1.bwram.data()[0x50], 0x62);
   EXPECT_EQ(steps(), 2);
 
@@ -79,6 +85,7 @@ TEST_F(Chip, ConflictsCostMoreWithoutDelayedSync) {
   SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
   SuperFamicom::cpu.busAddress = 0x003100;  // the S-CPU on I-RAM
   startIramDma(sa1, 0x80, 0xc00000, 0x000100, 2);
+  finishDMA();
   EXPECT_EQ(steps(), 2 * 3);
 }
 

@@ -50,6 +50,20 @@ auto SA1::BWRAM::write(uint32_t address, uint8_t data) -> void {
   if(_size) _data[Bus::mirror(address, _size)] = data;
 }
 
+// Without its side's write enable, a processor cannot write the protected
+// area at the start of BW-RAM: 256 << $2228 bytes, all of it after reset.
+auto SA1::BWRAM::store(uint32_t address, uint8_t data, bool enabled) -> void {
+  if(!_size) return;
+  uint32_t index = Bus::mirror(address, _size);
+  if(!enabled && index < uint32_t(0x100) << sa1.bwramProtect) return;
+  _data[index] = data;
+}
+
+// One enable bit per 256-byte block; I-RAM starts fully protected.
+auto SA1::IRAM::store(uint32_t address, uint8_t data, uint8_t enables) -> void {
+  if(enables >> (address >> 8 & 7) & 1) write(address, data);
+}
+
 // The shared ROM window.
 
 // Banks 4-7 of the slots lead to the BS Memory pack when one is inserted.
@@ -125,23 +139,22 @@ auto SA1::read(uint32_t address) -> uint8_t {
     return busData = readIO(address, data);
   }
   if(isROM(address)) {
+    meetDMA(DmaROM);
     step();
     if(rom.conflict()) step();
+    dmaHeld = false;
     return busData = rom.readFolded(address, data);
   }
   if(isBWRAM(address)) {
-    step();
-    step();
-    if(bwram.conflict()) step();
-    if(bwram.conflict()) step();
+    meetDMA(DmaBWRAM);
+    stepBWRAM();
     if((address & 0x600000) == 0x600000) return busData = bwram.readBitmap(address & 0xfffff, data);
     if((address & 0xf00000) == 0x400000) return busData = bwram.read(address, data);
     return busData = bwram.readSA1(address, data);
   }
   if(isIRAM(address)) {
-    step();
-    if(iram.conflict()) step();
-    if(iram.conflict()) step();
+    meetDMA(DmaIRAM);
+    stepIRAM();
     return busData = iram.read(address, data);
   }
   step();
@@ -158,26 +171,42 @@ auto SA1::write(uint32_t address, uint8_t data) -> void {
     return writeIO(address, data);
   }
   if(isROM(address)) {
+    meetDMA(DmaROM);
     step();
     if(rom.conflict()) step();
+    dmaHeld = false;
     return;
   }
   if(isBWRAM(address)) {
-    step();
-    step();
-    if(bwram.conflict()) step();
-    if(bwram.conflict()) step();
+    meetDMA(DmaBWRAM);
+    stepBWRAM();
     if((address & 0x600000) == 0x600000) return bwram.writeBitmap(address & 0xfffff, data);
-    if((address & 0xf00000) == 0x400000) return bwram.write(address, data);
+    if((address & 0xf00000) == 0x400000) return bwram.store(address, data, sa1BwramWriteEnable);
     return bwram.writeSA1(address, data);
   }
   if(isIRAM(address)) {
-    step();
-    if(iram.conflict()) step();
-    if(iram.conflict()) step();
-    return iram.write(address, data);
+    meetDMA(DmaIRAM);
+    stepIRAM();
+    return iram.store(address, data, sa1IramProtect);
   }
   step();
+}
+
+// BW-RAM runs at half the processor's rate; each memory waits while the
+// S-CPU is on it.
+auto SA1::stepBWRAM() -> void {
+  step();
+  step();
+  if(bwram.conflict()) step();
+  if(bwram.conflict()) step();
+  dmaHeld = false;
+}
+
+auto SA1::stepIRAM() -> void {
+  step();
+  if(iram.conflict()) step();
+  if(iram.conflict()) step();
+  dmaHeld = false;
 }
 
 auto SA1::readDisassembler(uint32_t address) -> uint8_t {
@@ -193,7 +222,7 @@ auto SA1::BWRAM::readSA1(uint32_t address, uint8_t data) -> uint8_t {
 
 auto SA1::BWRAM::writeSA1(uint32_t address, uint8_t data) -> void {
   if(sa1.sa1BwramBitmap) return writeBitmap(((uint32_t(sa1.sa1BwramBlock) << 13) + (address & 0x1fff)) & 0xfffff, data);
-  write(((sa1.sa1BwramBlock & 0x1f) << 13) + (address & 0x1fff), data);
+  store(((sa1.sa1BwramBlock & 0x1f) << 13) + (address & 0x1fff), data, sa1.sa1BwramWriteEnable);
 }
 
 auto SA1::BWRAM::readBitmap(uint32_t pixel, uint8_t) -> uint8_t {
@@ -212,12 +241,12 @@ auto SA1::BWRAM::writeBitmap(uint32_t pixel, uint8_t data) -> void {
     uint32_t address = pixel >> 2 & 0xfffff;
     uint32_t shift = (pixel & 3) * 2;
     uint8_t byte = read(address, 0);
-    return write(address, uint8_t((byte & ~(3 << shift)) | (data & 3) << shift));
+    return store(address, uint8_t((byte & ~(3 << shift)) | (data & 3) << shift), sa1.sa1BwramWriteEnable);
   }
   uint32_t address = pixel >> 1 & 0xfffff;
   uint32_t shift = (pixel & 1) * 4;
   uint8_t byte = read(address, 0);
-  write(address, uint8_t((byte & ~(15 << shift)) | (data & 15) << shift));
+  store(address, uint8_t((byte & ~(15 << shift)) | (data & 15) << shift), sa1.sa1BwramWriteEnable);
 }
 
 // The S-CPU's handlers.
@@ -232,7 +261,7 @@ auto SA1::BWRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
 auto SA1::BWRAM::writeCPU(uint32_t address, uint8_t data) -> void {
   cpu.synchronizeCoprocessors();
   if(address < 0x2000) address = uint32_t(sa1.cpuBwramBlock) * 0x2000 + address;
-  write(address, data);
+  store(address, data, sa1.cpuBwramWriteEnable);
 }
 
 auto SA1::IRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
@@ -242,7 +271,7 @@ auto SA1::IRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
 
 auto SA1::IRAM::writeCPU(uint32_t address, uint8_t data) -> void {
   cpu.synchronizeCoprocessors();
-  write(address, data);
+  store(address, data, sa1.cpuIramProtect);
 }
 
 }
