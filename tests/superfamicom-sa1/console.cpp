@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cartridge.hpp"
+
 #include <headless/host.hpp>
-#include <headless/rom-builder.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 
 #include <vector>
@@ -50,11 +51,7 @@ auto sa1Game() -> molv::vector<uint8_t> {
     0x80, 0xfe,
   });
   for(uint32_t n = 0; n < sa1Program.size(); n++) rom.at(0, 0x100 + n) = sa1Program[n];
-  auto image = rom.build();
-  image[0x7fd5] = 0x23;  // SA-1 map
-  image[0x7fd6] = 0x35;  // SA-1 with battery RAM
-  image[0x7fd8] = 0x03;  // 8 KiB BW-RAM
-  return image;
+  return sa1Cartridge(rom);
 }
 
 struct Console : testing::TestWithParam<bool> {

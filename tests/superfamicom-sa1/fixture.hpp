@@ -25,6 +25,7 @@ struct Chip : testing::Test {
     SuperFamicom::cpu.irq = false;
     SuperFamicom::cpu.busAddress = 0x7e0000;
     SuperFamicom::cpu.refreshState = 0;
+    SuperFamicom::cpu.transferActive = false;
     SuperFamicom::configuration.hacks.coprocessor.delayedSync = true;
     sa1.rom.allocate(0x400000, 0);
     for(uint32_t n = 0; n < 0x400000; n++) sa1.rom.data()[n] = romByte(n);

@@ -131,6 +131,7 @@ auto SA1::idleBranch() -> void {
 
 auto SA1::read(uint32_t address) -> uint8_t {
   address &= 0xffffff;
+  uint32_t previous = busAddress;
   busAddress = address;
   uint8_t data = busData;
 
@@ -142,6 +143,7 @@ auto SA1::read(uint32_t address) -> uint8_t {
     meetDMA(DmaROM);
     step();
     if(rom.conflict()) step();
+    if(oddROMData(address, previous)) step();
     dmaHeld = false;
     return busData = rom.readFolded(address, data);
   }
@@ -202,11 +204,23 @@ auto SA1::stepBWRAM() -> void {
   dmaHeld = false;
 }
 
+// The S-CPU's DMA holds I-RAM for only part of each of its bytes: one
+// wait step, where its processor's access costs two.
 auto SA1::stepIRAM() -> void {
   step();
   if(iram.conflict()) step();
-  if(iram.conflict()) step();
+  if(iram.conflict() && !cpu.transferActive) step();
   dmaHeld = false;
+}
+
+// ROM is 16 bits wide. The instruction stream and the high byte of a
+// word already read come at once; a data byte alone at an odd address
+// costs a step more.
+auto SA1::oddROMData(uint32_t address, uint32_t previous) const -> bool {
+  if(!(address & 1) || delayedSync()) return false;
+  if(previous + 1 == address) return false;
+  uint32_t pc = r.pc;
+  return address != pc && ((address & 0xff0000) | uint16_t(address + 1)) != pc;
 }
 
 auto SA1::readDisassembler(uint32_t address) -> uint8_t {

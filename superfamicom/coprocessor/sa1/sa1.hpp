@@ -181,6 +181,7 @@ private:
   auto restart() -> void;
   auto stepBWRAM() -> void;
   auto stepIRAM() -> void;
+  auto oddROMData(uint32_t address, uint32_t previous) const -> bool;
   auto finishDMA() -> void;
   auto meetDMA(uint8_t buses) -> void;
   auto stepTimer() -> void;
