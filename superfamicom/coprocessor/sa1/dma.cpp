@@ -68,11 +68,11 @@ auto SA1::stepDMA() -> void {
   if(!--dmaLength) finishDMA();
 }
 
-// The processor on a memory that the DMA holds: with DMA priority (only
+// The processor on a memory that the DMA holds (its callers test that, on
+// every access): with DMA priority (only
 // between BW-RAM and I-RAM) it waits for the end of the transfer;
 // otherwise the DMA waits while the processor has the bus.
-auto SA1::meetDMA(uint8_t buses) -> void {
-  if(!(dmaBuses & buses)) return;
+auto SA1::meetDMA() -> void {
   if(dmaPriority && !(dmaBuses & DmaROM)) {
     while(dmaBuses) step();
     return;

@@ -129,6 +129,35 @@ auto SA1::idleBranch() -> void {
   if(r.pc & 1) idleJump();
 }
 
+// BW-RAM runs at half the processor's rate; each memory waits while the
+// S-CPU is on it.
+inline auto SA1::stepBWRAM() -> void {
+  step();
+  step();
+  if(bwram.conflict()) step();
+  if(bwram.conflict()) step();
+  dmaHeld = false;
+}
+
+// The S-CPU's DMA holds I-RAM for only part of each of its bytes: one
+// wait step, where its processor's access costs two.
+inline auto SA1::stepIRAM() -> void {
+  step();
+  if(iram.conflict()) step();
+  if(iram.conflict() && !cpu.transferActive) step();
+  dmaHeld = false;
+}
+
+// ROM is 16 bits wide. The instruction stream and the high byte of a
+// word already read come at once; a data byte alone at an odd address
+// costs a step more.
+inline auto SA1::oddROMData(uint32_t address, uint32_t previous) const -> bool {
+  if(!(address & 1) || delayedSync()) return false;
+  if(previous + 1 == address) return false;
+  uint32_t pc = r.pc;
+  return address != pc && ((address & 0xff0000) | uint16_t(address + 1)) != pc;
+}
+
 auto SA1::read(uint32_t address) -> uint8_t {
   address &= 0xffffff;
   uint32_t previous = busAddress;
@@ -140,7 +169,7 @@ auto SA1::read(uint32_t address) -> uint8_t {
     return busData = readIO(address, data);
   }
   if(isROM(address)) {
-    meetDMA(DmaROM);
+    if(dmaBuses & DmaROM) meetDMA();
     step();
     if(rom.conflict()) step();
     if(oddROMData(address, previous)) step();
@@ -148,14 +177,14 @@ auto SA1::read(uint32_t address) -> uint8_t {
     return busData = rom.readFolded(address, data);
   }
   if(isBWRAM(address)) {
-    meetDMA(DmaBWRAM);
+    if(dmaBuses & DmaBWRAM) meetDMA();
     stepBWRAM();
     if((address & 0x600000) == 0x600000) return busData = bwram.readBitmap(address & 0xfffff, data);
     if((address & 0xf00000) == 0x400000) return busData = bwram.read(address, data);
     return busData = bwram.readSA1(address, data);
   }
   if(isIRAM(address)) {
-    meetDMA(DmaIRAM);
+    if(dmaBuses & DmaIRAM) meetDMA();
     stepIRAM();
     return busData = iram.read(address, data);
   }
@@ -173,54 +202,25 @@ auto SA1::write(uint32_t address, uint8_t data) -> void {
     return writeIO(address, data);
   }
   if(isROM(address)) {
-    meetDMA(DmaROM);
+    if(dmaBuses & DmaROM) meetDMA();
     step();
     if(rom.conflict()) step();
     dmaHeld = false;
     return;
   }
   if(isBWRAM(address)) {
-    meetDMA(DmaBWRAM);
+    if(dmaBuses & DmaBWRAM) meetDMA();
     stepBWRAM();
     if((address & 0x600000) == 0x600000) return bwram.writeBitmap(address & 0xfffff, data);
     if((address & 0xf00000) == 0x400000) return bwram.store(address, data, sa1BwramWriteEnable);
     return bwram.writeSA1(address, data);
   }
   if(isIRAM(address)) {
-    meetDMA(DmaIRAM);
+    if(dmaBuses & DmaIRAM) meetDMA();
     stepIRAM();
     return iram.store(address, data, sa1IramProtect);
   }
   step();
-}
-
-// BW-RAM runs at half the processor's rate; each memory waits while the
-// S-CPU is on it.
-auto SA1::stepBWRAM() -> void {
-  step();
-  step();
-  if(bwram.conflict()) step();
-  if(bwram.conflict()) step();
-  dmaHeld = false;
-}
-
-// The S-CPU's DMA holds I-RAM for only part of each of its bytes: one
-// wait step, where its processor's access costs two.
-auto SA1::stepIRAM() -> void {
-  step();
-  if(iram.conflict()) step();
-  if(iram.conflict() && !cpu.transferActive) step();
-  dmaHeld = false;
-}
-
-// ROM is 16 bits wide. The instruction stream and the high byte of a
-// word already read come at once; a data byte alone at an odd address
-// costs a step more.
-auto SA1::oddROMData(uint32_t address, uint32_t previous) const -> bool {
-  if(!(address & 1) || delayedSync()) return false;
-  if(previous + 1 == address) return false;
-  uint32_t pc = r.pc;
-  return address != pc && ((address & 0xff0000) | uint16_t(address + 1)) != pc;
 }
 
 auto SA1::readDisassembler(uint32_t address) -> uint8_t {

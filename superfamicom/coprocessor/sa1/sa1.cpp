@@ -37,8 +37,8 @@ auto SA1::synchronizing() -> bool {
 auto SA1::step() -> void {
   clock += int64_t(2) * cpu.frequency;
   synchronizeCPU();
-  stepTimer();
   if(dmaBuses) stepDMA();
+  stepTimer();
 }
 
 // A DMA that the S-CPU started runs on the S-CPU's own thread: there is

@@ -183,7 +183,7 @@ private:
   auto stepIRAM() -> void;
   auto oddROMData(uint32_t address, uint32_t previous) const -> bool;
   auto finishDMA() -> void;
-  auto meetDMA(uint8_t buses) -> void;
+  auto meetDMA() -> void;
   auto stepTimer() -> void;
   auto advanceBitData() -> void;
   auto lowerCPUInterrupt() -> void;
