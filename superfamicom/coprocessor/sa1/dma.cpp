@@ -68,10 +68,10 @@ auto SA1::stepDMA() -> void {
   if(!--dmaLength) finishDMA();
 }
 
-// The processor on a memory that the DMA holds (its callers test that, on
-// every access): with DMA priority (only
-// between BW-RAM and I-RAM) it waits for the end of the transfer;
-// otherwise the DMA waits while the processor has the bus.
+// The processor on a memory that the DMA holds (its callers test that on
+// every access): with DMA priority, which only a transfer between BW-RAM
+// and I-RAM has, it waits for the end of the transfer; otherwise the DMA
+// waits while the processor has the bus.
 auto SA1::meetDMA() -> void {
   if(dmaPriority && !(dmaBuses & DmaROM)) {
     while(dmaBuses) step();
