@@ -234,6 +234,7 @@ struct PPUfast {
 
     uint32_t y;         // the index in lines, set once
     uint8_t field;      // the field being rendered
+    bool objectsLost;   // force blank spoilt the previous line's object work
     IO io;
     uint16_t cgram[256];
     ObjectItem items[128];
@@ -288,6 +289,12 @@ struct PPUfast {
   bool hiresLatch = false;
   bool hdLatch = false;
   bool supersampleLatch = false;
+  // The objects of a line are found and their tiles fetched on the line
+  // before; force blank at any time during that line stops both, so the
+  // next line shows no objects. Line granularity: a blank that covers only
+  // part of the search or fetch loses all of them here.
+  bool blankDuringLine = false;
+  bool objectsLost = false;   // for the current line
   Latch latch;
   IO io;
   uint16_t vram[32768];       // always 64 KiB

@@ -18,6 +18,7 @@ auto PPUfast::Line::queue() -> void {
   } else {
     io = ppufast.io;
     memcpy(cgram, ppufast.cgram, sizeof cgram);
+    objectsLost = ppufast.objectsLost;
   }
   if(count == 0) start = y;
   count++;

@@ -184,6 +184,8 @@ auto PPUfast::serialize(molv::serializer& s) -> void {
     constexpr int64_t frame = 313 * 1368;
     if(ppu.clock < -frame) ppu.clock = -frame;
     if(ppu.clock > frame) ppu.clock = frame;
+    // Not in the state: taken at a line's start, as the state's lines are.
+    blankDuringLine = objectsLost = io.forceBlank;
   }
 
   // Queued lines are dropped, not drawn.
