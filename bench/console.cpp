@@ -1,5 +1,6 @@
-// Whole-console speed: emulated frames per second of the headless host, and
-// the process's processor time per 1,000 frames (every thread of it), on
+// Whole-console speed: emulated frames per second of the headless host, the
+// emulation thread's wall and processor time per frame, and the process's
+// processor time per 1,000 frames (every thread of it), on
 // the homebrew programs, a few test ROMs and a busy synthetic scene; the
 // fast renderer with one thread and with its default group, each also
 // while a background load of one busy process per core runs, and the two
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -163,6 +165,13 @@ auto testROM(const std::string& relative) -> std::string {
   return std::string(TARQUIL_TESTDATA) + "/" + relative;
 }
 
+// Processor time of the calling thread so far, in seconds.
+auto threadSeconds() -> double {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Processor time of the whole process so far (all its threads), in seconds.
 auto processSeconds() -> double {
   rusage usage{};
@@ -221,12 +230,20 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
     usleep(100'000);  // let the load take the cores
   }
   double before = processSeconds();
+  double mainBefore = threadSeconds();
+  auto wallBefore = std::chrono::steady_clock::now();
   for(auto _ : state) host.run(1);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  double mainSpent = threadSeconds() - mainBefore;
   double spent = processSeconds() - before;
   load.reset();
   omp_set_num_threads(defaultThreads);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["cpuSec/1000f"] = spent * 1000.0 / double(state.iterations());
+  // The emulation thread's own share: wall time per frame and its processor
+  // time per frame, in milliseconds.
+  state.counters["ms/f"] = wall * 1000.0 / double(state.iterations());
+  state.counters["mainCpuMs/f"] = mainSpent * 1000.0 / double(state.iterations());
   state.counters["threads"] = one ? 1 : SuperFamicom::PPUfast::Line::flushGroup(224);
   state.counters["peakMiB"] = peakResidentMiB();
 }

@@ -35,6 +35,7 @@ PPUfast::PPUfast() {
 }
 
 PPUfast::~PPUfast() {
+  workers.finish();
   free(output);
   free(lightTable[0]);
   output = nullptr;
@@ -124,6 +125,8 @@ auto PPUfast::scanline() -> void {
 }
 
 auto PPUfast::refresh() -> void {
+  // Lines started ahead write the picture: they are done before it goes out.
+  workers.finish();
   if(system.frameCounter == 0 && !system.runAhead) {
     uint32_t pitch, width, height, scale;
     if(hdLatch) {
@@ -234,6 +237,7 @@ auto PPUfast::load() -> bool {
 }
 
 auto PPUfast::power(bool reset) -> void {
+  Line::abandonAhead();
   counter.reset();
   memset(output, 0, 983'040 * sizeof(uint16_t));
   bus.map({&PPUfast::readIO, this}, {&PPUfast::writeIO, this}, "00-3f,80-bf:2100-213f", 0, 0, 0);

@@ -113,8 +113,8 @@ struct PPUfast {
     uint8_t nameSelect = 0;
     uint16_t tiledataAddress = 0;  // VRAM word address
     uint8_t firstObject = 0;       // 0-127: rotation start
-    // Sticky until the next frame. Set to true only, by the line renders of
-    // a flush, possibly several at once: store through std::atomic_ref.
+    // Sticky until the next frame. Set to true only, at the end of the
+    // flush whose lines overflowed (drawnFlags).
     bool rangeOver = false;
     bool timeOver = false;
     uint8_t priority[4] = {};      // by object priority 0-3
@@ -200,14 +200,28 @@ struct PPUfast {
     // The queue: lines[start] to lines[start + count - 1], consecutive.
     static inline uint32_t start = 0;
     static inline uint32_t count = 0;
+    // The first |ahead| of them were handed to the helpers already.
+    static inline uint32_t ahead = 0;
 
     // Snapshot of the register record and colour memory (or, for a blank
     // line, only forceBlank), then one more queued line.
     auto queue() -> void;
 
     // Renders every queued line and empties the queue; below eight lines on
-    // the calling thread alone.
+    // the calling thread alone. Lines started ahead are finished first.
     static auto flush() -> void;
+    // Hands the queued lines not yet handed out to the helpers, which draw
+    // them while the emulation goes on; they stay queued, and the next flush
+    // finishes them. Only while VRAM and
+    // the object table stay as they are (their writers flush) and only when
+    // no frame flag the lines are drawn by can change before that flush.
+    static auto startAhead() -> void;
+    // Lines queued before they are started ahead: fewer wake the helpers
+    // too often for what they take off the emulation thread.
+    static constexpr uint32_t AheadLines = 32;
+    // Waits for lines started ahead and drops their object flags, for a
+    // reset or a state load that is about to change what they read.
+    static auto abandonAhead() -> void;
     // Members that render a flush of |lines| lines: 1 below eight lines,
     // else the parallel runtime's default group size, at most one per core
     // the process may use and at most MaximumFlushMembers.
@@ -253,6 +267,23 @@ struct PPUfast {
   ~PPUfast();
   PPUfast(const PPUfast&) = delete;
   auto operator=(const PPUfast&) -> PPUfast& = delete;
+
+  // What the lines being drawn are drawn as: the batch of one flush, or of
+  // lines started ahead. Set only while no line is being drawn.
+  struct Drawing {
+    uint32_t first = 0;
+    bool deinterlace = false;
+    bool interlace = false;
+    bool field = false;
+    bool wide = false;  // 512 pixels a row
+  };
+  // The objects' sticky flags as the drawn lines raise them, possibly
+  // several at once (std::atomic_ref); they reach io.obj at the end of the
+  // flush that completes those lines.
+  struct ObjectFlags {
+    bool rangeOver = false;
+    bool timeOver = false;
+  };
 
   // The HD Mode 7 scale, "Hacks/PPU/Mode7/Scale" kept to 1-8: the output
   // buffer holds the blocks of every queued position only up to scale 8.
@@ -309,6 +340,8 @@ struct PPUfast {
   uint32_t previousWidth = 0;
   uint32_t previousHeight = 0;
   Mode7RunTable mode7Runs;
+  Drawing drawing;
+  ObjectFlags drawnFlags;
   WorkerGroup workers;        // the helpers of the flush
 
   // How each line of the current frame was last drawn (Layout bits; 0: not

@@ -89,6 +89,9 @@ namespace {
 }
 
 auto PPUfast::serialize(molv::serializer& s) -> void {
+  // Lines started ahead read VRAM and the object table, which a load
+  // replaces; like the queued lines they are not part of the state.
+  Line::abandonAhead();
   ppu.Thread::serialize(s);
   counter.serialize(s);
 
