@@ -248,12 +248,12 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
   state.counters["peakMiB"] = peakResidentMiB();
 }
 
-// One thread and the default group taken turn about on the same game under
-// one background load: blocks of frames alternate (one, default, default,
-// one, ...), so a drift of the machine's scheduling over the run falls on
-// both alike. Reports both frame rates, their ratio and both processor
-// times.
-auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image) -> void {
+// One thread and the default group taken turn about on the same game, under
+// one background load or without: blocks of frames alternate (one, default,
+// default, one, ...), so a drift of the machine's scheduling over the run
+// falls on both alike. Reports both frame rates, their ratio, both processor
+// times and the emulation thread's wall and processor time per frame.
+auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image, bool loaded) -> void {
   constexpr uint32_t BlockFrames = 30, Rounds = 40;
   Headless::Host host;
   host.keepFrames = false;
@@ -263,20 +263,24 @@ auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image) -> v
     return;
   }
   host.run(30);
-  BackgroundLoad load;
-  usleep(100'000);
-  double seconds[2] = {}, processor[2] = {};
+  std::unique_ptr<BackgroundLoad> load;
+  if(loaded) {
+    load = std::make_unique<BackgroundLoad>();
+    usleep(100'000);
+  }
+  double seconds[2] = {}, processor[2] = {}, mainProcessor[2] = {};
   uint64_t frames[2] = {};
   for(auto _ : state) {
     for(uint32_t round = 0; round < Rounds; round++) {
       for(uint32_t turn = 0; turn < 2; turn++) {
         uint32_t setup = (round + turn) & 1;  // 0: one thread, 1: default
         omp_set_num_threads(setup == 0 ? 1 : defaultThreads);
-        double cpuBefore = processSeconds();
+        double cpuBefore = processSeconds(), mainBefore = threadSeconds();
         auto before = std::chrono::steady_clock::now();
         host.run(BlockFrames);
         seconds[setup] += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
         processor[setup] += processSeconds() - cpuBefore;
+        mainProcessor[setup] += threadSeconds() - mainBefore;
         frames[setup] += BlockFrames;
       }
     }
@@ -288,6 +292,10 @@ auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image) -> v
   state.counters["default/one"] = groupFps / oneFps;
   state.counters["cpuSec/1000f-one"] = processor[0] * 1000.0 / double(frames[0]);
   state.counters["cpuSec/1000f-default"] = processor[1] * 1000.0 / double(frames[1]);
+  state.counters["ms/f-one"] = seconds[0] * 1000.0 / double(frames[0]);
+  state.counters["ms/f-default"] = seconds[1] * 1000.0 / double(frames[1]);
+  state.counters["mainCpuMs/f-one"] = mainProcessor[0] * 1000.0 / double(frames[0]);
+  state.counters["mainCpuMs/f-default"] = mainProcessor[1] * 1000.0 / double(frames[1]);
 }
 
 auto runFile(benchmark::State& state, const std::string& path, bool fast, Threads threads) -> void {
@@ -344,13 +352,16 @@ struct Registration {
         if(fast) bench->Iterations(1200);
       }
     }
-    for(auto& game : games) {
-      std::string path = game.path.empty() ? "" : testROM(game.path);
-      benchmark::RegisterBenchmark(("Console/" + game.name + "/fast/paired-loaded").c_str(), [path](benchmark::State& state) {
-        auto image = path.empty() ? busyScene() : molv::file::read(path.c_str());
-        if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
-        runPaired(state, image);
-      })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    for(bool loaded : {false, true}) {
+      for(auto& game : games) {
+        std::string path = game.path.empty() ? "" : testROM(game.path);
+        std::string name = "Console/" + game.name + (loaded ? "/fast/paired-loaded" : "/fast/paired");
+        benchmark::RegisterBenchmark(name.c_str(), [path, loaded](benchmark::State& state) {
+          auto image = path.empty() ? busyScene() : molv::file::read(path.c_str());
+          if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
+          runPaired(state, image, loaded);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+      }
     }
     benchmark::RegisterBenchmark("Console/superfx-scene/fast",
       [](benchmark::State& state) { runFrames(state, superFXScene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();

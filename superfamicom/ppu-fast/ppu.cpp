@@ -73,6 +73,7 @@ auto PPUfast::main() -> void {
     step(cycle < room ? cycle : room);
     stepMosaic();
     lines[y].queue();
+    frameQueued = true;
   }
   step(counter.lineClocks() - counter.hcounter());
 }
@@ -121,7 +122,12 @@ auto PPUfast::scanline() -> void {
 
   if(y == ppu.vblankLine && !io.forceBlank) reloadOamAddress();
 
-  if(y == 240) Line::flush();
+  if(y == 240) {
+    Line::flush();
+    // Only frames that could start lines ahead tell the two ways apart.
+    aheadChoice.frameEnd(frameQueued && mode7Scale() == 1 && Line::flushGroup(224) > 1);
+    frameQueued = false;
+  }
 }
 
 auto PPUfast::refresh() -> void {

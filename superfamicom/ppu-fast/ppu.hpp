@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include <molv/serializer.hpp>
+#include <superfamicom/ppu-fast/timed-choice.hpp>
 #include <superfamicom/ppu-fast/worker-group.hpp>
 #include <superfamicom/ppu/counter.hpp>
 #include <superfamicom/ppu/objects.hpp>
@@ -342,6 +343,11 @@ struct PPUfast {
   Mode7RunTable mode7Runs;
   Drawing drawing;
   ObjectFlags drawnFlags;
+  // Whether lines are started ahead: on a machine with no core to spare the
+  // helpers only take the processor from the emulation, and frames are
+  // quicker without.
+  TimedChoice aheadChoice;
+  bool frameQueued = false;   // some line of this frame was queued
   WorkerGroup workers;        // the helpers of the flush
 
   // How each line of the current frame was last drawn (Layout bits; 0: not

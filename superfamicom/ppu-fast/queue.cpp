@@ -65,7 +65,7 @@ auto PPUfast::Line::startAhead() -> void {
   // An HD frame's Mode 7 lines take their perspective from the whole batch,
   // and a frame can turn HD in its middle: such lines wait for the flush.
   uint32_t lines = count - ahead;
-  if(mode7Scale() > 1 || flushGroup(lines) == 1) return;
+  if(!ppufast.aheadChoice.second() || mode7Scale() > 1 || flushGroup(lines) == 1) return;
   auto& workers = ppufast.workers;
   if(!workers.idle()) return;  // the batch before is still being drawn
   workers.finish();

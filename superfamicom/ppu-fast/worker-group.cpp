@@ -47,7 +47,10 @@ auto WorkerGroup::resize(uint32_t wanted) -> void {
   if(wanted == members()) return;
   stop();
   helpers.reserve(wanted - 1);
-  for(uint32_t n = 1; n < wanted; n++) helpers.emplace_back([this] { helperMain(); });
+  // Batches published from here on are the new helpers' business, even
+  // before their threads run.
+  uint32_t seen = published;
+  for(uint32_t n = 1; n < wanted; n++) helpers.emplace_back([this, seen] { helperMain(seen); });
   helpersWanted = wanted - 1;
   aloneCost = sharedCost = 0;
   largeBatches = 0;
@@ -59,9 +62,8 @@ auto WorkerGroup::passWakeUps() -> uint32_t {
   return passed;
 }
 
-auto WorkerGroup::helperMain() -> void {
+auto WorkerGroup::helperMain(uint32_t seen) -> void {
   std::unique_lock lock(mutex);
-  uint32_t seen = published;  // batches before this helper are none of its business
   while(true) {
     wake.wait(lock, [&] { return stopping || (published != seen && tickets); });
     if(stopping) return;

@@ -101,7 +101,8 @@ private:
   auto publish(uint32_t count, uint32_t woken) -> uint32_t;
   // Waits until all count items of the current batch are done.
   auto waitFinished(uint32_t count) -> void;
-  auto helperMain() -> void;
+  // |seen|: the last batch before the helper was made.
+  auto helperMain(uint32_t seen) -> void;
   // Passes wake-ups on (two at most, under the lock): the woken pass them on
   // again, so the caller makes two calls however many helpers come.
   auto passWakeUps() -> uint32_t;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include <headless/host.hpp>
 #include <headless/rom-builder.hpp>
+#include <superfamicom/system/random.hpp>
 
 // What changes between lines or between frames, through the whole console:
 // programs that change registers at chosen lines (by HDMA in the horizontal
@@ -336,5 +339,106 @@ const LineCase lineCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RendererLines, testing::ValuesIn(lineCases),
                          [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+}
+
+namespace {
+
+// Lines drawn ahead on the helpers while the frame runs must change nothing
+// the program or the user can see: the same pictures, object flags and
+// states as one thread gives, with VRAM and the object table rewritten in
+// the middle of the frame (lines then wait in the queue or are being drawn)
+// and the frame turning 512 wide below lines already drawn.
+auto aheadScene() -> Scene {
+  Scene scene = hdmaScene({{0x00, 0x05, held({{120, {0x01}}, {1, {0x05}}})}});
+  scene.extra = [](Code& code) {
+    code.set8(0x2101, 0xa0);                  // 32x32 objects: the lines overflow
+    code.set8(0x4207, 200).set8(0x4208, 0).set8(0x4209, 80).set8(0x420a, 0);
+    code.set8(0x4200, 0x30);
+  };
+  // In a short force blank on line 80: a BG1 tile row and an object
+  // rewritten, the frame count in both.
+  scene.interrupt = [](Code& code) {
+    code.set8(0x2100, 0x80);
+    code.emit({0xe6, 0x02, 0xa5, 0x02});                            // inc $02; lda $02
+    code.emit({0xa2, 0x00, 0x41, 0x8e, 0x16, 0x21});                // ldx #$4100; stx $2116
+    code.emit({0x8d, 0x18, 0x21, 0x8d, 0x19, 0x21, 0x8d, 0x18, 0x21});  // sta $2118; sta $2119; sta $2118
+    code.emit({0xa2, 0x00, 0x00, 0x8e, 0x02, 0x21});                // ldx #0; stx $2102
+    code.emit({0x8d, 0x04, 0x21, 0x8d, 0x04, 0x21});                // object 0's X and Y
+    code.set8(0x2100, 0x0f);
+  };
+  // In each vertical blank: the object flags into $7E:0020.
+  scene.mainLoop = [](Code& code) {
+    code.emit({0xad, 0x12, 0x42, 0x10, 0xfb});  // lda $4212; bpl: the vertical blank
+    code.emit({0xad, 0x3e, 0x21, 0x85, 0x20});  // lda $213e; sta $20
+    code.emit({0xad, 0x12, 0x42, 0x30, 0xfb});  // lda $4212; bmi: its end
+    code.emit({0x80, 0xef});                    // bra
+  };
+  return scene;
+}
+
+struct Observed {
+  std::vector<Frame> pictures;
+  std::vector<uint8_t> flags;            // $213E as the program read it
+  std::vector<std::vector<uint8_t>> states;
+  std::vector<Frame> replayed;           // the last frames again, from a state
+};
+
+auto observe(uint32_t threads) -> Observed {
+  int before = omp_get_max_threads();
+  omp_set_num_threads(int(threads));
+  Observed seen;
+  {
+    Headless::Host host;
+    EXPECT_TRUE(host.insert(build(aheadScene()), "ahead.sfc"));
+    EXPECT_TRUE(host.configure("Hacks/Entropy", "None"));
+    EXPECT_TRUE(host.boot());
+    // Power seeds the generator from the process's clock; with no entropy
+    // nothing draws from it, so one seed makes the two runs' states alike.
+    SuperFamicom::random.seed(1);
+    host.run(3);
+    molv::serializer state;
+    for(uint32_t n = 0; n < 8; n++) {
+      if(n == 5) state = host.interface().serialize();
+      host.run(1);
+      seen.pictures.push_back(host.frame());
+      seen.flags.push_back(host.read(0x7e0020));
+      auto saved = host.interface().serialize();
+      seen.states.emplace_back(saved.data(), saved.data() + saved.size());
+    }
+    molv::serializer load(state.data(), state.size());
+    EXPECT_TRUE(host.interface().unserialize(load));
+    for(uint32_t n = 5; n < 8; n++) {
+      host.run(1);
+      seen.replayed.push_back(host.frame());
+    }
+  }
+  omp_set_num_threads(before);
+  return seen;
+}
+
+TEST(RendererThreads, LinesDrawnAheadChangeNoPictureFlagOrState) {
+  // The sound RAM outlives power-on, so a run's state holds what the run
+  // before it left there: one run first, so that both compared runs find
+  // the same.
+  observe(1);
+  auto one = observe(1);
+  auto group = observe(3);
+  ASSERT_EQ(one.pictures.size(), group.pictures.size());
+  bool overflowed = false;
+  for(uint32_t n = 0; n < one.pictures.size(); n++) {
+    EXPECT_EQ(group.pictures[n].width, 512u) << "frame " << n;
+    EXPECT_TRUE(one.pictures[n].pixels == group.pictures[n].pixels) << "frame " << n;
+    EXPECT_EQ(one.flags[n], group.flags[n]) << "frame " << n;
+    EXPECT_TRUE(one.states[n] == group.states[n]) << "frame " << n;
+    overflowed = overflowed || one.flags[n] & 0xc0;
+  }
+  EXPECT_TRUE(overflowed) << "the objects should overflow some line";
+  // A state loaded back gives the same frames again, in either setup.
+  for(uint32_t n = 0; n < 3; n++) {
+    EXPECT_TRUE(group.replayed[n].pixels == group.pictures[5 + n].pixels) << "replayed frame " << n;
+    EXPECT_TRUE(one.replayed[n].pixels == group.replayed[n].pixels) << "replayed frame " << n;
+  }
+}
 
 }
