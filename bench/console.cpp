@@ -51,17 +51,9 @@ auto peakResidentMiB() -> double {
 // layer and the compositor have work on every dot.
 auto busyScene() -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom(4);
-  uint32_t seed = 0x2545f491;
-  auto next = [&] {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    return uint8_t(seed);
-  };
-  for(uint32_t bank = 1; bank <= 2; bank++) {
-    for(uint32_t n = 0; n < 0x8000; n++) rom.at(bank, n) = next();  // VRAM
-  }
-  for(uint32_t n = 0; n < 512 + 544; n++) rom.at(3, n) = next();    // CGRAM, OAM
+  Headless::RandomBytes random{0x2545f491};
+  Headless::fillPictureNoise(rom, random);                           // VRAM, CGRAM
+  for(uint32_t n = 512; n < 512 + 544; n++) rom.at(3, n) = random.next();  // OAM
 
   Headless::Code code{rom, 0x8000};
   code.emit({0x78, 0x18, 0xfb, 0xc2, 0x10});  // sei; clc; xce; rep #$10

@@ -53,17 +53,8 @@ struct Scene {
 
 auto build(const Scene& scene) -> molv::vector<uint8_t> {
   LoROMBuilder rom(4);
-  uint32_t seed = 0x6d2b79f5;
-  auto next = [&] {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    return uint8_t(seed);
-  };
-  for(uint32_t bank = 1; bank <= 2; bank++) {
-    for(uint32_t n = 0; n < 0x8000; n++) rom.at(bank, n) = next();  // VRAM
-  }
-  for(uint32_t n = 0; n < 512; n++) rom.at(3, n) = next();          // CGRAM
+  Headless::RandomBytes random{0x6d2b79f5};
+  Headless::fillPictureNoise(rom, random);
   // Colour 0 is the fixed colour too: where the sub screen of a hires line
   // shows no layer, the renderers take different partners for the main
   // pixel, one colour 0, the other the fixed colour.
@@ -73,10 +64,10 @@ auto build(const Scene& scene) -> molv::vector<uint8_t> {
   // 32 objects of 16x16 on the left 200 columns, the others off screen.
   for(uint32_t n = 0; n < 128; n++) {
     bool shown = n < 32;
-    rom.at(3, 512 + 4 * n + 0) = shown ? uint8_t(next() % 184) : 0;
-    rom.at(3, 512 + 4 * n + 1) = shown ? uint8_t(next() % 200) : 0xf0;
-    rom.at(3, 512 + 4 * n + 2) = next();
-    rom.at(3, 512 + 4 * n + 3) = next();
+    rom.at(3, 512 + 4 * n + 0) = shown ? uint8_t(random.next() % 184) : 0;
+    rom.at(3, 512 + 4 * n + 1) = shown ? uint8_t(random.next() % 200) : 0xf0;
+    rom.at(3, 512 + 4 * n + 2) = random.next();
+    rom.at(3, 512 + 4 * n + 3) = random.next();
   }
   for(uint32_t n = 0; n < 32; n++) rom.at(3, 1024 + n) = 0x00;      // small, X below 256
   // Two objects at known places: on lines 46-61 and 96-111.
