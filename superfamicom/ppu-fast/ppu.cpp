@@ -86,6 +86,7 @@ auto PPUfast::stepMosaic() -> void {
 
 auto PPUfast::scanline() -> void {
   uint32_t y = counter.vcounter();
+  aheadChoice.frameBegin();
   objectsLost = blankDuringLine;
   blankDuringLine = io.forceBlank;
 
@@ -122,17 +123,15 @@ auto PPUfast::scanline() -> void {
 
   if(y == ppu.vblankLine && !io.forceBlank) reloadOamAddress();
 
-  if(y == 240) {
-    Line::flush();
-    // Only frames that could start lines ahead tell the two ways apart.
-    aheadChoice.frameEnd(frameQueued && mode7Scale() == 1 && Line::flushGroup(224) > 1);
-    frameQueued = false;
-  }
+  if(y == 240) Line::flush();
 }
 
 auto PPUfast::refresh() -> void {
   // Lines started ahead write the picture: they are done before it goes out.
   workers.finish();
+  // Only frames that could start lines ahead tell the two ways apart.
+  aheadChoice.frameEnd(frameQueued && mode7Scale() == 1 && Line::flushGroup(224) > 1);
+  frameQueued = false;
   if(system.frameCounter == 0 && !system.runAhead) {
     uint32_t pitch, width, height, scale;
     if(hdLatch) {

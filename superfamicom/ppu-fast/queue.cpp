@@ -22,7 +22,10 @@ auto PPUfast::Line::queue() -> void {
   }
   if(count == 0) start = y;
   count++;
-  if(count - ahead >= AheadLines) startAhead();
+  // Towards the vertical blank in smaller batches: what is left at its
+  // flush the emulation thread waits for.
+  uint32_t waiting = count - ahead;
+  if(waiting >= (y + AheadLines >= ppu.vblankLine ? AheadLines / 4 : AheadLines)) startAhead();
 }
 
 namespace {

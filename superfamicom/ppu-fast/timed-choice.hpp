@@ -4,9 +4,9 @@
 // that give the same result, by the time frames take each way. Frames run
 // in blocks of BlockFrames the same way; the first two blocks try each way,
 // then the quicker way is kept (the second only while it is no slower), and
-// one block in ProbeInterval runs the other way to time it anew. Only
-// frames timed one after the other count: a gap (a frame not drawn, the
-// host away for long) starts the timing over.
+// one block in ProbeInterval runs the other way to time it anew. A frame is
+// timed from frameBegin() to frameEnd(), so the host's time between frames
+// (presenting, waiting for the display) counts for neither way.
 
 #include <chrono>
 #include <cstdint>
@@ -23,15 +23,20 @@ public:
   // True: the second way.
   auto second() const -> bool { return current; }
 
-  // A frame ends now; |counted| is false for a frame whose work was not the
-  // usual (nothing drawn), which is not timed.
+  // The emulation works on a frame again; nothing while it is timed already.
+  auto frameBegin() -> void {
+    if(running) return;
+    last = Clock::now();
+    running = true;
+  }
+
+  // The frame is done; |counted| is false for a frame whose work was not
+  // the usual (nothing drawn), which is not timed.
   auto frameEnd(bool counted) -> void {
-    auto now = Clock::now();
-    double seconds = std::chrono::duration<double>(now - last).count();
-    bool timed = counted && running && seconds < LongestFrame;
-    last = now;
-    running = counted;
-    if(!timed) return;
+    if(!running) return;
+    running = false;
+    double seconds = std::chrono::duration<double>(Clock::now() - last).count();
+    if(!counted || seconds >= LongestFrame) return;
     blockSeconds += seconds;
     if(++blockFrames < BlockFrames) return;
     double cost = blockSeconds / blockFrames;

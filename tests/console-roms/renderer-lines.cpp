@@ -318,6 +318,10 @@ const LineCase lineCases[] = {
   {"WindowEveryLine", hdmaScene({{0x01, 0x26, everyLine(225, 2, [](uint32_t line, uint32_t byte) { return uint8_t(byte ? 255 - line : line); })}})},
   {"BrightnessEveryLine", hdmaScene({{0x00, 0x00, everyLine(225, 1, [](uint32_t line, uint32_t) { return uint8_t(line & 15); })}})},
   {"FixedColorEveryLine", hdmaScene({{0x00, 0x32, everyLine(225, 1, [](uint32_t line, uint32_t) { return uint8_t(0x20 << (line % 3) | (line & 31)); })}})},
+  {"MosaicEveryLine", hdmaScene({{0x00, 0x06, everyLine(225, 1, [](uint32_t line, uint32_t) { return uint8_t((line / 3 & 15) << 4 | (line & 15)); })}})},
+  {"MapBaseEveryLine", hdmaScene({{0x00, 0x07, everyLine(225, 1, [](uint32_t line, uint32_t) { return uint8_t(0x10 + (line & 7) * 4); })}})},
+  {"ModeSevenMatrixEveryLine", hdmaScene({{0x00, 0x05, held({{1, {0x07}}})},
+    {0x03, 0x1b, everyLine(225, 4, [](uint32_t line, uint32_t byte) { return uint8_t(byte & 1 ? 1 : line * 7 + byte * 40); })}})},
   {"MainScreenEveryLine", hdmaScene({{0x00, 0x2c, everyLine(225, 1, [](uint32_t line, uint32_t) { return uint8_t(line & 0x1f); })}})},
   {"InterlaceEveryThirdFrame", interlaceEveryThirdFrame()},
   // The first line after force blank shows no objects: they were to be

@@ -17,8 +17,10 @@ auto secondShare(uint32_t first, uint32_t second) -> double {
   for(uint32_t block = 0; block < 2 + 2 * TimedChoice::ProbeInterval; block++) {
     for(uint32_t n = 0; n < TimedChoice::BlockFrames; n++) {
       bool way = choice.second();
+      choice.frameBegin();
       std::this_thread::sleep_for(std::chrono::milliseconds(way ? second : first));
       choice.frameEnd(true);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the host's time: not counted
       if(block >= 2) chosen += way, frames++;
     }
   }
@@ -37,12 +39,18 @@ TEST(TimedChoice, KeepsTheQuickerWayAndProbesTheOther) {
 TEST(TimedChoice, TriesBothWaysFirstAndTimesOnlyCountedFrames) {
   TimedChoice choice;
   EXPECT_TRUE(choice.second());
-  for(uint32_t n = 0; n <= TimedChoice::BlockFrames; n++) choice.frameEnd(true);
+  for(uint32_t n = 0; n < TimedChoice::BlockFrames; n++) {
+    choice.frameBegin();
+    choice.frameBegin();  // once timed, a frame keeps its start
+    choice.frameEnd(true);
+  }
   EXPECT_FALSE(choice.second());
-  // Frames not counted, and the first frame after them, leave the block as it is.
-  for(uint32_t n = 0; n < 3 * TimedChoice::BlockFrames; n++) choice.frameEnd(false);
-  EXPECT_FALSE(choice.second());
-  choice.frameEnd(true);
+  // Frames not counted, and ends without a beginning, leave the block as it is.
+  for(uint32_t n = 0; n < 3 * TimedChoice::BlockFrames; n++) {
+    choice.frameBegin();
+    choice.frameEnd(false);
+    choice.frameEnd(true);
+  }
   EXPECT_FALSE(choice.second());
 }
 
