@@ -187,7 +187,8 @@ auto PPUfast::serialize(molv::serializer& s) -> void {
     constexpr int64_t frame = 313 * 1368;
     if(ppu.clock < -frame) ppu.clock = -frame;
     if(ppu.clock > frame) ppu.clock = frame;
-    // Not in the state: taken at a line's start, as the state's lines are.
+    // Not in the state: the force blank met on the line before the one the
+    // state stops at is taken to be the one set now.
     blankDuringLine = objectsLost = io.forceBlank;
   }
 
