@@ -59,6 +59,27 @@ struct LoROMBuilder {
   uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)
 };
 
+// A xorshift byte stream for made-up picture data: a seed gives the same
+// bytes every time.
+struct RandomBytes {
+  uint32_t seed;
+  auto next() -> uint8_t {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return uint8_t(seed);
+  }
+};
+
+// Noise for a busy picture: banks 1 and 2 for VRAM (two 32 KiB transfers),
+// the first 512 bytes of bank 3 for the colours.
+inline auto fillPictureNoise(LoROMBuilder& rom, RandomBytes& random) -> void {
+  for(uint32_t bank = 1; bank <= 2; bank++) {
+    for(uint32_t n = 0; n < 0x8000; n++) rom.at(bank, n) = random.next();
+  }
+  for(uint32_t n = 0; n < 512; n++) rom.at(3, n) = random.next();
+}
+
 // An SPC7110 board with its Epson clock around a built LoROM bank: the bank
 // becomes the upper half of bank 0 of a 2 MiB image (1 MiB of program ROM,
 // then 1 MiB of data ROM, zeros), with the header patched to the chips' map
