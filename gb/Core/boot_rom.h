@@ -7,3 +7,8 @@
 
 extern const uint8_t GB_boot_program_sgb[256];
 extern const uint8_t GB_boot_program_sgb2[256];
+
+// The program that model hands over from.
+static inline const uint8_t* GB_boot_program_for(uint32_t model) {
+  return (model & ~0x2000u) == 0x101 ? GB_boot_program_sgb2 : GB_boot_program_sgb;
+}
