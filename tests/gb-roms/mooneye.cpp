@@ -55,9 +55,9 @@ TEST(MooneyeModels, FollowTheSuffix) {
 }
 
 const Acceptance acceptance[] = {
-  {"add_sp_e_timing.gb"}, {"boot_div-S.gb", "the boot program does not yet hand over with this model's state"}, {"boot_div-dmgABCmgb.gb", "the boot program does not yet hand over with this model's state"}, {"boot_div2-S.gb", "the boot program does not yet hand over with this model's state"},
-  {"boot_hwio-S.gb"}, {"boot_hwio-dmgABCmgb.gb", "the boot program does not yet hand over with this model's state"}, {"boot_regs-dmgABC.gb", "the boot program does not yet hand over with this model's state"}, {"boot_regs-sgb.gb", "the boot program does not yet hand over with this model's state"},
-  {"boot_regs-sgb2.gb", "the boot program does not yet hand over with this model's state"}, {"call_cc_timing.gb"}, {"call_cc_timing2.gb"}, {"call_timing.gb"},
+  {"add_sp_e_timing.gb"}, {"boot_div-S.gb"}, {"boot_div-dmgABCmgb.gb"}, {"boot_div2-S.gb"},
+  {"boot_hwio-S.gb"}, {"boot_hwio-dmgABCmgb.gb"}, {"boot_regs-dmgABC.gb"}, {"boot_regs-sgb.gb"},
+  {"boot_regs-sgb2.gb"}, {"call_cc_timing.gb"}, {"call_cc_timing2.gb"}, {"call_timing.gb"},
   {"call_timing2.gb"}, {"di_timing-GS.gb"}, {"div_timing.gb"}, {"ei_sequence.gb"}, {"ei_timing.gb"},
   {"halt_ime0_ei.gb"}, {"halt_ime0_nointr_timing.gb"}, {"halt_ime1_timing.gb"}, {"halt_ime1_timing2-GS.gb"},
   {"if_ie_registers.gb"}, {"intr_timing.gb"}, {"jp_cc_timing.gb"}, {"jp_timing.gb"},
@@ -71,7 +71,7 @@ const Acceptance acceptance[] = {
   {"ppu/intr_2_mode0_timing.gb"}, {"ppu/intr_2_mode0_timing_sprites.gb", "mode 3 is too short with objects at X=160 and 161"}, {"ppu/intr_2_mode3_timing.gb"},
   {"ppu/intr_2_oam_ok_timing.gb"}, {"ppu/lcdon_timing-GS.gb"}, {"ppu/lcdon_write_timing-GS.gb"},
   {"ppu/stat_irq_blocking.gb"}, {"ppu/stat_lyc_onoff.gb"}, {"ppu/vblank_stat_intr-GS.gb"},
-  {"serial/boot_sclk_align-dmgABCmgb.gb", "the boot program does not yet hand over with this model's state"},
+  {"serial/boot_sclk_align-dmgABCmgb.gb"},
   {"timer/div_write.gb"}, {"timer/rapid_toggle.gb"}, {"timer/tim00.gb"}, {"timer/tim00_div_trigger.gb"},
   {"timer/tim01.gb"}, {"timer/tim01_div_trigger.gb"}, {"timer/tim10.gb"}, {"timer/tim10_div_trigger.gb"},
   {"timer/tim11.gb"}, {"timer/tim11_div_trigger.gb"}, {"timer/tima_reload.gb"},
@@ -121,7 +121,7 @@ TEST_P(MooneyeAcceptance, Passes) {
   char text[64];
   std::snprintf(text, sizeof text, "B C D E H L = %02X %02X %02X %02X %02X %02X", got[0], got[1], got[2], got[3],
                 got[4], got[5]);
-  EXPECT_TRUE(std::equal(got, got + 6, passed)) << text;
+  EXPECT_TRUE(std::equal(got, got + 6, passed)) << text << "\nscreen:\n" << gameboy.screenText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Roms, MooneyeAcceptance, testing::ValuesIn(acceptanceRuns()), runName);
