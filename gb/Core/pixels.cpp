@@ -45,19 +45,22 @@ void GB_mode3_setup(GB_machine* gb) {
   gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 0;
 }
 
+// The column the next pixel goes to, -15 to 160: the byte holds the fine
+// scroll's negative start as well as columns past 127.
+static int column_of(const GB_machine* gb) {
+  uint8_t position = (uint8_t)gb->pixel_column;
+  return position >= 240 ? position - 256 : position;
+}
+
 void GB_mode3_drop_passed_objects(GB_machine* gb) {
-  while(gb->visible_count) {
-    uint8_t position = (uint8_t)gb->pixel_column;
-    if(position >= 160 && position <= 247) return;
-    if(gb->object_x[gb->visible_count - 1] >= gb->pixel_column + 8) return;
-    gb->visible_count--;
-  }
+  int column = column_of(gb);
+  while(gb->visible_count && gb->object_x[gb->visible_count - 1] < column + 8) gb->visible_count--;
 }
 
 bool GB_mode3_object_due(GB_machine* gb) {
   if(!gb->visible_count) return false;
   if(!(gb->io_bytes[GB_IO_LCDC] & 2) && !is_cgb(gb)) return false;
-  return gb->object_x[gb->visible_count - 1] == gb->pixel_column + 8;
+  return gb->object_x[gb->visible_count - 1] == column_of(gb) + 8;
 }
 
 void GB_mode3_fetch_object(GB_machine* gb) {

@@ -169,6 +169,40 @@ TEST(GBPixels, ObjectsAndFineScrollLengthenMode3) {
   EXPECT_EQ(scrolledCost, 6u + 7u);
 }
 
+// One object on line 10 at each X: what it adds to mode 3. The fetch waits
+// for the background fetcher's tile (5 dots less its offset into the tile,
+// SCX 0), then takes 6 dots; past X 167 nothing is fetched.
+TEST(GBPixels, AnObjectsCostFollowsItsPlaceInTheTileAcrossTheLine) {
+  Screen plain;
+  unsigned base = mode3Length(plain, 0x93);
+  for(unsigned x = 1; x <= 170; x += 7) {
+    Screen s;
+    s.object(0, 16 + 10, uint8_t(x), 0);
+    unsigned want = x >= 168 ? 0 : 6 + (x % 8 < 5 ? 5 - x % 8 : 0);
+    EXPECT_EQ(mode3Length(s, 0x93) - base, want) << "X " << x;
+  }
+  // Several at the right edge: only the first waits for the fetcher.
+  for(uint8_t x : {uint8_t(160), uint8_t(161)}) {
+    for(unsigned count : {1u, 4u, 10u}) {
+      Screen s;
+      for(unsigned i = 0; i < count; i++) s.object(i, 16 + 10, x, 0);
+      EXPECT_EQ(mode3Length(s, 0x93) - base, (x == 160 ? 5 : 4) + 6 * count) << "X " << int(x) << ", " << count;
+    }
+  }
+}
+
+TEST(GBPixels, ObjectsOnTheRightHalfAreDrawn) {
+  Screen s;
+  s.solidTile(1, 3);
+  s.object(0, 16, 140, 1);
+  s.object(1, 16, 167, 1);
+  s.frame(0x93);
+  EXPECT_EQ(s.at(132, 0), shades[3]);
+  EXPECT_EQ(s.at(139, 0), shades[3]);
+  EXPECT_EQ(s.at(159, 0), shades[3]) << "an object at X 167 shows its first column";
+  EXPECT_EQ(s.at(131, 0), shades[0]);
+}
+
 TEST(GBPixels, ColourConversion) {
   Screen s(GB_MODEL_CGB_E);
   EXPECT_EQ(GB_rgb15_to_host(s.get(), 0x7FFF), 0xFFFFFFu);

@@ -19,7 +19,6 @@ namespace {
 
 struct Acceptance {
   const char* path;  // below gb/mooneye/acceptance/
-  const char* skip = nullptr;  // why it cannot pass yet
 };
 
 // The models a test's name says it was written for: -dmgABC(mgb) the DMG,
@@ -68,7 +67,7 @@ const Acceptance acceptance[] = {
   {"instr/daa.gb"}, {"interrupts/ie_push.gb"},
   {"oam_dma/basic.gb"}, {"oam_dma/reg_read.gb"}, {"oam_dma/sources-GS.gb"},
   {"ppu/hblank_ly_scx_timing-GS.gb"}, {"ppu/intr_1_2_timing-GS.gb"}, {"ppu/intr_2_0_timing.gb"},
-  {"ppu/intr_2_mode0_timing.gb"}, {"ppu/intr_2_mode0_timing_sprites.gb", "mode 3 is too short with objects at X=160 and 161"}, {"ppu/intr_2_mode3_timing.gb"},
+  {"ppu/intr_2_mode0_timing.gb"}, {"ppu/intr_2_mode0_timing_sprites.gb"}, {"ppu/intr_2_mode3_timing.gb"},
   {"ppu/intr_2_oam_ok_timing.gb"}, {"ppu/lcdon_timing-GS.gb"}, {"ppu/lcdon_write_timing-GS.gb"},
   {"ppu/stat_irq_blocking.gb"}, {"ppu/stat_lyc_onoff.gb"}, {"ppu/vblank_stat_intr-GS.gb"},
   {"serial/boot_sclk_align-dmgABCmgb.gb"},
@@ -110,7 +109,6 @@ class MooneyeAcceptance : public testing::TestWithParam<AcceptanceRun> {};
 
 TEST_P(MooneyeAcceptance, Passes) {
   const AcceptanceRun& run = GetParam();
-  if(run.test.skip) GTEST_SKIP() << run.test.skip;
   GameBoy gameboy(run.model);
   ASSERT_TRUE(gameboy.load(std::string("gb/mooneye/acceptance/") + run.test.path)) << run.test.path;
   ASSERT_TRUE(gameboy.runToBreakpoint(20)) << "no LD B,B in time";
