@@ -254,11 +254,11 @@ struct GB_machine {
   int8_t pixel_column;
   uint8_t stat_line;
   uint8_t video_spare;
-  uint8_t window_line_adjust;
+  uint8_t window_line;  // window rows drawn so far this frame
   uint8_t video_spare2[3];
   uint32_t frame_valid;
   uint8_t oam_read_locked, vram_read_locked, oam_write_locked, vram_write_locked;
-  uint8_t window_was_disabled;
+  uint8_t window_y_seen;  // LY has equalled WY this frame
   uint8_t lcd_line;
   int16_t ly_compare_value;  // -1: no comparison
   GB_fifo_entry bg_pixel_queue[16];

@@ -39,7 +39,7 @@ void GB_mode3_setup(GB_machine* gb) {
   gb->bg_queue_write = 8;
   gb->obj_queue_read = gb->obj_queue_write = 0;
   gb->pixel_column = (int8_t)(-(scx & 7) - 8);
-  gb->fetch_column = scx / 8;
+  gb->fetch_column = 0;  // tiles fetched so far; SCX's upper bits join at each fetch
   gb->object_x0_penalty = scx & 7;
   gb->fetcher_step = 0;
   gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 0;
@@ -98,7 +98,7 @@ void GB_mode3_fetch_object(GB_machine* gb) {
 
 static uint8_t fetch_y(GB_machine* gb) {
   const uint8_t* io = gb->io_bytes;
-  if(gb->window_active) return (uint8_t)(gb->lcd_line - io[GB_IO_WY] - gb->window_line_adjust);
+  if(gb->window_active) return gb->window_line;
   return (uint8_t)(gb->lcd_line + io[GB_IO_SCY]);
 }
 
@@ -118,7 +118,10 @@ void GB_bg_fetcher_step(GB_machine* gb) {
     uint8_t y = fetch_y(gb);
     gb->fetch_row = y;
     bool high_map = gb->window_active ? (lcdc & 0x40) : (lcdc & 0x08);
-    unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + gb->fetch_column;
+    // The fine scroll was taken at the line's start; the tile column is
+    // read afresh at every fetch, so an SCX write shows from the next tile.
+    unsigned column = gb->window_active ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
+    unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + column;
     gb->tile_index = gb->vram[offset];
     if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];
     gb->fetch_column = (gb->fetch_column + 1) & 31;
@@ -183,7 +186,8 @@ void GB_mode3_dot(GB_machine* gb) {
   bool popped = false;
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
-  if(!gb->window_active && window_usable(gb) && gb->lcd_line >= (uint8_t)(io[GB_IO_WY] + gb->window_line_adjust) &&
+  GB_window_y_check(gb);
+  if(!gb->window_active && gb->window_y_seen && window_usable(gb) &&
      (uint8_t)(gb->pixel_column + 7) == io[GB_IO_WX]) {
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
@@ -211,20 +215,8 @@ void GB_mode3_dot(GB_machine* gb) {
   GB_bg_fetcher_step(gb);
 }
 
-void GB_window_condition_write(GB_machine* gb, uint8_t reg, uint8_t value) {
-  bool before = window_usable(gb);
-  gb->io_bytes[reg] = value;
-  bool after = window_usable(gb);
-  uint8_t line = gb->lcd_line;
-  if(before == after || line > 143 || line < gb->io_bytes[GB_IO_WY]) return;
-  if(!after) {
-    gb->window_line_adjust = (uint8_t)(gb->window_line_adjust - line);
-    gb->window_was_disabled = 1;
-  } else if(gb->window_was_disabled) {
-    gb->window_line_adjust = (uint8_t)(gb->window_line_adjust + line);
-  } else {
-    gb->window_line_adjust = (uint8_t)(line - gb->io_bytes[GB_IO_WY] + 1);
-  }
+void GB_window_y_check(GB_machine* gb) {
+  if(gb->lcd_line == gb->io_bytes[GB_IO_WY]) gb->window_y_seen = 1;
 }
 
 // ---- colours ----

@@ -3,49 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rig.hpp"
+#include "screen.hpp"
 
 namespace tarquil::test {
 namespace {
-
-uint32_t encode(GB_machine*, uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | g << 8 | b; }
-constexpr uint32_t shades[4] = {0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000};
-
-struct Screen : Rig {
-  explicit Screen(uint32_t model = GB_MODEL_DMG_B) : Rig(model, cartridge(0, 0, 0x8000, {0x18, 0xFE})), pixels(160 * 144) {
-    GB_on_rgb_encode(gb.get(), encode);
-    GB_attach_screen(gb.get(), pixels.data());
-    GB_turbo_configure(gb.get(), true, true);
-    write(0xFF47, 0xE4);
-    write(0xFF48, 0xE4);
-    write(0xFF49, 0x1B);
-  }
-  // A tile of one colour, in the unsigned tile area.
-  void solidTile(unsigned tile, unsigned colour) {
-    for(unsigned row = 0; row < 8; row++) {
-      gb->vram[tile * 16 + row * 2] = (colour & 1) ? 0xFF : 0x00;
-      gb->vram[tile * 16 + row * 2 + 1] = (colour & 2) ? 0xFF : 0x00;
-    }
-  }
-  void fillMap(unsigned base, uint8_t tile) {
-    for(unsigned i = 0; i < 0x400; i++) gb->vram[base + i] = tile;
-  }
-  void object(unsigned index, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0) {
-    uint8_t* entry = &gb->oam[index * 4];
-    entry[0] = y;
-    entry[1] = x;
-    entry[2] = tile;
-    entry[3] = attributes;
-  }
-  // Switches the LCD on and draws the second frame (the first is blanked).
-  void frame(uint8_t lcdc) {
-    write(0xFF40, lcdc);
-    GB_run_until_vblank(gb.get());
-    GB_run_until_vblank(gb.get());
-  }
-  uint32_t at(unsigned x, unsigned y) { return pixels[y * 160 + x]; }
-  std::vector<uint32_t> pixels;
-};
 
 TEST(GBPixels, BackgroundThroughBgp) {
   Screen s;
@@ -105,9 +66,9 @@ TEST(GBPixels, WindowRowsSkipTheLinesItWasOff) {
   while(s->lcd_line != 60) GB_tick(s.get(), 4);
   s.write(0xFF40, 0xF1);
   GB_run_until_vblank(s.get());
-  EXPECT_EQ(s->window_line_adjust, 10);
+  EXPECT_EQ(s->window_line, 134) << "the ten lines it was off drew no row";
   GB_run_until_vblank(s.get());
-  EXPECT_EQ(s->window_line_adjust, 0) << "a new frame starts over";
+  EXPECT_EQ(s->window_line, 144) << "a new frame starts over";
 }
 
 TEST(GBPixels, LowerOamIndexWinsAtEqualX) {
@@ -128,19 +89,6 @@ TEST(GBPixels, OnlyTenObjectsPerLine) {
   s.frame(0x93);
   for(unsigned i = 0; i < 10; i++) EXPECT_EQ(s.at(12 * i, 0), shades[3]) << i;
   EXPECT_EQ(s.at(120, 0), shades[0]) << "the eleventh is not drawn";
-}
-
-// Mode 3 on line 10 in dots.
-unsigned mode3Length(Screen& s, uint8_t lcdc) {
-  s.write(0xFF40, lcdc);
-  while(s->lcd_line != 10) GB_tick(s.get(), 1);
-  while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
-  unsigned dots = 0;
-  while((s->io_bytes[GB_IO_STAT] & 3) == 3) {
-    GB_tick(s.get(), 1);
-    dots++;
-  }
-  return dots;
 }
 
 TEST(GBPixels, ObjectsAndFineScrollLengthenMode3) {
