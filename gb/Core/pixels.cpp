@@ -13,12 +13,16 @@ static unsigned fifo_size(uint8_t read, uint8_t write) { return (unsigned)(write
 
 void GB_oam_scan_entry(GB_machine* gb, uint8_t index) {
   if(gb->visible_count >= 10) return;
-  if(gb->oam_dma_bytes_left && (gb->oam_dma_ticks >= 0 || gb->oam_dma_restarting)) return;
   int y = gb->oam[index * 4];
+  uint8_t x = gb->oam[index * 4 + 1];
+  if(gb->oam_dma_bytes_left && (gb->oam_dma_ticks >= 0 || gb->oam_dma_restarting)) {
+    // The DMA drives OAM's address lines: the scan reads the byte it is
+    // writing, a byte of its source, as both Y and X.
+    y = x = gb->oam[(gb->oam_dma_target + 159u) % 160u];
+  }
   int height = (gb->io_bytes[GB_IO_LCDC] & 4) ? 16 : 8;
   int line = gb->lcd_line;
   if(!(y - 16 <= line && line < y - 16 + height)) return;
-  uint8_t x = gb->oam[index * 4 + 1];
   unsigned at = 0;
   while(at < gb->visible_count && gb->object_x[at] > x) at++;
   for(unsigned j = gb->visible_count; j > at; j--) {

@@ -129,5 +129,39 @@ TEST(GBMidLine, TheWindowWaitsForLyToMeetWy) {
   }
 }
 
+// An OAM DMA running through the OAM scan: the scan sees the bytes the DMA
+// is writing, not OAM's old contents. Mode 3 on line 10 tells how many
+// objects the scan found.
+TEST(GBMidLine, AnOamDmaOverTheScanShowsItsSourceBytes) {
+  struct Case {
+    uint8_t source;  // every byte of the DMA's source page
+    uint8_t before;  // every byte of OAM before it
+    bool objects;    // found on line 10
+  };
+  const Case table[] = {
+    {16 + 10, 0, true},   // a Y and X of 26: ten objects on line 10
+    {0, 16 + 10, false},  // OAM's old objects are out of sight
+  };
+  Screen plain;
+  unsigned base = mode3Length(plain, 0x93);
+  for(const Case& c : table) {
+    Screen s;
+    for(unsigned i = 0; i < 160; i++) s->oam[i] = c.before;
+    for(unsigned i = 0; i < 256; i++) s.write(uint16_t(0xC100 + i), c.source);
+    s.write(0xFF40, 0x93);
+    while(s->lcd_line != 9) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 0) GB_tick(s.get(), 1);
+    s.write(0xFF46, 0xC1);
+    while(s->lcd_line != 10) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
+    ASSERT_NE(s->oam_dma_bytes_left, 0) << "the DMA still runs in mode 3";
+    unsigned dots = 0;
+    for(; (s->io_bytes[GB_IO_STAT] & 3) == 3; dots++) GB_tick(s.get(), 1);
+    if(c.objects) EXPECT_GT(dots, base + 60) << "source byte " << int(c.source);
+    else EXPECT_EQ(dots, base) << "OAM byte " << int(c.before);
+  }
+}
+
 }  // namespace
 }  // namespace tarquil::test
