@@ -102,7 +102,7 @@ void GB_mode3_fetch_object(GB_machine* gb) {
 
 static uint8_t fetch_y(GB_machine* gb) {
   const uint8_t* io = gb->io_bytes;
-  if(gb->window_active) return gb->window_line;
+  if(gb->window_active == 1) return gb->window_line;
   return (uint8_t)(gb->lcd_line + io[GB_IO_SCY]);
 }
 
@@ -119,12 +119,16 @@ void GB_bg_fetcher_step(GB_machine* gb) {
   const uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
   switch(gb->fetcher_step) {
   case 1: {
+    // Window off in the middle of its run: the fetcher goes back to the
+    // background with the window's tile count, and the window does not
+    // return on this line even when it is switched on again.
+    if(gb->window_active == 1 && !(lcdc & 0x20)) gb->window_active = 2;
     uint8_t y = fetch_y(gb);
     gb->fetch_row = y;
-    bool high_map = gb->window_active ? (lcdc & 0x40) : (lcdc & 0x08);
+    bool high_map = gb->window_active == 1 ? (lcdc & 0x40) : (lcdc & 0x08);
     // The fine scroll was taken at the line's start; the tile column is
     // read afresh at every fetch, so an SCX write shows from the next tile.
-    unsigned column = gb->window_active ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
+    unsigned column = gb->window_active == 1 ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
     unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + column;
     gb->tile_index = gb->vram[offset];
     if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];

@@ -129,6 +129,34 @@ TEST(GBMidLine, TheWindowWaitsForLyToMeetWy) {
   }
 }
 
+// The window switched off in the middle of a line gives way to the
+// background for the rest of it; switched on again in the same line it
+// does not come back. It still drew a row on that line.
+TEST(GBMidLine, AWindowSwitchedOffMidLineStaysOffToTheLinesEnd) {
+  for(bool again : {false, true}) {
+    WindowFrame s;
+    s.write(0xFF4A, 0);
+    s.write(0xFF40, 0xF1);
+    GB_run_until_vblank(s.get());
+    while(s->lcd_line != 20) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
+    GB_tick(s.get(), 60);
+    s.write(0xFF40, 0xD1);
+    if(again) {
+      GB_tick(s.get(), 30);
+      s.write(0xFF40, 0xF1);
+    } else {
+      while(s->lcd_line != 21) GB_tick(s.get(), 1);
+      s.write(0xFF40, 0xF1);
+    }
+    GB_run_until_vblank(s.get());
+    EXPECT_TRUE(s.at(20, 20) == shades[2]) << "drawn before the write";
+    for(unsigned x = 60; x < 160; x++) ASSERT_EQ(s.at(x, 20), shades[1]) << "x " << x << (again ? ", on again" : "");
+    EXPECT_TRUE(s.windowOn(21));
+    EXPECT_EQ(s->window_line, 144) << "line 20 drew a row";
+  }
+}
+
 // An OAM DMA running through the OAM scan: the scan sees the bytes the DMA
 // is writing, not OAM's old contents. Mode 3 on line 10 tells how many
 // objects the scan found.
