@@ -199,8 +199,11 @@ void GB_mode3_dot(GB_machine* gb) {
      (uint8_t)(gb->pixel_column + 7) == io[GB_IO_WX]) {
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
-    gb->fetcher_step = 0;
     gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 1;
+    // The restarted fetcher reads the window's tile number at once: the
+    // window holds the pixels back 6 dots.
+    gb->fetcher_step = 1;
+    GB_bg_fetcher_step(gb);
   } else {
     if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
       bg = gb->bg_pixel_queue[gb->bg_queue_read];
@@ -214,10 +217,11 @@ void GB_mode3_dot(GB_machine* gb) {
     }
   }
   uint8_t position = (uint8_t)gb->pixel_column;
-  if(position >= 160 || gb->rendering_off) {
-    gb->pixel_column++;
-  } else if(!gb->bg_queue_held && popped) {
-    output_pixel(gb, bg, has_object, object);
+  // Columns left of the screen are popped and thrown away like the others:
+  // a window started there loses its first columns. Whether a frame is
+  // drawn never changes the timing.
+  if(!gb->bg_queue_held && popped) {
+    if(position < 160 && !gb->rendering_off) output_pixel(gb, bg, has_object, object);
     gb->pixel_column++;
   }
   GB_bg_fetcher_step(gb);

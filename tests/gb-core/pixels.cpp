@@ -46,6 +46,47 @@ TEST(GBPixels, WindowStartsAtWx7AndNeverPast166) {
   }
 }
 
+// A window tile whose first column alone is dark shows where each window
+// tile starts: at x = WX - 7 + 8k, also when WX - 7 is left of the screen.
+// The window holds the pixels back 6 dots wherever it starts.
+TEST(GBPixels, TheWindowIsPlacedAndTimedByWxEvenLeftOfTheScreen) {
+  Screen plain;
+  unsigned base = mode3Length(plain, 0x91);
+  for(uint8_t wx : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(4), uint8_t(6), uint8_t(7), uint8_t(8), uint8_t(15),
+                    uint8_t(87), uint8_t(166)}) {
+    Screen s;
+    s.solidTile(1, 0);
+    s.fillMap(0x1800, 1);
+    for(unsigned row = 0; row < 8; row++) s->vram[2 * 16 + row * 2] = s->vram[2 * 16 + row * 2 + 1] = 0x80;
+    s.fillMap(0x1C00, 2);
+    s.write(0xFF4A, 0);
+    s.write(0xFF4B, wx);
+    EXPECT_EQ(mode3Length(s, 0xF1), base + 6) << "WX " << int(wx);
+    GB_run_until_vblank(s.get());
+    GB_run_until_vblank(s.get());
+    for(unsigned x = 0; x < 160; x++) {
+      bool tileStart = int(x) >= wx - 7 && (int(x) - (wx - 7)) % 8 == 0;
+      ASSERT_EQ(s.at(x, 20), tileStart ? shades[3] : shades[0]) << "WX " << int(wx) << " x " << x;
+    }
+  }
+}
+
+// Skipping a frame's pixels must not change how long mode 3 takes.
+TEST(GBPixels, Mode3LastsAsLongWhenTheFrameIsNotDrawn) {
+  for(bool window : {false, true}) {
+    unsigned length[2];
+    for(bool off : {false, true}) {
+      Screen s;
+      s.write(0xFF43, 5);
+      s.write(0xFF4B, 3);
+      for(unsigned i = 0; i < 4; i++) s.object(i, 16 + 10, uint8_t(30 * i + 3), 0);
+      GB_rendering_suppress(s.get(), off);
+      length[off] = mode3Length(s, window ? 0xF3 : 0x93);
+    }
+    EXPECT_EQ(length[true], length[false]) << (window ? "with the window" : "background only");
+  }
+}
+
 TEST(GBPixels, WindowRowsSkipTheLinesItWasOff) {
   Screen s;
   // Window rows differ every 8 lines: tile row n of the window map is tile n + 1.
