@@ -223,6 +223,12 @@ void GB_mode3_dot(GB_machine* gb) {
   if(!gb->bg_queue_held && popped) {
     if(position < 160 && !gb->rendering_off) output_pixel(gb, bg, has_object, object);
     gb->pixel_column++;
+    // WX 167 meets the last column as the line ends: the window starts too
+    // late to show, but its row counter counts the line.
+    if(gb->pixel_column == (int8_t)160 && !gb->window_active && gb->window_y_seen && io[GB_IO_WX] == 167 &&
+       (io[GB_IO_LCDC] & 0x21) == 0x21) {
+      gb->window_active = 2;
+    }
   }
   GB_bg_fetcher_step(gb);
 }

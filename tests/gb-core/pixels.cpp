@@ -112,6 +112,21 @@ TEST(GBPixels, WindowRowsSkipTheLinesItWasOff) {
   EXPECT_EQ(s->window_line, 144) << "a new frame starts over";
 }
 
+// The window at WX 167 shows nothing, yet counts its rows: moved on screen
+// later in the frame it goes on from the row the line count gives.
+TEST(GBPixels, AWindowAtWx167CountsItsRows) {
+  Screen s;
+  s.write(0xFF4A, 0);
+  s.write(0xFF4B, 167);
+  s.write(0xFF40, 0xF1);
+  GB_run_until_vblank(s.get());
+  while(s->lcd_line != 50) GB_tick(s.get(), 1);
+  EXPECT_EQ(s->window_line, 50);
+  s.write(0xFF4B, 7);
+  GB_run_until_vblank(s.get());
+  EXPECT_EQ(s->window_line, 144);
+}
+
 TEST(GBPixels, LowerOamIndexWinsAtEqualX) {
   Screen s;
   s.solidTile(1, 1);
