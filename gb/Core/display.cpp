@@ -261,6 +261,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
             GB_bg_fetcher_step(gb);
             WAIT_COUNTED(1, 27);
           }
+          GB_bg_fetcher_finish_tile(gb);
           if(gb->object_x0_penalty && gb->object_x[gb->visible_count - 1] == 0) {
             WAIT_COUNTED(gb->object_x0_penalty, 28);
             gb->object_x0_penalty = 0;

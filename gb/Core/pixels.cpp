@@ -154,6 +154,15 @@ void GB_bg_fetcher_step(GB_machine* gb) {
   gb->fetcher_step = (gb->fetcher_step + 1) & 7;
 }
 
+// An object fetch waits for the background fetcher to read its tile's high
+// byte: it is read now, under the LCDC of now; bit 7 of the step tells step
+// 5 that its read is done. The step's timing is unchanged.
+void GB_bg_fetcher_finish_tile(GB_machine* gb) {
+  if(gb->fetcher_step != 5) return;
+  gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
+  gb->fetcher_step |= 0x80;
+}
+
 static bool window_usable(const GB_machine* gb) {
   const uint8_t* io = gb->io_bytes;
   return ((io[GB_IO_LCDC] & 1) || gb->color_program_mode) && (io[GB_IO_LCDC] & 0x20) && io[GB_IO_WX] <= 166;

@@ -157,6 +157,40 @@ TEST(GBMidLine, AWindowSwitchedOffMidLineStaysOffToTheLinesEnd) {
   }
 }
 
+// LCDC bit 4 flipped during mode 3. Tile 1 is colour 1 in the area at
+// $8000 and colour 2 in the one at $8800; a tile whose two bytes come from
+// both areas shows colour 3. That happens only for a write between the
+// fetch of a tile's low byte and of its high byte: as many write positions
+// with objects on the line as without, for an object fetch waits until the
+// background tile has both bytes.
+TEST(GBMidLine, TileDataSelectSplitsATileOnlyBetweenItsTwoReads) {
+  auto splittingWrites = [](unsigned objects) {
+    unsigned count = 0;
+    for(unsigned dot = 0; dot < 260; dot++) {
+      Columns s;
+      for(unsigned row = 0; row < 8; row++) {
+        s->vram[0x0010 + row * 2] = 0xFF;
+        s->vram[0x0011 + row * 2] = 0x00;
+        s->vram[0x1010 + row * 2] = 0x00;
+        s->vram[0x1011 + row * 2] = 0xFF;
+      }
+      s.fillMap(0x1800, 1);
+      for(unsigned i = 0; i < objects; i++) s.object(i, 16 + 10, uint8_t(20 + 17 * i), 0);  // transparent
+      s.toMode3(0x93, 10, dot);
+      s.write(0xFF40, 0x83);
+      while(s->lcd_line == 10) GB_tick(s.get(), 4);
+      bool split = false;
+      for(unsigned x = 0; x < 160; x++) split = split || s.colourAt(x, 10) == 3;
+      count += split;
+    }
+    return count;
+  };
+  unsigned plain = splittingWrites(0);
+  EXPECT_GT(plain, 0u);
+  EXPECT_EQ(splittingWrites(4), plain);
+  EXPECT_EQ(splittingWrites(10), plain);
+}
+
 // An OAM DMA running through the OAM scan: the scan sees the bytes the DMA
 // is writing, not OAM's old contents. Mode 3 on line 10 tells how many
 // objects the scan found.
