@@ -57,6 +57,7 @@ static int column_of(const GB_machine* gb) {
 }
 
 void GB_mode3_drop_passed_objects(GB_machine* gb) {
+  if(!gb->visible_count) return;
   int column = column_of(gb);
   while(gb->visible_count && gb->object_x[gb->visible_count - 1] < column + 8) gb->visible_count--;
 }
@@ -231,19 +232,19 @@ void GB_mode3_dot(GB_machine* gb) {
   // drawn never changes the timing.
   if(!gb->bg_queue_held && popped) {
     if(position < 160 && !gb->rendering_off) output_pixel(gb, bg, has_object, object);
-    gb->pixel_column++;
     // WX 167 meets the last column as the line ends: the window starts too
     // late to show, but its row counter counts the line.
-    if(gb->pixel_column == (int8_t)160 && !gb->window_active && gb->window_y_seen && io[GB_IO_WX] == 167 &&
+    if(position == 159 && io[GB_IO_WX] == 167 && !gb->window_active && gb->window_y_seen &&
        (io[GB_IO_LCDC] & 0x21) == 0x21) {
       gb->window_active = 2;
     }
+    gb->pixel_column++;
   }
   GB_bg_fetcher_step(gb);
 }
 
 void GB_window_y_check(GB_machine* gb) {
-  if(gb->lcd_line == gb->io_bytes[GB_IO_WY]) gb->window_y_seen = 1;
+  if(!gb->window_y_seen && gb->lcd_line == gb->io_bytes[GB_IO_WY]) gb->window_y_seen = 1;
 }
 
 // ---- colours ----
