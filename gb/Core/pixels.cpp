@@ -204,7 +204,7 @@ void GB_mode3_dot(GB_machine* gb) {
   bool popped = false;
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
-  GB_window_y_check(gb);
+  if(!gb->window_active) GB_window_y_check(gb);
   if(!gb->window_active && gb->window_y_seen && window_usable(gb) &&
      (uint8_t)(gb->pixel_column + 7) == io[GB_IO_WX]) {
     gb->bg_queue_read = gb->bg_queue_write = 0;
