@@ -35,14 +35,14 @@ auto Program::disk(const string& path, Mode mode) -> File {
 }
 
 // The first failure of a file is told in a message box; the status row
-// keeps every failing file until it is written whole.
+// keeps every failing file until it is written whole. This watch sees the
+// rename too, which the core's notes cannot, so those stay unanswered and
+// no failure is told twice.
 auto Program::saveWritten(const string& name, bool whole) -> void {
   if(!_saves.written(name, whole)) return;
   string text = string{translate("States.UnableToWriteToDisk")}.replace("|", name);
   ui().showError(text, translate("Common.Error"));
 }
-
-auto Program::notify(const string& text) -> void { showMessage(text); }
 
 auto safeFolderName(const string& name) -> bool {
   if(!name.size() || name[0] == '/') return false;

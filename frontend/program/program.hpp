@@ -94,8 +94,6 @@ struct Program : Emulator::Platform {
     -> molv::shared_pointer<molv::vfs::file> override;
   auto load(uint32_t id, const molv::string& name, const molv::string& type,
             const molv::vector<molv::string>& options = {}) -> Load override;
-  // A note of the core's, shown on the status bar.
-  auto notify(const molv::string& text) -> void override;
 
   // The medium loaders, given a location; true when the record was filled.
   auto loadSuperFamicom(const molv::string& location) -> bool;

@@ -90,12 +90,13 @@ auto Cartridge::saveMemory(Memory& memory, Node node) -> void {
   saveFile(information.pathID, found->name(), memory.data(), memory.size());
 }
 
-// The host watches its files: it tells the user of a write that failed, and
-// the handle let go here is the moment the file is put in place.
+// Every save of the cartridge's memories comes here, so each is checked.
 auto Cartridge::saveFile(uint32_t pathID, const molv::string& name, const uint8_t* data, uint32_t size) -> void {
   auto file = Emulator::platform->open(pathID, name, molv::vfs::file::mode::write, false);
-  if(!file) return;
+  if(!file) return Emulator::platform->notify({"Could not write ", name});
   for(uint32_t offset = 0; offset < size; offset++) file->write(data[offset]);
+  file->flush();
+  if(file->failed()) Emulator::platform->notify({"Could not write all of ", name});
 }
 
 auto Cartridge::loadClock(Node node, uint8_t (&block)[16]) -> bool {
