@@ -304,6 +304,20 @@ auto spc7110Inputs() -> std::vector<Bytes> {
   return {transfer, state, pixels};
 }
 
+// A host time, a clock block (its stamp also past the signed range), then
+// port accesses in pairs.
+auto sharpInputs() -> std::vector<Bytes> {
+  Bytes input = {0x00, 0xf1, 0x53, 0x65, 0, 0, 0, 0};
+  for(uint8_t byte : {0x54, 0x43, 0x42, 0x71, 0x72, 0x44, 0x02, 0x0a}) input.push_back(byte);
+  for(uint8_t byte : {0x00, 0x00, 0x53, 0x65, 0, 0, 0, 0}) input.push_back(byte);
+  const uint8_t accesses[][2] = {{0x01, 0x0d}, {0x01, 0x0e}, {0x01, 0x00}, {0x01, 0x05}, {0x80, 0x00},
+                                 {0x01, 0x0e}, {0x01, 0x04}, {0x80, 0x00}, {0x80, 0x00}, {0x81, 0x00}};
+  for(auto& access : accesses) input.push_back(access[0]), input.push_back(access[1]);
+  Bytes far = input;
+  for(uint32_t n = 16; n < 24; n++) far[n] = n == 23 ? 0x80 : 0;
+  return {input, far};
+}
+
 // A host time, a clock block, the control byte, then accesses in pairs.
 auto epsonInputs() -> std::vector<Bytes> {
   Bytes input = {0x00, 0xf1, 0x53, 0x65, 0, 0, 0, 0};                            // host time
@@ -449,6 +463,7 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "cheat") return {bytes("7E0010=05\n7e0020?00?01+00C000=EA\n$7E0DBE/0x1FF\n")};
   if(target == "spc7110") return spc7110Inputs();
   if(target == "epson-rtc") return epsonInputs();
+  if(target == "sharp-rtc") return sharpInputs();
   if(target == "gb-state") return gameBoyStates();
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
