@@ -113,9 +113,15 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
   writer[id] = write;
   if(size && base >= size) base = mirror(base, size);
 
+  // A power-of-two window mirrors by masking, which is what mirror gives
+  // for it; the console's own memories all are, and a power-on maps over a
+  // million of their addresses.
+  uint32_t window = size - base;
+  bool masked = size && window && !(window & (window - 1));
   cover(pattern, [&](uint32_t address) {
-    uint32_t offset = reduce(address, mask);
-    if(size) offset = base + mirror(offset, size - base);
+    uint32_t offset = mask ? reduce(address, mask) : address;
+    if(masked) offset = base + (offset & (window - 1));
+    else if(size) offset = base + mirror(offset, window);
     uint32_t previous = lookup[address];
     // An address covered twice by one pattern stays counted once, and the
     // slot being filled is never released under itself.
