@@ -119,11 +119,18 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
   bool masked = size && window && !(window & (window - 1));
   cover(pattern, [&](uint32_t first, uint32_t last) {
     claim(id, first, last);
-    for(uint32_t address = first; address <= last; address++) {
-      uint32_t offset = mask ? reduce(address, mask) : address;
-      if(masked) offset = base + (offset & (window - 1));
-      else if(size) offset = base + mirror(offset, window);
-      target[address] = offset;
+    // The console's own registers and memories take the two short loops.
+    if(!mask && !size) {
+      for(uint32_t address = first; address <= last; address++) target[address] = address;
+    } else if(!mask && masked) {
+      for(uint32_t address = first; address <= last; address++) target[address] = base + (address & (window - 1));
+    } else {
+      for(uint32_t address = first; address <= last; address++) {
+        uint32_t offset = mask ? reduce(address, mask) : address;
+        if(masked) offset = base + (offset & (window - 1));
+        else if(size) offset = base + mirror(offset, window);
+        target[address] = offset;
+      }
     }
   });
   return id;
@@ -133,15 +140,27 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
 // no address is released. An address covered twice by one pattern stays
 // counted once, and the slot being filled is never released under itself.
 auto Bus::claim(uint32_t id, uint32_t first, uint32_t last) -> void {
+  uint32_t count = last - first + 1;
+  // A remap finds the run held by one slot: compared eight at a time.
+  uint8_t held = lookup[first];
+  uint64_t pattern = held * 0x0101'0101'0101'0101ull;
+  uint32_t same = 0;
+  for(; same + 8 <= count; same += 8) {
+    uint64_t word;
+    memcpy(&word, lookup + first + same, 8);
+    if(word != pattern) break;
+  }
+  while(same < count && lookup[first + same] == held) same++;
   uint32_t taken[Slots] = {};
-  for(uint32_t address = first; address <= last; address++) taken[lookup[address]]++;
+  taken[held] = same;
+  for(uint32_t address = first + same; address <= last; address++) taken[lookup[address]]++;
   for(uint32_t slot = 1; slot < Slots; slot++) {
     if(slot == id || !taken[slot]) continue;
     counter[slot] -= taken[slot];
     if(counter[slot] == 0) release(slot);
   }
-  if(id) counter[id] += last - first + 1 - taken[id];
-  memset(lookup + first, int(id), last - first + 1);
+  if(id) counter[id] += count - taken[id];
+  memset(lookup + first, int(id), count);
 }
 
 auto Bus::unmap(const molv::string& pattern) -> void {

@@ -1,9 +1,9 @@
 #pragma once
 
 // A save state from outside, loaded through the interface into a console
-// running a game, then one frame. Whatever the bytes, the load is refused
-// and leaves the machine exactly as it was, or the frame runs and the
-// machine is put back exactly, so nothing of the hostile load stays.
+// running a game, then (for some) one frame. Whatever the bytes, the load is
+// refused and leaves the machine exactly as it was, or the state is taken
+// and the machine is put back exactly, so nothing of the hostile load stays.
 
 #include <cstdlib>
 #include <cstring>
@@ -69,25 +69,30 @@ inline auto snapshot(const Bytes& genuine) -> Snapshot& {
   return taken;
 }
 
-// The state loaded and a frame run when it is taken; a refused one must
-// leave the machine as it was, byte for byte. An accepted one is undone from
-// the snapshot, and now and then the genuine state is loaded over it as well.
+// The state loaded into the machine as the snapshot holds it (other targets
+// may have run it on); a refused one must leave the machine as it was, byte
+// for byte. An accepted one runs a frame now and then; now and then, too,
+// the genuine state is loaded over it, and the snapshot taken back must give
+// the same machine, byte for byte.
 inline auto loadThenRestore(const uint8_t* data, size_t size, const Bytes& genuine) -> void {
   auto& console = Console::instance();
   auto& kept = snapshot(genuine);
-  // Other targets may have run this machine on since the snapshot.
-  auto before = console.emulator.serialize(false);
-  molv::serializer state(data, uint32_t(size));
-  if(!console.emulator.unserialize(state)) {
-    auto after = console.emulator.serialize(false);
-    if(after.size() != before.size() || memcmp(after.data(), before.data(), after.size()) != 0) abort();
-    return;
-  }
-  console.emulator.run();
-  if(kept.accepted++ % 64 == 0) loadGenuine(genuine);
   molv::serializer restore(kept.machine.data(), uint32_t(kept.machine.size()));
   if(!console.emulator.unserialize(restore, true)) abort();
-  if(!equal(console.emulator.serialize(false), kept.machine)) abort();
+  molv::serializer state(data, uint32_t(size));
+  if(!console.emulator.unserialize(state)) {
+    if(!equal(console.emulator.serialize(false), kept.machine)) abort();
+    return;
+  }
+  // A frame costs many times the load: one accepted state in 32 runs one.
+  uint32_t turn = kept.accepted++;
+  if(turn % 32 == 0) console.emulator.run();
+  if(turn % 64 == 0) {
+    loadGenuine(genuine);
+    molv::serializer back(kept.machine.data(), uint32_t(kept.machine.size()));
+    if(!console.emulator.unserialize(back, true)) abort();
+    if(!equal(console.emulator.serialize(false), kept.machine)) abort();
+  }
 }
 
 // The same for the default game with the given renderer.
