@@ -359,6 +359,59 @@ auto epsonInputs() -> std::vector<Bytes> {
     return {Bytes{}, spread};
   }
 
+  // Small games with a mapper, battery RAM and a clock (MBC3), and their
+  // backups: whole, cut short, and one with a clock block too long.
+  auto gameBoyCartridges() -> std::vector<Bytes> {
+    std::vector<Bytes> result;
+    for(uint8_t mapper : {0x03, 0x10, 0x1b}) {
+      Bytes image(0x8000, 0);
+      image[0x147] = mapper;
+      image[0x148] = 0x00;
+      image[0x149] = 0x02;
+      const uint8_t code[] = {0x3E, 0x0A, 0xEA, 0x00, 0x00, 0x21, 0x00, 0xA0, 0x34, 0x18, 0xFD};
+      for(uint32_t n = 0; n < sizeof code; n++) image[0x100 + n] = code[n];
+      for(size_t backup : {size_t(0x2000), size_t(0x2000 + 48), size_t(0x1000), size_t(0x2000 + 200)}) {
+        Bytes input = {mapper, uint8_t(image.size() / 4), uint8_t(image.size() / 4 >> 8)};
+        input.insert(input.end(), image.begin(), image.end());
+        for(size_t n = 0; n < backup; n++) input.push_back(uint8_t(n * 7));
+        result.push_back(std::move(input));
+      }
+    }
+    return result;
+  }
+
+  // Translation files: plain, with a byte-order mark, cut inside a text,
+  // and with lines the reader stops at.
+  auto translationFiles() -> std::vector<Bytes> {
+    return {bytes("Common.Error = \"Fehler\"\nStates.Saved = \"Gespeichert [|]\"\n"),
+            bytes("\xEF\xBB\xBF" "Common.Error = \"Erreur\"\r\nStates.Saved = \"\"\r\n"),
+            bytes("Common.Error = \"cut"), bytes("= \"no key\"\nCommon.Error \"no sign\"\n")};
+  }
+
+  // Each board with its files at their own sizes, one shorter, one longer.
+  auto memoryFiles() -> std::vector<Bytes> {
+    std::vector<Bytes> result;
+    auto file = [](Bytes& input, uint8_t name, uint32_t length) {
+      for(uint8_t byte : {name, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16)}) input.push_back(byte);
+      for(uint32_t n = 0; n < length; n++) input.push_back(uint8_t(n * 29 + name));
+    };
+    for(int32_t change : {0, -1, 7}) {
+      Bytes saveRam = {0};
+      file(saveRam, 0, 0x2000 + change);
+      file(saveRam, 5, 0x40 + change);
+      file(saveRam, 6, 0x100);
+      Bytes dsp = {1};
+      file(dsp, 1, 0x1800 * 3 / 2 + change);
+      file(dsp, 2, 0x800 * 2 / 2 + change);
+      file(dsp, 3, 0x200 + change);
+      Bytes clock = {0x82};
+      file(clock, 0, 0x2000 + change);
+      file(clock, 4, 16 + change);
+      for(auto* input : {&saveRam, &dsp, &clock}) result.push_back(*input);
+    }
+    return result;
+  }
+
   // For each model: a state at power-on and one after the game ran a while.
   auto gameBoyStates() -> std::vector<Bytes> {
     std::vector<Bytes> result;
@@ -465,6 +518,9 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "epson-rtc") return epsonInputs();
   if(target == "sharp-rtc") return sharpInputs();
   if(target == "gb-state") return gameBoyStates();
+  if(target == "gb-cartridge") return gameBoyCartridges();
+  if(target == "translation") return translationFiles();
+  if(target == "memory-files") return memoryFiles();
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
   if(target == "state-patch-dot") return statePatches(false);
