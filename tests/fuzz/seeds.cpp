@@ -20,6 +20,7 @@
 #include "gameboy.hpp"
 #include "patch-source.hpp"
 #include "satellaview.hpp"
+#include "scratch.hpp"
 #include "seven-zip-writer.hpp"
 
 namespace Fuzz {
@@ -412,6 +413,37 @@ auto epsonInputs() -> std::vector<Bytes> {
     return result;
   }
 
+  // A state archive of three states (of another game: they list, read and
+  // are refused), and the same with its second record pointing past the
+  // end and with a wrong count.
+  auto stateArchives() -> std::vector<Bytes> {
+    auto& console = Fuzz::Console::instance();
+    if(!console.ready(false)) return {};
+    auto coded = molv::Encode::RLE<1>({console.genuine.data(), uint32_t(console.genuine.size())});
+    Bytes entry;
+    for(uint32_t value : {0x5A220000u, uint32_t(coded.size()), 0u}) {
+      for(uint32_t n = 0; n < 4; n++) entry.push_back(uint8_t(value >> n * 8));
+    }
+    entry.insert(entry.end(), coded.data(), coded.data() + coded.size());
+    Fuzz::ScratchFile file("seed.vkz");
+    std::error_code ignored;
+    std::filesystem::create_directories(file.folder, ignored);
+    {
+      molv::Encode::ZIP zip(file.path.c_str());
+      for(auto name : {"Quick/Slot 1.vkt", "Managed/Boss.vkt", "Managed/Cave.vkt"}) zip.append(name, entry.data(), uint32_t(entry.size()));
+      if(!zip.finish()) return {};
+    }
+    Bytes whole = file.read();
+    size_t end = whole.size() - 22;
+    size_t first = whole[end + 16] | whole[end + 17] << 8 | whole[end + 18] << 16 | size_t(whole[end + 19]) << 24;
+    size_t second = first + 46 + 16;
+    Bytes pastEnd = whole;
+    pastEnd[second + 45] = 0x7f;
+    Bytes miscounted = whole;
+    miscounted[end + 8] = miscounted[end + 10] = 2;
+    return {whole, pastEnd, miscounted};
+  }
+
   // For each model: a state at power-on and one after the game ran a while.
   auto gameBoyStates() -> std::vector<Bytes> {
     std::vector<Bytes> result;
@@ -521,6 +553,7 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "gb-cartridge") return gameBoyCartridges();
   if(target == "translation") return translationFiles();
   if(target == "memory-files") return memoryFiles();
+  if(target == "state-archive") return stateArchives();
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
   if(target == "state-patch-dot") return statePatches(false);
