@@ -6,6 +6,7 @@
 // disagrees with itself must stay byte for byte as it was; in a whole one
 // every state the operations did not name must still be there, unchanged.
 
+#include "../console.hpp"
 #include "../scratch.hpp"
 #include "../target.hpp"
 
@@ -20,6 +21,7 @@
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <headless/rom-builder.hpp>
+#include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/interface/interface.hpp>
 
 namespace {
@@ -111,6 +113,24 @@ struct Game {
   Fuzz::ScratchFile archive{"Game.vkz"};
   std::string gamePath;
   SuperFamicom::Interface emulator;
+  molv::string hash;
+
+  // The game stays open from one input to the next, unless another target
+  // loaded its own into the console meanwhile.
+  auto ready() -> bool {
+    program.emulator = &emulator;
+    Emulator::platform = &program;
+    if(emulator.loaded() && SuperFamicom::cartridge.hashes()[0] == hash) return true;
+    // The shared console's own games must load anew after this one.
+    auto& console = Fuzz::Console::instance();
+    console.readyWith = -1;
+    console.boots++;
+    console.files.erase("manifest.qel");
+    console.files.erase("program.flash");
+    if(!open()) return false;
+    hash = SuperFamicom::cartridge.hashes()[0];
+    return true;
+  }
 
   // The game opened through the program, from its scratch folder.
   auto open() -> bool {
@@ -147,11 +167,18 @@ TARQUIL_FUZZ_TARGET("state-archive") {
   if(size > (1 << 20)) return;
   static Game game;
   auto previous = Emulator::platform;
-  game.archive.clear();
   std::error_code ignored;
+  std::filesystem::remove(game.archive.path, ignored);
+  std::filesystem::remove(game.archive.path + ".tmp", ignored);
   std::filesystem::create_directories(game.archive.folder, ignored);
-  if(!game.open()) abort();
-  if(!game.archive.write(data, size)) abort();
+  if(!game.ready()) abort();
+  // ScratchFile::write starts from an empty folder: the game stays.
+  if(FILE* file = fopen(game.archive.path.c_str(), "wb")) {
+    if(size) fwrite(data, 1, size, file);
+    fclose(file);
+  } else {
+    abort();
+  }
   Bytes before(data, data + size);
   bool readable = false;
   auto listing = list(before, readable);
@@ -189,6 +216,5 @@ TARQUIL_FUZZ_TARGET("state-archive") {
       if(found == now.members.end() || found->second != bytes) abort();
     }
   }
-  program.closeGame();
   Emulator::platform = previous;
 }
