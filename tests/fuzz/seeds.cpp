@@ -444,6 +444,28 @@ auto epsonInputs() -> std::vector<Bytes> {
     return {whole, pastEnd, miscounted};
   }
 
+  // Movies from power-on with a gamepad, a mouse and a multitap each, one
+  // with a state of another game (refused), and files too short to be one.
+  auto movies() -> std::vector<Bytes> {
+    std::vector<Bytes> result;
+    for(uint8_t device : {1, 2, 3, 4, 6}) {
+      Bytes movie = {device, uint8_t(device == 3 ? 1 : device), 1, 'V', 'K', 'V', '1', 0, 0, 0, 0};
+      for(uint32_t n = 0; n < 600; n++) movie.push_back(uint8_t(n * 5)), movie.push_back(uint8_t(n >> 3));
+      result.push_back(std::move(movie));
+    }
+    auto& console = Fuzz::Console::instance();
+    if(console.ready(false)) {
+      Bytes withState = {1, 1, 0, 'V', 'K', 'V', '1'};
+      uint32_t size = uint32_t(console.genuine.size());
+      for(uint32_t n = 0; n < 4; n++) withState.push_back(uint8_t(size >> n * 8));
+      withState.insert(withState.end(), console.genuine.begin(), console.genuine.end());
+      for(uint32_t n = 0; n < 64; n++) withState.push_back(uint8_t(n));
+      result.push_back(std::move(withState));
+    }
+    result.push_back({1, 1, 0, 'V', 'K', 'V'});
+    return result;
+  }
+
   // For each model: a state at power-on and one after the game ran a while.
   auto gameBoyStates() -> std::vector<Bytes> {
     std::vector<Bytes> result;
@@ -554,6 +576,7 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "translation") return translationFiles();
   if(target == "memory-files") return memoryFiles();
   if(target == "state-archive") return stateArchives();
+  if(target == "movie") return movies();
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
   if(target == "state-patch-dot") return statePatches(false);

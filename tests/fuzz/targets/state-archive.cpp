@@ -6,8 +6,7 @@
 // disagrees with itself must stay byte for byte as it was; in a whole one
 // every state the operations did not name must still be there, unchanged.
 
-#include "../console.hpp"
-#include "../scratch.hpp"
+#include "../program-game.hpp"
 #include "../target.hpp"
 
 #include <zlib.h>
@@ -18,11 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <frontend/program/program.hpp>
-#include <frontend/settings/settings.hpp>
-#include <headless/rom-builder.hpp>
-#include <superfamicom/cartridge/cartridge.hpp>
-#include <superfamicom/interface/interface.hpp>
 
 namespace {
 
@@ -109,55 +103,6 @@ auto list(const Bytes& b, bool& readable) -> Listing {
   return listing;
 }
 
-struct Game {
-  Fuzz::ScratchFile archive{"Game.vkz"};
-  std::string gamePath;
-  SuperFamicom::Interface emulator;
-  molv::string hash;
-
-  // The game stays open from one input to the next, unless another target
-  // loaded its own into the console meanwhile.
-  auto ready() -> bool {
-    program.emulator = &emulator;
-    Emulator::platform = &program;
-    if(emulator.loaded() && SuperFamicom::cartridge.hashes()[0] == hash) return true;
-    // The shared console's own games must load anew after this one.
-    auto& console = Fuzz::Console::instance();
-    console.readyWith = -1;
-    console.boots++;
-    console.files.erase("manifest.qel");
-    console.files.erase("program.flash");
-    if(!open()) return false;
-    hash = SuperFamicom::cartridge.hashes()[0];
-    return true;
-  }
-
-  // The game opened through the program, from its scratch folder.
-  auto open() -> bool {
-    settings = Settings{};
-    settings.emulator.hack.entropy = "None";
-    settings.emulator.autoSaveMemory.enable = false;
-    molv::string root{(archive.folder.string() + "/").c_str()};
-    dataFolders.program = [root] { return root; };
-    dataFolders.local = [root] { return molv::string{root, "local/"}; };
-    dataFolders.roaming = [root] { return molv::string{root, "roaming/"}; };
-    program.shell = nullptr;
-    program.emulator = &emulator;
-    Emulator::platform = &program;
-    Headless::LoROMBuilder rom;
-    rom.put(0x8000, {0x78, 0x18, 0xfb, 0x80, 0xfe});  // sei; clc; xce; bra *
-    auto image = rom.build(0x8000, 0x8000);
-    gamePath = (archive.folder / "Game.sfc").string();
-    if(FILE* file = fopen(gamePath.c_str(), "wb")) {
-      fwrite(image.data(), 1, image.size(), file);
-      fclose(file);
-    }
-    program.gameQueue.append(molv::string{"Auto;", gamePath.c_str()});
-    program.openGame();
-    return emulator.loaded();
-  }
-};
-
 // The states the operations below name: all others must survive.
 const char* const Named[] = {"Quick/Undo.vkt", "Quick/Redo.vkt", "Quick/Slot 9.vkt"};
 
@@ -165,15 +110,15 @@ const char* const Named[] = {"Quick/Undo.vkt", "Quick/Redo.vkt", "Quick/Slot 9.v
 
 TARQUIL_FUZZ_TARGET("state-archive") {
   if(size > (1 << 20)) return;
-  static Game game;
+  static Fuzz::ProgramGame game("Game.vkz");
   auto previous = Emulator::platform;
   std::error_code ignored;
-  std::filesystem::remove(game.archive.path, ignored);
-  std::filesystem::remove(game.archive.path + ".tmp", ignored);
-  std::filesystem::create_directories(game.archive.folder, ignored);
+  std::filesystem::remove(game.input.path, ignored);
+  std::filesystem::remove(game.input.path + ".tmp", ignored);
+  std::filesystem::create_directories(game.input.folder, ignored);
   if(!game.ready()) abort();
   // ScratchFile::write starts from an empty folder: the game stays.
-  if(FILE* file = fopen(game.archive.path.c_str(), "wb")) {
+  if(FILE* file = fopen(game.input.path.c_str(), "wb")) {
     if(size) fwrite(data, 1, size, file);
     fclose(file);
   } else {
@@ -200,7 +145,7 @@ TARQUIL_FUZZ_TARGET("state-archive") {
   }
   program.saveState("Quick/Slot 9");
 
-  auto after = game.archive.read();
+  auto after = game.input.read();
   if(!listing.whole || !readable) {
     if(after != before) abort();
   } else {
