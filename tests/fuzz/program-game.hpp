@@ -33,19 +33,23 @@ struct ProgramGame {
     program.emulator = &emulator;
     Emulator::platform = &program;
     if(emulator.loaded() && SuperFamicom::cartridge.hashes()[0] == hash) return true;
-    // The shared console's own games must load anew after this one.
-    auto& console = Fuzz::Console::instance();
-    console.readyWith = -1;
-    console.boots++;
-    console.files.erase("manifest.qel");
-    console.files.erase("program.flash");
-    if(!open()) return false;
+    prepare();
+    program.gameQueue.append(molv::string{"Auto;", gamePath.c_str()});
+    program.openGame();
+    if(!emulator.loaded()) return false;
     hash = SuperFamicom::cartridge.hashes()[0];
     return true;
   }
 
-  // The game opened through the program, from its scratch folder.
-  auto open() -> bool {
+  // The program bound to the scratch folder as its data folder, and the
+  // game's file there; the shared console's own games must load anew
+  // after this one.
+  auto prepare() -> void {
+    auto& console = Console::instance();
+    console.readyWith = -1;
+    console.boots++;
+    console.files.erase("manifest.qel");
+    console.files.erase("program.flash");
     settings = Settings{};
     settings.emulator.hack.entropy = "None";
     settings.emulator.autoSaveMemory.enable = false;
@@ -56,19 +60,20 @@ struct ProgramGame {
     program.shell = nullptr;
     program.emulator = &emulator;
     Emulator::platform = &program;
-    Headless::LoROMBuilder rom;
-    rom.put(0x8000, {0x78, 0x18, 0xfb, 0x80, 0xfe});  // sei; clc; xce; bra *
-    auto image = rom.build(0x8000, 0x8000);
     std::error_code ignored;
     std::filesystem::create_directories(input.folder, ignored);
     gamePath = (input.folder / "Game.sfc").string();
+    auto bytes = image();
     if(FILE* file = fopen(gamePath.c_str(), "wb")) {
-      fwrite(image.data(), 1, image.size(), file);
+      fwrite(bytes.data(), 1, bytes.size(), file);
       fclose(file);
     }
-    program.gameQueue.append(molv::string{"Auto;", gamePath.c_str()});
-    program.openGame();
-    return emulator.loaded();
+  }
+
+  static auto image() -> molv::vector<uint8_t> {
+    Headless::LoROMBuilder rom;
+    rom.put(0x8000, {0x78, 0x18, 0xfb, 0x80, 0xfe});  // sei; clc; xce; bra *
+    return rom.build(0x8000, 0x8000);
   }
 };
 

@@ -15,11 +15,13 @@
 #include <molv/encode/zip.hpp>
 #include <molv/file.hpp>
 #include <molv/hash/crc32.hpp>
+#include <molv/hash/sha256.hpp>
 
 #include "chips.hpp"
 #include "gameboy.hpp"
 #include "patch-source.hpp"
 #include "satellaview.hpp"
+#include "program-game.hpp"
 #include "scratch.hpp"
 #include "seven-zip-writer.hpp"
 
@@ -466,6 +468,24 @@ auto epsonInputs() -> std::vector<Bytes> {
     return result;
   }
 
+  // A database naming the program's game by its SHA-256: as a plain LoROM
+  // game, with save RAM and a clock, and an entry without a board.
+  auto databases() -> std::vector<Bytes> {
+    auto image = Fuzz::ProgramGame::image();
+    molv::Hash::SHA256 hash;
+    hash.input(image);
+    std::string digest = hash.digest().data();
+    auto entry = [&](const std::string& board) {
+      return "game\n  sha256: " + digest + "\n  label:  Game\n  name:   Game\n  title:  GAME\n  region: SHVC-GAME-JPN\n" +
+             board;
+    };
+    std::string rom = "    memory\n      type: ROM\n      size: 0x8000\n      content: Program\n";
+    std::string ram = "    memory\n      type: RAM\n      size: 0x2000\n      content: Save\n";
+    return {bytes("database\n  revision: 2026-12-29\n\n" + entry("  board:  SHVC-1A0N-01\n" + rom)),
+            bytes(entry("  board:  SHVC-1A3B-20\n" + rom + ram) + "\n" + entry("  board:  LOROM\n" + rom)),
+            bytes(entry(""))};
+  }
+
   // For each model: a state at power-on and one after the game ran a while.
   auto gameBoyStates() -> std::vector<Bytes> {
     std::vector<Bytes> result;
@@ -577,6 +597,7 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "memory-files") return memoryFiles();
   if(target == "state-archive") return stateArchives();
   if(target == "movie") return movies();
+  if(target == "database") return databases();
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
   if(target == "state-patch-dot") return statePatches(false);
