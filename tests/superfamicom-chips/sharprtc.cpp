@@ -112,12 +112,8 @@ TEST_F(SharpClock, StampsBeyondTheSignedRangeAreNoTimePassed) {
     for(uint32_t i = 0; i < 8; i++) block[8 + i] = uint8_t(stamp >> (i * 8));
     sharprtc.initialize();
     sharprtc.load(block);
-    EXPECT_EQ(sharprtc.year, 1024u);
-    EXPECT_EQ(sharprtc.month, 7u);
-    EXPECT_EQ(sharprtc.day, 24u);
-    EXPECT_EQ(sharprtc.hour, 12u);
-    EXPECT_EQ(sharprtc.minute, 34u);
-    EXPECT_EQ(sharprtc.second, 45u);
+    std::vector<uint32_t> time = {sharprtc.year, sharprtc.month, sharprtc.day, sharprtc.hour, sharprtc.minute, sharprtc.second};
+    EXPECT_EQ(time, (std::vector<uint32_t>{1024, 7, 24, 12, 34, 45}));
   }
 }
 

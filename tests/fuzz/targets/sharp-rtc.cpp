@@ -2,6 +2,7 @@
 // host time, then accesses to its two ports. The saved block must load
 // back to the same registers at the time it was made.
 
+#include "../bytes.hpp"
 #include "../target.hpp"
 
 #include <cstdlib>
@@ -22,10 +23,8 @@ TARQUIL_FUZZ_TARGET("sharp-rtc") {
   if(size < 24) return;
   auto saved = SharpRTC::now;
   SharpRTC::now = [] { return hostTime; };
-  hostTime = 0;
-  for(uint32_t n = 0; n < 8; n++) hostTime |= int64_t(data[n]) << (8 * n);
   uint8_t block[16];
-  memcpy(block, data + 8, 16);
+  Fuzz::clockInput(data, hostTime, block);
   sharprtc.initialize();
   sharprtc.load(block);
   for(size_t at = 24; at + 2 <= size && at < 24 + 2 * 4096; at += 2) {
