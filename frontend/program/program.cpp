@@ -143,6 +143,7 @@ auto Program::openGame() -> void {
   Busy busy(_busy);
   _openCancelled = false;
   closeGame();
+  _saves.reset();
   if(!emulator) return gameQueue.reset();
   pushCoreOptions();
   // Nothing of an earlier, failed or cancelled load may leak into this one.

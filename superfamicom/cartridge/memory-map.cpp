@@ -90,6 +90,7 @@ auto Cartridge::saveMemory(Memory& memory, Node node) -> void {
   saveFile(information.pathID, found->name(), memory.data(), memory.size());
 }
 
+// Every save of the cartridge's memories comes here, so each is checked.
 auto Cartridge::saveFile(uint32_t pathID, const molv::string& name, const uint8_t* data, uint32_t size) -> void {
   auto file = Emulator::platform->open(pathID, name, molv::vfs::file::mode::write, false);
   if(!file) return Emulator::platform->notify({"Could not write ", name});

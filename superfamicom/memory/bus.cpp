@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 
 #include <superfamicom/memory/bus.hpp>
 
@@ -29,8 +30,8 @@ auto spans(const molv::string& list, uint32_t limit) -> molv::vector<Span> {
   return result;
 }
 
-// Calls visit(address) for every address the pattern covers, in order: bank
-// items, address items, banks, addresses.
+// Calls visit(first, last) for every run of consecutive addresses the
+// pattern covers, in order: bank items, address items, banks.
 template<typename Visit>
 auto cover(const molv::string& pattern, const Visit& visit) -> void {
   auto halves = pattern.split(":", 1);
@@ -39,9 +40,7 @@ auto cover(const molv::string& pattern, const Visit& visit) -> void {
   for(auto& bankSpan : banks) {
     for(auto& addressSpan : addresses) {
       for(uint32_t bank = bankSpan.low; bank <= bankSpan.high; bank++) {
-        for(uint32_t address = addressSpan.low; address <= addressSpan.high; address++) {
-          visit(bank << 16 | address);
-        }
+        visit(bank << 16 | addressSpan.low, bank << 16 | addressSpan.high);
       }
     }
   }
@@ -113,29 +112,62 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
   writer[id] = write;
   if(size && base >= size) base = mirror(base, size);
 
-  cover(pattern, [&](uint32_t address) {
-    uint32_t offset = reduce(address, mask);
-    if(size) offset = base + mirror(offset, size - base);
-    uint32_t previous = lookup[address];
-    // An address covered twice by one pattern stays counted once, and the
-    // slot being filled is never released under itself.
-    if(previous != id) {
-      if(previous && --counter[previous] == 0) release(previous);
-      counter[id]++;
+  // A power-of-two window mirrors by masking, which is what mirror gives
+  // for it; the console's own memories all are, and a power-on maps over a
+  // million of their addresses.
+  uint32_t window = size - base;
+  bool masked = size && window && !(window & (window - 1));
+  cover(pattern, [&](uint32_t first, uint32_t last) {
+    claim(id, first, last);
+    // The console's own registers and memories take the two short loops.
+    if(!mask && !size) {
+      for(uint32_t address = first; address <= last; address++) target[address] = address;
+    } else if(!mask && masked) {
+      for(uint32_t address = first; address <= last; address++) target[address] = base + (address & (window - 1));
+    } else {
+      for(uint32_t address = first; address <= last; address++) {
+        uint32_t offset = mask ? reduce(address, mask) : address;
+        if(masked) offset = base + (offset & (window - 1));
+        else if(size) offset = base + mirror(offset, window);
+        target[address] = offset;
+      }
     }
-    lookup[address] = uint8_t(id);
-    target[address] = offset;
   });
   return id;
 }
 
+// The run's addresses pass to slot id (0: to none), and a slot left with
+// no address is released. An address covered twice by one pattern stays
+// counted once, and the slot being filled is never released under itself.
+auto Bus::claim(uint32_t id, uint32_t first, uint32_t last) -> void {
+  uint32_t count = last - first + 1;
+  // A remap finds the run held by one slot: compared eight at a time.
+  uint8_t held = lookup[first];
+  uint64_t pattern = held * 0x0101'0101'0101'0101ull;
+  uint32_t same = 0;
+  for(; same + 8 <= count; same += 8) {
+    uint64_t word;
+    memcpy(&word, lookup + first + same, 8);
+    if(word != pattern) break;
+  }
+  while(same < count && lookup[first + same] == held) same++;
+  uint32_t taken[Slots] = {};
+  taken[held] = same;
+  for(uint32_t address = first + same; address <= last; address++) taken[lookup[address]]++;
+  for(uint32_t slot = 1; slot < Slots; slot++) {
+    if(slot == id || !taken[slot]) continue;
+    counter[slot] -= taken[slot];
+    if(counter[slot] == 0) release(slot);
+  }
+  if(id) counter[id] += count - taken[id];
+  memset(lookup + first, int(id), count);
+}
+
 auto Bus::unmap(const molv::string& pattern) -> void {
   if(!lookup || !target) return;
-  cover(pattern, [&](uint32_t address) {
-    uint32_t previous = lookup[address];
-    if(previous && --counter[previous] == 0) release(previous);
-    lookup[address] = 0;
-    target[address] = 0;
+  cover(pattern, [&](uint32_t first, uint32_t last) {
+    claim(0, first, last);
+    memset(target + first, 0, (last - first + 1) * sizeof(uint32_t));
   });
 }
 

@@ -69,6 +69,7 @@ struct Bus {
 
 private:
   auto release(uint32_t slot) -> void;
+  auto claim(uint32_t id, uint32_t first, uint32_t last) -> void;
 };
 
 extern Bus bus;
