@@ -216,6 +216,8 @@ struct Program : Emulator::Platform {
 
 private:
   auto translate(const char* key) -> molv::string;
+  // The movie file dialogs start beside the game.
+  auto movieDialog(const char* title) -> ProgramShell::FileDialog;
   // The settings file's trouble of the last load or save, in a message box.
   auto settingsWarning() -> void;
   auto pushCoreOptions() -> void;

@@ -94,10 +94,12 @@ struct PlayShell : RecordingShell {
   }
   auto saveFile(const FileDialog& dialog) -> molv::string override {
     fileDialogs.push_back(dialog.title.data());
+    movieDialogs.push_back(dialog);
     return savePath;
   }
   auto openFile(const FileDialog& dialog) -> molv::string override {
     fileDialogs.push_back(dialog.title.data());
+    movieDialogs.push_back(dialog);
     return openPath;
   }
   auto movieMenus(uint32_t mode) -> void override { menuModes.push_back(mode); }
@@ -113,6 +115,7 @@ struct PlayShell : RecordingShell {
   int16_t pad = 0;
   molv::string savePath, openPath;
   std::vector<std::string> fileDialogs, stateEvents;
+  std::vector<FileDialog> movieDialogs;
   std::vector<uint32_t> menuModes;
 };
 

@@ -39,7 +39,7 @@ struct LoROMBuilder {
     image[0x7fd5] = 0x20;  // LoROM, slow
     image[0x7fd6] = chipset;
     image[0x7fd7] = uint8_t(sizeCode);
-    image[0x7fd8] = 0x00;  // no RAM
+    image[0x7fd8] = ramSize;
     image[0x7fd9] = region;
     image[0x7fda] = 0x00;
     image[0x7fdb] = 0x00;
@@ -55,7 +55,8 @@ struct LoROMBuilder {
   }
 
   molv::vector<uint8_t> image;
-  uint8_t chipset = 0x00;  // the header's cartridge type: $00 ROM only, $E3 Super Game Boy
+  uint8_t chipset = 0x00;  // the header's cartridge type: $00 ROM only, $02 with battery RAM, $E3 Super Game Boy
+  uint8_t ramSize = 0x00;  // the header's RAM size: 0 none, else 1 KiB << ramSize
   uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)
 };
 
