@@ -28,7 +28,8 @@
 #include <molv/vector.hpp>
 
 struct Program : Emulator::Platform {
-  static constexpr const char* ProductIdentity = "tarquil 0.1";
+  // The program's name and version, the About box's own.
+  static auto productIdentity() -> molv::string;
 
   // Start-up: the command line's options and games.
   auto readArguments(const molv::vector<molv::string>& arguments) -> void;
