@@ -18,7 +18,7 @@ struct ShellkitBuiltinTable : ::testing::Test {
 };
 
 TEST_F(ShellkitBuiltinTable, Totals) {
-  EXPECT_EQ(table.size(), 381u);
+  EXPECT_EQ(table.size(), 382u);
   size_t multiLine = 0, placeholders = 0;
   for(auto& [key, text] : table) {
     EXPECT_FALSE(text.empty()) << key;
