@@ -6,10 +6,8 @@
 # Arguments: the Wine runner, the test program, its arguments.
 set -u
 runner=$1; shift
-tests=$1
-export WINEPREFIX="$(cd "$(dirname "$tests")" && pwd)/wineprefix-small"
-server=/usr/lib/wine/wineserver
-[ -x "$server" ] || server=wineserver
+source "$(dirname "$0")/own-prefix.sh"
+own_prefix small "$1"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tarquil-small.XXXXXX")
 exec 9>"$dir/display"
 Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
