@@ -102,8 +102,8 @@ auto saveRamGame() -> std::string {
   Headless::LoROMBuilder rom;
   rom.chipset = 0x02;
   rom.ramSize = 0x01;
-  putStart(rom);
-  rom.put(NmiBody, {
+  Headless::putCounterStart(rom);
+  rom.put(Headless::NmiBody, {
     0xa5, 0x12, 0xf0, 0x09,  // lda $12; beq +9
     0xaf, 0x00, 0x00, 0x70, 0x1a, 0x8f, 0x00, 0x00, 0x70,  // lda $700000; inc; sta $700000
     0x9c, 0x21, 0x21,        // stz $2121
