@@ -1,8 +1,9 @@
-// A movie of a game with save RAM, recorded and played back through the
-// Tools menu of the program in this process: the game writes its save RAM
-// every frame and shows it, so each replayed picture, read from the screen
-// one frame advance at a time, must be the recorded one. The system's file
-// dialogs answer through their seam with the movie's path.
+// The program's file dialogs in this process, and a movie of a game with
+// save RAM recorded and played back through its Tools menu: the game writes
+// its save RAM every frame and shows it, so each replayed picture, read from
+// the screen one frame advance at a time, must be the recorded one. The
+// system's file dialogs answer through their seam, which keeps what they
+// were asked to show.
 
 #include "main-window-fixture.hpp"
 
@@ -15,11 +16,27 @@ namespace {
 using namespace mainwindow;
 
 std::string moviePath;
+// The filter list (its NULs as "|") and start folder of each dialog asked for.
+std::vector<std::pair<std::wstring, std::wstring>> asked;
 
+auto record(OPENFILENAMEW* request) -> void {
+  std::wstring filter;
+  for(const wchar_t* c = request->lpstrFilter; c[0] || c[1]; c++) filter += c[0] ? c[0] : L'|';
+  asked.push_back({filter, request->lpstrInitialDir ? request->lpstrInitialDir : L""});
+}
 auto answer(OPENFILENAMEW* request) -> BOOL {
+  record(request);
   std::wstring path(moviePath.begin(), moviePath.end());
   wcscpy(request->lpstrFile, path.c_str());
   return TRUE;
+}
+auto cancel(OPENFILENAMEW* request) -> BOOL {
+  record(request);
+  return FALSE;
+}
+auto windows(std::string path) -> std::wstring {
+  for(auto& c : path) if(c == '/') c = '\\';
+  return std::wstring(path.begin(), path.end());
 }
 
 // Each frame adds one to the first byte of save RAM ($700000) and shows it
@@ -38,9 +55,9 @@ auto saveRamCounter() -> molv::vector<uint8_t> {
   return rom.build(0x8000, 0x8100);
 }
 
-struct MovieRoundTrip : MainWindowFixture {
+struct ProgramFileDialogs : MainWindowFixture {
   static auto SetUpTestSuite() -> void {
-    start("tarquil-movie-test", [] { settings.general.nativeFileDialogs = true; });
+    start("tarquil-file-dialogs-test", [] { settings.general.nativeFileDialogs = true; });
   }
   auto toolsMenu() -> HMENU { return submenu(bar(), L"Tools"); }
   auto movieMenu() -> HMENU { return submenu(toolsMenu(), L"Movie"); }
@@ -53,7 +70,18 @@ struct MovieRoundTrip : MainWindowFixture {
   }
 };
 
-TEST_F(MovieRoundTrip, AResetRecordingReplaysPictureByPicture) {
+TEST_F(ProgramFileDialogs, TheOpenDialogNamesItsFilters) {
+  auto& calls = halvex::native::dialogCalls();
+  auto saved = calls;
+  calls.open = cancel;
+  asked.clear();
+  pick(submenu(bar(), L"File"), L"Open Game");
+  calls = saved;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, L"Super Famicom ROMs (*.sfc;*.smc;*.zip;*.7z)|*.sfc;*.smc;*.zip;*.7z|All Files (*)|*");
+}
+
+TEST_F(ProgramFileDialogs, AResetRecordingReplaysPictureByPicture) {
   auto folder = temporaryFolder() + "movie-round-trip/";
   CreateDirectoryA(folder.c_str(), nullptr);
   auto game = folder + "saver.sfc";
@@ -73,6 +101,7 @@ TEST_F(MovieRoundTrip, AResetRecordingReplaysPictureByPicture) {
   auto saved = calls;
   calls.save = answer;
   calls.open = answer;
+  asked.clear();
 
   pick(submenu(toolsMenu(), L"Run Mode"), L"Frame Advance");
   pick(movieMenu(), L"Reset and Record");
@@ -92,6 +121,12 @@ TEST_F(MovieRoundTrip, AResetRecordingReplaysPictureByPicture) {
   }
   calls = saved;
   pick(submenu(toolsMenu(), L"Run Mode"), L"Normal");
+  // Both dialogs start beside the game and name their one filter.
+  ASSERT_EQ(asked.size(), 2u);
+  for(auto& [filter, start] : asked) {
+    EXPECT_EQ(filter, L"Movies (*.vkv)|*.vkv");
+    EXPECT_EQ(start, windows(folder));
+  }
 }
 
 }
