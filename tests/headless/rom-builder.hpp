@@ -55,7 +55,7 @@ struct LoROMBuilder {
   }
 
   molv::vector<uint8_t> image;
-  uint8_t ramSize = 0x00;  // the header's RAM size: 0 none, else 1 KiB << ramSize (type $02: with battery)
+  uint8_t ramSize = 0x00;  // the header's RAM size: 0 none, else 1 KiB << ramSize (kept by a battery under type $02)
   uint8_t chipset = 0x00;  // the header's cartridge type: $00 ROM only, $E3 Super Game Boy
   uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)
 };
