@@ -29,7 +29,8 @@
 #include <molv/vector.hpp>
 
 struct Program : Emulator::Platform {
-  static constexpr const char* ProductIdentity = "tarquil 0.1";
+  // The program's name and version, the About box's own.
+  static auto productIdentity() -> molv::string;
 
   // Start-up: the command line's options and games.
   auto readArguments(const molv::vector<molv::string>& arguments) -> void;
@@ -217,6 +218,8 @@ struct Program : Emulator::Platform {
 
 private:
   auto translate(const char* key) -> molv::string;
+  // The movie file dialogs start beside the game.
+  auto movieDialog(const char* title) -> ProgramShell::FileDialog;
   // The settings file's trouble of the last load or save, in a message box.
   auto settingsWarning() -> void;
   auto pushCoreOptions() -> void;

@@ -114,7 +114,8 @@ auto Cartridge::mapMemory(Node node, uint32_t memorySize, const Bus::Reader& rea
   auto size = node["size"].natural();
   // A window larger than its memory mirrors into the memory instead.
   if(!size || size > memorySize) size = memorySize;
-  if(!size) return molv::print("loadMap(): size=0\n");
+  // Nothing behind the window (a damaged or cut-off game): it stays unmapped.
+  if(!size) return;
   map(reader, writer, node["address"].text(), uint32_t(size), number(node, "base"), number(node, "mask"));
 }
 
