@@ -34,9 +34,15 @@ struct Scheduler {
     lomvar_switch(host);
   }
 
-  // Every switch from one component to another comes through here.
+  // Every switch from one component to another comes through here. The
+  // thread that a save is bringing to its report point does not hand back
+  // to the S-CPU: it runs ahead, to the end of its step, so that it rests
+  // between two steps and no other thread moves meanwhile.
   auto resume(const Thread& component) -> void {
-    if(mode == Mode::Synchronize) desynchronized = true;
+    if(mode == Mode::Synchronize) {
+      if(&component == reference && parking && lomvar_active() == parking) return;
+      desynchronized = true;
+    }
     lomvar_switch(component.thread);
   }
 
@@ -64,6 +70,8 @@ struct Scheduler {
   lomvar_thread host = nullptr;
   lomvar_thread active = nullptr;
   bool desynchronized = false;
+  // Synchronize mode only: the thread that runs ahead to its report point.
+  lomvar_thread parking = nullptr;
 
   // The S-CPU's thread record, the clock reference that resumeCPU continues;
   // the S-CPU sets it when it is constructed.

@@ -1,0 +1,89 @@
+// Synchronized save states taken while the SA-1 runs: each one, loaded into
+// another console, goes on exactly as the console that made it, whatever
+// instructions the processors were in when the save began, with either
+// method of bringing the threads to rest.
+
+#include <gtest/gtest.h>
+
+#include <headless/host.hpp>
+#include <headless/state-moments.hpp>
+
+#include <string>
+#include <vector>
+
+#include "game.hpp"
+
+namespace sa1_test {
+namespace {
+
+struct Case {
+  const char* name;
+  GameShape shape;
+  const char* method;
+  bool delayedSync;
+  bool fastPPU;
+};
+
+struct SynchronizedStates : testing::TestWithParam<Case> {
+  static constexpr uint32_t Moments = 14;
+
+  auto boot(Headless::Host& host) -> void {
+    auto& test = GetParam();
+    ASSERT_TRUE(host.insert(sa1Game(test.shape), "sa1-states.sfc"));
+    ASSERT_TRUE(host.configure("Hacks/PPU/Fast", test.fastPPU ? "true" : "false"));
+    ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
+    ASSERT_TRUE(host.configure("Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false"));
+    ASSERT_TRUE(host.configure("System/Serialization/Method", test.method));
+    ASSERT_TRUE(host.boot());
+  }
+};
+
+// From the SA-1's start to its counting; the console that made the states
+// is gone before the other one loads them.
+TEST_P(SynchronizedStates, ResumeExactlyInAnotherConsole) {
+  std::vector<Headless::StateMoment> moments;
+  {
+    Headless::Host host;
+    ASSERT_NO_FATAL_FAILURE(boot(host));
+    moments = Headless::recordStateMoments(host, Moments);
+  }
+
+  Headless::Host host;
+  ASSERT_NO_FATAL_FAILURE(boot(host));
+  uint8_t count = 0;
+  for(uint32_t n = 0; n < moments.size(); n++) {
+    auto replay = Headless::replayStateMoment(host, moments[n]);
+    ASSERT_TRUE(replay.loaded) << "moment " << n;
+    EXPECT_TRUE(replay.samePicture) << "picture after moment " << n;
+    EXPECT_TRUE(replay.sameMachine) << "machine after moment " << n;
+    if(n < 2) continue;
+    // The SA-1 still runs its program: the product is there and it counts.
+    EXPECT_EQ(host.read(0x7e0000), 0xfa) << n;
+    EXPECT_EQ(host.read(0x7e0001), 0xff) << n;
+    EXPECT_EQ(host.read(0x7e0002), 0x01) << n;
+    EXPECT_NE(host.read(0x003110), count) << "the SA-1 counts on after moment " << n;
+    count = host.read(0x003110);
+  }
+}
+
+const Case cases[] = {
+  {"Plain", {0, 0, false}, "Fast", true, true},
+  {"PlainStrict", {0, 0, false}, "Strict", true, true},
+  {"Shift1", {1, 0, true}, "Fast", true, true},
+  {"Shift2Sa1Shift1", {2, 1, true}, "Fast", true, true},
+  {"Shift3Sa1Shift2Strict", {3, 2, true}, "Strict", true, true},
+  {"Shift5", {5, 0, false}, "Fast", true, true},
+  {"Shift5Strict", {5, 0, false}, "Strict", true, true},
+  {"Shift5Sa1Shift3", {5, 3, true}, "Fast", true, true},
+  {"Shift7Sa1Shift5Strict", {7, 5, true}, "Strict", true, true},
+  {"Shift4EveryStep", {4, 1, true}, "Fast", false, true},
+  {"Shift6EveryStepStrict", {6, 4, true}, "Strict", false, true},
+  {"Shift5DotRenderer", {5, 2, true}, "Fast", true, false},
+  {"Shift9DotRendererStrict", {9, 7, true}, "Strict", false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, SynchronizedStates, testing::ValuesIn(cases),
+  [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}
+}
