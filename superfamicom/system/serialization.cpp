@@ -192,6 +192,10 @@ auto System::limitClocks() -> void {
 
 namespace {
 
+// Hand-backs to the S-CPU that one save may skip: a whole picture line is
+// some seven hundred, an instruction a few.
+constexpr uint32_t RunAheadBudget = 1 << 20;
+
 // Brings threads to their report points, counting the enter steps and
 // keeping the threads known to rest there: each report adds the thread
 // that made it; a report after a switch between components, which may have
@@ -273,9 +277,11 @@ auto System::runToSave() -> bool {
   if(title == "Star Ocean" || title == "TALES OF PHANTASIA") method = "Strict";
 
   scheduler.mode = Scheduler::Mode::Synchronize;
+  scheduler.runAhead = RunAheadBudget;
   bool synchronized = method == "Strict" ? runToSaveStrict() : runToSaveFast();
   scheduler.mode = Scheduler::Mode::Run;
   scheduler.parking = nullptr;
+  scheduler.runAhead = 0;
   scheduler.active = cpu.thread;
   return synchronized;
 }
