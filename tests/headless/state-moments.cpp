@@ -35,4 +35,18 @@ auto replayStateMoment(Host& host, const StateMoment& moment) -> Replay {
   return replay;
 }
 
+auto replayInAnotherConsole(const std::function<bool (Host&)>& boot, uint32_t count,
+  const std::function<void (uint32_t moment, const Replay&, Host&)>& check) -> bool {
+  std::vector<StateMoment> moments;
+  {
+    Host host;
+    if(!boot(host)) return false;
+    moments = recordStateMoments(host, count);
+  }
+  Host host;
+  if(!boot(host)) return false;
+  for(uint32_t n = 0; n < moments.size(); n++) check(n, replayStateMoment(host, moments[n]), host);
+  return true;
+}
+
 }

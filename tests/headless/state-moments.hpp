@@ -5,6 +5,8 @@
 // so that another console loading the state can be held to the same.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <headless/host.hpp>
@@ -28,7 +30,20 @@ struct Replay {
   bool loaded = false;
   bool samePicture = false;
   bool sameMachine = false;
+  // Empty when the replay matched; else the first thing that did not.
+  auto fault() const -> std::string {
+    if(!loaded) return "the state was refused";
+    if(!samePicture) return "another picture";
+    if(!sameMachine) return "another machine after the frame";
+    return {};
+  }
 };
 auto replayStateMoment(Host& host, const StateMoment& moment) -> Replay;
+
+// Both in one: |count| moments in a console that |boot| readies; once that
+// console is gone, each of them replayed in a second one readied the same
+// way and handed to |check| with that console. False when a boot failed.
+auto replayInAnotherConsole(const std::function<bool (Host&)>& boot, uint32_t count,
+  const std::function<void (uint32_t moment, const Replay&, Host&)>& check) -> bool;
 
 }

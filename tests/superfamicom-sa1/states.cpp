@@ -27,43 +27,33 @@ struct Case {
 struct SynchronizedStates : testing::TestWithParam<Case> {
   static constexpr uint32_t Moments = 14;
 
-  auto boot(Headless::Host& host) -> void {
+  auto boot(Headless::Host& host) -> bool {
     auto& test = GetParam();
-    ASSERT_TRUE(host.insert(sa1Game(test.shape), "sa1-states.sfc"));
-    ASSERT_TRUE(host.configure("Hacks/PPU/Fast", test.fastPPU ? "true" : "false"));
-    ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
-    ASSERT_TRUE(host.configure("Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false"));
-    ASSERT_TRUE(host.configure("System/Serialization/Method", test.method));
-    ASSERT_TRUE(host.boot());
+    return host.insert(sa1Game(test.shape), "sa1-states.sfc") &&
+      host.configure("Hacks/PPU/Fast", test.fastPPU ? "true" : "false") &&
+      host.configure("Hacks/Entropy", "None") &&
+      host.configure("Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false") &&
+      host.configure("System/Serialization/Method", test.method) &&
+      host.boot();
   }
 };
 
 // From the SA-1's start to its counting; the console that made the states
 // is gone before the other one loads them.
 TEST_P(SynchronizedStates, ResumeExactlyInAnotherConsole) {
-  std::vector<Headless::StateMoment> moments;
-  {
-    Headless::Host host;
-    ASSERT_NO_FATAL_FAILURE(boot(host));
-    moments = Headless::recordStateMoments(host, Moments);
-  }
-
-  Headless::Host host;
-  ASSERT_NO_FATAL_FAILURE(boot(host));
   uint8_t count = 0;
-  for(uint32_t n = 0; n < moments.size(); n++) {
-    auto replay = Headless::replayStateMoment(host, moments[n]);
-    ASSERT_TRUE(replay.loaded) << "moment " << n;
-    EXPECT_TRUE(replay.samePicture) << "picture after moment " << n;
-    EXPECT_TRUE(replay.sameMachine) << "machine after moment " << n;
-    if(n < 2) continue;
+  auto check = [&](uint32_t n, const Headless::Replay& replay, Headless::Host& host) {
+    EXPECT_EQ(replay.fault(), "") << "moment " << n;
+    if(!replay.loaded) return;
+    if(n < 2) return;
     // The SA-1 still runs its program: the product is there and it counts.
     EXPECT_EQ(host.read(0x7e0000), 0xfa) << n;
     EXPECT_EQ(host.read(0x7e0001), 0xff) << n;
     EXPECT_EQ(host.read(0x7e0002), 0x01) << n;
     EXPECT_NE(host.read(0x003110), count) << "the SA-1 counts on after moment " << n;
     count = host.read(0x003110);
-  }
+  };
+  EXPECT_TRUE(Headless::replayInAnotherConsole([&](Headless::Host& host) { return boot(host); }, Moments, check)) << "the test game boots";
 }
 
 const Case cases[] = {

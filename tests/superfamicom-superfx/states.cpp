@@ -64,38 +64,28 @@ struct Case {
 struct SynchronizedStates : testing::TestWithParam<Case> {
   static constexpr uint32_t Moments = 12;
 
-  auto boot(Headless::Host& host) -> void {
+  auto boot(Headless::Host& host) -> bool {
     auto& test = GetParam();
-    ASSERT_TRUE(host.insert(countingGame(test.cpuShift, test.gsuShift), "superfx-states.sfc"));
-    ASSERT_TRUE(host.configure("Hacks/PPU/Fast", "true"));
-    ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
-    ASSERT_TRUE(host.configure("Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false"));
-    ASSERT_TRUE(host.configure("System/Serialization/Method", test.method));
-    ASSERT_TRUE(host.boot());
+    return host.insert(countingGame(test.cpuShift, test.gsuShift), "superfx-states.sfc") &&
+      host.configure("Hacks/PPU/Fast", "true") &&
+      host.configure("Hacks/Entropy", "None") &&
+      host.configure("Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false") &&
+      host.configure("System/Serialization/Method", test.method) &&
+      host.boot();
   }
 };
 
 TEST_P(SynchronizedStates, ResumeExactlyInAnotherConsole) {
-  std::vector<Headless::StateMoment> moments;
-  {
-    Headless::Host host;
-    ASSERT_NO_FATAL_FAILURE(boot(host));
-    moments = Headless::recordStateMoments(host, Moments);
-  }
-
-  Headless::Host host;
-  ASSERT_NO_FATAL_FAILURE(boot(host));
   uint16_t count = 0;
-  for(uint32_t n = 0; n < moments.size(); n++) {
-    auto replay = Headless::replayStateMoment(host, moments[n]);
-    ASSERT_TRUE(replay.loaded) << "moment " << n;
-    EXPECT_TRUE(replay.samePicture) << "picture after moment " << n;
-    EXPECT_TRUE(replay.sameMachine) << "machine after moment " << n;
+  auto check = [&](uint32_t n, const Headless::Replay& replay, Headless::Host& host) {
+    EXPECT_EQ(replay.fault(), "") << "moment " << n;
+    if(!replay.loaded) return;
     // The GSU still runs its loop and the S-CPU still reads it.
     EXPECT_TRUE(SuperFamicom::superfx.sfr & Processor::GSU::G) << n;
     EXPECT_NE(host.readWord(0x7e0000), count) << "the GSU counts on after moment " << n;
     count = host.readWord(0x7e0000);
-  }
+  };
+  EXPECT_TRUE(Headless::replayInAnotherConsole([&](Headless::Host& host) { return boot(host); }, Moments, check)) << "the test game boots";
 }
 
 const Case cases[] = {
