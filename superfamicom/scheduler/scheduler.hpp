@@ -34,9 +34,20 @@ struct Scheduler {
     lomvar_switch(host);
   }
 
-  // Every switch from one component to another comes through here.
+  // Every switch from one component to another comes through here. The
+  // thread that a save is bringing to its report point does not hand back
+  // to the S-CPU: it runs ahead, to the end of its step, so that it rests
+  // between two steps and no other thread moves meanwhile. A thread that
+  // would never get there (a loop outside its steps) hands back again once
+  // the save's budget is spent, and the save gives up at its step limit.
   auto resume(const Thread& component) -> void {
-    if(mode == Mode::Synchronize) desynchronized = true;
+    if(mode == Mode::Synchronize) {
+      if(&component == reference && parking && lomvar_active() == parking && runAhead) {
+        runAhead--;
+        return;
+      }
+      desynchronized = true;
+    }
     lomvar_switch(component.thread);
   }
 
@@ -64,6 +75,10 @@ struct Scheduler {
   lomvar_thread host = nullptr;
   lomvar_thread active = nullptr;
   bool desynchronized = false;
+  // Synchronize mode only: the thread that runs ahead to its report point,
+  // and how many more hand-backs to the S-CPU the save may skip.
+  lomvar_thread parking = nullptr;
+  uint32_t runAhead = 0;
 
   // The S-CPU's thread record, the clock reference that resumeCPU continues;
   // the S-CPU sets it when it is constructed.

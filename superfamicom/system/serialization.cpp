@@ -13,6 +13,7 @@
 // that bound how long a loop runs are brought back into range.
 
 #include <cstring>
+#include <initializer_list>
 
 #include <emulator/emulator.hpp>
 #include <lomvar/lomvar.hpp>
@@ -189,22 +190,83 @@ auto System::limitClocks() -> void {
   if(dsp.clock > apuFrame) dsp.clock = apuFrame;
 }
 
-auto System::enterStep(uint32_t& steps) -> bool {
-  if(steps >= synchronizeLimit) return false;
-  steps++;
-  scheduler.enter();
-  // A frame that ends on the way is finished and shown like any other.
-  if(scheduler.event == Scheduler::Event::Frame) frameEvent();
-  return true;
-}
+namespace {
 
-auto System::synchronizeThread(const Thread& thread, uint32_t& steps) -> bool {
-  if(!thread.thread) return true;
-  scheduler.active = thread.thread;
-  do {
-    if(!enterStep(steps)) return false;
-  } while(scheduler.event != Scheduler::Event::Synchronized);
-  return true;
+// Hand-backs to the S-CPU that one save may skip: a whole picture line is
+// some seven hundred, an instruction a few.
+constexpr uint32_t RunAheadBudget = 1 << 20;
+
+// Brings threads to their report points, counting the enter steps and
+// keeping the threads known to rest there: each report adds the thread
+// that made it; a report after a switch between components, which may have
+// moved any thread off its point, leaves only that one.
+struct Settler {
+  static constexpr uint32_t Capacity = 32;
+
+  // One enter of the active thread; false past the limit.
+  auto step() -> bool {
+    if(steps >= limit) return false;
+    steps++;
+    forget(scheduler.active);
+    scheduler.enter();
+    switched |= scheduler.event == Scheduler::Event::Desynchronized;
+    // A frame that ends on the way is finished and shown like any other;
+    // the S-CPU leaves for it in the middle of a step.
+    if(scheduler.event == Scheduler::Event::Frame) {
+      system.frameEvent();
+      forget(scheduler.active);
+      return true;
+    }
+    if(scheduler.event == Scheduler::Event::Desynchronized) count = 0;
+    if(count < Capacity) resting[count++] = scheduler.active;
+    return true;
+  }
+
+  auto rests(lomvar_thread thread) const -> bool {
+    for(uint32_t n = 0; n < count; n++) {
+      if(resting[n] == thread) return true;
+    }
+    return false;
+  }
+
+  auto forget(lomvar_thread thread) -> void {
+    for(uint32_t n = 0; n < count; n++) {
+      if(resting[n] == thread) resting[n--] = resting[--count];
+    }
+  }
+
+  // |thread| to its report point. The S-CPU goes on from wherever the
+  // threads were left, in the usual interleaving: it may be waiting in the
+  // middle of an instruction for a chip to catch up. Any other thread is
+  // entered itself and runs ahead of the S-CPU to the end of its step.
+  auto park(const Thread& thread) -> bool {
+    if(!thread.thread) return true;
+    while(!rests(thread.thread)) {
+      scheduler.parking = thread.thread;
+      if(&thread != scheduler.reference) scheduler.active = thread.thread;
+      if(!step()) return false;
+    }
+    return true;
+  }
+
+  // Every thread of the machine rests at its report point.
+  auto allRest(const molv::vector<Thread*>& coprocessors, std::initializer_list<const Thread*> threads) const -> bool {
+    for(auto* thread : threads) {
+      if(thread->thread && !rests(thread->thread)) return false;
+    }
+    for(auto* coprocessor : coprocessors) {
+      if(coprocessor->thread && !rests(coprocessor->thread)) return false;
+    }
+    return true;
+  }
+
+  uint32_t limit = 0;
+  uint32_t steps = 0;
+  bool switched = false;  // a report after a switch since this was cleared
+  lomvar_thread resting[Capacity] = {};
+  uint32_t count = 0;
+};
+
 }
 
 auto System::runToSave() -> bool {
@@ -215,56 +277,48 @@ auto System::runToSave() -> bool {
   if(title == "Star Ocean" || title == "TALES OF PHANTASIA") method = "Strict";
 
   scheduler.mode = Scheduler::Mode::Synchronize;
+  scheduler.runAhead = RunAheadBudget;
   bool synchronized = method == "Strict" ? runToSaveStrict() : runToSaveFast();
   scheduler.mode = Scheduler::Mode::Run;
+  scheduler.parking = nullptr;
+  scheduler.runAhead = 0;
   scheduler.active = cpu.thread;
   return synchronized;
 }
 
-// The S-CPU first, then each other thread: a report from whichever thread
-// gets there first is taken.
+// The S-CPU first, then each other thread; whichever switches happen on the
+// way, the state is taken only once every thread rests at its point.
 auto System::runToSaveFast() -> bool {
-  uint32_t steps = 0;
-  do {
-    if(!enterStep(steps)) return false;
-  } while(scheduler.event != Scheduler::Event::Synchronized || scheduler.active != cpu.thread);
-
-  if(!synchronizeThread(smp, steps)) return false;
-  if(!synchronizeThread(ppu, steps)) return false;
-  for(auto* coprocessor : cpu.coprocessors) {
-    if(!synchronizeThread(*coprocessor, steps)) return false;
+  Settler settler{synchronizeLimit};
+  while(true) {
+    if(!settler.park(cpu) || !settler.park(smp) || !settler.park(ppu)) return false;
+    for(auto* coprocessor : cpu.coprocessors) {
+      if(!settler.park(*coprocessor)) return false;
+    }
+    if(settler.allRest(cpu.coprocessors, {&cpu, &smp, &ppu})) return true;
   }
-  return true;
 }
 
-// Each thread in turn must reach its own stopping point with no switch
-// between components since the previous report; any switch starts over.
+// Each thread in turn, in the order below, takes a step to its own stopping
+// point; a switch between components on the way starts over, and then only
+// the threads that it may have moved go again, so that none runs further
+// and further ahead.
 auto System::runToSaveStrict() -> bool {
-  uint32_t steps = 0;
-  auto settle = [&](const Thread& thread, bool& restart) -> bool {
-    if(!thread.thread) return true;
-    scheduler.active = thread.thread;
-    while(true) {
-      if(!enterStep(steps)) return false;
-      if(scheduler.event == Scheduler::Event::Synchronized) return true;
-      if(scheduler.event == Scheduler::Event::Desynchronized) {
-        restart = true;
-        return true;
-      }
-    }
-  };
-
-  while(true) {
-    bool restart = false;
-    const Thread* order[] = {&smp, &cpu, &smp, &ppu};
+  Settler settler{synchronizeLimit};
+  const Thread* order[] = {&smp, &cpu, &smp, &ppu};
+  for(bool first = true;; first = false) {
+    settler.switched = false;
+    auto settle = [&](const Thread& thread) {
+      if(first) settler.forget(thread.thread);
+      return settler.park(thread);
+    };
     for(auto* thread : order) {
-      if(!settle(*thread, restart)) return false;
-      if(restart) break;
+      if(!settle(*thread)) return false;
     }
-    for(uint32_t n = 0; !restart && n < cpu.coprocessors.size(); n++) {
-      if(!settle(*cpu.coprocessors[n], restart)) return false;
+    for(auto* coprocessor : cpu.coprocessors) {
+      if(!settle(*coprocessor)) return false;
     }
-    if(!restart) return true;
+    if(!settler.switched && settler.allRest(cpu.coprocessors, {&cpu, &smp, &ppu})) return true;
   }
 }
 

@@ -71,10 +71,6 @@ struct System {
   uint32_t synchronizeLimit = DefaultSynchronizeLimit;
 
 private:
-  // One enter of the active thread, and the frame's end when it reports one.
-  auto enterStep(uint32_t& steps) -> bool;
-  // Enter steps with |thread| active until a thread reports Synchronized.
-  auto synchronizeThread(const Thread& thread, uint32_t& steps) -> bool;
   // Binds the components to each other and to this system's fields.
   auto connectComponents() -> void;
   // Every loaded thread clock within one frame of the S-CPU's time.

@@ -280,6 +280,35 @@ TEST_F(ST018, StateHoldsCoreThreadRAMAndBridge) {
   EXPECT_EQ(armdsp.armtocpu.data, reply);
 }
 
+// A synchronized save while the chip is held in reset or still counts its
+// boot delay: the save finds it resting, and the state goes on exactly as
+// the machine that made it.
+TEST_F(ST018, SynchronizedStatesInResetAndBootDelayResumeExactly) {
+  // Every S-CPU step resumes the chip, so that the save's first instruction
+  // already starts the boot delay.
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
+  ASSERT_TRUE(emulator.load());
+  emulator.power();
+  emulator.run();
+  auto bytes = [](const molv::serializer& s) { return std::vector<uint8_t>(s.data(), s.data() + s.size()); };
+  for(bool held : {true, false}) {
+    port(0x3804, 0x01);
+    if(!held) port(0x3804, 0x00);
+    auto state = bytes(emulator.serialize(true));
+    ASSERT_FALSE(state.empty()) << held;
+    emulator.run();
+    emulator.run();
+    auto after = bytes(emulator.serialize(true));
+    EXPECT_EQ(armdsp.ready, !held);
+
+    molv::serializer load(state.data(), uint32_t(state.size()));
+    ASSERT_TRUE(emulator.unserialize(load)) << held;
+    emulator.run();
+    emulator.run();
+    EXPECT_TRUE(bytes(emulator.serialize(true)) == after) << (held ? "held in reset" : "in the boot delay");
+  }
+}
+
 TEST_F(ST018, MissingFirmwareFailsTheLoad) {
   for(const char* file : {"arm6.program.rom", "arm6.data.rom"}) {
     auto saved = host.files[{1, file}];

@@ -17,20 +17,23 @@ namespace {
 }
 
 auto ArmDSP::Enter() -> void {
-  while(armdsp.reset) armdsp.step(1);
-  if(!armdsp.ready) {
-    armdsp.step(65536);
-    armdsp.ready = true;
-  }
   for(;;) {
     scheduler.synchronize();
     armdsp.main();
   }
 }
 
-// A branch to an odd address sets T; clearing it before every step keeps
-// the chip in ARM state.
+// Held in reset, then the boot delay, then instructions: each a step of
+// its own, so that a save finds the chip between two of them. A branch to
+// an odd address sets T; clearing it before every step keeps the chip in
+// ARM state.
 auto ArmDSP::main() -> void {
+  if(reset) return step(1);
+  if(!ready) {
+    step(65536);
+    ready = true;
+    return;
+  }
   processor.cpsr.T = false;
   stepInstruction();
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+// Headless::StateMoment: a synchronized save state and what the console
+// that made it did next (one frame: its picture, then the machine's state),
+// so that another console loading the state can be held to the same.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <headless/host.hpp>
+
+namespace Headless {
+
+struct StateMoment {
+  std::vector<uint8_t> state;
+  std::vector<uint16_t> picture;
+  std::vector<uint8_t> after;
+};
+
+// |count| moments from a booted console: a save at the end of each frame,
+// most of them after 1 to 4 saves more (each one brings every thread to its
+// next rest, so the save falls some instructions later), then the frame.
+// An empty state marks a save that failed.
+auto recordStateMoments(Host& host, uint32_t count) -> std::vector<StateMoment>;
+
+// Loads |moment| into |host| and runs the frame: what differs, if anything.
+struct Replay {
+  bool loaded = false;
+  bool samePicture = false;
+  bool sameMachine = false;
+  // Empty when the replay matched; else the first thing that did not.
+  auto fault() const -> std::string {
+    if(!loaded) return "the state was refused";
+    if(!samePicture) return "another picture";
+    if(!sameMachine) return "another machine after the frame";
+    return {};
+  }
+};
+auto replayStateMoment(Host& host, const StateMoment& moment) -> Replay;
+
+// Both in one: |count| moments in a console that |boot| readies; once that
+// console is gone, each of them replayed in a second one readied the same
+// way and handed to |check| with that console. False when a boot failed.
+auto replayInAnotherConsole(const std::function<bool (Host&)>& boot, uint32_t count,
+  const std::function<void (uint32_t moment, const Replay&, Host&)>& check) -> bool;
+
+}
