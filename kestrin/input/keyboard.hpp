@@ -2,7 +2,9 @@
 
 // The keyboard part of the Windows input driver: 102 keys read through raw
 // input, each told apart by its scan code and whether it came with the E0
-// prefix. NumLock and Pause have no entry and are never reported.
+// prefix. NumLock and Pause have no entry and are never reported. A key
+// that goes down and up again between two polls still reaches them: it is
+// reported held for TapHold milliseconds from its press.
 
 #include <kestrin/input.hpp>
 
@@ -16,7 +18,14 @@ struct InputKeyboardRawInput {
     uint16_t flag;  // 0, or RI_KEY_E0 for keys sent with the E0 prefix
     molv::string name;
     bool value;
+    bool seen;        // a poll has reported this press
+    bool tapped;      // went down and up between two polls
+    bool tapShown;    // the tap has been reported once
+    uint64_t downAt;  // GetTickCount64 at the press
   };
+  // How long a tap that no poll saw is reported held: long enough for the
+  // game's next controller read, which may come a frame after the poll.
+  static constexpr uint64_t TapHold = 40;
 
   explicit InputKeyboardRawInput(Input& input);
 

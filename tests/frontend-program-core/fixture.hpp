@@ -26,6 +26,8 @@ struct RecordingShell : ProgramShell {
     if(key == "Game.GameClosed") return "Game closed";
     if(key == "Program.Open.MissingRequiredData") return "Missing required data";
     if(key == "Common.Error") return "Error";
+    // The reasons a file is no game name it where "|" stands.
+    if(key.beginsWith("Program.Open.")) return molv::string{key, ": |"};
     return key;
   }
   auto openGame(const GameDialog& dialog) -> Choice override {
