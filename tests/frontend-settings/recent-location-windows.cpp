@@ -85,6 +85,9 @@ TEST(RecentLocationKeys, OneFileOneKey) {
   RecentGames::add(document, ("Auto;Z:" + host + "/x.sfc").c_str(), RecentGames::locationKey);
   RecentGames::add(document, ("Auto;" + host + "/x.sfc").c_str(), RecentGames::locationKey);
   EXPECT_EQ(RecentGames::place(document, 2), "");
+  RecentGames::prune(document, RecentGames::exists, RecentGames::locationKey);
+  EXPECT_EQ(RecentGames::place(document, 1), ("Auto;" + host + "/x.sfc").c_str());
+  EXPECT_EQ(RecentGames::entries(document).size(), 1u);
 
   DeleteFileW((folder + L"\\x.sfc").c_str());
   DeleteFileW((folder + L"\\y.sfc").c_str());
