@@ -129,12 +129,7 @@ TEST_F(BadFiles, AGameFolderNamedWithoutItsSlashOpens) {
 TEST_F(BadFiles, AFileThatPassesTheCheckButDoesNotLoadIsReportedOnce) {
   // A chip cartridge whose firmware nobody has: the core's own message says
   // what is missing, and nothing more is said.
-  std::string shogi = cputest;
-  std::string title = "2DAN MORITA SHOUGI";
-  shogi.replace(0x7fc0, 21, title + std::string(21 - title.size(), ' '));
-  shogi[0x7fd6] = char(0xf6);  // a chip cartridge
-  shogi[0x7fbf] = 0x01;        // the chip: a uPD96050
-  put("shogi.sfc", shogi);
+  put("shogi.sfc", withoutFirmware(cputest));
   queue(at("shogi.sfc"));
   program.openGame();
   EXPECT_FALSE(console.loaded());

@@ -99,16 +99,7 @@ TEST_F(EndToEnd, ADamagedGameGivesAnErrorAndTheProgramStillEndsCleanly) {
   ASSERT_TRUE(run.start({L"--settings=" + windowsPath(settings), windowsPath(game)}));
   HWND box = nullptr;
   ASSERT_TRUE(waitFor([&] { return (box = run.dialog()) != nullptr; }, 20000));
-  std::wstring text;
-  EnumChildWindows(
-    box,
-    [](HWND child, LPARAM data) -> BOOL {
-      wchar_t buffer[512] = {};
-      GetWindowTextW(child, buffer, 512);
-      *(std::wstring*)data += buffer;
-      return TRUE;
-    },
-    (LPARAM)&text);
+  auto text = dialogText(box);
   EXPECT_NE(text.find(L"damaged.sfc"), std::wstring::npos);
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(waitFor([&] { return !run.dialog() && (window = run.window()) != nullptr; }, 10000));

@@ -61,21 +61,6 @@ auto key(WORD scanCode, bool extended, bool up) -> void {
   SendInput(1, &input, sizeof(INPUT));
 }
 
-auto dialogText(HWND box) -> std::wstring {
-  std::wstring text;
-  EnumChildWindows(
-    box,
-    [](HWND child, LPARAM data) -> BOOL {
-      wchar_t buffer[1024] = {};
-      GetWindowTextW(child, buffer, 1024);
-      *(std::wstring*)data += buffer;
-      *(std::wstring*)data += L"\n";
-      return TRUE;
-    },
-    (LPARAM)&text);
-  return text;
-}
-
 // The title names the game, then the program, once a game runs.
 auto gameOpened(HWND window) -> bool {
   wchar_t title[256] = {};

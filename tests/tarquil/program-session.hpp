@@ -85,6 +85,22 @@ inline auto pressAltF4() -> void {
   SendInput(4, keys, sizeof(INPUT));
 }
 
+// The texts of a dialog's controls, one a line.
+inline auto dialogText(HWND box) -> std::wstring {
+  std::wstring text;
+  EnumChildWindows(
+    box,
+    [](HWND child, LPARAM data) -> BOOL {
+      wchar_t buffer[1024] = {};
+      GetWindowTextW(child, buffer, 1024);
+      *(std::wstring*)data += buffer;
+      *(std::wstring*)data += L"\n";
+      return TRUE;
+    },
+    (LPARAM)&text);
+  return text;
+}
+
 struct Session {
   PROCESS_INFORMATION process{};
 
