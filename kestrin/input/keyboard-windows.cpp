@@ -53,7 +53,7 @@ auto InputKeyboardRawInput::initialize() -> bool {
     RawInputLock lock;
     rawInput.updateKeyboard = molv::function<void(RAWINPUT*)>(&InputKeyboardRawInput::update, this);
     keys.reset();
-    for(auto& entry : KeyTable) keys.append({entry.code, entry.flag, entry.name, false, false, false, false, 0});
+    for(auto& entry : KeyTable) keys.append({entry.code, entry.flag, entry.name, false, false, false, 0, 0});
   }
   hid->setID(0);
   hid->setVendorID(0);
@@ -86,7 +86,7 @@ auto InputKeyboardRawInput::update(RAWINPUT* record) -> void {
     }
     if(!pressed && key.value && !key.seen) {
       key.tapped = true;
-      key.tapShown = false;
+      key.tapPolls = 0;
     }
     key.value = pressed;
   }
@@ -102,10 +102,10 @@ auto InputKeyboardRawInput::poll(molv::vector<molv::shared_pointer<molv::HID::De
       bool held = key.value;
       if(held) key.seen = true;
       if(key.tapped) {
-        if(key.tapShown && now - key.downAt >= TapHold) key.tapped = false;
+        if(key.tapPolls >= 2 && now - key.downAt >= TapHold) key.tapped = false;
         else {
           held = true;
-          key.tapShown = true;
+          key.tapPolls++;
         }
       }
       values.append(held);

@@ -4,7 +4,7 @@
 // input, each told apart by its scan code and whether it came with the E0
 // prefix. NumLock and Pause have no entry and are never reported. A key
 // that goes down and up again between two polls still reaches them: it is
-// reported held for TapHold milliseconds from its press.
+// reported held for a while (TapHold).
 
 #include <kestrin/input.hpp>
 
@@ -20,11 +20,12 @@ struct InputKeyboardRawInput {
     bool value;
     bool seen;        // a poll has reported this press
     bool tapped;      // went down and up between two polls
-    bool tapShown;    // the tap has been reported once
+    uint32_t tapPolls;  // polls that have reported the tap
     uint64_t downAt;  // GetTickCount64 at the press
   };
-  // How long a tap that no poll saw is reported held: long enough for the
-  // game's next controller read, which may come a frame after the poll.
+  // A tap that no poll saw is reported held for two polls at least (the
+  // program's own, then the one of the game's next controller read) and
+  // for TapHold milliseconds from the press.
   static constexpr uint64_t TapHold = 40;
 
   explicit InputKeyboardRawInput(Input& input);

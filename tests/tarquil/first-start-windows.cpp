@@ -222,7 +222,8 @@ TEST_F(FirstStart, TheDefaultKeysPlayAndAQuickTapCounts) {
   key(0x2c, false, false);
   Sleep(5);
   key(0x2c, false, true);
-  waitFor([&] { return (tapped = colour()) != 0; }, 500);
+  // The picture shows it for a few frames: looked at without a pause.
+  for(auto end = GetTickCount() + 1000; GetTickCount() < end && (tapped = colour()) == 0;) Sleep(1);
   EXPECT_EQ(tapped, colours.count(tapped) ? tapped : ~0u) << std::hex << tapped;
   EXPECT_TRUE(steady(0, 3000));
 
