@@ -11,7 +11,12 @@ export CCACHE_DIR="${CCACHE_DIR:-${TMPDIR:-/tmp}/tarquil-ccache}"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)" --target tarquil
 source scripts/services.sh
+had_display=${DISPLAY:-}
 services_start_display
+if [ -z "$had_display" ] && [ -n "${DISPLAY:-}" ]; then
+  echo "tarquil runs on the virtual display $DISPLAY, which no screen shows: watch it with" \
+    "'x11vnc -display $DISPLAY' and a VNC viewer, or 'import -display $DISPLAY -window root shot.png'." >&2
+fi
 pactl info >/dev/null 2>&1 || services_start_sound
 trap services_stop EXIT
 status=0

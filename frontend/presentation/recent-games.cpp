@@ -13,6 +13,17 @@ namespace {
 
 auto key(uint32_t n) -> string { return string{"Game/Recent/", n}; }
 
+auto entryKey(const string& text, const Key& locationKey) -> string {
+  if(!locationKey) return text;
+  string result;
+  for(auto& part : text.split("|")) {
+    auto split = part.find(";");
+    string option = split ? molv::slice(part, 0, int32_t(*split)) : string{};
+    result.append(option, ";", locationKey(location(part)), "|");
+  }
+  return result;
+}
+
 }
 
 auto place(const Node& document, uint32_t n) -> string {
@@ -24,11 +35,12 @@ auto location(const string& part) -> string {
   return part;
 }
 
-auto add(Node& document, const string& text) -> void {
+auto add(Node& document, const string& text, const Key& locationKey) -> void {
+  string wanted = entryKey(text, locationKey);
   uint32_t k = 1;
   while(k <= Places) {
     string current = place(document, k);
-    if(current.size() == 0 || current == text) break;
+    if(current.size() == 0 || current == text || entryKey(current, locationKey) == wanted) break;
     k++;
   }
   for(uint32_t i = k; i >= 2; i--) {
@@ -37,16 +49,22 @@ auto add(Node& document, const string& text) -> void {
   document(key(1))->value = text;
 }
 
-auto prune(Node& document, const molv::function<bool(const string&)>& exists) -> void {
+auto prune(Node& document, const molv::function<bool(const string&)>& exists, const Key& locationKey) -> void {
   // Survivors are rewritten to places 1..m in their order, so an entry that
   // stood after a gap is kept rather than lost.
-  molv::vector<string> kept;
+  molv::vector<string> kept, keys;
   for(uint32_t n = 1; n <= Places; n++) {
     string text = place(document, n);
     if(text.size() == 0) continue;
     bool present = true;
     for(auto& part : text.split("|")) present = present && exists(location(part));
-    if(present) kept.append(text);
+    if(!present) continue;
+    string same = entryKey(text, locationKey);
+    bool copy = false;
+    for(auto& earlier : keys) copy = copy || earlier == same;
+    if(copy) continue;
+    kept.append(text);
+    keys.append(same);
   }
   for(uint32_t n = 1; n <= Places; n++) {
     string value = n <= kept.size() ? kept[n - 1] : string{};
@@ -71,6 +89,17 @@ auto entries(const Node& document) -> molv::vector<Entry> {
     entry.label.removeSuffix(" + ", 1);
     entry.folder = entry.parts.first().endsWith("/");
     result.append(std::move(entry));
+  }
+  // Entries of the same names are told apart by where the first one lives.
+  molv::vector<string> labels;
+  for(auto& entry : result) labels.append(entry.label);
+  for(uint32_t n = 0; n < result.size(); n++) {
+    uint32_t same = 0;
+    for(auto& label : labels) same += label == labels[n];
+    if(same < 2) continue;
+    string folder = molv::Location::parent(location(result[n].parts.first()));
+    if(folder.size() > 1) folder.removeSuffix("/", 1);
+    result[n].label.append(" (", folder, ")");
   }
   return result;
 }

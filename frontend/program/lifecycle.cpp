@@ -23,17 +23,9 @@ auto Program::create() -> void {
   updateVideoDriver();
   updateAudioDriver();
   updateInputDriver();
-  if(gameQueue.size()) {
-    string entry = gameQueue[0];
-    openGame();
-    // A game named on the command line that cannot be used says so, rather
-    // than leaving an empty window without a reason.
-    if(emulator && !emulator->loaded() && !_openCancelled) {
-      auto split = entry.find(";");
-      string location = split ? molv::slice(entry, int32_t(*split + 1)) : entry;
-      ui().showError(string{translate("Common.Failure"), ": ", location}, translate("Common.Error"));
-    }
-  }
+  // A game named on the command line that cannot be used says why, as
+  // every other way of opening one does.
+  if(gameQueue.size()) openGame();
   if(startFullScreen && emulator && emulator->loaded()) toggleVideoFullScreen();
   ui().onMain({&Program::main, this});
   if(resetDrivers) ui().showDriverSettings();

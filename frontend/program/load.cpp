@@ -1,5 +1,7 @@
 #include <frontend/program/program.hpp>
 
+#include <frontend/program/game-file.hpp>
+#include <frontend/program/medium.hpp>
 #include <frontend/program/hacks.hpp>
 #include <frontend/program/heuristics-bs-memory.hpp>
 #include <frontend/program/heuristics-game-boy.hpp>
@@ -15,40 +17,12 @@
 #include <molv/hash/sha256.hpp>
 #include <molv/location.hpp>
 #include <molv/markup.hpp>
-#include <molv/utf8-calls.hpp>
 #include <shellkit/archive-entry.hpp>
 
 using molv::string;
 using Bytes = molv::vector<uint8_t>;
 
-struct Program::Medium {
-  uint32_t id;
-  const char* name;
-  const char* type;
-  const char* title;
-  const char* filterName;
-  const char* patterns;
-  string* recentFolder;
-  const char* slot;           // " A", " B" or empty: added to the dialog title
-  uint64_t minimumSize;
-  bool dropHeader;
-  const char* folderFiles[7];  // exact names, then patterns of files to append
-  const char* databases[3];
-};
-
 namespace {
-
-auto lowerExtension(string location) -> string {
-  location.removeSuffix("/", 1);
-  string name = molv::Location::file(location);
-  auto dot = name.size() ? name.find(".") : molv::maybe<uint32_t>{};
-  if(!dot) return {};
-  // From the last dot of the last component.
-  int32_t last = -1;
-  for(uint32_t n = 0; n < name.size(); n++) if(name[n] == '.') last = int32_t(n);
-  string extension = molv::slice(name, last);
-  return extension.lowercase();
-}
 
 auto append(Bytes& image, const Bytes& bytes) -> void {
   for(auto byte : bytes) image.append(byte);
@@ -63,15 +37,12 @@ auto sha256(const Bytes& image) -> string {
 }
 
 auto Program::readGameFile(const string& location) -> Bytes {
-  string extension = lowerExtension(location);
+  string extension = GameFile::extension(location);
   if(extension == ".zip") {
     molv::Decode::ZIP archive;
     if(!archive.open(location)) return {};
     for(auto& entry : archive.file) {
-      string name = lowerExtension(entry.name);
-      if(name == ".sfc" || name == ".smc" || name == ".gb" || name == ".gbc" || name == ".bs" || name == ".st") {
-        return archive.extract(entry);
-      }
+      if(GameFile::isGameName(entry.name)) return archive.extract(entry);
     }
     return {};
   }
@@ -154,16 +125,15 @@ auto Program::load(uint32_t id, const string& name, const string& type, const mo
     record.option = split ? molv::slice(entry, 0, int32_t(*split)) : entry;
     record.location = split ? molv::slice(entry, int32_t(*split + 1)) : string{};
   } else {
-    ProgramShell::GameDialog dialog;
-    dialog.title = string{translate(row->title), row->slot};
-    dialog.folder = storagePath("Games", *row->recentFolder, "");
-    dialog.filters = {string{translate(row->filterName), "|", row->patterns}, string{translate("Browser.AllFiles"), "|*"}};
-    dialog.options = options;
-    auto choice = ui().openGame(dialog);
+    auto choice = gameDialog(*row, options);
     record.location = choice.path;
     record.option = choice.option;
+    if(!record.location.size()) {
+      _openCancelled = true;
+      return {};
+    }
   }
-  if(!record.location.size() || molv::utf8Access(record.location.data(), 0) != 0) return {};
+  if(!checkGame(record.location, row->minimumSize)) return {};
   *row->recentFolder = molv::Location::parent(record.location);
 
   bool loaded = false;

@@ -163,6 +163,7 @@ auto Program::open(uint32_t id, const string& name, Mode mode, bool required) ->
     }
   }
   if(!file && required) {
+    _openReported = true;
     ui().showError(string{translate("Program.Open.MissingRequiredData"), name}, translate("Common.Error"));
   }
   return file;

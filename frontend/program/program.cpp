@@ -145,16 +145,25 @@ struct Busy {
 auto Program::openGame() -> void {
   Busy busy(_busy);
   _openCancelled = false;
+  _openReported = false;
+  if(!emulator) return gameQueue.reset();
+  // The game is chosen and checked while the running one still runs: a
+  // file that cannot be a game leaves it running.
+  if(!gameQueue.size() && !chooseGame()) return;
+  if(!checkQueuedGames()) return gameQueue.reset();
+  string first = gameQueue[0];
   closeGame();
   _saves.reset();
-  if(!emulator) return gameQueue.reset();
   pushCoreOptions();
   // Nothing of an earlier, failed or cancelled load may leak into this one.
   games.reset();
   bool loaded = emulator->load();
   // A leftover entry of a failed load must not open with the next Ctrl+O.
   gameQueue.reset();
-  if(!loaded) return;
+  if(!loaded) {
+    if(!_openCancelled && !_openReported) reportOpenFailure("Program.Open.Failed", queuedLocation(first));
+    return;
+  }
   hasFrame = false;
   lastFrame = {};
 

@@ -254,6 +254,17 @@ private:
   uint32_t _hush = 0;  // the undo and redo saves show no message
   uint32_t _busy = 0;  // opens, closes and loads under way
   bool _openCancelled = false;  // the user declined the last open
+  bool _openReported = false;   // the last open's failure has been told
+  // The Super Famicom dialog ahead of the load, its choice queued; false
+  // when the user cancelled.
+  auto chooseGame() -> bool;
+  // Every queued location is checked; the first problem is told and false
+  // returned.
+  auto checkQueuedGames() -> bool;
+  auto checkGame(const molv::string& location, uint64_t minimumSize) -> bool;
+  auto reportOpenFailure(const char* key, const molv::string& location) -> void;
+  static auto queuedLocation(const molv::string& entry) -> molv::string;
+  auto gameDialog(const Medium& medium, const molv::vector<molv::string>& options) -> ProgramShell::Choice;
   molv::string _statusLeft, _statusRight;
   SaveReport _saves;
   // The driver's value when the setting is not among the offered ones.

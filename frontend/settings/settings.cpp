@@ -1,5 +1,7 @@
 #include <frontend/settings/settings.hpp>
 
+#include <frontend/settings/default-bindings.hpp>
+
 #include <algorithm>
 #include <cstring>
 
@@ -274,6 +276,12 @@ auto Settings::load() -> void {
 
   process(true);
   clamp();
+  if(!exists || !parsed) {
+    // A settings file made new starts playable, its keys first as usual;
+    // one the user has keeps every binding it holds, the empty ones too.
+    process(false);
+    DefaultBindings::apply(document);
+  }
   Message pending = _message;
   save();
   // The reason the file was set aside matters more than a later write error.

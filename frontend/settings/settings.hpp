@@ -21,6 +21,8 @@ struct Settings {
   // A file that exists but cannot be read or parsed is never saved over:
   // it is moved aside to "<name>.bad" (and saving stays off when even that
   // fails); the fields keep their defaults and message() says what happened.
+  // A document that starts empty that way, or because there was no file,
+  // gets the default keyboard bindings.
   auto load() -> void;
   // Binds the fields into the document and writes it through a temporary
   // file that replaces the old one only when every byte reached the disk.

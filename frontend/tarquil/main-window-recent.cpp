@@ -24,14 +24,14 @@ auto holding(const halvex::MenuItem& item, molv::function<void()> action) -> mol
 }
 
 auto MainWindow::addRecentGame(const string& entry) -> void {
-  RecentGames::add(settings.document, entry);
+  RecentGames::add(settings.document, entry, RecentGames::locationKey);
   updateRecentGames();
 }
 
 auto MainWindow::updateRecentGames() -> void {
   halvex::MenuBarHold hold;
   openRecentGameMenu->reset();
-  RecentGames::prune(settings.document, RecentGames::exists);
+  RecentGames::prune(settings.document, RecentGames::exists, RecentGames::locationKey);
   auto entries = RecentGames::entries(settings.document);
   for(auto& entry : entries) {
     halvex::MenuItem item{&openRecentGameMenu};

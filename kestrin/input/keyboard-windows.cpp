@@ -53,7 +53,7 @@ auto InputKeyboardRawInput::initialize() -> bool {
     RawInputLock lock;
     rawInput.updateKeyboard = molv::function<void(RAWINPUT*)>(&InputKeyboardRawInput::update, this);
     keys.reset();
-    for(auto& entry : KeyTable) keys.append({entry.code, entry.flag, entry.name, false});
+    for(auto& entry : KeyTable) keys.append({entry.code, entry.flag, entry.name, false, false, false, 0, 0});
   }
   hid->setID(0);
   hid->setVendorID(0);
@@ -78,7 +78,17 @@ auto InputKeyboardRawInput::update(RAWINPUT* record) -> void {
   uint16_t prefix = keyboard.Flags & RI_KEY_E0;
   bool pressed = !(keyboard.Flags & RI_KEY_BREAK);
   for(auto& key : keys) {
-    if(key.code == keyboard.MakeCode && key.flag == prefix) key.value = pressed;
+    if(key.code != keyboard.MakeCode || key.flag != prefix) continue;
+    if(pressed && !key.value) {
+      // Auto-repeat makes arrive while the key is held; only the first counts.
+      key.seen = false;
+      key.downAt = GetTickCount64();
+    }
+    if(!pressed && key.value && !key.seen) {
+      key.tapped = true;
+      key.tapPolls = 0;
+    }
+    key.value = pressed;
   }
 }
 
@@ -87,7 +97,19 @@ auto InputKeyboardRawInput::poll(molv::vector<molv::shared_pointer<molv::HID::De
   {
     RawInputLock lock;
     values.reserve(keys.size());
-    for(auto& key : keys) values.append(key.value);
+    uint64_t now = GetTickCount64();
+    for(auto& key : keys) {
+      bool held = key.value;
+      if(held) key.seen = true;
+      if(key.tapped) {
+        if(key.tapPolls >= 2 && now - key.downAt >= TapHold) key.tapped = false;
+        else {
+          held = true;
+          key.tapPolls++;
+        }
+      }
+      values.append(held);
+    }
   }
   for(uint32_t n = 0; n < values.size(); n++) kestrin::assign(input, hid, molv::HID::Keyboard::Button, n, values[n]);
   devices.append(hid);

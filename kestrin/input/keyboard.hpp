@@ -2,7 +2,9 @@
 
 // The keyboard part of the Windows input driver: 102 keys read through raw
 // input, each told apart by its scan code and whether it came with the E0
-// prefix. NumLock and Pause have no entry and are never reported.
+// prefix. NumLock and Pause have no entry and are never reported. A key
+// that goes down and up again between two polls still reaches them: it is
+// reported held for a while (TapHold).
 
 #include <kestrin/input.hpp>
 
@@ -16,7 +18,15 @@ struct InputKeyboardRawInput {
     uint16_t flag;  // 0, or RI_KEY_E0 for keys sent with the E0 prefix
     molv::string name;
     bool value;
+    bool seen;        // a poll has reported this press
+    bool tapped;      // went down and up between two polls
+    uint32_t tapPolls;  // polls that have reported the tap
+    uint64_t downAt;  // GetTickCount64 at the press
   };
+  // A tap that no poll saw is reported held for two polls at least (the
+  // program's own, then the one of the game's next controller read) and
+  // for TapHold milliseconds from the press.
+  static constexpr uint64_t TapHold = 40;
 
   explicit InputKeyboardRawInput(Input& input);
 

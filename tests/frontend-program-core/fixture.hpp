@@ -27,6 +27,8 @@ struct RecordingShell : ProgramShell {
     if(key == "Program.Open.MissingRequiredData") return "Missing required data";
     if(key == "Common.Error") return "Error";
     if(key == "States.UnableToWriteToDisk") return "Unable to write [|] to disk";
+    // The reasons a file is no game name it where "|" stands.
+    if(key.beginsWith("Program.Open.")) return molv::string{key, ": |"};
     return key;
   }
   auto openGame(const GameDialog& dialog) -> Choice override {
@@ -98,6 +100,15 @@ struct ProgramCore : ScratchFolder {
   static auto readAll(const std::string& path) -> std::string {
     auto bytes = molv::file::read(path.c_str());
     return std::string((const char*)bytes.data(), bytes.size());
+  }
+  // The image as a chip cartridge whose firmware nobody has: the console
+  // refuses it after the records are filled.
+  static auto withoutFirmware(std::string image) -> std::string {
+    std::string title = "2DAN MORITA SHOUGI";
+    image.replace(0x7fc0, 21, title + std::string(21 - title.size(), ' '));
+    image[0x7fd6] = char(0xf6);  // a chip cartridge
+    image[0x7fbf] = 0x01;        // the chip: a uPD96050
+    return image;
   }
   auto queue(const molv::string& location, const char* option = "Auto") -> void {
     program.gameQueue.append(molv::string{option, ";", location});

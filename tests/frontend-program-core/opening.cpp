@@ -288,12 +288,7 @@ TEST_F(ProgramCore, TestROMsOpenInEveryForm) {
 // console refuses it); the next game must find none of it.
 TEST_F(ProgramCore, AFailedConsoleLoadLeavesNoRecords) {
   auto image = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
-  std::string shogi = image;
-  std::string title = "2DAN MORITA SHOUGI";
-  shogi.replace(0x7fc0, 21, title + std::string(21 - title.size(), ' '));
-  shogi[0x7fd6] = char(0xf6);  // a chip cartridge
-  shogi[0x7fbf] = 0x01;        // the chip: a uPD96050
-  put("shogi.sfc", shogi);
+  put("shogi.sfc", withoutFirmware(image));
   put("cputest.sfc", image);
   queue(at("shogi.sfc"));
   program.openGame();

@@ -99,11 +99,29 @@ TEST_F(DriverTest, KeyChangesAreAnnouncedOncePerPollEdge) {
   driver->poll();
   changes.clear();
 
-  // Pressed and released between two polls: the poll sees no change.
+  // Pressed and released between two polls: a quick tap still counts, as
+  // a press held for TapHold milliseconds from the key going down.
   deliver(keyRecord(0x1e, RI_KEY_MAKE));
   deliver(keyRecord(0x1e, RI_KEY_BREAK));
   driver->poll();
-  EXPECT_TRUE(changes.empty());
+  driver->poll();
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].newValue, 1);
+  Sleep(DWORD(kestrin::InputKeyboardRawInput::TapHold + 30));
+  driver->poll();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1].newValue, 0);
+  changes.clear();
+  // A key a poll saw held is released at the first poll after its release;
+  // auto-repeated makes change nothing.
+  deliver(keyRecord(0x1e, RI_KEY_MAKE));
+  driver->poll();
+  deliver(keyRecord(0x1e, RI_KEY_MAKE));
+  deliver(keyRecord(0x1e, RI_KEY_BREAK));
+  driver->poll();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1].newValue, 0);
+  changes.clear();
 
   // Held across polls: one announcement, made before the value is stored.
   deliver(keyRecord(0x1e, RI_KEY_MAKE));

@@ -237,9 +237,11 @@ TEST_F(MainWindowMenus, OpenGameWithTheToolkitsBrowserCancelledOpensNothing) {
   settings.general.nativeFileDialogs = true;
   EXPECT_TRUE(cancel.done());
   EXPECT_TRUE(browser);
-  // The old game was closed before the dialog; the list is as it was.
-  EXPECT_FALSE(loaded());
+  // The game that ran before the dialog still runs; the list is as it was.
+  EXPECT_TRUE(loaded());
   EXPECT_EQ(recent(), (std::vector<std::wstring>{L"Mode1Png", L"", L"Clear List"}));
+  pick(menu(0), L"Close Game");
+  EXPECT_FALSE(loaded());
 }
 
 TEST_F(MainWindowMenus, PortMenusListTheEmulatorsDevicesAndCheckTheConnectedOnes) {

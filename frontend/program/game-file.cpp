@@ -1,0 +1,109 @@
+#include <frontend/program/game-file.hpp>
+
+#include <molv/decode/zip.hpp>
+#include <molv/host.hpp>
+#include <molv/location.hpp>
+#include <shellkit/archive-entry.hpp>
+
+using molv::string;
+
+namespace GameFile {
+
+namespace {
+
+auto bySize(uint64_t size, uint64_t minimumSize) -> Problem {
+  if(size == 0) return Problem::Empty;
+  if(size < minimumSize) return Problem::TooSmall;
+  if(size > MaximumSize) return Problem::TooLarge;
+  return Problem::None;
+}
+
+// The length of a readable file; -1 when it cannot be opened.
+auto fileSize(const string& path) -> int64_t {
+  if(!molv::host::isFile(path.data())) return -1;
+  FILE* fp = molv::host::openFile(path.data(), "rb");
+  if(!fp) return -1;
+  int64_t length = molv::host::fileLength(fp);
+  std::fclose(fp);
+  return length;
+}
+
+auto checkFolder(const string& location, uint64_t minimumSize) -> Problem {
+  if(!molv::host::isFolder(location.data())) return Problem::Unreadable;
+  // Every medium's folder holds its program as one of these.
+  int64_t size = fileSize(string{location, "program.rom"});
+  if(size < 0) size = fileSize(string{location, "program.flash"});
+  if(size < 0) return Problem::NoGameInFolder;
+  // The other parts of a folder game add to the program.
+  return bySize(uint64_t(size), size ? 1 : minimumSize);
+}
+
+auto checkZip(const string& location, uint64_t minimumSize) -> Problem {
+  molv::Decode::ZIP archive;
+  if(!archive.open(location)) return Problem::DamagedArchive;
+  for(auto& entry : archive.file) {
+    if(isGameName(entry.name)) return bySize(entry.size, minimumSize);
+  }
+  return Problem::NoGameInArchive;
+}
+
+auto check7z(const string& location, uint64_t minimumSize) -> Problem {
+  std::string error;
+  auto image = shellkit::extractFirstFileFrom7z(location, error);
+  if(image.size()) return bySize(image.size(), minimumSize);
+  if(error == "the archive holds no file") return Problem::NoGameInArchive;
+  if(error.find("larger than") != std::string::npos) return Problem::TooLarge;
+  return Problem::DamagedArchive;
+}
+
+}
+
+auto extension(string location) -> string {
+  location.removeSuffix("/", 1);
+  string name = molv::Location::file(location);
+  int32_t last = -1;
+  for(uint32_t n = 0; n < name.size(); n++) {
+    if(name[n] == '.') last = int32_t(n);
+  }
+  if(last < 0) return {};
+  string result = molv::slice(name, last);
+  return result.lowercase();
+}
+
+auto isGameName(const string& name) -> bool {
+  string suffix = extension(name);
+  return suffix == ".sfc" || suffix == ".smc" || suffix == ".gb" || suffix == ".gbc" || suffix == ".bs" ||
+         suffix == ".st";
+}
+
+auto check(const string& location, uint64_t minimumSize) -> Problem {
+  if(!location.size()) return Problem::Unreadable;
+  if(location.endsWith("/")) return checkFolder(location, minimumSize);
+  int64_t size = fileSize(location);
+  if(size < 0) return Problem::Unreadable;
+  // An archive's own size says nothing of the game inside.
+  string suffix = extension(location);
+  bool archive = suffix == ".zip" || suffix == ".7z";
+  // Even stored without compression, a game's archive is barely larger
+  // than the game.
+  if(archive && uint64_t(size) > MaximumSize + (1 << 20)) return Problem::TooLarge;
+  if(size > 0 && suffix == ".zip") return checkZip(location, minimumSize);
+  if(size > 0 && suffix == ".7z") return check7z(location, minimumSize);
+  return bySize(uint64_t(size), minimumSize);
+}
+
+auto messageKey(Problem problem) -> const char* {
+  switch(problem) {
+  case Problem::None: return "";
+  case Problem::Unreadable: return "Program.Open.Unreadable";
+  case Problem::Empty: return "Program.Open.Empty";
+  case Problem::TooSmall: return "Program.Open.TooSmall";
+  case Problem::TooLarge: return "Program.Open.TooLarge";
+  case Problem::DamagedArchive: return "Program.Open.DamagedArchive";
+  case Problem::NoGameInArchive: return "Program.Open.NoGameInArchive";
+  case Problem::NoGameInFolder: return "Program.Open.NoGameInFolder";
+  }
+  return "";
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// What keeps a file or folder from being a game, found before the running
+// game is closed for it: every check reads sizes and archive directories
+// only, except for .7z archives, which have to be decoded to be known.
+
+#include <cstdint>
+
+#include <molv/string.hpp>
+
+namespace GameFile {
+
+enum class Problem : uint32_t {
+  None,
+  Unreadable,       // missing, or cannot be opened
+  Empty,            // no bytes at all
+  TooSmall,         // fewer bytes than the medium's smallest image
+  TooLarge,         // more than any medium's image
+  DamagedArchive,   // a .zip or .7z whose directory or data is broken
+  NoGameInArchive,  // an archive without a game file
+  NoGameInFolder,   // a folder without the files of a game folder
+};
+
+// No image of any medium is larger: copier header and firmware included.
+constexpr uint64_t MaximumSize = 32ull << 20;
+
+// Whether an archive entry's name has a game extension.
+auto isGameName(const molv::string& name) -> bool;
+// The lower-cased extension of a location's last part, with its dot; a
+// game folder's trailing "/" is passed over.
+auto extension(molv::string location) -> molv::string;
+// A location's problem for a medium whose images have at least
+// minimumSize bytes. Folders end in "/".
+auto check(const molv::string& location, uint64_t minimumSize) -> Problem;
+// The translation key of a problem's message; its text takes the path
+// where it holds "|".
+auto messageKey(Problem problem) -> const char*;
+
+}

@@ -1,0 +1,153 @@
+// Files that cannot be games, opened while a game runs: each one says why,
+// the running game keeps running and the recent list stays as it was.
+
+#include "fixture.hpp"
+
+#include <molv/encode/zip.hpp>
+
+#include <filesystem>
+
+namespace {
+
+using namespace tarquil::test;
+
+struct BadFiles : ProgramCore {
+  std::string cputest = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
+
+  void SetUp() override {
+    ProgramCore::SetUp();
+    put("cputest.sfc", cputest);
+    queue(at("cputest.sfc"));
+    program.openGame();
+    ASSERT_TRUE(console.loaded());
+    shell.messages.clear();
+    shell.recent.clear();
+  }
+  auto zip(const char* name, std::vector<std::pair<const char*, std::string>> entries) -> void {
+    molv::Encode::ZIP archive(at(name));
+    for(auto& [entry, bytes] : entries) archive.append(entry, (const uint8_t*)bytes.data(), bytes.size());
+  }
+  // The running game is the one opened, still loaded, and still runs.
+  auto stillRuns() -> bool {
+    if(!console.loaded() || program.games.superFamicom.location != at("cputest.sfc")) return false;
+    if(program.games.superFamicom.program.size() != cputest.size()) return false;
+    for(int frame = 0; frame < 2; frame++) console.run();
+    return console.loaded();
+  }
+};
+
+struct BadFile {
+  const char* what;
+  const char* location;  // queued as is; a folder without its "/"
+  const char* key;
+  const char* shown;     // the path in the message
+};
+
+TEST_F(BadFiles, EachSaysWhyAndTheRunningGameKeepsRunning) {
+  put("empty.sfc", "");
+  put("small.sfc", std::string(600, '\x5a'));
+  put("text.smc", "This is a text file, not a game.\r\nNothing more.\r\n");
+  // 64 MiB of zeros, without writing them: the check reads no byte.
+  put("zeros.sfc", "");
+  std::filesystem::resize_file(std::string(at("zeros.sfc").data()), 64ull << 20);
+  zip("whole.zip", {{"Game.sfc", cputest}});
+  auto whole = readAll(at("whole.zip").data());
+  put("truncated.zip", whole.substr(0, whole.size() / 2));
+  zip("nogame.zip", {{"readme.txt", "no game here"}, {"notes.doc", std::string(0x9000, 'x')}});
+  zip("tiny.zip", {{"tiny.sfc", std::string(0x100, '\0')}});
+  put("garbage.7z", std::string("7z\xbc\xaf\x27\x1c") + std::string(200, '\x11'));
+  folder("nothing");
+  put("nothing/readme.txt", "no game here");
+
+  const BadFile cases[] = {
+    {"an empty .sfc", "empty.sfc", "Program.Open.Empty", "empty.sfc"},
+    {"too small for a cartridge", "small.sfc", "Program.Open.TooSmall", "small.sfc"},
+    {"a text file named .smc", "text.smc", "Program.Open.TooSmall", "text.smc"},
+    {"64 MiB of zeros", "zeros.sfc", "Program.Open.TooLarge", "zeros.sfc"},
+    {"a truncated .zip", "truncated.zip", "Program.Open.DamagedArchive", "truncated.zip"},
+    {"a .zip with no game", "nogame.zip", "Program.Open.NoGameInArchive", "nogame.zip"},
+    {"a .zip whose game is too small", "tiny.zip", "Program.Open.TooSmall", "tiny.zip"},
+    {"a .7z that is no archive", "garbage.7z", "Program.Open.DamagedArchive", "garbage.7z"},
+    {"a folder without a game", "nothing", "Program.Open.NoGameInFolder", "nothing/"},
+    {"a file that is not there", "missing.sfc", "Program.Open.Unreadable", "missing.sfc"},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    shell.errors.clear();
+    queue(at(item.location));
+    program.openGame();
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + at(item.shown).data());
+    EXPECT_TRUE(program.gameQueue.size() == 0);
+    EXPECT_TRUE(stillRuns());
+    EXPECT_TRUE(shell.messages.empty()) << shell.messages[0];  // not even "Game closed"
+    EXPECT_TRUE(shell.recent.empty());
+  }
+}
+
+TEST_F(BadFiles, TheDialogsChoiceIsCheckedBeforeTheGameCloses) {
+  put("empty.sfc", "");
+  shell.dialogPath = at("empty.sfc");
+  program.openGame();
+  EXPECT_EQ(shell.dialogs.size(), 1u);  // asked once, ahead of the load
+  ASSERT_EQ(shell.errors.size(), 1u);
+  EXPECT_EQ(shell.errors[0], std::string("Program.Open.Empty: ") + at("empty.sfc").data());
+  EXPECT_TRUE(stillRuns());
+
+  // Cancelled: nothing is said and nothing changes.
+  shell.errors.clear();
+  shell.dialogPath = "";
+  program.openGame();
+  EXPECT_TRUE(shell.errors.empty());
+  EXPECT_TRUE(shell.messages.empty());
+  EXPECT_TRUE(stillRuns());
+
+  // A good choice replaces the game, with the option the dialog gave.
+  put("other.sfc", cputest);
+  shell.dialogPath = at("other.sfc");
+  program.openGame();
+  EXPECT_EQ(program.games.superFamicom.location, at("other.sfc"));
+  ASSERT_EQ(shell.recent.size(), 1u);
+  EXPECT_EQ(shell.recent[0], std::string("Auto;") + at("other.sfc").data());
+  // The dialog offers the cartridge's own region choices.
+  auto& options = shell.dialogs.back().options;
+  ASSERT_EQ(options.size(), 3u);
+  EXPECT_EQ(options[1], "NTSC");
+  EXPECT_EQ(options[2], "PAL");
+}
+
+TEST_F(BadFiles, AGameFolderNamedWithoutItsSlashOpens) {
+  folder("Folder.sfc");
+  put("Folder.sfc/program.rom", cputest);
+  queue(at("Folder.sfc"));
+  program.openGame();
+  EXPECT_TRUE(shell.errors.empty());
+  EXPECT_EQ(program.games.superFamicom.location, at("Folder.sfc/"));
+  EXPECT_TRUE(console.loaded());
+}
+
+TEST_F(BadFiles, AFileThatPassesTheCheckButDoesNotLoadIsReportedOnce) {
+  // A chip cartridge whose firmware nobody has: the core's own message says
+  // what is missing, and nothing more is said.
+  put("shogi.sfc", withoutFirmware(cputest));
+  queue(at("shogi.sfc"));
+  program.openGame();
+  EXPECT_FALSE(console.loaded());
+  ASSERT_EQ(shell.errors.size(), 1u) << shell.errors[1];
+  EXPECT_EQ(shell.errors[0].find("Missing required data"), 0u);
+
+  // A game folder whose manifest asks for more ROM than the console can
+  // address: the core refuses it without a word of its own.
+  shell.errors.clear();
+  folder("Board.sfc");
+  put("Board.sfc/program.rom", cputest);
+  put("Board.sfc/manifest.qel", "game\n  board: SHVC-1A3B-13\n    memory\n      type: ROM\n"
+                                "      size: 0x40000000\n      content: Program\n");
+  queue(at("Board.sfc/"));
+  program.openGame();
+  EXPECT_FALSE(console.loaded());
+  ASSERT_EQ(shell.errors.size(), 1u);
+  EXPECT_EQ(shell.errors[0], std::string("Program.Open.Failed: ") + at("Board.sfc/").data());
+}
+
+}

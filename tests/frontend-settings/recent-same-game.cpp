@@ -1,0 +1,110 @@
+// One game in the recent list once: entries compared by their locations'
+// keys, later copies dropped by the rebuild, and entries of the same name
+// told apart by their folders.
+
+#include <gtest/gtest.h>
+
+#include <frontend/presentation/recent-games.hpp>
+
+#include "../molv/scratch-folder.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using molv::string;
+
+// A stand-in for the host's rule: case and separators do not count.
+auto looseKey(const string& location) -> string {
+  string key = location;
+  key.replace("\\", "/");
+  return key.lowercase();
+}
+
+struct RecentSameGame : ::testing::Test {
+  molv::Markup::Node document;
+
+  auto fill(std::initializer_list<const char*> texts) -> void {
+    uint32_t n = 1;
+    for(auto text : texts) document(string{"Game/Recent/", n++})->value = text;
+  }
+  auto places(uint32_t count) -> std::vector<std::string> {
+    std::vector<std::string> result;
+    for(uint32_t n = 1; n <= count; n++) result.push_back(RecentGames::place(document, n).data());
+    return result;
+  }
+};
+
+TEST_F(RecentSameGame, AddingFindsTheOldPlaceByKey) {
+  struct Case {
+    const char* what;
+    const char* added;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+    {"the same file spelt another way moves up", "Auto;C:/Games/X.sfc",
+     {"Auto;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;C:/b.sfc", ""}},
+    {"another option is another entry", "PAL;C:/Games/X.sfc",
+     {"PAL;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;c:\\games\\x.sfc", "Auto;C:/b.sfc"}},
+    {"both media must match", "Auto;C:/Games/X.sfc|Auto;C:/Games/Y.gb",
+     {"Auto;C:/Games/X.sfc|Auto;C:/Games/Y.gb", "Auto;C:/a.sfc", "Auto;c:\\games\\x.sfc", "Auto;C:/b.sfc"}},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    document = {};
+    fill({"Auto;C:/a.sfc", "Auto;c:\\games\\x.sfc", "Auto;C:/b.sfc"});
+    RecentGames::add(document, item.added, looseKey);
+    EXPECT_EQ(places(4), item.after);
+  }
+}
+
+TEST_F(RecentSameGame, TheRebuildDropsLaterCopies) {
+  fill({"Auto;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;c:\\games\\x.sfc", "PAL;C:/GAMES/X.SFC", "Auto;C:/A.SFC"});
+  RecentGames::prune(document, [](const string&) { return true; }, looseKey);
+  EXPECT_EQ(places(4), (std::vector<std::string>{"Auto;C:/Games/X.sfc", "Auto;C:/a.sfc", "PAL;C:/GAMES/X.SFC", ""}));
+}
+
+TEST_F(RecentSameGame, EntriesOfTheSameNameShowTheirFolders) {
+  fill({"Auto;C:/one/Game.sfc", "Auto;D:/two/Game.sfc", "Auto;C:/one/Other.sfc", "Auto;/Game.sfc/",
+        "Auto;C:/one/Pair.sfc|Auto;C:/one/Link.gb", "Auto;E:/three/Pair.sfc|Auto;E:/Link.gb"});
+  std::vector<std::string> labels;
+  for(auto& entry : RecentGames::entries(document)) labels.push_back(entry.label.data());
+  EXPECT_EQ(labels, (std::vector<std::string>{"Game (C:/one)", "Game (D:/two)", "Other", "Game (/)",
+                                              "Pair + Link (C:/one)", "Pair + Link (E:/three)"}));
+}
+
+#if !defined(_WIN32)
+struct RecentKeys : tarquil::test::ScratchFolder {};
+
+TEST_F(RecentKeys, OneFileGivesOneKeyHoweverItIsNamed) {
+  put("x.sfc", "x");
+  put("y.sfc", "y");
+  folder("sub");
+  folder("Game.sfc");
+  std::filesystem::create_symlink(std::string(at("x.sfc").data()), std::string(at("link.sfc").data()));
+  struct Pair {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Pair pairs[] = {
+    {"x.sfc", "sub/../x.sfc", true},
+    {"x.sfc", "./x.sfc", true},
+    {"x.sfc", "link.sfc", true},
+    {"Game.sfc/", "sub/../Game.sfc/", true},
+    {"x.sfc", "y.sfc", false},
+    {"x.sfc", "X.sfc", false},  // this file system tells case apart
+    {"gone.sfc", "sub/../gone.sfc", false},
+  };
+  for(auto& pair : pairs) {
+    SCOPED_TRACE(std::string(pair.a) + " / " + pair.b);
+    EXPECT_EQ(RecentGames::locationKey(at(pair.a)) == RecentGames::locationKey(at(pair.b)), pair.same);
+  }
+  EXPECT_TRUE(RecentGames::locationKey(at("Game.sfc/")).endsWith("/"));
+  EXPECT_EQ(RecentGames::locationKey(at("gone.sfc")), at("gone.sfc"));
+}
+#endif
+
+}

@@ -1,0 +1,326 @@
+// What a new user meets, on tarquil.exe in a process of its own: the first
+// start writes a settings file whose default keys play a game that shows
+// its joypad bits on the screen; files that are no game, opened while a
+// game runs, say why and leave it running; a folder on the command line
+// says the same; one game opened by two names is one recent entry.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <headless/rom-builder.hpp>
+#include <molv/encode/zip.hpp>
+
+#include "program-session.hpp"
+#include "test-files.hpp"
+
+namespace {
+
+using namespace programsession;
+using testfiles::readFile;
+using testfiles::writeFile;
+
+// Reads port 1's pad by hand every vertical blank and shows its 16 bits,
+// shifted right by one, as the backdrop colour: each button lights a bit of
+// its own in one of the three colour channels; no button is black.
+auto joypadImage() -> std::string {
+  Headless::LoROMBuilder rom;
+  rom.put(0x8000, {
+    0x78, 0x18, 0xfb,              // sei; clc; xce
+    0xc2, 0x10, 0xe2, 0x20,        // rep #$10; sep #$20
+    0xa9, 0x8f, 0x8d, 0x00, 0x21,  // forced blank
+    0x9c, 0x2c, 0x21,              // nothing on the main screen: the backdrop
+    0x9c, 0x00, 0x42,              // no interrupts, no automatic read
+    0xa9, 0x0f, 0x8d, 0x00, 0x21,  // full brightness
+    // $8017: wait for the vertical blank
+    0xad, 0x12, 0x42, 0x10, 0xfb,
+    0xa9, 0x01, 0x8d, 0x16, 0x40, 0x9c, 0x16, 0x40,  // latch the pads
+    0xa2, 0x10, 0x00,                                // 16 bits
+    // $8027: one bit into $00-$01, first bit (B) ending at the top
+    0xad, 0x16, 0x40, 0x4a, 0x26, 0x00, 0x26, 0x01, 0xca, 0xd0, 0xf5,
+    0xc2, 0x20, 0xa5, 0x00, 0x4a, 0xe2, 0x20,        // A = bits >> 1
+    0x9c, 0x21, 0x21, 0x8d, 0x22, 0x21, 0xeb, 0x8d, 0x22, 0x21,  // colour 0
+    // $8043: wait for the blank to end, then again
+    0xad, 0x12, 0x42, 0x30, 0xfb, 0x80, 0xcd,
+  });
+  auto image = rom.build();
+  return std::string((const char*)image.data(), image.size());
+}
+
+// A key by its scan code; arrows come with the E0 prefix.
+auto key(WORD scanCode, bool extended, bool up) -> void {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wScan = scanCode;
+  input.ki.dwFlags = KEYEVENTF_SCANCODE | (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+// The title names the game, then the program, once a game runs.
+auto gameOpened(HWND window) -> bool {
+  wchar_t title[256] = {};
+  GetWindowTextW(window, title, 256);
+  return std::wstring(title).find(L" \u2014 ") != std::wstring::npos;
+}
+
+auto widen(const std::string& text) -> std::wstring { return std::wstring(text.begin(), text.end()); }
+
+constexpr const char* GDI = "Driver: GDI";
+
+struct FirstStart : ::testing::Test {
+  std::string scratch = environment("TARQUIL_SCRATCH");
+  std::string game = scratch + "/joypad.sfc";
+  Session run;
+  HWND window = nullptr;
+
+  void SetUp() override {
+    ASSERT_FALSE(environment("TARQUIL_EXE").empty());
+    writeFile(game, joypadImage());
+  }
+  auto start(const std::vector<std::wstring>& arguments) -> void {
+    ASSERT_TRUE(run.start(arguments));
+    ASSERT_TRUE(waitFor([&] { return (window = run.window()) != nullptr; }, 20000));
+    SetForegroundWindow(window);
+    ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == window; }, 5000));
+  }
+  // Started on a game: the game runs, its first frames shown.
+  auto play(const std::vector<std::wstring>& arguments) -> void {
+    start(arguments);
+    ASSERT_TRUE(waitFor([&] { return gameOpened(window); }, 20000));
+    Sleep(1500);
+    ASSERT_TRUE(steady(0, 10000)) << std::hex << colour();
+  }
+  // A settings file of a first start, with the GDI driver (whose picture
+  // reaches the screen under Wine) in place of the default one.
+  auto firstSettings(const char* name) -> std::string {
+    auto path = scratch + "/" + name;
+    DeleteFileA(path.c_str());
+    Session first;
+    EXPECT_TRUE(first.start({L"--settings=" + windowsPath(path)}));
+    HWND main = nullptr;
+    EXPECT_TRUE(waitFor([&] { return (main = first.window()) != nullptr; }, 20000));
+    Sleep(1000);
+    first.quit(main);
+    EXPECT_EQ(first.finish(15000), 0u);
+    auto text = readFile(path);
+    auto driver = text.find("Driver: Direct3D 9.0");
+    EXPECT_NE(driver, std::string::npos);
+    if(driver != std::string::npos) text.replace(driver, 20, GDI);
+    writeFile(path, text);
+    return path;
+  }
+  // The game's backdrop, in the middle of the viewport.
+  auto colour() -> uint32_t {
+    HWND viewport = run.viewport(window);
+    RECT client{};
+    GetClientRect(viewport, &client);
+    POINT middle{client.right / 2, client.bottom / 2};
+    ClientToScreen(viewport, &middle);
+    HDC screen = GetDC(nullptr);
+    COLORREF pixel = GetPixel(screen, middle.x, middle.y);
+    ReleaseDC(nullptr, screen);
+    return uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 | GetBValue(pixel);
+  }
+  auto steady(uint32_t wanted, int milliseconds) -> bool {
+    return waitFor([&] { return colour() == wanted; }, milliseconds);
+  }
+  // Holds a key until the picture changes; the colour it showed, or 0.
+  auto held(WORD scanCode, bool extended) -> uint32_t {
+    key(scanCode, extended, false);
+    uint32_t seen = 0;
+    waitFor([&] { return (seen = colour()) != 0; }, 3000);
+    key(scanCode, extended, true);
+    EXPECT_TRUE(steady(0, 3000));
+    return seen;
+  }
+  // The open dialog of Ctrl+O, given a path.
+  auto openThroughTheDialog(const std::string& path) -> bool {
+    SetForegroundWindow(window);
+    waitFor([&] { return GetForegroundWindow() == window; }, 2000);
+    INPUT keys[4] = {};
+    WORD codes[4] = {VK_CONTROL, 'O', 'O', VK_CONTROL};
+    for(int n = 0; n < 4; n++) {
+      keys[n].type = INPUT_KEYBOARD;
+      keys[n].ki.wVk = codes[n];
+      keys[n].ki.dwFlags = n >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
+    HWND dialog = nullptr;
+    if(!waitFor([&] { return (dialog = run.dialog()) != nullptr; }, 10000)) {
+      ADD_FAILURE() << "no open dialog";
+      return false;
+    }
+    Sleep(300);
+    // The file name field: the dialog's one edit control, deep in its
+    // combo box.
+    HWND field = nullptr;
+    EnumChildWindows(dialog, [](HWND child, LPARAM data) -> BOOL {
+      wchar_t name[16] = {};
+      GetClassNameW(child, name, 16);
+      if(std::wstring(name) != L"Edit") return TRUE;
+      *(HWND*)data = child;
+      return FALSE;
+    }, (LPARAM)&field);
+    if(!field) {
+      ADD_FAILURE() << "no file name field";
+      return false;
+    }
+    auto wide = windowsPath(path);
+    SendMessageW(field, WM_SETTEXT, 0, (LPARAM)wide.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return waitFor([&] { return !IsWindow(dialog); }, 5000);
+  }
+  auto errorBox() -> std::wstring {
+    HWND box = nullptr;
+    if(!waitFor([&] { return (box = run.dialog()) != nullptr; }, 10000)) return {};
+    Sleep(200);
+    auto text = dialogText(box);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    waitFor([&] { return !IsWindow(box); }, 5000);
+    return text;
+  }
+};
+
+struct Button {
+  const char* name;
+  WORD scanCode;
+  bool extended;
+  uint32_t channel;  // the colour channel its bit lies in
+};
+
+constexpr uint32_t Red = 0xff0000, Green = 0x00ff00, Blue = 0x0000ff;
+
+TEST_F(FirstStart, TheDefaultKeysPlayAndAQuickTapCounts) {
+  auto settings = firstSettings("first.qel");
+  auto written = readFile(settings);
+  EXPECT_NE(written.find("Gamepad\n      Up: 0x1/0/86\n"), std::string::npos) << written;
+  play({L"--settings=" + windowsPath(settings), windowsPath(game)});
+
+  const Button buttons[] = {
+    {"Up", 0x48, true, Blue},        {"Down", 0x50, true, Green},   {"Left", 0x4b, true, Green},
+    {"Right", 0x4d, true, Green},    {"Z: B", 0x2c, false, Blue},   {"X: A", 0x2d, false, Green},
+    {"A: Y", 0x1e, false, Blue},     {"S: X", 0x1f, false, Green},  {"Q: L", 0x10, false, Red},
+    {"W: R", 0x11, false, Red},      {"Return: Start", 0x1c, false, Blue},
+    {"Right Shift: Select", 0x36, false, Blue},
+  };
+  std::map<uint32_t, std::string> colours;
+  for(auto& button : buttons) {
+    SCOPED_TRACE(button.name);
+    uint32_t seen = held(button.scanCode, button.extended);
+    EXPECT_NE(seen, 0u);
+    EXPECT_EQ(seen & ~button.channel, 0u) << std::hex << seen;
+    EXPECT_TRUE(colours.emplace(seen, button.name).second) << "the same colour as " << colours[seen];
+  }
+
+  // A tap far shorter than a frame still reaches the game.
+  uint32_t tapped = 0;
+  key(0x2c, false, false);
+  Sleep(5);
+  key(0x2c, false, true);
+  // The picture shows it for a few frames: looked at without a pause.
+  for(auto end = GetTickCount() + 1000; GetTickCount() < end && (tapped = colour()) == 0;) Sleep(1);
+  EXPECT_EQ(tapped, colours.count(tapped) ? tapped : ~0u) << std::hex << tapped;
+  EXPECT_TRUE(steady(0, 3000));
+
+  // P pauses: the pad no longer reaches the picture; P again goes on.
+  key(0x19, false, false), Sleep(80), key(0x19, false, true);
+  Sleep(300);
+  key(0x2c, false, false);
+  Sleep(500);
+  EXPECT_EQ(colour(), 0u);
+  key(0x2c, false, true);
+  key(0x19, false, false), Sleep(80), key(0x19, false, true);
+  EXPECT_NE(held(0x2c, false), 0u);
+
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+}
+
+TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
+  auto settings = firstSettings("bad.qel");
+  writeFile(scratch + "/empty.sfc", "");
+  writeFile(scratch + "/text.smc", "This is a text file, not a game.\r\n");
+  {
+    std::ofstream zeros(scratch + "/zeros.sfc", std::ios::binary);
+    zeros.seekp((64 << 20) - 1);
+    zeros.put('\0');
+  }
+  // A .zip of a game cut short; one holding a text only.
+  auto zip = [&](const char* name, const char* entry, const std::string& bytes) {
+    molv::Encode::ZIP archive((scratch + "/" + name).c_str());
+    archive.append(entry, (const uint8_t*)bytes.data(), bytes.size());
+  };
+  zip("whole.zip", "game.sfc", joypadImage());
+  writeFile(scratch + "/truncated.zip", readFile(scratch + "/whole.zip").substr(0, 0x3000));
+  zip("nogame.zip", "readme.txt", std::string(0x9000, 'x'));
+
+  play({L"--settings=" + windowsPath(settings), windowsPath(game)});
+  struct Case {
+    const char* file;
+    const wchar_t* reason;
+  };
+  const Case cases[] = {
+    {"empty.sfc", L"is empty: there is no game in it."},
+    {"truncated.zip", L"is a damaged archive."},
+    {"nogame.zip", L"There is no game in the archive"},
+    {"text.smc", L"is too small to be a game."},
+    {"zeros.sfc", L"is too large to be a game."},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.file);
+    ASSERT_TRUE(openThroughTheDialog(scratch + "/" + item.file));
+    auto text = errorBox();
+    EXPECT_NE(text.find(item.reason), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_NE(text.find(widen(item.file)), std::wstring::npos);
+    // Still the game, still running: a key still lights the picture.
+    EXPECT_NE(held(0x2c, false), 0u);
+  }
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+  auto written = readFile(settings);
+  for(auto& item : cases) EXPECT_EQ(written.find(item.file), std::string::npos) << item.file;
+  EXPECT_NE(written.find("joypad.sfc"), std::string::npos);
+}
+
+TEST_F(FirstStart, AFolderOnTheCommandLineSaysItHoldsNoGame) {
+  auto folder = scratch + "/no-game-here";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  writeFile(folder + "/readme.txt", "nothing");
+  ASSERT_TRUE(run.start({L"--settings=" + windowsPath(scratch + "/folder.qel"), windowsPath(folder)}));
+  auto text = errorBox();
+  EXPECT_NE(text.find(L"There is no game in the folder"), std::wstring::npos) << std::string(text.begin(), text.end());
+  EXPECT_NE(text.find(L"no-game-here/"), std::wstring::npos);
+  ASSERT_TRUE(waitFor([&] { return (window = run.window()) != nullptr; }, 10000));
+  Sleep(1500);
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+}
+
+TEST_F(FirstStart, OneGameByTwoNamesIsOneRecentEntry) {
+  auto settings = scratch + "/recent.qel";
+  DeleteFileA(settings.c_str());
+  // As Wine's Z: drive shows it, then as the host's own path.
+  std::wstring unix = widen(game);
+  for(auto& name : {windowsPath(game), unix}) {
+    Session once;
+    ASSERT_TRUE(once.start({L"--settings=" + windowsPath(settings), name}));
+    HWND main = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (main = once.window()) != nullptr; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return gameOpened(main); }, 20000));
+    // The title comes before the open has put the game in the list.
+    Sleep(1500);
+    once.quit(main);
+    EXPECT_EQ(once.finish(15000), 0u);
+  }
+  auto written = readFile(settings);
+  auto first = written.find("joypad.sfc");
+  ASSERT_NE(first, std::string::npos) << written;
+  EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+}
+
+}
