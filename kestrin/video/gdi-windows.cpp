@@ -35,7 +35,7 @@ auto VideoGDI::initialize() -> bool {
   auto chosen = Video::monitor(monitor);
   monitorX = chosen.x, monitorY = chosen.y;
   monitorWidth = chosen.width, monitorHeight = chosen.height;
-  if(!VideoWindow::open(VideoWindow::GDIClass, chosen, *this, window, outputWindow)) return false;
+  if(!VideoWindow::open(VideoWindow::GDIClass, chosen, *this, window, outputWindow, false)) return false;
   isReady = true;
   return true;
 }
