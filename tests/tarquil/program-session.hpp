@@ -1,0 +1,123 @@
+#pragma once
+
+// tarquil.exe run by a test in a process of its own: started with arguments,
+// its windows found among the process's, keys sent through SendInput, and
+// ended or waited for.
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace session {
+
+inline auto environment(const char* name) -> std::string {
+  auto value = std::getenv(name);
+  return value ? value : "";
+}
+
+// A Unix path as Wine's Z: drive shows it.
+inline auto windowsPath(const std::string& path) -> std::wstring {
+  std::wstring wide = L"Z:";
+  for(char c : path) wide += c == '/' ? L'\\' : wchar_t((unsigned char)c);
+  return wide;
+}
+
+// A visible top-level window of the process: of that class, or with a null
+// class one that no other window owns (not a box, a menu or a video cover).
+inline auto findWindow(DWORD process, const wchar_t* className) -> HWND {
+  struct Found {
+    DWORD process;
+    const wchar_t* className;
+    HWND window = nullptr;
+  } found{process, className};
+  EnumWindows(
+    [](HWND hwnd, LPARAM data) -> BOOL {
+      auto& f = *(Found*)data;
+      DWORD owner = 0;
+      GetWindowThreadProcessId(hwnd, &owner);
+      if(owner != f.process || !IsWindowVisible(hwnd)) return TRUE;
+      wchar_t name[64] = {};
+      GetClassNameW(hwnd, name, 64);
+      if(f.className ? std::wstring(name) != f.className : std::wstring(name) == L"#32770" || GetWindow(hwnd, GW_OWNER)) return TRUE;
+      f.window = hwnd;
+      return FALSE;
+    },
+    (LPARAM)&found);
+  return found.window;
+}
+
+template<typename F> auto waitFor(F condition, int milliseconds) -> bool {
+  for(int waited = 0; waited < milliseconds; waited += 50) {
+    if(condition()) return true;
+    Sleep(50);
+  }
+  return condition();
+}
+
+// A key by its scan code, as raw input reads it.
+inline auto pressKey(WORD scanCode, int milliseconds) -> void {
+  INPUT key{};
+  key.type = INPUT_KEYBOARD;
+  key.ki.wScan = scanCode;
+  key.ki.dwFlags = KEYEVENTF_SCANCODE;
+  SendInput(1, &key, sizeof(INPUT));
+  Sleep(milliseconds);
+  key.ki.dwFlags = KEYEVENTF_SCANCODE | KEYEVENTF_KEYUP;
+  SendInput(1, &key, sizeof(INPUT));
+}
+
+// Virtual keys pressed in order and released in reverse: a chord.
+inline auto pressChord(std::initializer_list<WORD> codes) -> void {
+  std::vector<INPUT> keys;
+  for(WORD code : codes) {
+    INPUT key{};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = code;
+    keys.push_back(key);
+  }
+  for(size_t n = codes.size(); n-- > 0;) {
+    INPUT key = keys[n];
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    keys.push_back(key);
+  }
+  SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+inline auto pressAltF4() -> void { pressChord({VK_MENU, VK_F4}); }
+
+struct Session {
+  PROCESS_INFORMATION process{};
+
+  auto start(const std::vector<std::wstring>& arguments) -> bool {
+    std::wstring line = L"\"" + windowsPath(environment("TARQUIL_EXE")) + L"\"";
+    for(auto& argument : arguments) line += L" \"" + argument + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    return CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+  }
+  auto window() -> HWND { return findWindow(process.dwProcessId, nullptr); }
+  // The viewport fills the client area's top left corner.
+  auto viewport(HWND window) -> HWND { return ChildWindowFromPointEx(window, {1, 1}, CWP_SKIPINVISIBLE); }
+  auto dialog() -> HWND { return findWindow(process.dwProcessId, L"#32770"); }
+  auto quit(HWND target) -> void {
+    SetForegroundWindow(target);
+    waitFor([&] { return GetForegroundWindow() == target; }, 2000);
+    pressAltF4();
+  }
+  // The exit code, or STILL_ACTIVE when it did not end in time.
+  auto finish(int milliseconds) -> DWORD {
+    DWORD code = STILL_ACTIVE;
+    if(WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+    return code;
+  }
+  ~Session() {
+    if(!process.hProcess) return;
+    if(finish(0) == STILL_ACTIVE) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+};
+
+}
