@@ -110,10 +110,28 @@ struct Driver {
 
 auto PrintTo(const Driver& driver, std::ostream* out) -> void { *out << driver.name << " " << driver.shader; }
 
-struct ScreenDrivers : ::testing::TestWithParam<Driver> {
+struct Output {
+  const char* mode;
+  bool aspect;
+};
+
+auto PrintTo(const Output& output, std::ostream* out) -> void { *out << output.mode << (output.aspect ? " 4:3" : ""); }
+
+// The picture's size in an area by the output rules.
+auto outputSize(const Output& output, int areaWidth, int areaHeight) -> shellkit::Size {
+  std::string mode = output.mode;
+  if(mode == "Stretch") return {uint32_t(areaWidth), uint32_t(areaHeight)};
+  if(mode == "Center") return shellkit::centerSize(areaWidth, areaHeight, 256, 224, output.aspect, false, false);
+  if(mode == "Scale") return shellkit::aspectCorrectedSize(areaWidth, areaHeight, output.aspect, false, false);
+  return shellkit::pixelPerfectSize(areaWidth, areaHeight, 256, 224, output.aspect, false, false);
+}
+
+struct OnScreen : ::testing::Test {
   std::string scratch = environment("TARQUIL_SCRATCH");
   Session run;
   HWND window = nullptr;
+  Driver driver{"Direct3D 9.0", "None"};
+  Output output{"Pixel-Perfect", true};
 
   // Starts the program on the colour game with this driver, its window in
   // the foreground (it pauses without the focus); F2 saves and F4 loads
@@ -123,8 +141,9 @@ struct ScreenDrivers : ::testing::TestWithParam<Driver> {
     auto game = scratch + "/colours.sfc";
     writeFile(game, colourGame());
     auto settings = scratch + "/screen.qel";
-    writeFile(settings, std::string("Video\n  Driver: ") + GetParam().name + "\n  Shader: " + GetParam().shader
-      + "\n  Output: Pixel-Perfect\n  AspectCorrection: true\n  Overscan: false\n" + extra
+    writeFile(settings, std::string("Video\n  Driver: ") + driver.name + "\n  Shader: " + driver.shader
+      + "\n  Output: " + output.mode + "\n  AspectCorrection: " + (output.aspect ? "true" : "false")
+      + "\n  Overscan: false\n" + extra
       + "Hotkey\n  SaveState: 0x1/0/2\n  LoadState: 0x1/0/4\n");
     ASSERT_TRUE(run.start({L"--settings=" + windowsPath(settings), windowsPath(game)}));
     ASSERT_TRUE(waitFor([&] { return (window = run.window()) != nullptr; }, 20000));
@@ -146,7 +165,7 @@ struct ScreenDrivers : ::testing::TestWithParam<Driver> {
   }
   // The game's picture centred in an area at the size the output rules give.
   auto expectGame(const Shown& s, int areaWidth, int areaHeight, bool dimmed = false) -> void {
-    auto size = shellkit::pixelPerfectSize(areaWidth, areaHeight, 256, 224, true, false, false);
+    auto size = outputSize(output, areaWidth, areaHeight);
     EXPECT_NEAR(s.width(), int(size.width), 1) << describe(s);
     EXPECT_NEAR(s.height(), int(size.height), 1) << describe(s);
     EXPECT_NEAR(s.left, (areaWidth - int(size.width)) / 2, 1) << describe(s);
@@ -162,7 +181,7 @@ struct ScreenDrivers : ::testing::TestWithParam<Driver> {
   auto waitForGame() -> void {
     RECT client{};
     GetClientRect(viewport(), &client);
-    auto size = shellkit::pixelPerfectSize(client.right, client.bottom, 256, 224, true, false, false);
+    auto size = outputSize(output, client.right, client.bottom);
     waitFor([&] {
       auto s = inViewport();
       return gameColour(s.colour) && std::abs(s.width() - int(size.width)) <= 1;
@@ -199,6 +218,20 @@ struct ScreenDrivers : ::testing::TestWithParam<Driver> {
     run.quit(window);
     EXPECT_EQ(run.finish(15000), 0u);
   }
+  // F11 to full screen: the game over the whole screen at the output size.
+  auto expectFullScreen() -> void {
+    pressChord({VK_F11});
+    ASSERT_TRUE(waitFor([&] { return fullScreenWindow() != nullptr; }, 10000));
+    Sleep(1500);
+    ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE));
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    SCOPED_TRACE("full screen");
+    expectGame(shown(screenArea(0, 0, width, height), width, height), width, height);
+  }
+};
+
+struct ScreenDrivers : OnScreen, ::testing::WithParamInterface<Driver> {
+  ScreenDrivers() { driver = GetParam(); }
 };
 
 TEST_P(ScreenDrivers, TheGameShowsInTheWindowAndStaysClearOfMenusAndDialogs) {
@@ -237,15 +270,7 @@ TEST_P(ScreenDrivers, TheGameShowsInTheWindowAndStaysClearOfMenusAndDialogs) {
 
 TEST_P(ScreenDrivers, FullScreenShowsTheGameAtTheOutputSizeAndComesBack) {
   play();
-  pressChord({VK_F11});
-  ASSERT_TRUE(waitFor([&] { return fullScreenWindow() != nullptr; }, 10000));
-  Sleep(1500);
-  ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE));
-  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  {
-    SCOPED_TRACE("full screen");
-    expectGame(shown(screenArea(0, 0, width, height), width, height), width, height);
-  }
+  expectFullScreen();
   // Escape leaves it: the full-screen window has the keyboard.
   pressChord({VK_ESCAPE});
   EXPECT_TRUE(waitFor([&] { return fullScreenWindow() == nullptr; }, 10000));
@@ -354,6 +379,34 @@ INSTANTIATE_TEST_SUITE_P(EveryDriver, ScreenDrivers,
                     Driver{"DirectDraw 7.0", "None"}, Driver{"GDI", "None"}),
   [](const auto& info) {
     std::string name = std::string(info.param.name) + info.param.shader;
+    std::string clean;
+    for(char c : name) if(isalnum((unsigned char)c)) clean += c;
+    return clean;
+  });
+
+}
+
+namespace {
+
+// Each output mode in full screen, with Direct3D: the screen shows the size
+// the rules give for the whole screen.
+struct FullScreenOutputs : OnScreen, ::testing::WithParamInterface<Output> {
+  FullScreenOutputs() { output = GetParam(); }
+};
+
+TEST_P(FullScreenOutputs, TheScreenShowsTheGameAtTheModesSize) {
+  play();
+  expectFullScreen();
+  pressChord({VK_ESCAPE});
+  EXPECT_TRUE(waitFor([&] { return fullScreenWindow() == nullptr; }, 10000));
+  quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, FullScreenOutputs,
+  ::testing::Values(Output{"Pixel-Perfect", false}, Output{"Center", true}, Output{"Scale", true},
+                    Output{"Scale", false}, Output{"Stretch", true}),
+  [](const auto& info) {
+    std::string name = std::string(info.param.mode) + (info.param.aspect ? "Corrected" : "Square");
     std::string clean;
     for(char c : name) if(isalnum((unsigned char)c)) clean += c;
     return clean;
