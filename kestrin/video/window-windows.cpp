@@ -9,7 +9,15 @@ auto CALLBACK VideoWindow::procedure(HWND window, UINT message, WPARAM wparam, L
 
 namespace {
 
+// Thread timers run in the move and size loop and in menus too, where no
+// frame is drawn: the cover follows the main window there as well.
+constexpr UINT_PTR FollowTimer = 1;
+
 auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+  if(message == WM_TIMER && wparam == FollowTimer) {
+    VideoWindow::follow(window, (HWND)GetWindowLongPtrW(window, GWLP_USERDATA));
+    return 0;
+  }
   if(message == WM_NCHITTEST) return HTTRANSPARENT;
   if(message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
   if(message == WM_SYSKEYDOWN && wparam == VK_F4) return 0;
@@ -72,6 +80,9 @@ auto VideoWindow::createCover(HWND child) -> HWND {
   // Created hidden: a top-level window made visible at once takes the activation.
   HWND cover = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, CoverClass, L"", WS_POPUP | WS_CLIPSIBLINGS,
     0, 0, 0, 0, GetAncestor(child, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+  if(!cover) return nullptr;
+  SetWindowLongPtrW(cover, GWLP_USERDATA, (LONG_PTR)child);
+  SetTimer(cover, FollowTimer, 15, nullptr);
   follow(cover, child);
   return cover;
 }

@@ -46,6 +46,7 @@ struct VideoWindow {
   static auto createCover(HWND child) -> HWND;
   // Keeps the cover over the child's client area, shown while the child is
   // and its top-level window is not minimised; no call when nothing moved.
+  // The drivers call it before each frame, the cover's own timer between.
   static auto follow(HWND cover, HWND child) -> void;
   // The client size of the window (0 by 0 for none).
   static auto clientSize(HWND window, uint32_t& width, uint32_t& height) -> void;

@@ -244,6 +244,22 @@ TEST_P(ScreenDrivers, TheGameShowsInTheWindowAndStaysClearOfMenusAndDialogs) {
   pressChord({VK_DOWN});
   EXPECT_TRUE(waitFor([&] { return windowOf(L"#32768") != nullptr; }, 3000));
   Sleep(300);
+  // Moved while the menu's loop runs, where no frame is drawn: the picture
+  // goes along (a square below the centre, clear of the menu, shows it).
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  SetWindowPos(window, nullptr, frame.left + 300, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Sleep(500);
+  {
+    RECT client{};
+    GetClientRect(viewport(), &client);
+    POINT centre{client.right / 2, client.bottom / 2};
+    ClientToScreen(viewport(), &centre);
+    auto square = screenArea(centre.x, centre.y + 20, 100, 100);
+    auto s = shown(square, 100, 100);
+    EXPECT_EQ(s.width() * s.height(), 100 * 100) << describe(s);
+    EXPECT_TRUE(gameColour(s.colour)) << describe(s);
+  }
   pressChord({VK_ESCAPE});
   pressChord({VK_ESCAPE});
   EXPECT_TRUE(waitFor([&] { return windowOf(L"#32768") == nullptr; }, 3000));
