@@ -15,7 +15,7 @@ constexpr UINT_PTR FollowTimer = 1;
 
 auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
   if(message == WM_TIMER && wparam == FollowTimer) {
-    VideoWindow::follow(window, (HWND)GetWindowLongPtrW(window, GWLP_USERDATA));
+    VideoWindow::follow(window, (HWND)GetWindowLongPtrW(window, 0));
     return 0;
   }
   if(message == WM_NCHITTEST) return HTTRANSPARENT;
@@ -72,6 +72,9 @@ auto VideoWindow::needsCover(HWND window) -> bool {
 auto VideoWindow::createCover(HWND child) -> HWND {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = coverProcedure;
+  // The child in the window's own bytes: the toolkit takes any window's
+  // user data for one of its objects.
+  windowClass.cbWndExtra = sizeof(LONG_PTR);
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
@@ -81,7 +84,7 @@ auto VideoWindow::createCover(HWND child) -> HWND {
   HWND cover = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, CoverClass, L"", WS_POPUP | WS_CLIPSIBLINGS,
     0, 0, 0, 0, GetAncestor(child, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
   if(!cover) return nullptr;
-  SetWindowLongPtrW(cover, GWLP_USERDATA, (LONG_PTR)child);
+  SetWindowLongPtrW(cover, 0, (LONG_PTR)child);
   SetTimer(cover, FollowTimer, 15, nullptr);
   follow(cover, child);
   return cover;
