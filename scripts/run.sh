@@ -18,9 +18,10 @@ source scripts/services.sh
 prefix="$PWD/build/windows/wineprefix"
 had_display=${DISPLAY:-}
 services_start_display
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
 end_wine() {
-  [ -z "$had_display" ] && { WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k || WINEPREFIX="$prefix" wineserver -k; } 2>/dev/null
-  true
+  if [ -z "$had_display" ]; then WINEPREFIX="$prefix" "$wineserver" -k 2>/dev/null || true; fi
 }
 end_wine
 pactl info >/dev/null 2>&1 || services_start_sound
