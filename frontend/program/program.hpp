@@ -134,6 +134,8 @@ struct Program : Emulator::Platform {
   // The preview picture of an entry (256 x 240 16-bit values, low byte
   // first); empty when it has none or its sizes run past the entry.
   static auto statePreview(const molv::vector<uint8_t>& entry) -> molv::vector<uint8_t>;
+  // The entry's preview as the last picture, until the core draws the next.
+  auto showStatePreview(const molv::vector<uint8_t>& entry) -> void;
   // The folder (game folders) or the .vkz archive of the loaded game's states.
   auto statePath() const -> molv::string;
   auto gameLocation() const -> molv::string;
@@ -202,6 +204,7 @@ struct Program : Emulator::Platform {
     uint32_t height = 0;
     uint32_t scale = 0;
   } lastFrame;
+  molv::vector<uint16_t> loadedPicture;  // behind lastFrame after a state load
   molv::vector<uint32_t> palette;        // 32768 entries once built
   molv::vector<uint32_t> paletteDimmed;
   molv::string frameRateText;

@@ -221,6 +221,7 @@ auto Program::loadState(const string& name) -> bool {
   molv::serializer state(decoded.data(), decoded.size());
   // A file is never this process's own unsynchronized state.
   if(decoded.size() && emulator->unserialize(state, false)) {
+    showStatePreview(bytes);
     runner.rewindReset();
     // A state from elsewhere breaks the movie's log of polls.
     movieStop();
@@ -238,6 +239,17 @@ auto Program::statePreview(const vector<uint8_t>& entry) -> vector<uint8_t> {
   auto preview = molv::Decode::RLE<2>({entry.data() + HeaderSize + stateSize, uint32_t(previewSize)});
   if(preview.size() != PreviewWidth * PreviewHeight * 2) return {};
   return preview;
+}
+
+// The load powers the core's picture off: a paused game would show black.
+auto Program::showStatePreview(const vector<uint8_t>& entry) -> void {
+  auto preview = statePreview(entry);
+  if(preview.size() != PreviewWidth * PreviewHeight * 2) return;
+  loadedPicture.resize(PreviewWidth * PreviewHeight);
+  for(uint32_t n = 0; n < PreviewWidth * PreviewHeight; n++) {
+    loadedPicture[n] = uint16_t(preview[n * 2] | preview[n * 2 + 1] << 8);
+  }
+  lastFrame = {loadedPicture.data(), PreviewWidth * 2, PreviewWidth, PreviewHeight, 1};
 }
 
 auto Program::saveUndoState() -> bool {

@@ -147,6 +147,7 @@ auto VideoDirect3D::updateFilter() -> bool {
 
 auto VideoDirect3D::size(uint32_t& width, uint32_t& height) -> void {
   if(lost && !recover()) return;
+  if(!fullScreen) VideoWindow::follow(window, (HWND)context);
   uint32_t clientWidth = 0, clientHeight = 0;
   VideoWindow::clientSize(outputWindow, clientWidth, clientHeight);
   width = clientWidth, height = clientHeight;

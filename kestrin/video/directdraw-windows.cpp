@@ -118,6 +118,11 @@ auto VideoDirectDraw::clear() -> void {
   if(raster) raster->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT | DDBLT_COLORFILL, &effects);
 }
 
+auto VideoDirectDraw::size(uint32_t& width, uint32_t& height) -> void {
+  if(!fullScreen) VideoWindow::follow(window, (HWND)context);
+  VideoWindow::clientSize(outputWindow, width, height);
+}
+
 auto VideoDirectDraw::acquire(uint32_t*& data, uint32_t& pitch, uint32_t width, uint32_t height) -> bool {
   if(!isReady || !width || !height) return false;
   if(locked) release();

@@ -31,7 +31,7 @@ struct VideoDirectDraw : VideoDriver {
 
   auto focused() -> bool override { return VideoWindow::focused(*this, outputWindow); }
   auto clear() -> void override;
-  auto size(uint32_t& width, uint32_t& height) -> void override { VideoWindow::clientSize(outputWindow, width, height); }
+  auto size(uint32_t& width, uint32_t& height) -> void override;
   auto acquire(uint32_t*& data, uint32_t& pitch, uint32_t width, uint32_t height) -> bool override;
   auto release() -> void override;
   auto output(uint32_t width, uint32_t height) -> void override;

@@ -35,7 +35,7 @@ auto VideoGDI::initialize() -> bool {
   auto chosen = Video::monitor(monitor);
   monitorX = chosen.x, monitorY = chosen.y;
   monitorWidth = chosen.width, monitorHeight = chosen.height;
-  if(!VideoWindow::open(VideoWindow::GDIClass, chosen, *this, window, outputWindow)) return false;
+  if(!VideoWindow::open(VideoWindow::GDIClass, chosen, *this, window, outputWindow, false)) return false;
   isReady = true;
   return true;
 }
@@ -82,6 +82,15 @@ auto VideoGDI::output(uint32_t width, uint32_t height) -> void {
   int32_t x = (int32_t(windowWidth) - int32_t(width)) / 2;
   int32_t y = (int32_t(windowHeight) - int32_t(height)) / 2;
   StretchBlt(screen, x, y, width, height, dc, 0, 0, this->width, this->height, SRCCOPY);
+  // The bars beside the picture: whatever was over the window before (a
+  // full-screen window, a larger picture) stays there otherwise.
+  auto black = (HBRUSH)GetStockObject(BLACK_BRUSH);
+  int32_t right = x + int32_t(width), bottom = y + int32_t(height);
+  const RECT bars[4] = {{0, 0, LONG(windowWidth), y}, {0, bottom, LONG(windowWidth), LONG(windowHeight)},
+                        {0, y, x, bottom}, {right, y, LONG(windowWidth), bottom}};
+  for(auto& bar : bars) {
+    if(bar.right > bar.left && bar.bottom > bar.top) FillRect(screen, &bar, black);
+  }
   ReleaseDC(outputWindow, screen);
 }
 

@@ -7,6 +7,25 @@ auto CALLBACK VideoWindow::procedure(HWND window, UINT message, WPARAM wparam, L
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
+namespace {
+
+// Thread timers run in the move and size loop and in menus too, where no
+// frame is drawn: the cover follows the main window there as well.
+constexpr UINT_PTR FollowTimer = 1;
+
+auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+  if(message == WM_TIMER && wparam == FollowTimer) {
+    VideoWindow::follow(window, (HWND)GetWindowLongPtrW(window, 0));
+    return 0;
+  }
+  if(message == WM_NCHITTEST) return HTTRANSPARENT;
+  if(message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  if(message == WM_SYSKEYDOWN && wparam == VK_F4) return 0;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}
+
 auto VideoWindow::registerClass(const wchar_t* name) -> void {
   WNDCLASSW windowClass{};
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -32,9 +51,12 @@ auto VideoWindow::createFullScreen(const wchar_t* name, const Video::Monitor& mo
 }
 
 auto VideoWindow::open(const wchar_t* name, const Video::Monitor& monitor, const VideoDriver& driver,
-  HWND& window, HWND& outputWindow) -> bool {
+  HWND& window, HWND& outputWindow, bool covered) -> bool {
   if(driver.fullScreen) {
     window = createFullScreen(name, monitor);
+    outputWindow = window;
+  } else if(covered && needsCover((HWND)driver.context)) {
+    window = createCover((HWND)driver.context);
     outputWindow = window;
   } else {
     outputWindow = (HWND)driver.context;
@@ -42,11 +64,55 @@ auto VideoWindow::open(const wchar_t* name, const Video::Monitor& monitor, const
   return outputWindow != nullptr;
 }
 
+auto VideoWindow::needsCover(HWND window) -> bool {
+  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine && window && IsWindow(window) && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
+}
+
+auto VideoWindow::createCover(HWND child) -> HWND {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = coverProcedure;
+  // The child in the window's own bytes: the toolkit takes any window's
+  // user data for one of its objects.
+  windowClass.cbWndExtra = sizeof(LONG_PTR);
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+  windowClass.lpszClassName = CoverClass;
+  RegisterClassW(&windowClass);
+  // Created hidden: a top-level window made visible at once takes the activation.
+  HWND cover = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, CoverClass, L"", WS_POPUP | WS_CLIPSIBLINGS,
+    0, 0, 0, 0, GetAncestor(child, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+  if(!cover) return nullptr;
+  SetWindowLongPtrW(cover, 0, (LONG_PTR)child);
+  SetTimer(cover, FollowTimer, 15, nullptr);
+  follow(cover, child);
+  return cover;
+}
+
+auto VideoWindow::follow(HWND cover, HWND child) -> void {
+  if(!cover || !child) return;
+  RECT client{};
+  GetClientRect(child, &client);
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  bool shown = IsWindowVisible(child) && !IsIconic(GetAncestor(child, GA_ROOT)) && client.right > 0 && client.bottom > 0;
+  RECT now{};
+  GetWindowRect(cover, &now);
+  bool placed = now.left == origin.x && now.top == origin.y && now.right - now.left == client.right
+             && now.bottom - now.top == client.bottom;
+  if(bool(IsWindowVisible(cover)) == shown && (placed || !shown)) return;
+  SetWindowPos(cover, nullptr, origin.x, origin.y, client.right, client.bottom,
+    SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+// The keyboard focus stays on the program's window even when a cover is drawn on.
 auto VideoWindow::focused(const VideoDriver& driver, HWND outputWindow) -> bool {
   if(driver.fullScreen && driver.exclusive) return true;
+  HWND target = driver.fullScreen ? outputWindow : (HWND)driver.context;
   HWND focus = GetFocus();
-  if(!outputWindow || !focus) return false;
-  return focus == outputWindow || IsChild(outputWindow, focus);
+  if(!target || !focus) return false;
+  return focus == target || IsChild(target, focus);
 }
 
 auto VideoWindow::clientSize(HWND window, uint32_t& width, uint32_t& height) -> void {

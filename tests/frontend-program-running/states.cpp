@@ -90,6 +90,34 @@ TEST_F(States, SaveLoadUndoAndRedo) {
   EXPECT_EQ(members().size(), 4u);
 }
 
+// A load powers the core's picture off; paused, no new frame comes to
+// replace it, and the viewport must show the loaded moment, not black.
+TEST_F(States, ALoadWhilePausedShowsTheLoadedMomentsPicture) {
+  open();
+  passes(10);
+  uint32_t saved = shown();
+  ASSERT_NE(saved, 0u);
+  ASSERT_TRUE(program.saveState("Quick/Slot 1"));
+  passes(20);
+  ASSERT_NE(shown(), saved);
+
+  shell.pause = true;
+  ASSERT_TRUE(program.loadState("Quick/Slot 1"));
+  EXPECT_EQ(shown(), saved);
+  uint32_t before = shell.outputs;
+  passes(1);
+  ASSERT_GT(shell.outputs, before);
+  // The refresh drew the loaded backdrop (dimmed, as paused pictures are).
+  auto centre = shell.buffer[shell.buffer.size() / 2];
+  EXPECT_NE(centre & 0xffffff, 0u);
+
+  // Running again, the core's own pictures take over.
+  shell.pause = false;
+  passes(3);
+  EXPECT_EQ(ahead(), 0u);
+  EXPECT_NE(shown(), saved);
+}
+
 TEST_F(States, NotFoundAndIncompatibleAreTold) {
   open();
   passes(3);

@@ -52,6 +52,37 @@ TEST(ShellkitScaling, WorkedValues) {
   }
 }
 
+// Full screen on common monitors: each mode, 4:3 and square pixels, with
+// and without overscan (a 256 x 240 picture then).
+TEST(ShellkitScaling, FullScreenSizesOnCommonMonitors) {
+  struct Screen {
+    uint32_t width, height;
+    Size pixelPerfect, square, center, scale, scaleSquare, scalePixelAspect;
+  };
+  const Screen screens[2][4] = {
+    {{1280, 1024, {1280, 896}, {1024, 896}, {1195, 896}, {1280, 960}, {1170, 1024}, {1280, 980}},
+     {1920, 1080, {1280, 896}, {1024, 896}, {1195, 896}, {1440, 1080}, {1234, 1080}, {1411, 1080}},
+     {1366, 768, {768, 672}, {768, 672}, {896, 672}, {1024, 768}, {878, 768}, {1003, 768}},
+     {640, 480, {512, 448}, {512, 448}, {597, 448}, {640, 480}, {549, 480}, {627, 480}}},
+    {{1280, 1024, {1280, 960}, {1024, 960}, {1195, 960}, {1274, 1024}, {1092, 1024}, {1248, 1024}},
+     {1920, 1080, {1280, 960}, {1024, 960}, {1195, 960}, {1344, 1080}, {1152, 1080}, {1317, 1080}},
+     {1366, 768, {768, 720}, {768, 720}, {896, 720}, {956, 768}, {819, 768}, {936, 768}},
+     {640, 480, {512, 480}, {512, 480}, {597, 480}, {597, 480}, {512, 480}, {585, 480}}},
+  };
+  for(bool overscan : {false, true}) {
+    uint32_t height = overscan ? 240 : 224;
+    for(auto& s : screens[overscan]) {
+      SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << (overscan ? " with overscan" : ""));
+      EXPECT_EQ(pixelPerfectSize(s.width, s.height, 256, height, true, overscan, false), s.pixelPerfect);
+      EXPECT_EQ(pixelPerfectSize(s.width, s.height, 256, height, false, overscan, false), s.square);
+      EXPECT_EQ(centerSize(s.width, s.height, 256, height, true, overscan, false), s.center);
+      EXPECT_EQ(aspectCorrectedSize(s.width, s.height, true, overscan, false), s.scale);
+      EXPECT_EQ(aspectCorrectedSize(s.width, s.height, false, overscan, false), s.scaleSquare);
+      EXPECT_EQ(aspectCorrectedSize(s.width, s.height, true, overscan, true), s.scalePixelAspect);
+    }
+  }
+}
+
 TEST(ShellkitScaling, WidthsAndHeights) {
   EXPECT_EQ(aspectCorrectedWidth(true, 256), 299u);
   EXPECT_EQ(aspectCorrectedWidth(true, 512), 597u);

@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace programsession;
+using namespace session;
 using testfiles::readFile;
 using testfiles::writeFile;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// tarquil.exe started by a test in a process of its own: its command line
-// with Wine's Z: paths, its windows found by class, keys pressed through
-// SendInput as raw input reads them, and its end awaited.
+// tarquil.exe run by a test in a process of its own: started with arguments,
+// its windows found among the process's, keys sent through SendInput, and
+// ended or waited for.
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 
 #include "screen-picture.hpp"
 
-namespace programsession {
+namespace session {
 
 inline auto environment(const char* name) -> std::string {
   auto value = std::getenv(name);
@@ -26,14 +26,14 @@ inline auto windowsPath(const std::string& path) -> std::wstring {
   return wide;
 }
 
-struct Found {
-  DWORD process;
-  const wchar_t* className;  // null: any visible window
-  HWND window = nullptr;
-};
-
+// A visible top-level window of the process: of that class, or with a null
+// class one that no other window owns (not a box, a menu or a video cover).
 inline auto findWindow(DWORD process, const wchar_t* className) -> HWND {
-  Found found{process, className};
+  struct Found {
+    DWORD process;
+    const wchar_t* className;
+    HWND window = nullptr;
+  } found{process, className};
   EnumWindows(
     [](HWND hwnd, LPARAM data) -> BOOL {
       auto& f = *(Found*)data;
@@ -42,7 +42,7 @@ inline auto findWindow(DWORD process, const wchar_t* className) -> HWND {
       if(owner != f.process || !IsWindowVisible(hwnd)) return TRUE;
       wchar_t name[64] = {};
       GetClassNameW(hwnd, name, 64);
-      if(f.className ? std::wstring(name) != f.className : std::wstring(name) == L"#32770") return TRUE;
+      if(f.className ? std::wstring(name) != f.className : std::wstring(name) == L"#32770" || GetWindow(hwnd, GW_OWNER)) return TRUE;
       f.window = hwnd;
       return FALSE;
     },
@@ -74,16 +74,24 @@ inline auto pressKey(WORD scanCode, int milliseconds) -> void {
   SendInput(1, &key, sizeof(INPUT));
 }
 
-inline auto pressAltF4() -> void {
-  INPUT keys[4] = {};
-  WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
-  for(int n = 0; n < 4; n++) {
-    keys[n].type = INPUT_KEYBOARD;
-    keys[n].ki.wVk = codes[n];
-    keys[n].ki.dwFlags = n >= 2 ? KEYEVENTF_KEYUP : 0;
+// Virtual keys pressed in order and released in reverse: a chord.
+inline auto pressChord(std::initializer_list<WORD> codes) -> void {
+  std::vector<INPUT> keys;
+  for(WORD code : codes) {
+    INPUT key{};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = code;
+    keys.push_back(key);
   }
-  SendInput(4, keys, sizeof(INPUT));
+  for(size_t n = codes.size(); n-- > 0;) {
+    INPUT key = keys[n];
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    keys.push_back(key);
+  }
+  SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
 }
+
+inline auto pressAltF4() -> void { pressChord({VK_MENU, VK_F4}); }
 
 // The texts of a dialog's controls, one a line.
 inline auto dialogText(HWND box) -> std::wstring {
