@@ -56,6 +56,7 @@ auto PPUfast::Line::flushGroup(uint32_t lines) -> uint32_t {
 
 auto PPUfast::Line::flush() -> void {
   if(count == 0) return;
+  ppufast.sizeLineBuffers();
   if(mode7Scale() > 1) ppufast.prepareMode7Runs();
 
   Batch batch{start, configuration.hacks.ppu.deinterlace, ppu.frameInterlace, ppufast.counter.field()};
