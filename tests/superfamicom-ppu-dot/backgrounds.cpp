@@ -193,6 +193,62 @@ TEST_F(DotBackgrounds, MosaicRepeatsTheFirstPixelAndLineOfEachBlock) {
   }
 }
 
+// A layer on neither screen is passed over, and one turned on in the middle
+// of a line must go on from where it would have been had it run all along:
+// the same scene with the layer on the sub screen only (shown by nothing,
+// but run) is the reference. Mosaic blocks and the fine scroll carry state
+// from pixel to pixel; a mosaic change in between catches the layer up at
+// the old size.
+TEST_F(DotBackgrounds, ALayerTurnedOnMidLineContinuesAsIfItHadRun) {
+  struct Case {
+    const char* name;
+    uint8_t mosaic;       // $2106 before the frame
+    uint8_t scroll;       // background 1's horizontal scroll
+    int32_t mosaicAt;     // column of a $2106 write on line 60, -1: none
+    uint8_t laterMosaic;
+    uint32_t onAt;        // column of the $212C write on line 60
+  };
+  const Case cases[] = {
+    {"Plain", 0x00, 0, -1, 0, 100},
+    {"FineScroll", 0x00, 3, -1, 0, 37},
+    {"MosaicBlocks", 0x21, 5, -1, 0, 101},
+    {"LargeMosaic", 0xf1, 0, -1, 0, 130},
+    {"MosaicChangedWhilePassedOver", 0x21, 2, 40, 0x41, 90},
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> pictures[2];
+    for(uint32_t run = 0; run < 2; run++) {
+      SetUp();
+      Scene scene;
+      base(scene);
+      layer(scene, 0, 0x4000, 0x0000);
+      for(uint32_t t = 0; t < 32; t++) scene.vram(uint16_t(t * 32), rampTile(t));
+      std::vector<uint16_t> map(1024);
+      for(uint32_t n = 0; n < 1024; n++) map[n] = uint16_t((n * 7 + n / 32) % 32);
+      scene.vram(0x4000, map);
+      scene.write(0x2106, c.mosaic).write(0x2105, 0x03).write(0x210d, c.scroll).write(0x210d, 0);
+      scene.write(0x212c, 0x00).write(0x212d, run == 0 ? 0x01 : 0x00);
+      show(scene);
+      if(c.mosaicAt >= 0) {
+        at(60, 58 + 4 * uint32_t(c.mosaicAt));
+        write(0x2106, c.laterMosaic);
+      }
+      at(60, 58 + 4 * c.onAt);
+      write(0x212c, 0x01);
+      frame();
+      for(uint32_t row = rowOf(58); row < rowOf(64); row++) {
+        pictures[run].insert(pictures[run].end(), ppu.output[row], ppu.output[row] + 512);
+      }
+      EXPECT_NE(column(c.onAt + 20, 60), column(c.onAt + 20, 59)) << "the layer shows after the write";
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    uint32_t differing = 0;
+    for(size_t n = 0; n < pictures[0].size(); n++) differing += pictures[0][n] != pictures[1][n];
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
 // Large tiles are four characters: +1 to the right, +16 below, each half
 // flipped in place with the entry's flips.
 TEST_F(DotBackgrounds, LargeTilesAndFlips) {

@@ -126,6 +126,62 @@ inline auto Background::alignFirstTile() -> void {
   for(uint16_t& plane : tiles[0].planes) plane = uint16_t(plane >> (2 * pixelIndex));
 }
 
+inline auto Background::idle() const -> bool {
+  if(ppu.hires() || io.tileMode == TileMode::Mode7) return false;
+  if(!io.mainEnable && !io.subEnable) return true;
+  if(io.tileMode != TileMode::Inactive) return false;
+  // Not in the mode: nothing fetches its slots, so once their pixels are
+  // shifted out it has none to show.
+  for(auto& tile : tiles) {
+    if(tile.planes[0] | tile.planes[1] | tile.planes[2] | tile.planes[3]) return false;
+  }
+  return true;
+}
+
+// run(false) on a lores line for pixel calls skippedFrom to calls - 1, the
+// k-th at hcounter first + 4k, without outputs: the layer shows nothing. A
+// pixel is worked out only where the mosaic block latches it.
+inline auto Background::pass(uint32_t calls, uint32_t first) -> void {
+  uint32_t h = first + 4 * skippedFrom;
+  for(uint32_t call = skippedFrom; call < calls; call++, h += 4) {
+    TileSlot& tile = tiles[tileIndex & (IndexRange - 1)];
+    bool latch;
+    if(h >= 56 && h <= 59) {
+      mosaicCounter = ppu.io.mosaicSize;
+      latch = true;
+    } else if(--mosaicCounter == 0) {
+      mosaicCounter = ppu.io.mosaicSize;
+      latch = true;
+    } else {
+      latch = false;
+    }
+    if(latch) {
+      uint32_t color = tile.planes[0] & 3;
+      if(io.tileMode != TileMode::BPP2) {
+        color |= (tile.planes[1] & 3) << 2;
+        if(io.tileMode != TileMode::BPP4) color |= (tile.planes[2] & 3) << 4 | (tile.planes[3] & 3) << 6;
+      }
+      mosaicOutput = {tile.priority, uint8_t(color ? color + tile.palette : 0), tile.paletteGroup};
+    }
+    for(uint16_t& plane : tile.planes) plane >>= 2;
+    pixelIndex = (pixelIndex + 1) & 7;
+    if(pixelIndex == 0) tileIndex = (tileIndex + 1) & (IndexRange - 1);
+  }
+  skippedFrom = calls;
+}
+
+inline auto Background::catchUp(uint32_t calls, uint32_t first) -> void {
+  if(!skipped) return;
+  pass(calls, first);
+  skipped = false;
+}
+
+inline auto Background::decideSkip(uint32_t calls) -> void {
+  if(skipped || !idle()) return;
+  skipped = true;
+  skippedFrom = calls;
+}
+
 inline auto Background::run(bool sub) -> void {
   if(ppu.vcounter() == 0) return;
   bool hires = ppu.hires();

@@ -61,10 +61,21 @@ auto PPU::updateMosaicCountdown() -> void {
 }
 
 [[gnu::flatten]] auto PPU::runBackgroundsMain() -> void {
-  bg1.run(false);
-  bg2.run(false);
-  bg3.run(false);
-  bg4.run(false);
+  pixelCalls++;
+  if(!bg1.skipped) bg1.run(false);
+  if(!bg2.skipped) bg2.run(false);
+  if(!bg3.skipped) bg3.run(false);
+  if(!bg4.skipped) bg4.run(false);
+}
+
+auto PPU::catchUpBackgrounds() -> void {
+  for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->catchUp(pixelCalls, firstPixelH);
+}
+
+auto PPU::decideBackgroundSkips() -> void {
+  // Line 0 draws nothing: its pixel calls change no layer.
+  if(vcounter() == 0 || vcounter() > 240) return;
+  for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->decideSkip(pixelCalls);
 }
 
 [[gnu::flatten]] auto PPU::outputPixel() -> void {
@@ -182,12 +193,17 @@ auto PPU::main() -> void {
   bg2.startLine();
   bg3.startLine();
   bg4.startLine();
+  pixelCalls = 0;
+  firstPixelH = hcounter() + 58;  // dot 29
+  for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->skipped = false;
+  decideBackgroundSkips();
   obj.scanline();
   window.startLine();
   screen.startLine();
 
   if(vcounter() <= 240) {
     runDots(*this, std::make_index_sequence<540>{});
+    catchUpBackgrounds();
     obj.fetch();
   }
   // The rest of the line only passes time; the last step ends it. Counted
