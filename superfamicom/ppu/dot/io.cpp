@@ -176,6 +176,7 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
     io.bg3Priority = data & 8;
     for(uint32_t n = 0; n < 4; n++) layers[n]->io.tileSize = data >> (4 + n) & 1;
     updateVideoMode();
+    screen.updateSubRead();
     return decideBackgroundSkips();
 
   case 0x2106: {
@@ -262,13 +263,14 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
     screen.addSubscreen = data & 2;
     window.colorWindow.preventMode = data >> 4 & 3;
     window.colorWindow.clipMode = data >> 6;
+    screen.updateSubRead();
     return window.updateIdle();
 
   case 0x2131:
     for(uint32_t n = 0; n < 6; n++) screen.mathEnable[n] = data >> n & 1;
     screen.colorHalve = data & 0x40;
     screen.colorSubtract = data & 0x80;
-    return;
+    return screen.updateSubRead();
 
   case 0x2132: {
     uint8_t value = data & 0x1f;
@@ -286,6 +288,7 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
     io.pseudoHires = data & 8;
     io.extBackground = data & 0x40;
     updateVideoMode();
+    screen.updateSubRead();
     return decideBackgroundSkips();
   }
 }

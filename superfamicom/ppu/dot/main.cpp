@@ -48,12 +48,6 @@ auto PPU::updateMosaicCountdown() -> void {
 }
 
 [[gnu::flatten]] auto PPU::runBackgroundsSub() -> void {
-  // Outside hires the sub-screen step only clears what the last pixel left.
-  if(vcounter() == 0) return;
-  if(!hires()) {
-    for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->mainOutput.priority = layer->subOutput.priority = 0;
-    return;
-  }
   bg1.run(true);
   bg2.run(true);
   bg3.run(true);
@@ -158,7 +152,14 @@ template<uint32_t N> auto PPU::dot() -> void {
   if constexpr(N % 4 == 0 && N <= 508) obj.scan();
   if constexpr(N % 2 == 0 && N <= 526) fetchPhase<(N / 2) % 8>();
   if constexpr(N == 28) alignBackgroundTiles();
-  if constexpr(N % 2 == 0 && N >= 28) runBackgroundsSub();
+  if constexpr(N % 2 == 0 && N >= 28) {
+    // Outside hires the sub-screen step only clears what the last pixel
+    // left: inline, as it is most dots' only work.
+    if(vcounter() != 0) {
+      if(hires()) runBackgroundsSub();
+      else for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->mainOutput.priority = layer->subOutput.priority = 0;
+    }
+  }
   if constexpr(N % 2 == 1 && N >= 29) {
     runBackgroundsMain();
     outputPixel();

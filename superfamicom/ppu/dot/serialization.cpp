@@ -240,6 +240,7 @@ auto Screen::serialize(serializer& s) -> void {
   bit(s, subTransparent);
   bit(s, lastPartnerIsSub);
   bit(s, lastHalve);
+  if(s.mode() == serializer::Load) updateSubRead();
 }
 
 }
