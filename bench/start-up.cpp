@@ -20,21 +20,11 @@
 
 #include <headless/host.hpp>
 
+#include "peak-resident.hpp"
+
 extern char** environ;
 
 namespace {
-
-auto peakResidentMiB() -> double {
-  FILE* file = fopen("/proc/self/status", "r");
-  if(!file) return 0;
-  char line[256];
-  double kib = 0;
-  while(fgets(line, sizeof line, file)) {
-    if(strncmp(line, "VmHWM:", 6) == 0) kib = strtod(line + 6, nullptr);
-  }
-  fclose(file);
-  return kib / 1024.0;
-}
 
 // The child: loads the game, runs one frame and says so on the pipe at
 // |fd|, then runs a second of play and reports its peak memory.
@@ -44,11 +34,11 @@ auto child(const char* path, int fd, bool fast) -> int {
   host.keepSamples = false;
   if(!host.insert(path) || !host.configure("Hacks/PPU/Fast", fast ? "true" : "false") || !host.boot()) return 2;
   host.run(1);
-  double first = peakResidentMiB();
+  double first = bench::peakResidentMiB();
   if(write(fd, "f", 1) != 1) return 3;
   host.run(59);
   char text[64];
-  int length = snprintf(text, sizeof text, "%.2f %.2f\n", first, peakResidentMiB());
+  int length = snprintf(text, sizeof text, "%.2f %.2f\n", first, bench::peakResidentMiB());
   if(write(fd, text, size_t(length)) != length) return 3;
   return 0;
 }

@@ -27,6 +27,15 @@ struct DotBackgrounds : DotPPU {
     characterNibble[n] = nibble;
     scene.write(reg, n % 2 ? uint8_t(nibble << 4 | other) : uint8_t(other << 4 | nibble));
   }
+  // Background 1 with its map at $4000 of the ramp tiles (character c is
+  // rampTile(c)), map entry n showing character |entry|(n).
+  template<typename Entry> auto rampLayer(Scene& scene, const Entry& entry) -> void {
+    layer(scene, 0, 0x4000, 0x0000);
+    for(uint32_t c = 0; c < 32; c++) scene.vram(uint16_t(c * 32), rampTile(c));
+    std::vector<uint16_t> map(1024);
+    for(uint32_t n = 0; n < 1024; n++) map[n] = uint16_t(entry(n));
+    scene.vram(0x4000, map);
+  }
   auto show(Scene& scene) -> void {
     scene.write(0x2100, 0x0f);
     play(scene);
@@ -163,11 +172,7 @@ TEST_F(DotBackgrounds, MosaicRepeatsTheFirstPixelAndLineOfEachBlock) {
       SetUp();
       Scene scene;
       base(scene);
-      layer(scene, 0, 0x4000, 0x0000);
-      for(uint32_t c = 0; c < 32; c++) scene.vram(uint16_t(c * 32), rampTile(c));
-      std::vector<uint16_t> map(1024);
-      for(uint32_t n = 0; n < 1024; n++) map[n] = uint16_t(n % 32);
-      scene.vram(0x4000, map);
+      rampLayer(scene, [](uint32_t n) { return n % 32; });
       scene.write(0x2106, uint8_t((size - 1) << 4 | enabled)).write(0x2105, 0x03).write(0x212c, 0x01);
       show(scene);
       for(uint32_t x = 0; x < 256; x++) {
@@ -230,11 +235,7 @@ TEST_F(DotBackgrounds, ALayerTurnedOnMidLineContinuesAsIfItHadRun) {
       SetUp();
       Scene scene;
       base(scene);
-      layer(scene, 0, 0x4000, 0x0000);
-      for(uint32_t t = 0; t < 32; t++) scene.vram(uint16_t(t * 32), rampTile(t));
-      std::vector<uint16_t> map(1024);
-      for(uint32_t n = 0; n < 1024; n++) map[n] = uint16_t((n * 7 + n / 32) % 32);
-      scene.vram(0x4000, map);
+      rampLayer(scene, [](uint32_t n) { return (n * 7 + n / 32) % 32; });
       scene.write(0x2106, c.mosaic).write(0x2105, 0x03).write(0x210d, c.scroll).write(0x210d, 0);
       scene.write(0x212c, c.main).write(0x212d, run == 0 ? 0x01 : 0x00);
       show(scene);
