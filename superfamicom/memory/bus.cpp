@@ -107,6 +107,17 @@ auto Bus::reset() -> void {
   }
   reader[0] = [](unsigned int, unsigned char data) -> unsigned char { return data; };
   writer[0] = [](unsigned int, unsigned char) -> void {};
+  // A shared page hands over the address itself.
+  reader[Slots] = [this](unsigned int address, unsigned char data) -> unsigned char {
+    const PageRules& rules = *pages[address >> PageBits].rules;
+    const Rule& rule = rules.rule[rules.index[address & (PageSize - 1)]];
+    return reader[rule.slot](address + rule.distance, data);
+  };
+  writer[Slots] = [this](unsigned int address, unsigned char data) -> void {
+    const PageRules& rules = *pages[address >> PageBits].rules;
+    const Rule& rule = rules.rule[rules.index[address & (PageSize - 1)]];
+    writer[rule.slot](address + rule.distance, data);
+  };
 }
 
 auto Bus::slot(uint32_t address) const -> uint32_t {
@@ -119,7 +130,7 @@ auto Bus::slot(uint32_t address) const -> uint32_t {
 auto Bus::offset(uint32_t address) const -> uint32_t {
   address &= Addresses - 1;
   const Page& page = pages[address >> PageBits];
-  if(!page.rules) return page.slot ? page.first + (address & (PageSize - 1)) : 0;
+  if(!page.rules) return page.slot ? address + page.distance : 0;
   const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
   return rule.slot ? address + rule.distance : 0;
 }
@@ -130,10 +141,12 @@ auto Bus::rulesOf(uint32_t page) -> PageRules& {
   auto* rules = new PageRules;
   rules->rule.append(Rule{});
   if(entry.slot) {
-    rules->rule.append(Rule{entry.first - (page << PageBits), entry.slot});
+    rules->rule.append(Rule{entry.distance, entry.slot});
     for(auto& index : rules->index) index = 1;
   }
   entry.rules = rules;
+  entry.slot = Slots;
+  entry.distance = 0;
   return *rules;
 }
 
@@ -176,7 +189,7 @@ auto Bus::uniform(uint32_t page) -> void {
   }
   const Rule& rule = entry.rules->rule[first];
   entry.slot = rule.slot;
-  entry.first = rule.slot ? (page << PageBits) + rule.distance : 0;
+  entry.distance = rule.slot ? rule.distance : 0;
   delete entry.rules;
   entry.rules = nullptr;
 }
@@ -192,7 +205,7 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     forget(previous, count);
     if(slot) counter[slot] += count;
   };
-  if(!entry.rules && entry.slot == slot && slot && linear && entry.first + (lo & (PageSize - 1)) == first) return;
+  if(!entry.rules && entry.slot == slot && slot && linear && entry.distance == first - lo) return;
   if(linear && (lo & (PageSize - 1)) == 0 && (hi & (PageSize - 1)) == PageSize - 1) {
     if(entry.rules) {
       for(auto index : entry.rules->index) take(entry.rules->rule[index].slot, 1);
@@ -202,7 +215,7 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
       take(entry.slot, PageSize);
     }
     entry.slot = slot;
-    entry.first = slot ? first : 0;
+    entry.distance = slot ? first - lo : 0;
     return;
   }
   PageRules& rules = rulesOf(page);

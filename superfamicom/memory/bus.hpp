@@ -12,9 +12,11 @@
 //
 // The space is kept in 4 KiB pages. Nearly every page has one slot and
 // offsets that run on with the address (ROM, RAM, open bus): the page holds
-// that slot and the offset of its first byte. A page that windows share, or
-// whose offsets fold inside it, gets a rule per byte: a (slot, offset
-// distance) pair from the page's short list of rules.
+// that slot and the distance from address to offset. A page that windows
+// share, or whose offsets fold inside it, gets a rule per byte, a (slot,
+// distance) pair from the page's short list of rules, and the page's slot
+// is the extra one past the last, whose handlers look the byte's rule up:
+// an access is the same two loads and a call on every page.
 
 #include <cstdint>
 
@@ -64,17 +66,13 @@ struct Bus {
   auto read(uint32_t address, uint8_t data) const -> uint8_t {
     address &= Addresses - 1;
     const Page& page = pages[address >> PageBits];
-    if(!page.rules) return reader[page.slot](page.first + (address & (PageSize - 1)), data);
-    const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
-    return reader[rule.slot](address + rule.distance, data);
+    return reader[page.slot](address + page.distance, data);
   }
 
   auto write(uint32_t address, uint8_t data) const -> void {
     address &= Addresses - 1;
     const Page& page = pages[address >> PageBits];
-    if(!page.rules) return writer[page.slot](page.first + (address & (PageSize - 1)), data);
-    const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
-    writer[rule.slot](address + rule.distance, data);
+    writer[page.slot](address + page.distance, data);
   }
 
   // The slot and the target offset that |address| resolves to; open bus has
@@ -82,8 +80,9 @@ struct Bus {
   auto slot(uint32_t address) const -> uint32_t;
   auto offset(uint32_t address) const -> uint32_t;
 
-  Reader reader[Slots];
-  Writer writer[Slots];
+  // Slot Slots: the per-byte rules of shared pages.
+  Reader reader[Slots + 1];
+  Writer writer[Slots + 1];
   uint32_t counter[Slots] = {};
 
 private:
@@ -97,9 +96,9 @@ private:
     molv::vector<Rule> rule;
   };
   struct Page {
+    uint32_t distance = 0;       // offset minus address; 0 with rules
+    uint32_t slot = 0;           // Slots with rules
     PageRules* rules = nullptr;  // null: one slot, offsets running on
-    uint32_t first = 0;          // the offset of the page's first byte
-    uint32_t slot = 0;
   };
 
   auto release(uint32_t slot) -> void;
