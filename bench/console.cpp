@@ -1,5 +1,6 @@
-// Whole-console speed: emulated frames per second of the headless host, and
-// the process's processor time per 1,000 frames (every thread of it), on
+// Whole-console speed: emulated frames per second of the headless host, the
+// emulation thread's wall and processor time per frame, and the process's
+// processor time per 1,000 frames (every thread of it), on
 // the homebrew programs, a few test ROMs and a busy synthetic scene; the
 // fast renderer with one thread and with its default group, each also
 // while a background load of one busy process per core runs, and the two
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,17 +40,9 @@ namespace {
 // layer and the compositor have work on every dot.
 auto busyScene() -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom(4);
-  uint32_t seed = 0x2545f491;
-  auto next = [&] {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    return uint8_t(seed);
-  };
-  for(uint32_t bank = 1; bank <= 2; bank++) {
-    for(uint32_t n = 0; n < 0x8000; n++) rom.at(bank, n) = next();  // VRAM
-  }
-  for(uint32_t n = 0; n < 512 + 544; n++) rom.at(3, n) = next();    // CGRAM, OAM
+  Headless::RandomBytes random{0x2545f491};
+  Headless::fillPictureNoise(rom, random);                           // VRAM, CGRAM
+  for(uint32_t n = 512; n < 512 + 544; n++) rom.at(3, n) = random.next();  // OAM
 
   Headless::Code code{rom, 0x8000};
   code.emit({0x78, 0x18, 0xfb, 0xc2, 0x10});  // sei; clc; xce; rep #$10
@@ -112,15 +106,17 @@ auto superFXScene() -> molv::vector<uint8_t> {
 auto sa1Scene() -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom;
   const uint8_t sa1[] = {
-    0xa9, 0x11, 0x8d, 0x51, 0x22, 0x9c, 0x52, 0x22,  // $3000: A = $0011
+    0xa9, 0xff, 0x8d, 0x2a, 0x22, 0x8d, 0x27, 0x22,  // $3000: both RAMs open
+    0xa9, 0x11, 0x8d, 0x51, 0x22, 0x9c, 0x52, 0x22,  // $3008: A = $0011
     0xee, 0x53, 0x22, 0x9c, 0x54, 0x22,              // B counts up
     0xad, 0x06, 0x23, 0x8d, 0x00, 0x60,              // product to BW-RAM
     0xee, 0x00, 0x31,                                // inc $3100
-    0x80, 0xe7,                                      // bra $3000
+    0x80, 0xe7,                                      // bra $3008
   };
   for(uint32_t n = 0; n < sizeof sa1; n++) rom.at(0, 0x100 + n) = sa1[n];
   Headless::Code code{rom, 0x8000};
-  code.emit({0x78, 0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x30, 0xe8, 0xe0, 0x20, 0xd0, 0xf5});  // into I-RAM
+  code.set8(0x2229, 0xff);                                        // I-RAM open
+  code.emit({0x78, 0xa2, 0x00, 0xbd, 0x00, 0x81, 0x9d, 0x00, 0x30, 0xe8, 0xe0, 0x28, 0xd0, 0xf5});  // into I-RAM
   code.set8(0x2203, 0x00).set8(0x2204, 0x30).set8(0x2200, 0x00);  // reset vector $3000, out of reset
   code.emit({0xad, 0x00, 0x23, 0x80, 0xfb});                      // lda $2300; bra
   auto image = rom.build();
@@ -150,6 +146,13 @@ auto spc7110Scene() -> molv::vector<uint8_t> {
 // The shared test data beside the project checkout.
 auto testROM(const std::string& relative) -> std::string {
   return std::string(TARQUIL_TESTDATA) + "/" + relative;
+}
+
+// Processor time of the calling thread so far, in seconds.
+auto threadSeconds() -> double {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // Processor time of the whole process so far (all its threads), in seconds.
@@ -210,22 +213,30 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
     usleep(100'000);  // let the load take the cores
   }
   double before = processSeconds();
+  double mainBefore = threadSeconds();
+  auto wallBefore = std::chrono::steady_clock::now();
   for(auto _ : state) host.run(1);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  double mainSpent = threadSeconds() - mainBefore;
   double spent = processSeconds() - before;
   load.reset();
   omp_set_num_threads(defaultThreads);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["cpuSec/1000f"] = spent * 1000.0 / double(state.iterations());
+  // The emulation thread's own share: wall time per frame and its processor
+  // time per frame, in milliseconds.
+  state.counters["ms/f"] = wall * 1000.0 / double(state.iterations());
+  state.counters["mainCpuMs/f"] = mainSpent * 1000.0 / double(state.iterations());
   state.counters["threads"] = one ? 1 : SuperFamicom::PPUfast::Line::flushGroup(224);
   state.counters["peakMiB"] = bench::peakResidentMiB();
 }
 
-// One thread and the default group taken turn about on the same game under
-// one background load: blocks of frames alternate (one, default, default,
-// one, ...), so a drift of the machine's scheduling over the run falls on
-// both alike. Reports both frame rates, their ratio and both processor
-// times.
-auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image) -> void {
+// One thread and the default group taken turn about on the same game, under
+// one background load or without: blocks of frames alternate (one, default,
+// default, one, ...), so a drift of the machine's scheduling over the run
+// falls on both alike. Reports both frame rates, their ratio, both processor
+// times and the emulation thread's wall and processor time per frame.
+auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image, bool loaded) -> void {
   constexpr uint32_t BlockFrames = 30, Rounds = 40;
   Headless::Host host;
   host.keepFrames = false;
@@ -235,20 +246,24 @@ auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image) -> v
     return;
   }
   host.run(30);
-  BackgroundLoad load;
-  usleep(100'000);
-  double seconds[2] = {}, processor[2] = {};
+  std::unique_ptr<BackgroundLoad> load;
+  if(loaded) {
+    load = std::make_unique<BackgroundLoad>();
+    usleep(100'000);
+  }
+  double seconds[2] = {}, processor[2] = {}, mainProcessor[2] = {};
   uint64_t frames[2] = {};
   for(auto _ : state) {
     for(uint32_t round = 0; round < Rounds; round++) {
       for(uint32_t turn = 0; turn < 2; turn++) {
         uint32_t setup = (round + turn) & 1;  // 0: one thread, 1: default
         omp_set_num_threads(setup == 0 ? 1 : defaultThreads);
-        double cpuBefore = processSeconds();
+        double cpuBefore = processSeconds(), mainBefore = threadSeconds();
         auto before = std::chrono::steady_clock::now();
         host.run(BlockFrames);
         seconds[setup] += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
         processor[setup] += processSeconds() - cpuBefore;
+        mainProcessor[setup] += threadSeconds() - mainBefore;
         frames[setup] += BlockFrames;
       }
     }
@@ -260,6 +275,10 @@ auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image) -> v
   state.counters["default/one"] = groupFps / oneFps;
   state.counters["cpuSec/1000f-one"] = processor[0] * 1000.0 / double(frames[0]);
   state.counters["cpuSec/1000f-default"] = processor[1] * 1000.0 / double(frames[1]);
+  state.counters["ms/f-one"] = seconds[0] * 1000.0 / double(frames[0]);
+  state.counters["ms/f-default"] = seconds[1] * 1000.0 / double(frames[1]);
+  state.counters["mainCpuMs/f-one"] = mainProcessor[0] * 1000.0 / double(frames[0]);
+  state.counters["mainCpuMs/f-default"] = mainProcessor[1] * 1000.0 / double(frames[1]);
 }
 
 auto runFile(benchmark::State& state, const std::string& path, bool fast, Threads threads) -> void {
@@ -316,13 +335,16 @@ struct Registration {
         if(fast) bench->Iterations(1200);
       }
     }
-    for(auto& game : games) {
-      std::string path = game.path.empty() ? "" : testROM(game.path);
-      benchmark::RegisterBenchmark(("Console/" + game.name + "/fast/paired-loaded").c_str(), [path](benchmark::State& state) {
-        auto image = path.empty() ? busyScene() : molv::file::read(path.c_str());
-        if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
-        runPaired(state, image);
-      })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    for(bool loaded : {false, true}) {
+      for(auto& game : games) {
+        std::string path = game.path.empty() ? "" : testROM(game.path);
+        std::string name = "Console/" + game.name + (loaded ? "/fast/paired-loaded" : "/fast/paired");
+        benchmark::RegisterBenchmark(name.c_str(), [path, loaded](benchmark::State& state) {
+          auto image = path.empty() ? busyScene() : molv::file::read(path.c_str());
+          if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
+          runPaired(state, image, loaded);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+      }
     }
     benchmark::RegisterBenchmark("Console/superfx-scene/fast",
       [](benchmark::State& state) { runFrames(state, superFXScene(), true, Threads::Default); })->Unit(benchmark::kMillisecond)->UseRealTime();

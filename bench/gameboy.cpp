@@ -44,7 +44,7 @@ void runRom(benchmark::State& state, const char* path, uint32_t model) {
   GB_noise_enable(false);
   auto gb = std::make_unique<GB_machine>();
   GB_machine_setup(gb.get(), model);
-  GB_boot_rom_from_bytes(gb.get(), GB_boot_program_sgb, sizeof GB_boot_program_sgb);
+  GB_boot_rom_from_bytes(gb.get(), GB_boot_program_for(model), 256);
   GB_cartridge_from_bytes(gb.get(), image.data(), image.size());
   GB_power_cycle(gb.get());
   std::vector<uint32_t> screen(160 * 144);

@@ -11,7 +11,8 @@ endif()
 # sanitized; the fuzz targets alone link its driver (tests/fuzz).
 if(TARQUIL_FUZZ)
   target_compile_options(tarquil_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-    "-fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/tests/fuzz/coverage-ignore.txt")
+    "-fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/tests/fuzz/coverage-ignore.txt"
+    "-fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/tests/fuzz/sanitize-ignore.txt")
   target_link_options(tarquil_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(WIN32)

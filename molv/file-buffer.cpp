@@ -22,6 +22,14 @@ namespace {
   auto isRewrite(file_mode mode) -> bool {
     return mode == file_mode::write || mode == file_mode::readwrite;
   }
+
+  // Up to and with the last separator; empty for a bare name.
+  auto folderOf(const string& path) -> string {
+    for(uint32_t n = path.size(); n > 0; n--) {
+      if(path[n - 1] == '/' || path[n - 1] == '\\') return slice(path, 0, int32_t(n));
+    }
+    return {};
+  }
 }
 
 auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
@@ -34,19 +42,23 @@ auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
   // Some hosts open a folder for reading as if it were a file.
   string target{path};
   if(!target.size() || host::isFolder(target.data())) return false;
-  // A link is written through in place, so that it keeps pointing at its file.
-  if(isRewrite(mode) && !host::isLink(target.data())) {
+  if(isRewrite(mode)) {
     // The temporary file must land in the target's own folder, and a file
-    // that may not be replaced refuses the rewrite as "wb+" would.
+    // that may not be replaced refuses the rewrite as "wb+" would. A link is
+    // followed to its file, which is replaced, so that the link stays.
     if(target.endsWith("/") || target.endsWith("\\")) return false;
-    if(host::isFile(target.data()) && host::access(target.data(), 2) != 0) return false;
-    _temporary = string{target, ".tmp"};
+    string file = host::rewriteTarget(target.data());
+    if(host::isFile(file.data()) && host::access(file.data(), 2) != 0) return false;
+    _temporary = string{file, ".tmp"};
+    // What a killed save left, or anything else of that name, is not
+    // written through: a new temporary file takes its place.
+    if(host::isLink(_temporary.data()) || host::isFile(_temporary.data())) host::removeFile(_temporary.data());
     _fp = host::openFile(_temporary.data(), how);
     if(!_fp) {
       _temporary.reset();
       return false;
     }
-    _target = target;
+    _target = file;
   } else {
     _fp = host::openFile(target.data(), how);
     if(!_fp) return false;
@@ -70,15 +82,18 @@ auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
 
 auto file_buffer::close() -> bool {
   if(!_fp) return false;
+  // The data reach the disk before the rename, or a power loss could leave
+  // the new name on an empty file.
   if(writable()) {
     if(_dirty && _pageOffset >= 0) writeBack();
-    if(std::fflush(_fp) != 0) _failed = true;
+    if(std::fflush(_fp) != 0 || !host::flushFile(_fp)) _failed = true;
   }
   if(std::fclose(_fp) != 0 && writable()) _failed = true;
   _fp = nullptr;
   if(_temporary.size()) {
     if(!_failed && !host::replaceFile(_temporary.data(), _target.data())) _failed = true;
     if(_failed) host::removeFile(_temporary.data());
+    else host::flushFolder(folderOf(_target).data());
   }
   discard();
   return !_failed;

@@ -4,7 +4,9 @@
 // the disk is touched only when the position leaves the page, on seek, flush
 // and close. A whole-file rewrite (modes write and readwrite) goes to a
 // temporary file beside the target, which replaces the target only when
-// close finds every transfer complete; a failed rewrite leaves the old file.
+// close finds every transfer complete and has flushed the data to the disk;
+// a failed rewrite leaves the old file. A link's rewrite replaces the file
+// the link stands for, and the link stays.
 //
 // Files are limited to 2 GiB - 1 bytes: larger files are refused at open,
 // writes and seeks that would pass the limit are dropped and mark the

@@ -4,6 +4,7 @@
 #include <molv/host.hpp>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,32 @@ auto removeLink(const char* path, bool) -> bool {
 
 auto replaceFile(const char* from, const char* to) -> bool {
   return ::rename(native(from).data(), native(to).data()) == 0;
+}
+
+auto rewriteTarget(const char* path) -> string {
+  string result{path ? path : ""};
+  if(!isLink(path)) return result;
+  // A link whose file is missing is replaced itself.
+  auto resolved = ::realpath(native(path).data(), nullptr);
+  if(!resolved) return result;
+  result = string{(const char*)resolved};
+  std::free(resolved);
+  return result;
+}
+
+auto flushFile(FILE* fp) -> bool {
+  return fp && ::fsync(::fileno(fp)) == 0;
+}
+
+auto flushFolder(const char* path) -> bool {
+  auto name = native(path);
+  if(!name.size()) name = ".";
+  int folder = ::open(name.data(), O_RDONLY | O_DIRECTORY);
+  if(folder < 0) return false;
+  // Some file systems cannot sync a folder and say so: the rename stands.
+  bool flushed = ::fsync(folder) == 0 || errno == EINVAL;
+  ::close(folder);
+  return flushed;
 }
 
 auto access(const char* path, int mode) -> int {

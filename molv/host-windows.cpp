@@ -125,6 +125,46 @@ auto replaceFile(const char* from, const char* to) -> bool {
   return MoveFileExW(source.buffer, target.buffer, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// Links, junctions and the cloud's placeholder files are all reparse points,
+// and a placeholder may also show only its recall attributes.
+auto rewriteTarget(const char* path) -> string {
+  string result{path ? path : ""};
+  result.replace("\\", "/");
+  auto found = attributes(result.data());
+  constexpr DWORD Recall = 0x00040000 | 0x00400000;  // FILE_ATTRIBUTE_RECALL_ON_OPEN, _ON_DATA_ACCESS
+  if(found == INVALID_FILE_ATTRIBUTES) return result;
+  if(!(found & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_OFFLINE | Recall))) return result;
+  utf16_text name{result.data()};
+  // No access asked: only the name, without fetching a placeholder's data.
+  auto handle = CreateFileW(name.buffer, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if(handle == INVALID_HANDLE_VALUE) return result;
+  // The first call gives the length with its terminating zero.
+  auto needed = GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  vector<wchar_t> buffer;
+  if(needed) buffer.resize(needed + 1, 0);
+  auto length = needed ? GetFinalPathNameByHandleW(handle, buffer.data(), needed + 1, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS) : 0;
+  CloseHandle(handle);
+  if(length == 0 || length > needed) return result;
+  const wchar_t* text = buffer.data();
+  // The final path comes in its long form: \\?\C:\... or \\?\UNC\server\...
+  if(wcsncmp(text, L"\\\\?\\UNC\\", 8) == 0) {
+    string unc{"//", fromWide(text + 8)};
+    return unc;
+  }
+  if(wcsncmp(text, L"\\\\?\\", 4) == 0) text += 4;
+  return fromWide(text);
+}
+
+auto flushFile(FILE* fp) -> bool {
+  if(!fp) return false;
+  auto handle = (HANDLE)_get_osfhandle(_fileno(fp));
+  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+}
+
+// NTFS keeps a rename in its journal; MoveFileEx's write-through waits for it.
+auto flushFolder(const char*) -> bool { return true; }
+
 auto access(const char* path, int mode) -> int {
   utf16_text name{path};
   return _waccess(name.buffer, mode) == 0 ? 0 : -1;

@@ -43,6 +43,16 @@ auto removeFile(const char* path) -> bool;
 auto removeLink(const char* path, bool folder) -> bool;
 // Renames, replacing an existing target.
 auto replaceFile(const char* from, const char* to) -> bool;
+// The file that a rewrite of path must replace, so that a link stays a link:
+// for a link or other reparse point (a cloud placeholder among them) the
+// file it finally stands for, else (also when that cannot be found) the
+// path itself.
+auto rewriteTarget(const char* path) -> string;
+// Writes what the C library handed over of the file through to the disk.
+auto flushFile(FILE* fp) -> bool;
+// Writes the folder's entries (a rename in it) through to the disk; true
+// where the host keeps them with the files.
+auto flushFolder(const char* path) -> bool;
 
 // The C library's access and rename: 0 on success, -1 on failure.
 auto access(const char* path, int mode) -> int;

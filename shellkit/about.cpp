@@ -46,7 +46,7 @@ const std::string aboutTextRussian =
 
 auto aboutTitle() -> std::string { return replaceFirstChar(translate("Menu.Help.About"), '|', productName); }
 
-auto aboutInstruction() -> std::string { return productName + " " + productVersion; }
+auto aboutInstruction() -> std::string { return productIdentity; }
 
 auto aboutContent() -> std::string { return localizedText({{"en", aboutTextEnglish}, {"ru", aboutTextRussian}}); }
 

@@ -13,6 +13,8 @@ namespace shellkit {
 // its own static objects (the PNG text chunk is made from them).
 inline const std::string productName = "tarquil";
 inline const std::string productVersion = "1.3.3";
+// The name and version, as the window title and the About box show them.
+inline const std::string productIdentity = productName + " " + productVersion;
 inline const std::string siteAddress = "https://tarquil.example";
 inline const std::string programPageUrl = siteAddress + "/en" + "/projects/tarquil/";
 

@@ -117,7 +117,9 @@ auto Program::updateAudioFrequency() -> void {
 }
 
 auto Program::mixingRate() -> double {
-  double rate = double(settings.audio.frequency) + settings.audio.skew;
+  // The rate the driver plays at: a device may refuse the one asked for.
+  uint32_t playing = audio->frequency();
+  double rate = double(playing ? playing : settings.audio.frequency) + settings.audio.skew;
   if(!settings.video.blocking && settings.audio.blocking) {
     // The audio driver paces the emulation: more samples per emulated
     // second than it plays slow the game down.

@@ -1,8 +1,9 @@
 #include <frontend/program/program.hpp>
 
+#include <emulator/game.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/file-buffer.hpp>
-#include <molv/path.hpp>
+#include <molv/location.hpp>
 
 using molv::string;
 
@@ -12,6 +13,24 @@ namespace {
 // megabytes, so a file far beyond that is no movie of ours.
 constexpr uint64_t MaximumMovieSize = uint64_t(256) << 20;
 
+// Save RAM, flash and clocks outlive a power-on: a game that has any reads
+// at its start whatever the last play left there.
+auto outlivesPowerOn(Emulator::Interface& emulator) -> bool {
+  for(auto& manifest : emulator.manifests()) {
+    Emulator::Game game;
+    game.load(manifest);
+    for(auto& memory : game.memoryList) {
+      if(memory.nonVolatile && memory.type != "ROM") return true;
+    }
+  }
+  return false;
+}
+
+}
+
+auto Program::movieDialog(const char* title) -> ProgramShell::FileDialog {
+  return {translate(title), molv::Location::parent(gameLocation()),
+          {string{translate("Movies.Movies"), "|*.vkv"}}};
 }
 
 auto Program::inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t {
@@ -46,6 +65,12 @@ auto Program::movieRecord(bool reset) -> void {
   if(reset) {
     emulator->configure("Hacks/Entropy", "None");
     emulator->power();
+    // Played back from a bare power-on, such a game would find what the
+    // recording itself wrote: it starts from the state right after power-on.
+    if(outlivesPowerOn(*emulator)) {
+      start = emulator->serialize(true);
+      if(start.size() == 0) return showMessage(translate("Movies.cantRecord"));
+    }
   } else {
     start = emulator->serialize(true);
     // Without its starting point a movie could never be played back.
@@ -65,9 +90,7 @@ auto Program::movieStop() -> void {
     showMessage(translate("Movies.playbackStopped"));
   } else {
     setMovieMode(0);
-    ProgramShell::FileDialog dialog{translate("Movies.SaveMovie"), {molv::Path::user(), "Desktop/"},
-                                    {string{translate("Movies.Movies"), " (.vkv)|*.vkv"}}};
-    string path = ui().saveFile(dialog);
+    string path = ui().saveFile(movieDialog("Movies.SaveMovie"));
     if(!path.size()) {
       showMessage(translate("Movies.MovieNotRecorded"));
     } else {
@@ -93,9 +116,7 @@ auto Program::movieStop() -> void {
 
 auto Program::moviePlay() -> void {
   if(movie.mode != 0 || !emulator || !emulator->loaded()) return;
-  ProgramShell::FileDialog dialog{translate("Movies.PlayMovie"), {molv::Path::user(), "Desktop/"},
-                                  {string{translate("Movies.Movies"), " (.vkv)|*.vkv"}}};
-  string path = ui().openFile(dialog);
+  string path = ui().openFile(movieDialog("Movies.PlayMovie"));
   molv::file_buffer fp;
   if(!path.size() || !fp.open(path, molv::file_mode::read)) return;
   auto refuse = [&] { showMessage(translate("Movies.formatNotSupported")); };

@@ -24,8 +24,24 @@ auto firmwarePart(const molv::vector<uint8_t>& firmware, uint64_t whole, uint64_
   return memory(firmware.data() + offset, size);
 }
 
-auto disk(const string& path, Mode mode) -> File { return molv::vfs::fs::file::open(path, mode); }
+}
 
+auto Program::disk(const string& path, Mode mode) -> File {
+  if(mode == Mode::read) return molv::vfs::fs::file::open(path, mode);
+  string name = molv::Location::file(path);
+  auto file = molv::vfs::fs::file::open(path, mode, [this, name](bool whole) { saveWritten(name, whole); });
+  if(!file) saveWritten(name, false);
+  return file;
+}
+
+// The first failure of a file is told in a message box; the status row
+// keeps every failing file until it is written whole. This watch sees the
+// rename too, which the core's notes cannot, so those stay unanswered and
+// no failure is told twice.
+auto Program::saveWritten(const string& name, bool whole) -> void {
+  if(!_saves.written(name, whole)) return;
+  string text = string{translate("States.UnableToWriteToDisk")}.replace("|", name);
+  ui().showError(text, translate("Common.Error"));
 }
 
 auto safeFolderName(const string& name) -> bool {
@@ -40,7 +56,7 @@ auto safeFolderName(const string& name) -> bool {
   return true;
 }
 
-auto Program::openFolderFile(const string& location, const string& name, Mode mode) const -> File {
+auto Program::openFolderFile(const string& location, const string& name, Mode mode) -> File {
   // The names come from the manifest: a game folder must not reach outside itself.
   if(!safeFolderName(name)) return {};
   return disk(string{location, name}, mode);
@@ -53,10 +69,10 @@ auto Program::firmwareFile(const GameRecords::SuperFamicomGame& record, const ch
   string identifier = memory["identifier"].text();
   identifier.lowercase();
   if(!identifier.size() || !safeFolderName(identifier) || identifier.find("/")) return {};
-  return disk(locate(string{"Firmware/", identifier, suffix}), Mode::read);
+  return molv::vfs::fs::file::open(locate(string{"Firmware/", identifier, suffix}), Mode::read);
 }
 
-auto Program::openSuperFamicomFile(const string& name, Mode mode) const -> File {
+auto Program::openSuperFamicomFile(const string& name, Mode mode) -> File {
   auto& record = games.superFamicom;
   auto& location = record.location;
   bool read = mode == Mode::read;

@@ -3,6 +3,7 @@
 #include <frontend/program/hacks.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/utf8-calls.hpp>
+#include <shellkit/about.hpp>
 #include <shellkit/png-writer.hpp>
 
 #include <vector>
@@ -28,6 +29,8 @@ const bool screenshotWriter = [] {
 using molv::string;
 
 auto Program::translate(const char* key) -> string { return ui().translate(key); }
+
+auto Program::productIdentity() -> string { return string{shellkit::productIdentity.c_str()}; }
 
 auto Program::folders() const -> Storage::Folders {
   auto& p = settings.path;
@@ -143,6 +146,7 @@ auto Program::openGame() -> void {
   Busy busy(_busy);
   _openCancelled = false;
   closeGame();
+  _saves.reset();
   if(!emulator) return gameQueue.reset();
   pushCoreOptions();
   // Nothing of an earlier, failed or cancelled load may leak into this one.
@@ -173,7 +177,7 @@ auto Program::openGame() -> void {
   emulator->power();
   if(settings.emulator.autoLoadStateOnLoad) loadState("Quick/Undo");
 
-  ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", ProductIdentity});
+  ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", productIdentity()});
   runner.rewindReset();
   setMovieMode(0);
   ui().loadTools();
@@ -209,7 +213,7 @@ auto Program::closeGame() -> void {
   emulator->unload();
   showMessage(translate("Game.GameClosed"));
   games.reset();
-  ui().gameClosed(ProductIdentity);
+  ui().gameClosed(productIdentity());
 }
 
 auto Program::reset() -> void {

@@ -21,6 +21,7 @@
 #include <frontend/program/paths.hpp>
 #include <frontend/program/program-shell.hpp>
 #include <frontend/program/runner.hpp>
+#include <frontend/program/save-report.hpp>
 #include <frontend/program/snow.hpp>
 #include <molv/serializer.hpp>
 #include <molv/function.hpp>
@@ -28,7 +29,8 @@
 #include <molv/vector.hpp>
 
 struct Program : Emulator::Platform {
-  static constexpr const char* ProductIdentity = "tarquil 0.1";
+  // The program's name and version, the About box's own.
+  static auto productIdentity() -> molv::string;
 
   // Start-up: the command line's options and games.
   auto readArguments(const molv::vector<molv::string>& arguments) -> void;
@@ -216,6 +218,8 @@ struct Program : Emulator::Platform {
 
 private:
   auto translate(const char* key) -> molv::string;
+  // The movie file dialogs start beside the game.
+  auto movieDialog(const char* title) -> ProgramShell::FileDialog;
   // The settings file's trouble of the last load or save, in a message box.
   auto settingsWarning() -> void;
   auto pushCoreOptions() -> void;
@@ -230,10 +234,13 @@ private:
                   const molv::string& location) -> bool;
   auto firmwareFile(const GameRecords::SuperFamicomGame& record, const char* kind, const char* architecture,
                     const char* suffix) const -> molv::shared_pointer<molv::vfs::file>;
-  auto openFolderFile(const molv::string& location, const molv::string& name, molv::vfs::file::mode mode) const
+  auto openFolderFile(const molv::string& location, const molv::string& name, molv::vfs::file::mode mode)
     -> molv::shared_pointer<molv::vfs::file>;
-  auto openSuperFamicomFile(const molv::string& name, molv::vfs::file::mode mode) const
+  auto openSuperFamicomFile(const molv::string& name, molv::vfs::file::mode mode)
     -> molv::shared_pointer<molv::vfs::file>;
+  // A disk file of the game; a write is watched until its last handle goes.
+  auto disk(const molv::string& path, molv::vfs::file::mode mode) -> molv::shared_pointer<molv::vfs::file>;
+  auto saveWritten(const molv::string& name, bool whole) -> void;
 
   struct FrameRate {
     uint32_t frames = 0;
@@ -248,6 +255,7 @@ private:
   uint32_t _busy = 0;  // opens, closes and loads under way
   bool _openCancelled = false;  // the user declined the last open
   molv::string _statusLeft, _statusRight;
+  SaveReport _saves;
   // The driver's value when the setting is not among the offered ones.
   template<typename T> static auto offered(T& setting, const molv::vector<T>& list, const T& current) -> void;
   auto driverError(const char* key, const molv::string& name) -> void;

@@ -29,7 +29,8 @@ auto Program::showMessage(const string& text) -> void {
 
 auto Program::updateStatus() -> void {
   string left;
-  if(ui().milliseconds() - statusTime <= MessageLife) left = statusMessage;
+  if(ui().milliseconds() - statusTime <= MessageLife && statusMessage.size()) left = statusMessage;
+  else if(_saves.failing()) left = string{translate("States.UnableToWriteToDisk")}.replace("|", _saves.names());
   if(left != _statusLeft) ui().setStatusLeft(_statusLeft = left);
 
   string right;

@@ -16,6 +16,13 @@ const SpeedChoice SpeedChoices[5] = {
   {"200% (", "Tools.Speed.Fastest", "0.5"},
 };
 
+auto MainWindow::updateSpeedMenu(bool videoSync, bool audioSync) -> void {
+  bool usable = !videoSync && audioSync;
+  auto text = menuText("Tools.Speed");
+  if(!usable) text.append(" (", translated("Tools.Speed.unavailable"), ")");
+  speedMenu.setText(text).setEnabled(usable);
+}
+
 auto MainWindow::createToolsMenu() -> void {
   toolsMenu.setText(menuText("Tools"));
   toolsMenu.setVisible(false);
@@ -27,7 +34,7 @@ auto MainWindow::createToolsMenu() -> void {
   removeAll.setIcon(menuPicture(19)).setText(menuText("Tools.LoadState.RemoveAllStates"));
   removeAll.onActivate([this] { removeAllStates(); });
 
-  speedMenu.setIcon(menuPicture(20)).setText(menuText("Tools.Speed"));
+  speedMenu.setIcon(menuPicture(20));
   for(uint32_t n = 0; n < 5; n++) {
     auto& choice = SpeedChoices[n];
     speedItems[n].setText(string{choice.percentage, translated(choice.key), ")"});
@@ -35,7 +42,7 @@ auto MainWindow::createToolsMenu() -> void {
     // The mixer only: no core is entered, so a running load does not matter.
     speedItems[n].onActivate([this] { program->updateAudioFrequency(); });
   }
-  speedMenu.setEnabled(!settings.video.blocking && settings.audio.blocking);
+  updateSpeedMenu(settings.video.blocking, settings.audio.blocking);
 
   runModeMenu.setIcon(menuPicture(21)).setText(menuText("Tools.RunMode"));
   runModeNormalItem.setText(menuText("Tools.RunMode.Normal"));

@@ -114,7 +114,7 @@ auto MainWindow::create(Program& owner) -> void {
   program->updateStatus();
 
   data()->onClose([this] { program->quit(); });
-  setTitle(Program::ProductIdentity);
+  setTitle(Program::productIdentity());
   data()->setBackgroundColor({0, 0, 0, 255});
   if(!data()->fullScreen()) resizeWindow();
   data()->setAlignment(halvex::Alignment::Center);

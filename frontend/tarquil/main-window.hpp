@@ -33,6 +33,9 @@ struct MainWindow : halvex::Window {
   auto updateStatusIcon(bool loaded) -> void;
   // The quick-state labels from the loaded game's states.
   auto updateStateMenus() -> void;
+  // Speeds other than normal work only while the sound paces the emulation;
+  // the greyed menu says so in its text.
+  auto updateSpeedMenu(bool videoSync, bool audioSync) -> void;
   auto showStatusBar(bool show) -> void;
   // Whether a menu action may reach the core now: never while a load or
   // another action runs; with needsGame, only with a game loaded.

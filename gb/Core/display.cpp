@@ -59,9 +59,9 @@ void GB_lcd_switch_off(GB_machine* gb) {
     gb->hdma_blocks_left = 0xFF;
   }
   gb->palette_access_blocked = 0;
-  gb->window_line_adjust = 0;
+  gb->window_line = 0;
   set_access(gb, 0);
-  gb->window_was_disabled = 0;
+  gb->window_y_seen = 0;
   gb->lcd_line = 0;
   gb->ly_compare_value = 0;
   gb->oam_glitch_row = 255;
@@ -225,6 +225,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       gb->oam_write_locked = 1;
       gb->ly_compare_value = gb->lcd_line;
       mode2_pulse(gb);
+      GB_window_y_check(gb);
       gb->visible_count = 0;
       for(gb->oam_scan_position = 0; gb->oam_scan_position < 40; gb->oam_scan_position++) {
         if(cgb) GB_oam_scan_entry(gb, gb->oam_scan_position);
@@ -260,6 +261,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
             GB_bg_fetcher_step(gb);
             WAIT_COUNTED(1, 27);
           }
+          GB_bg_fetcher_finish_tile(gb);
           if(gb->object_x0_penalty && gb->object_x[gb->visible_count - 1] == 0) {
             WAIT_COUNTED(gb->object_x0_penalty, 28);
             gb->object_x0_penalty = 0;
@@ -286,7 +288,9 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       if(gb->hdma_hblank_mode) gb->hdma_pending_start = true;
       WAIT(456 - gb->line_dots, 11);
 
-      // End of the line.
+      // End of the line: the window's row counter moves only on lines that
+      // drew it.
+      if(gb->window_active) gb->window_line++;
       gb->stat_source_mode = 2;
       gb->output_line++;
       if(GB_model_is_super(gb->model) && gb->output_line == 144) GB_lcd_frame_done(gb);
@@ -339,8 +343,8 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       WAIT(432, 17);
 
       // A new frame.
-      gb->window_line_adjust = 0;
-      gb->window_was_disabled = 0;
+      gb->window_line = 0;
+      gb->window_y_seen = 0;
       gb->lcd_line = 0;
       gb->output_line = 0;
       if(gb->frame_start_callback) gb->frame_start_callback(gb);

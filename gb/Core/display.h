@@ -16,7 +16,10 @@ void GB_mode3_fetch_object(GB_machine* gb);
 // Window start, FIFO pops, pixel output and one fetcher step of a dot.
 void GB_mode3_dot(GB_machine* gb);
 void GB_bg_fetcher_step(GB_machine* gb);
-void GB_window_condition_write(GB_machine* gb, uint8_t reg, uint8_t value);
+// Before an object fetch: the background tile's high byte is read then.
+void GB_bg_fetcher_finish_tile(GB_machine* gb);
+// The window may start only once LY has equalled WY in the frame.
+void GB_window_y_check(GB_machine* gb);
 void GB_cgb_palette_entry_changed(GB_machine* gb, bool is_background, uint8_t byte_index);
 void GB_dmg_palettes_fill(GB_machine* gb);
 uint32_t GB_rgb15_to_host(GB_machine* gb, uint16_t color);

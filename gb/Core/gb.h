@@ -254,11 +254,11 @@ struct GB_machine {
   int8_t pixel_column;
   uint8_t stat_line;
   uint8_t video_spare;
-  uint8_t window_line_adjust;
+  uint8_t window_line;  // window rows drawn so far this frame
   uint8_t video_spare2[3];
   uint32_t frame_valid;
   uint8_t oam_read_locked, vram_read_locked, oam_write_locked, vram_write_locked;
-  uint8_t window_was_disabled;
+  uint8_t window_y_seen;  // LY has equalled WY this frame
   uint8_t lcd_line;
   int16_t ly_compare_value;  // -1: no comparison
   GB_fifo_entry bg_pixel_queue[16];
@@ -268,7 +268,9 @@ struct GB_machine {
   uint8_t fetch_column, fetch_row;
   uint16_t line_dots;
   uint8_t tile_index, tile_attributes, tile_data_low, tile_data_high;
-  uint8_t fetcher_step, bg_queue_held, obj_queue_held, window_active;
+  uint8_t fetcher_step;  // 0-7; bit 7 on step 5 when its read came before an object fetch
+  uint8_t bg_queue_held, obj_queue_held;
+  uint8_t window_active;  // 1 drawing the window, 2 it was drawn and switched off on this line
   uint8_t object_index[10];
   uint8_t object_x[10];
   uint8_t visible_count, oam_scan_position, oam_glitch_row, object_x0_penalty;

@@ -267,7 +267,7 @@ static void write_lcdc(GB_machine* gb, uint8_t value) {
     GB_pace_realtime(gb);
     GB_lcd_switch_off(gb);
   }
-  GB_window_condition_write(gb, GB_IO_LCDC, value);
+  gb->io_bytes[GB_IO_LCDC] = value;
 }
 
 static void write_io(GB_machine* gb, uint8_t reg, uint8_t value) {
@@ -290,7 +290,7 @@ static void write_io(GB_machine* gb, uint8_t reg, uint8_t value) {
     GB_joypad_refresh(gb);
     return;
   case GB_IO_SB: case GB_IO_IF: case GB_IO_SCY: case GB_IO_SCX: case GB_IO_BGP: case GB_IO_OBP0:
-  case GB_IO_OBP1: case GB_IO_WY: case GB_IO_OPRI: case 0x72: case 0x73: case 0x74: case 0x75:
+  case GB_IO_OBP1: case GB_IO_WY: case GB_IO_WX: case GB_IO_OPRI: case 0x72: case 0x73: case 0x74: case 0x75:
     io[reg] = value;
     return;
   case GB_IO_SC:
@@ -348,7 +348,6 @@ static void write_io(GB_machine* gb, uint8_t reg, uint8_t value) {
     gb->oam_dma_bytes_left = 160;
     gb->oam_dma_target = 0;
     return;
-  case GB_IO_WX: GB_window_condition_write(gb, GB_IO_WX, value); return;
   case GB_IO_KEY0:
     if(cgb && !gb->boot_rom_unmapped) gb->color_program_mode = (value & 0x0C) == 0;
     return;

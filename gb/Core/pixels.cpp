@@ -13,12 +13,16 @@ static unsigned fifo_size(uint8_t read, uint8_t write) { return (unsigned)(write
 
 void GB_oam_scan_entry(GB_machine* gb, uint8_t index) {
   if(gb->visible_count >= 10) return;
-  if(gb->oam_dma_bytes_left && (gb->oam_dma_ticks >= 0 || gb->oam_dma_restarting)) return;
   int y = gb->oam[index * 4];
+  uint8_t x = gb->oam[index * 4 + 1];
+  if(gb->oam_dma_bytes_left && (gb->oam_dma_ticks >= 0 || gb->oam_dma_restarting)) {
+    // The DMA drives OAM's address lines: the scan reads the byte it is
+    // writing, a byte of its source, as both Y and X.
+    y = x = gb->oam[(gb->oam_dma_target + 159u) % 160u];
+  }
   int height = (gb->io_bytes[GB_IO_LCDC] & 4) ? 16 : 8;
   int line = gb->lcd_line;
   if(!(y - 16 <= line && line < y - 16 + height)) return;
-  uint8_t x = gb->oam[index * 4 + 1];
   unsigned at = 0;
   while(at < gb->visible_count && gb->object_x[at] > x) at++;
   for(unsigned j = gb->visible_count; j > at; j--) {
@@ -39,25 +43,29 @@ void GB_mode3_setup(GB_machine* gb) {
   gb->bg_queue_write = 8;
   gb->obj_queue_read = gb->obj_queue_write = 0;
   gb->pixel_column = (int8_t)(-(scx & 7) - 8);
-  gb->fetch_column = scx / 8;
+  gb->fetch_column = 0;  // tiles fetched so far; SCX's upper bits join at each fetch
   gb->object_x0_penalty = scx & 7;
   gb->fetcher_step = 0;
   gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 0;
 }
 
+// The column the next pixel goes to, -15 to 160: the byte holds the fine
+// scroll's negative start as well as columns past 127.
+static int column_of(const GB_machine* gb) {
+  uint8_t position = (uint8_t)gb->pixel_column;
+  return position >= 240 ? position - 256 : position;
+}
+
 void GB_mode3_drop_passed_objects(GB_machine* gb) {
-  while(gb->visible_count) {
-    uint8_t position = (uint8_t)gb->pixel_column;
-    if(position >= 160 && position <= 247) return;
-    if(gb->object_x[gb->visible_count - 1] >= gb->pixel_column + 8) return;
-    gb->visible_count--;
-  }
+  if(!gb->visible_count) return;
+  int column = column_of(gb);
+  while(gb->visible_count && gb->object_x[gb->visible_count - 1] < column + 8) gb->visible_count--;
 }
 
 bool GB_mode3_object_due(GB_machine* gb) {
   if(!gb->visible_count) return false;
   if(!(gb->io_bytes[GB_IO_LCDC] & 2) && !is_cgb(gb)) return false;
-  return gb->object_x[gb->visible_count - 1] == gb->pixel_column + 8;
+  return gb->object_x[gb->visible_count - 1] == column_of(gb) + 8;
 }
 
 void GB_mode3_fetch_object(GB_machine* gb) {
@@ -95,7 +103,7 @@ void GB_mode3_fetch_object(GB_machine* gb) {
 
 static uint8_t fetch_y(GB_machine* gb) {
   const uint8_t* io = gb->io_bytes;
-  if(gb->window_active) return (uint8_t)(gb->lcd_line - io[GB_IO_WY] - gb->window_line_adjust);
+  if(gb->window_active == 1) return gb->window_line;
   return (uint8_t)(gb->lcd_line + io[GB_IO_SCY]);
 }
 
@@ -112,10 +120,17 @@ void GB_bg_fetcher_step(GB_machine* gb) {
   const uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
   switch(gb->fetcher_step) {
   case 1: {
+    // Window off in the middle of its run: the fetcher goes back to the
+    // background with the window's tile count, and the window does not
+    // return on this line even when it is switched on again.
+    if(gb->window_active == 1 && !(lcdc & 0x20)) gb->window_active = 2;
     uint8_t y = fetch_y(gb);
     gb->fetch_row = y;
-    bool high_map = gb->window_active ? (lcdc & 0x40) : (lcdc & 0x08);
-    unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + gb->fetch_column;
+    bool high_map = gb->window_active == 1 ? (lcdc & 0x40) : (lcdc & 0x08);
+    // The fine scroll was taken at the line's start; the tile column is
+    // read afresh at every fetch, so an SCX write shows from the next tile.
+    unsigned column = gb->window_active == 1 ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
+    unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + column;
     gb->tile_index = gb->vram[offset];
     if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];
     gb->fetch_column = (gb->fetch_column + 1) & 31;
@@ -138,6 +153,15 @@ void GB_bg_fetcher_step(GB_machine* gb) {
     break;
   }
   gb->fetcher_step = (gb->fetcher_step + 1) & 7;
+}
+
+// An object fetch waits for the background fetcher to read its tile's high
+// byte: it is read now, under the LCDC of now; bit 7 of the step tells step
+// 5 that its read is done. The step's timing is unchanged.
+void GB_bg_fetcher_finish_tile(GB_machine* gb) {
+  if(gb->fetcher_step != 5) return;
+  gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
+  gb->fetcher_step |= 0x80;
 }
 
 static bool window_usable(const GB_machine* gb) {
@@ -180,12 +204,16 @@ void GB_mode3_dot(GB_machine* gb) {
   bool popped = false;
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
-  if(!gb->window_active && window_usable(gb) && gb->lcd_line >= (uint8_t)(io[GB_IO_WY] + gb->window_line_adjust) &&
+  if(!gb->window_active) GB_window_y_check(gb);
+  if(!gb->window_active && gb->window_y_seen && window_usable(gb) &&
      (uint8_t)(gb->pixel_column + 7) == io[GB_IO_WX]) {
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
-    gb->fetcher_step = 0;
     gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 1;
+    // The restarted fetcher reads the window's tile number at once: the
+    // window holds the pixels back 6 dots.
+    gb->fetcher_step = 1;
+    GB_bg_fetcher_step(gb);
   } else {
     if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
       bg = gb->bg_pixel_queue[gb->bg_queue_read];
@@ -199,29 +227,24 @@ void GB_mode3_dot(GB_machine* gb) {
     }
   }
   uint8_t position = (uint8_t)gb->pixel_column;
-  if(position >= 160 || gb->rendering_off) {
-    gb->pixel_column++;
-  } else if(!gb->bg_queue_held && popped) {
-    output_pixel(gb, bg, has_object, object);
+  // Columns left of the screen are popped and thrown away like the others:
+  // a window started there loses its first columns. Whether a frame is
+  // drawn never changes the timing.
+  if(!gb->bg_queue_held && popped) {
+    if(position < 160 && !gb->rendering_off) output_pixel(gb, bg, has_object, object);
+    // WX 167 meets the last column as the line ends: the window starts too
+    // late to show, but its row counter counts the line.
+    if(position == 159 && io[GB_IO_WX] == 167 && !gb->window_active && gb->window_y_seen &&
+       (io[GB_IO_LCDC] & 0x21) == 0x21) {
+      gb->window_active = 2;
+    }
     gb->pixel_column++;
   }
   GB_bg_fetcher_step(gb);
 }
 
-void GB_window_condition_write(GB_machine* gb, uint8_t reg, uint8_t value) {
-  bool before = window_usable(gb);
-  gb->io_bytes[reg] = value;
-  bool after = window_usable(gb);
-  uint8_t line = gb->lcd_line;
-  if(before == after || line > 143 || line < gb->io_bytes[GB_IO_WY]) return;
-  if(!after) {
-    gb->window_line_adjust = (uint8_t)(gb->window_line_adjust - line);
-    gb->window_was_disabled = 1;
-  } else if(gb->window_was_disabled) {
-    gb->window_line_adjust = (uint8_t)(gb->window_line_adjust + line);
-  } else {
-    gb->window_line_adjust = (uint8_t)(line - gb->io_bytes[GB_IO_WY] + 1);
-  }
+void GB_window_y_check(GB_machine* gb) {
+  if(!gb->window_y_seen && gb->lcd_line == gb->io_bytes[GB_IO_WY]) gb->window_y_seen = 1;
 }
 
 // ---- colours ----

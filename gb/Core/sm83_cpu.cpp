@@ -35,6 +35,10 @@ static uint8_t dmg_kind(uint8_t reg, bool sgb) {
   case GB_IO_IF: return WRITE_LATE;
   case GB_IO_LCDC: case GB_IO_SCY: case GB_IO_SCX: case GB_IO_WY: case GB_IO_WX: return WRITE_EARLY;
   case GB_IO_STAT: return WRITE_STAT_DMG;
+  // The Super Game Boy's processor is a chip of its own, whose writes to
+  // the picture registers land a T-cycle early; its palette writes do the
+  // same and show none of the DMG's dot of old and new bits mixed. Keep the
+  // two models apart here.
   case GB_IO_BGP: case GB_IO_OBP0: case GB_IO_OBP1: return sgb ? WRITE_EARLY : WRITE_PALETTE_DMG;
   default: return WRITE_NORMAL;
   }

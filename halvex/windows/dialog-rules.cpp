@@ -7,9 +7,21 @@ auto filterList(const molv::vector<molv::string>& filters) -> molv::string {
   for(auto& filter : filters) {
     auto parts = filter.splitOnce("|");
     if(parts.size() < 2) continue;
-    auto patterns = parts[1];
-    patterns.replace(":", ";");
-    list.append(filter, "\t", patterns, "\t");
+    // The system matches without regard to case: the case variants the
+    // toolkit's own browser needs are listed once.
+    molv::vector<molv::string> seen;
+    molv::string patterns;
+    for(auto& pattern : parts[1].split(":")) {
+      auto folded = molv::string{pattern}.lowercase();
+      bool listed = false;
+      for(auto& other : seen) listed |= other == folded;
+      if(listed) continue;
+      seen.append(folded);
+      if(patterns.size()) patterns.append(";");
+      patterns.append(pattern);
+    }
+    auto name = parts[0].size() ? molv::string{parts[0], " (", patterns, ")"} : patterns;
+    list.append(name, "\t", patterns, "\t");
   }
   return list;
 }

@@ -10,8 +10,9 @@
 
 namespace halvex::dialogs {
 
-// Each "name|a:b" filter as the whole text, a tab, then "a;b" and a tab;
-// filters without a bar are left out. The tabs become the list's NULs.
+// Each "name|a:b:A" filter as the pair the system shows: "name (a;b)", a
+// tab, "a;b" and a tab, each pattern once whatever its case; filters
+// without a bar are left out. The tabs become the list's NULs.
 auto filterList(const molv::vector<molv::string>& filters) -> molv::string;
 // A chosen file in the toolkit's form: "\" turned to "/".
 auto filePath(molv::string path) -> molv::string;

@@ -47,4 +47,16 @@ auto toolTipPosition(Position cursor, Size size, Geometry area) -> Position {
   return {x, y};
 }
 
+auto frameInside(Geometry frame, Geometry area, bool onMonitor, bool resizable) -> Geometry {
+  float width = frame.width(), height = frame.height();
+  if(resizable) width = std::min(width, area.width()), height = std::min(height, area.height());
+  auto place = [](float position, float size, float start, float room, bool kept) {
+    if(!kept) return std::max(start, std::trunc(start + (room - size) / 2));
+    position = std::min(position, start + room - size);
+    return std::max(position, start);
+  };
+  return {place(frame.x(), width, area.x(), area.width(), onMonitor),
+          place(frame.y(), height, area.y(), area.height(), onMonitor), width, height};
+}
+
 }

@@ -27,4 +27,10 @@ auto trackSize(Size limit, Geometry margin) -> Size;
 // Where a tip of the given size goes for a cursor, kept inside the area.
 auto toolTipPosition(Position cursor, Size size, Geometry area) -> Position;
 
+// Where a window's frame opens in a monitor's work area: moved, as little as
+// may be, to lie wholly inside; one that touches no monitor any more is
+// centred. A frame larger than the area starts at its top left corner, and
+// is cut to the area when the window can be resized.
+auto frameInside(Geometry frame, Geometry area, bool onMonitor, bool resizable) -> Geometry;
+
 }

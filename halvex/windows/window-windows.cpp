@@ -2,6 +2,7 @@
 #include <dwmapi.h>
 #include <shellapi.h>
 
+#include <halvex/windows/metrics.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
 namespace halvex {
@@ -117,8 +118,29 @@ auto wWindow::setGeometry(Geometry geometry) -> void {
   if(auto content = (mSizable*)self().state.sizable.data()) content->setGeometry({0, 0, geometry.width(), geometry.height()});
 }
 
+// A place remembered from a monitor that has gone, or worked out beside
+// another window near a screen's edge, would leave the window partly or
+// wholly out of sight.
+auto wWindow::keepOnMonitor() -> void {
+  auto& window = self();
+  if(window.fullScreen() || window.maximized() || window.minimized()) return;
+  auto frame = window.frameGeometry();
+  RECT rc{LONG(frame.x()), LONG(frame.y()), LONG(frame.x() + frame.width()), LONG(frame.y() + frame.height())};
+  HMONITOR monitor = MonitorFromRect(&rc, MONITOR_DEFAULTTONULL);
+  bool onMonitor = monitor != nullptr;
+  if(!monitor) monitor = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if(!GetMonitorInfoW(monitor, &info)) return;
+  auto& w = info.rcWork;
+  Geometry area{float(w.left), float(w.top), float(w.right - w.left), float(w.bottom - w.top)};
+  auto placed = metrics::frameInside(frame, area, onMonitor, window.resizable());
+  if(placed != frame) window.setFrameGeometry(placed);
+}
+
 auto wWindow::setVisible(bool visible) -> void {
   auto lock = acquire();
+  if(visible) keepOnMonitor();
   ShowWindow(hwnd, visible ? SW_SHOWNORMAL : SW_HIDE);
   auto g = self().geometry();
   if(auto content = (mSizable*)self().state.sizable.data()) content->setGeometry({0, 0, g.width(), g.height()});

@@ -88,6 +88,8 @@ struct wWindow : pWindow {
   auto bounds() const -> FrameBounds&;
   auto statusBarHeight() const -> uint32_t;
   auto modalityDisabled() const -> bool;
+  // Before it shows: wholly inside the work area of the monitor it is on.
+  auto keepOnMonitor() -> void;
   auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT>;
   static auto CALLBACK staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
 

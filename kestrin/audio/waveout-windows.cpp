@@ -59,19 +59,28 @@ auto AudioWaveOut::initialize() -> bool {
     if(entry.name == device) { deviceId = entry.id; break; }
   }
 
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 2;
-  format.nSamplesPerSec = 44100;
-  format.nAvgBytesPerSec = 176400;
-  format.nBlockAlign = 4;
-  format.wBitsPerSample = 16;
-  format.cbSize = 0;
-  HWAVEOUT opened = nullptr;
-  if(waveOutOpen(&opened, deviceId, &format, (DWORD_PTR)&AudioWaveOut::callback, (DWORD_PTR)this, CALLBACK_FUNCTION) != MMSYSERR_NOERROR || !opened) {
-    return false;
+  auto openAt = [&](uint32_t rate) {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 2;
+    format.nSamplesPerSec = rate;
+    format.nAvgBytesPerSec = rate * 4;
+    format.nBlockAlign = 4;
+    format.wBitsPerSample = 16;
+    format.cbSize = 0;
+    HWAVEOUT opened = nullptr;
+    auto result = waveOutOpen(&opened, deviceId, &format, (DWORD_PTR)&AudioWaveOut::callback, (DWORD_PTR)this,
+                              CALLBACK_FUNCTION);
+    return result == MMSYSERR_NOERROR ? opened : nullptr;
+  };
+  // A device that refuses the rate asked for plays at the rate every one
+  // takes; the frequency then tells the rest of the program the truth.
+  handle = openAt(frequency);
+  if(!handle && frequency != FallbackFrequency) {
+    handle = openAt(FallbackFrequency);
+    if(handle) frequency = FallbackFrequency;
   }
-  handle = opened;
+  if(!handle) return false;
 
   frameCount = latency;
   blockCount = BlockCount;
@@ -122,7 +131,7 @@ auto AudioWaveOut::available() -> bool {
   if(!(blocking || dynamic) || stalled) return false;
   // Wait a few block periods at most; a device that finishes nothing in that
   // time is not waited for again until it does.
-  DWORD limit = frameCount * 1000 / 44100 * 4 + 20;
+  DWORD limit = frameCount * 1000 / std::max<uint32_t>(frequency, 1) * 4 + 20;
   DWORD start = GetTickCount();
   while(!done()) {
     if(GetTickCount() - start > limit) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// "waveOut": 16-bit stereo at 44,100 Hz through the multimedia waveOut
+// "waveOut": 16-bit stereo at 44,100, 48,000 or 96,000 Hz (44,100 Hz when the
+// device refuses the rate asked for) through the multimedia waveOut
 // functions, in 32 prepared blocks of `latency` frames each. A block is
 // filled only while the device is done with it; the system's callback counts
 // finished blocks, which gives the fill level for dynamic rate control.
@@ -21,6 +22,7 @@ struct AudioWaveOut : AudioDriver {
   };
 
   static constexpr uint32_t BlockCount = 32;
+  static constexpr uint32_t FallbackFrequency = 44100;
 
   explicit AudioWaveOut(Audio& owner) : AudioDriver(owner) {}
   ~AudioWaveOut() override { teardown(); }
@@ -32,10 +34,11 @@ struct AudioWaveOut : AudioDriver {
   auto hasDevices() -> molv::vector<molv::string> override;
   auto hasBlocking() -> bool override { return true; }
   auto hasDynamic() -> bool override { return true; }
-  auto hasFrequencies() -> molv::vector<uint32_t> override { return {44100}; }
+  auto hasFrequencies() -> molv::vector<uint32_t> override { return {44100, 48000, 96000}; }
   auto hasLatencies() -> molv::vector<uint32_t> override { return {512, 384, 320, 256, 192, 160, 128, 96, 80, 64, 48, 40, 32}; }
 
   auto setDynamic(bool) -> bool override { return initialize(); }
+  auto setFrequency(uint32_t) -> bool override { return initialize(); }
   auto setLatency(uint32_t) -> bool override { return initialize(); }
 
   auto clear() -> void override;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint32_t EndSignature = 0x06054B50;
 constexpr uint32_t CentralSignature = 0x02014B50;
+constexpr uint32_t LocalSignature = 0x04034B50;
 constexpr uint32_t EndSize = 22;
 constexpr uint32_t CentralSize = 46;
 constexpr uint32_t LocalSize = 30;
@@ -50,6 +51,10 @@ auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
   data = archive;
   size = archiveSize;
   file.reset();
+  auto fail = [&] {
+    file.reset();
+    return false;
+  };
 
   // The end record is the one whose comment runs exactly to the end.
   int64_t end = -1;
@@ -62,17 +67,30 @@ auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
   }
   if(end < 0) return false;
 
-  // Every field is checked against the bytes there are; a record that would
-  // cross the end ends the listing.
-  uint64_t offset = le32(data + end + 16);
-  while(offset + CentralSize <= size && le32(data + offset) == CentralSignature) {
+  // Every record must lie inside the bytes, be counted by the end record,
+  // and own its bytes alone: an archive that disagrees with itself is
+  // refused whole, so a caller never takes part of one for all of it.
+  uint32_t expected = le16(data + end + 10);
+  if(le16(data + end + 8) != expected || le16(data + end + 4) != 0 || le16(data + end + 6) != 0) return fail();
+  uint64_t directoryStart = le32(data + end + 16);
+  uint64_t directoryEnd = directoryStart + le32(data + end + 12);
+  if(directoryEnd > uint64_t(end)) return fail();
+
+  struct Span {
+    uint64_t start, end;
+  };
+  vector<Span> spans;
+  uint64_t offset = directoryStart;
+  for(uint32_t index = 0; index < expected; index++) {
+    if(offset + CentralSize > directoryEnd || le32(data + offset) != CentralSignature) return fail();
     const uint8_t* p = data + offset;
     uint32_t nameLength = le16(p + 28);
     uint32_t extraLength = le16(p + 30);
     uint32_t commentLength = le16(p + 32);
+    uint64_t next = offset + CentralSize + nameLength + extraLength + commentLength;
+    if(next > directoryEnd) return fail();
     uint64_t local = le32(p + 42);
-    if(offset + CentralSize + nameLength > size) break;
-    if(local + LocalSize > size) break;
+    if(local + LocalSize > directoryStart || le32(data + local) != LocalSignature) return fail();
     uint64_t start = local + LocalSize + le16(data + local + 26) + le16(data + local + 28);
 
     File entry;
@@ -81,8 +99,9 @@ auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
     entry.crc32 = le32(p + 16);
     entry.compressedSize = le32(p + 20);
     entry.size = le32(p + 24);
-    if(start + entry.compressedSize > size) break;
+    if(start + entry.compressedSize > directoryStart) return fail();
     entry.data = data + start;
+    spans.append({local, start + entry.compressedSize});
 
     const char* name = reinterpret_cast<const char*>(p + CentralSize);
     auto zero = static_cast<const char*>(std::memchr(name, 0, nameLength));
@@ -90,8 +109,20 @@ auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
     entry.name.resize(length);
     if(length) std::memcpy(entry.name.writableData(), name, length);
     file.append(entry);
+    offset = next;
+  }
+  // The listed records fill the directory's stated size exactly.
+  if(offset != directoryEnd) return fail();
 
-    offset += CentralSize + nameLength + extraLength + commentLength;
+  spans.sort([](const Span& a, const Span& b) { return a.start < b.start; });
+  for(uint32_t n = 1; n < spans.size(); n++) {
+    if(spans[n].start < spans[n - 1].end) return fail();
+  }
+  vector<string> names;
+  for(auto& entry : file) names.append(entry.name);
+  names.sort();
+  for(uint32_t n = 1; n < names.size(); n++) {
+    if(names[n] == names[n - 1]) return fail();
   }
   return true;
 }

@@ -30,6 +30,9 @@ struct ZIP {
   ~ZIP() { close(); }
 
   // Maps the file and lists it; false when it is not a readable archive.
+  // One that disagrees with itself (a record outside the file or the
+  // directory, counts that differ, members that overlap, a name twice) is
+  // refused whole, with nothing listed.
   auto open(const string_view& path) -> bool;
   // Lists archive bytes in memory, which must outlive the entries.
   auto open(const uint8_t* data, uint32_t size) -> bool;

@@ -4,6 +4,7 @@
 // that is opened when the file is made and closed with its last handle.
 
 #include <molv/file-buffer.hpp>
+#include <molv/function.hpp>
 #include <molv/shared-pointer.hpp>
 #include <molv/vfs/file.hpp>
 
@@ -12,7 +13,11 @@ namespace molv::vfs::fs {
 class file final : public vfs::file {
 public:
   // An empty handle when the path cannot be opened in the mode.
-  static auto open(const string_view& path, file_mode mode) -> shared_pointer<vfs::file>;
+  // closed, when set, learns with the last handle whether the whole file
+  // reached the disk (for a rewrite: whether it replaced the old one).
+  static auto open(const string_view& path, file_mode mode, const function<void(bool)>& closed = {})
+    -> shared_pointer<vfs::file>;
+  ~file() override;
 
   auto size() const -> uint128_t override { return _buffer.size(); }
   auto offset() const -> uint128_t override { return _buffer.offset(); }
@@ -28,6 +33,7 @@ private:
   file() = default;
 
   file_buffer _buffer;
+  function<void(bool)> _closed;
 };
 
 }

@@ -49,11 +49,8 @@ auto Cartridge::saveCartridgeBSMemory(Node document) -> void {
   Emulator::Game::Memory record{document["game/board/memory(type=Flash,content=Program)"]};
   // A pack that is not there (or was refused) would empty its image.
   if(!record.type.size() || !bsmemory.size()) return;
-  auto file = Emulator::platform->open(bsmemory.pathID, record.name(), molv::vfs::file::mode::write, false);
-  if(!file) return;
   uint32_t size = uint32_t(record.size < bsmemory.size() ? record.size : bsmemory.size());
-  for(uint32_t n = 0; n < size; n++) file->write(bsmemory.data()[n]);
-  file->flush();
+  saveFile(bsmemory.pathID, record.name(), bsmemory.data(), size);
 }
 
 }

@@ -42,10 +42,7 @@ auto Cartridge::saveChipMemory(Node node, const char* query, const molv::vector<
   if(!memory) return;
   auto found = game.memory(memory);
   if(!found || !found->nonVolatile) return;
-  auto file = Emulator::platform->open(Emulator::Medium::SuperFamicom, found->name(), molv::vfs::file::mode::write, false);
-  if(!file) return;
-  for(auto byte : bytes) file->write(byte);
-  file->flush();
+  saveFile(Emulator::Medium::SuperFamicom, found->name(), bytes.data(), bytes.size());
 }
 
 }

@@ -90,6 +90,7 @@ auto Cartridge::saveMemory(Memory& memory, Node node) -> void {
   saveFile(information.pathID, found->name(), memory.data(), memory.size());
 }
 
+// Every save of the cartridge's memories comes here, so each is checked.
 auto Cartridge::saveFile(uint32_t pathID, const molv::string& name, const uint8_t* data, uint32_t size) -> void {
   auto file = Emulator::platform->open(pathID, name, molv::vfs::file::mode::write, false);
   if(!file) return Emulator::platform->notify({"Could not write ", name});
@@ -113,7 +114,8 @@ auto Cartridge::mapMemory(Node node, uint32_t memorySize, const Bus::Reader& rea
   auto size = node["size"].natural();
   // A window larger than its memory mirrors into the memory instead.
   if(!size || size > memorySize) size = memorySize;
-  if(!size) return molv::print("loadMap(): size=0\n");
+  // Nothing behind the window (a damaged or cut-off game): it stays unmapped.
+  if(!size) return;
   map(reader, writer, node["address"].text(), uint32_t(size), number(node, "base"), number(node, "mask"));
 }
 

@@ -44,11 +44,8 @@ namespace {
   auto saveSlot(SufamiTurbo& slot, molv::Markup::Node document) -> void {
     Emulator::Game::Memory record{document["game/board/memory(type=RAM,content=Save)"]};
     if(!record.type.size() || !record.nonVolatile || !slot.ram.size()) return;
-    auto file = Emulator::platform->open(slot.pathID, record.name(), molv::vfs::file::mode::write, false);
-    if(!file) return;
     uint32_t size = uint32_t(record.size < slot.ram.size() ? record.size : slot.ram.size());
-    for(uint32_t n = 0; n < size; n++) file->write(slot.ram.data()[n]);
-    file->flush();
+    cartridge.saveFile(slot.pathID, record.name(), slot.ram.data(), size);
   }
 }
 

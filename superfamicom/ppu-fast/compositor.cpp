@@ -44,7 +44,7 @@ auto PPUfast::Line::render(bool field) -> void {
     width = blockSize;
   } else {
     target = ppufast.output + position * 1024 + (interlace && field ? 512 : 0);
-    width = ppufast.hiresLatch ? 512 : 256;
+    width = ppufast.drawing.wide ? 512 : 256;
   }
 
   if(io.forceBlank) {
@@ -79,7 +79,7 @@ auto PPUfast::Line::render(bool field) -> void {
   if(!io.extBackground) renderBackground(io.bg2, background2);
   renderBackground(io.bg3, background3);
   renderBackground(io.bg4, background4);
-  renderObject(io.obj);
+  if(!objectsLost) renderObject(io.obj);
   if(io.extBackground) renderBackground(io.bg2, background2);
 
   colorWindowMask(io.colorWindow, io.colorWindow.clipMode, mainVisible);

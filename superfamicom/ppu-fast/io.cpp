@@ -187,6 +187,7 @@ auto PPUfast::writeIO(uint32_t address, uint8_t data) -> void {
     if(io.forceBlank && ppu.cpuCounter().vcounter() == ppu.vblankLine) reloadOamAddress();
     io.forceBlank = data & 0x80;
     io.brightness = data & 0x0f;
+    blankDuringLine = blankDuringLine || io.forceBlank;
     return;
 
   case 0x2101:

@@ -63,7 +63,7 @@ auto PPUfast::Line::renderObject(const Object& layer) -> void {
     }
     items[itemCount++] = {true, uint8_t(n), uint8_t(w), uint8_t(h)};
   }
-  if(itemCount > itemLimit) raise(ppufast.io.obj.rangeOver);
+  if(itemCount > itemLimit) raise(ppufast.drawnFlags.rangeOver);
 
   // Tile rows, from the last object in range backward.
   uint32_t tileCount = 0;
@@ -110,7 +110,7 @@ auto PPUfast::Line::renderObject(const Object& layer) -> void {
       };
     }
   }
-  if(tileCount > tileLimit) raise(ppufast.io.obj.timeOver);
+  if(tileCount > tileLimit) raise(ppufast.drawnFlags.timeOver);
 
   // Later tiles overwrite earlier ones: the object nearest firstObject wins
   // wherever objects overlap, whatever their priorities.

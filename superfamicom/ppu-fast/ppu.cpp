@@ -29,11 +29,13 @@ PPUfast::PPUfast() {
   for(uint32_t y = 0; y < 240; y++) {
     lines[y].y = y;
     lines[y].io = IO{};
+    lines[y].objectsLost = false;
   }
   mode7Runs.count = -1;
 }
 
 PPUfast::~PPUfast() {
+  workers.finish();
   free(output);
   free(lightTable[0]);
   output = nullptr;
@@ -82,6 +84,7 @@ auto PPUfast::main() -> void {
     step(cycle < room ? cycle : room);
     stepMosaic();
     lines[y].queue();
+    frameQueued = true;
   }
   step(counter.lineClocks() - counter.hcounter());
 }
@@ -94,12 +97,23 @@ auto PPUfast::stepMosaic() -> void {
 
 auto PPUfast::scanline() -> void {
   uint32_t y = counter.vcounter();
+  aheadChoice.frameBegin();
+  objectsLost = blankDuringLine;
+  blankDuringLine = io.forceBlank;
 
   if(y == 0) {
     if(overscanLatch && !io.overscan) {
       // The row pairs that only an overscan frame writes.
       for(uint32_t r = 1; r <= 7; r++) memset(output + r * 1024, 0, 2048);
       for(uint32_t r = 232; r <= 239; r++) memset(output + r * 1024, 0, 2048);
+    }
+    if(io.interlace && !ppu.frameInterlace && !hdLatch) {
+      // A plain frame wrote only the first row of each position; an
+      // interlaced one rewrites one row per field, and the other must go on
+      // showing the last picture, as on the screen.
+      for(uint32_t position = 0; position < 240; position++) {
+        memcpy(output + position * 1024 + 512, output + position * 1024, 512 * sizeof(uint16_t));
+      }
     }
     ppu.frameInterlace = io.interlace;
     ppu.frameOverscan = io.overscan;
@@ -124,6 +138,11 @@ auto PPUfast::scanline() -> void {
 }
 
 auto PPUfast::refresh() -> void {
+  // Lines started ahead write the picture: they are done before it goes out.
+  workers.finish();
+  // Only frames that could start lines ahead tell the two ways apart.
+  aheadChoice.frameEnd(frameQueued && mode7Scale() == 1 && Line::flushGroup(224) > 1);
+  frameQueued = false;
   if(system.frameCounter == 0 && !system.runAhead) {
     uint32_t pitch, width, height, scale;
     if(hdLatch) {
@@ -214,11 +233,14 @@ auto PPUfast::adoptFrameLayout() -> void {
       continue;
     }
 
-    if(wide && !(layout & Wide)) {
-      // A line that was not hires doubles each pixel in a 512-wide frame.
+    if(wide && (!(layout & Wide) || (ppu.frameInterlace && previousWidth == 256))) {
+      // A line that was not hires doubles each pixel in a 512-wide frame;
+      // so does the other field's row of an interlaced frame, which still
+      // holds a narrow frame's picture.
       for(uint32_t field = 0; field < 2; field++) {
         bool written = ppu.frameInterlace ? (layout & (field ? Field1 : Field0)) != 0 : field == 0;
-        if(!written) continue;
+        bool narrow = written ? !(layout & Wide) : ppu.frameInterlace && previousWidth == 256;
+        if(!narrow) continue;
         uint16_t* row = normal + field * 512;
         for(uint32_t x = 256; x-- > 0;) row[2 * x] = row[2 * x + 1] = row[x];
       }
@@ -231,6 +253,7 @@ auto PPUfast::load() -> bool {
 }
 
 auto PPUfast::power(bool reset) -> void {
+  Line::abandonAhead();
   counter.reset();
   memset(output, 0, 983'040 * sizeof(uint16_t));
   bus.map({&PPUfast::readIO, this}, {&PPUfast::writeIO, this}, "00-3f,80-bf:2100-213f", 0, 0, 0);
@@ -240,6 +263,7 @@ auto PPUfast::power(bool reset) -> void {
     for(auto& object : oam) object = {};
   }
   reservedFlag = overscanLatch = hiresLatch = hdLatch = supersampleLatch = false;
+  blankDuringLine = objectsLost = true;
   latch = {};
   // The chips' data-bus bytes start high, as the dot-based renderer's do
   // with no entropy: open-bus reads must not tell the renderers apart.

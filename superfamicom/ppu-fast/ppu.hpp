@@ -21,6 +21,7 @@
 #include <memory>
 
 #include <molv/serializer.hpp>
+#include <superfamicom/ppu-fast/timed-choice.hpp>
 #include <superfamicom/ppu-fast/worker-group.hpp>
 #include <superfamicom/ppu/counter.hpp>
 #include <superfamicom/ppu/objects.hpp>
@@ -114,8 +115,8 @@ struct PPUfast {
     uint8_t nameSelect = 0;
     uint16_t tiledataAddress = 0;  // VRAM word address
     uint8_t firstObject = 0;       // 0-127: rotation start
-    // Sticky until the next frame. Set to true only, by the line renders of
-    // a flush, possibly several at once: store through std::atomic_ref.
+    // Sticky until the next frame. Set to true only, at the end of the
+    // flush whose lines overflowed (drawnFlags).
     bool rangeOver = false;
     bool timeOver = false;
     uint8_t priority[4] = {};      // by object priority 0-3
@@ -201,14 +202,28 @@ struct PPUfast {
     // The queue: lines[start] to lines[start + count - 1], consecutive.
     static inline uint32_t start = 0;
     static inline uint32_t count = 0;
+    // The first |ahead| of them were handed to the helpers already.
+    static inline uint32_t ahead = 0;
 
     // Snapshot of the register record and colour memory (or, for a blank
     // line, only forceBlank), then one more queued line.
     auto queue() -> void;
 
     // Renders every queued line and empties the queue; below eight lines on
-    // the calling thread alone.
+    // the calling thread alone. Lines started ahead are finished first.
     static auto flush() -> void;
+    // Hands the queued lines not yet handed out to the helpers, which draw
+    // them while the emulation goes on; they stay queued, and the next flush
+    // finishes them. Only while VRAM and
+    // the object table stay as they are (their writers flush) and only when
+    // no frame flag the lines are drawn by can change before that flush.
+    static auto startAhead() -> void;
+    // Lines queued before they are started ahead: fewer wake the helpers
+    // too often for what they take off the emulation thread.
+    static constexpr uint32_t AheadLines = 32;
+    // Waits for lines started ahead and drops their object flags, for a
+    // reset or a state load that is about to change what they read.
+    static auto abandonAhead() -> void;
     // Members that render a flush of |lines| lines: 1 below eight lines,
     // else the parallel runtime's default group size, at most one per core
     // the process may use and at most MaximumFlushMembers.
@@ -235,6 +250,7 @@ struct PPUfast {
 
     uint32_t y;         // the index in lines, set once
     uint8_t field;      // the field being rendered
+    bool objectsLost;   // force blank spoilt the previous line's object work
     IO io;
     uint16_t cgram[256];
     ObjectItem items[128];
@@ -253,6 +269,23 @@ struct PPUfast {
   ~PPUfast();
   PPUfast(const PPUfast&) = delete;
   auto operator=(const PPUfast&) -> PPUfast& = delete;
+
+  // What the lines being drawn are drawn as: the batch of one flush, or of
+  // lines started ahead. Set only while no line is being drawn.
+  struct Drawing {
+    uint32_t first = 0;
+    bool deinterlace = false;
+    bool interlace = false;
+    bool field = false;
+    bool wide = false;  // 512 pixels a row
+  };
+  // The objects' sticky flags as the drawn lines raise them, possibly
+  // several at once (std::atomic_ref); they reach io.obj at the end of the
+  // flush that completes those lines.
+  struct ObjectFlags {
+    bool rangeOver = false;
+    bool timeOver = false;
+  };
 
   // The HD Mode 7 scale, "Hacks/PPU/Mode7/Scale" kept to 1-8: the output
   // buffer holds the blocks of every queued position only up to scale 8.
@@ -293,6 +326,12 @@ struct PPUfast {
   bool hiresLatch = false;
   bool hdLatch = false;
   bool supersampleLatch = false;
+  // The objects of a line are found and their tiles fetched on the line
+  // before; force blank at any time during that line stops both, so the
+  // next line shows no objects. Line granularity: a blank that covers only
+  // part of the search or fetch loses all of them here.
+  bool blankDuringLine = false;
+  bool objectsLost = false;   // for the current line
   Latch latch;
   IO io;
   uint16_t vram[32768];       // always 64 KiB
@@ -309,6 +348,13 @@ struct PPUfast {
   uint32_t previousWidth = 0;
   uint32_t previousHeight = 0;
   Mode7RunTable mode7Runs;
+  Drawing drawing;
+  ObjectFlags drawnFlags;
+  // Whether lines are started ahead: on a machine with no core to spare the
+  // helpers only take the processor from the emulation, and frames are
+  // quicker without.
+  TimedChoice aheadChoice;
+  bool frameQueued = false;   // some line of this frame was queued
   WorkerGroup workers;        // the helpers of the flush
 
   // How each line of the current frame was last drawn (Layout bits; 0: not

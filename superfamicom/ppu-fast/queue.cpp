@@ -18,23 +18,20 @@ auto PPUfast::Line::queue() -> void {
   } else {
     io = ppufast.io;
     memcpy(cgram, ppufast.cgram, sizeof cgram);
+    objectsLost = ppufast.objectsLost;
   }
   if(count == 0) start = y;
   count++;
+  // Towards the vertical blank in smaller batches: what is left at its
+  // flush the emulation thread waits for.
+  uint32_t waiting = count - ahead;
+  if(waiting >= (y + AheadLines >= ppu.vblankLine ? AheadLines / 4 : AheadLines)) startAhead();
 }
 
 namespace {
-  // What every member of a flush needs to render a queued line.
-  struct Batch {
-    uint32_t first;
-    bool deinterlace;
-    bool interlace;
-    bool field;
-  };
-
-  // Renders line |item| of the queue by the deinterlace rule.
+  // Renders line |item| of the batch by the deinterlace rule.
   auto renderQueued(void* context, uint32_t item) -> void {
-    auto& batch = *static_cast<const Batch*>(context);
+    auto& batch = *static_cast<const PPUfast::Drawing*>(context);
     auto& line = ppufast.lines[batch.first + item];
     if(!batch.deinterlace) {
       line.render(batch.field);
@@ -42,6 +39,19 @@ namespace {
       line.render(false);
       if(batch.interlace) line.render(true);
     }
+  }
+
+  // Sets up the batch of the queued lines from |first| on, |count| of
+  // them, and what each line is drawn as, for the frame's final hand-over.
+  auto prepareBatch(uint32_t first, uint32_t count) -> PPUfast::Drawing& {
+    auto& batch = ppufast.drawing;
+    batch = {first, configuration.hacks.ppu.deinterlace, ppu.frameInterlace, ppufast.counter.field(),
+             ppufast.hiresLatch};
+    uint8_t layout = PPUfast::Drawn | (batch.wide ? PPUfast::Wide : 0) | (ppufast.hdLatch ? PPUfast::HD : 0);
+    if(!batch.deinterlace) layout |= batch.field ? PPUfast::Field1 : PPUfast::Field0;
+    else layout |= batch.interlace ? PPUfast::Field0 | PPUfast::Field1 : PPUfast::Field0;
+    for(uint32_t i = 0; i < count; i++) ppufast.lineLayout[first + i] = layout;
+    return batch;
   }
 }
 
@@ -54,31 +64,51 @@ auto PPUfast::Line::flushGroup(uint32_t lines) -> uint32_t {
   return uint32_t(members) < limit ? uint32_t(members) : limit;
 }
 
-auto PPUfast::Line::flush() -> void {
-  if(count == 0) return;
+auto PPUfast::Line::startAhead() -> void {
+  // An HD frame's Mode 7 lines take their perspective from the whole batch,
+  // and a frame can turn HD in its middle: such lines wait for the flush.
+  uint32_t lines = count - ahead;
+  if(!ppufast.aheadChoice.second() || mode7Scale() > 1 || flushGroup(lines) == 1) return;
+  auto& workers = ppufast.workers;
+  if(!workers.idle()) return;  // the batch before is still being drawn
+  workers.finish();
   ppufast.sizeLineBuffers();
-  if(mode7Scale() > 1) ppufast.prepareMode7Runs();
+  workers.resize(flushGroup(lines));
+  workers.start(lines, renderQueued, &prepareBatch(start + ahead, lines));
+  ahead = count;
+}
 
-  Batch batch{start, configuration.hacks.ppu.deinterlace, ppu.frameInterlace, ppufast.counter.field()};
+auto PPUfast::Line::abandonAhead() -> void {
+  ppufast.workers.finish();
+  ppufast.drawnFlags = {};
+  ahead = 0;
+}
 
-  // What each line is drawn as, for the frame's final hand-over.
-  uint8_t layout = Drawn | (ppufast.hiresLatch ? Wide : 0) | (ppufast.hdLatch ? HD : 0);
-  if(!batch.deinterlace) layout |= batch.field ? Field1 : Field0;
-  else layout |= batch.interlace ? Field0 | Field1 : Field0;
-  for(uint32_t i = 0; i < count; i++) ppufast.lineLayout[start + i] = layout;
-
-  // Lines go to whichever member asks first, the calling thread included;
-  // each writes only its own Line and output rows, so who draws which line
-  // changes no pixel.
-  uint32_t group = flushGroup(count);
-  if(group == 1) {
-    for(uint32_t i = 0; i < count; i++) renderQueued(&batch, i);
-  } else {
-    ppufast.workers.resize(group);
-    ppufast.workers.run(count, renderQueued, &batch);
+auto PPUfast::Line::flush() -> void {
+  auto& workers = ppufast.workers;
+  workers.finish();
+  ppufast.sizeLineBuffers();
+  if(uint32_t lines = count - ahead) {
+    if(mode7Scale() > 1) ppufast.prepareMode7Runs();
+    auto& batch = prepareBatch(start + ahead, lines);
+    // Lines go to whichever member asks first, the calling thread included;
+    // each writes only its own Line and output rows, so who draws which
+    // line changes no pixel.
+    uint32_t group = flushGroup(lines);
+    if(group == 1) {
+      for(uint32_t i = 0; i < lines; i++) renderQueued(&batch, i);
+    } else {
+      workers.resize(group);
+      workers.run(lines, renderQueued, &batch);
+    }
   }
-
-  start = count = 0;
+  start = count = ahead = 0;
+  auto& flags = ppufast.drawnFlags;
+  if(flags.rangeOver || flags.timeOver) {
+    ppufast.io.obj.rangeOver = ppufast.io.obj.rangeOver || flags.rangeOver;
+    ppufast.io.obj.timeOver = ppufast.io.obj.timeOver || flags.timeOver;
+    flags = {};
+  }
 }
 
 }

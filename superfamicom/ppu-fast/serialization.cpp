@@ -89,6 +89,9 @@ namespace {
 }
 
 auto PPUfast::serialize(molv::serializer& s) -> void {
+  // Lines started ahead read VRAM and the object table, which a load
+  // replaces; like the queued lines they are not part of the state.
+  Line::abandonAhead();
   ppu.Thread::serialize(s);
   counter.serialize(s);
 
@@ -184,6 +187,9 @@ auto PPUfast::serialize(molv::serializer& s) -> void {
     constexpr int64_t frame = 313 * 1368;
     if(ppu.clock < -frame) ppu.clock = -frame;
     if(ppu.clock > frame) ppu.clock = frame;
+    // Not in the state: the force blank met on the line before the one the
+    // state stops at is taken to be the one set now.
+    blankDuringLine = objectsLost = io.forceBlank;
   }
 
   // Queued lines are dropped, not drawn.

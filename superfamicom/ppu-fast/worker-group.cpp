@@ -47,7 +47,10 @@ auto WorkerGroup::resize(uint32_t wanted) -> void {
   if(wanted == members()) return;
   stop();
   helpers.reserve(wanted - 1);
-  for(uint32_t n = 1; n < wanted; n++) helpers.emplace_back([this] { helperMain(); });
+  // Batches published from here on are the new helpers' business, even
+  // before their threads run.
+  uint32_t seen = published;
+  for(uint32_t n = 1; n < wanted; n++) helpers.emplace_back([this, seen] { helperMain(seen); });
   helpersWanted = wanted - 1;
   aloneCost = sharedCost = 0;
   largeBatches = 0;
@@ -59,9 +62,8 @@ auto WorkerGroup::passWakeUps() -> uint32_t {
   return passed;
 }
 
-auto WorkerGroup::helperMain() -> void {
+auto WorkerGroup::helperMain(uint32_t seen) -> void {
   std::unique_lock lock(mutex);
-  uint32_t seen = published;  // batches before this helper are none of its business
   while(true) {
     wake.wait(lock, [&] { return stopping || (published != seen && tickets); });
     if(stopping) return;
@@ -84,7 +86,10 @@ auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
     // that the members finish together.
     uint32_t first = nextOf(word);
     uint32_t left = countOf(word) - first;
-    uint32_t chunk = left / share ? left / share : 1;
+    // A started batch goes one item at a time: the caller that finishes it
+    // then waits for at most one item per helper, which may be a helper the
+    // system has put aside.
+    uint32_t chunk = left / share && !startedCount ? left / share : 1;
     if(!batch.compare_exchange_weak(word, word + chunk, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
     // The batch cannot end before these items are done, so its task and
     // context stay those of this generation.
@@ -148,6 +153,16 @@ auto WorkerGroup::runBatch(uint32_t first, uint32_t count) -> void {
   }
 
   auto start = Clock::now();
+  uint32_t generation = publish(count, woken);
+  uint32_t callerItems = work(generation, false);
+  waitFinished(count);
+
+  uint32_t arrived = arrivals.load(std::memory_order_relaxed);
+  last = {callerItems, woken, arrived};
+  learn(count, woken, arrived, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+}
+
+auto WorkerGroup::publish(uint32_t count, uint32_t woken) -> uint32_t {
   finished.store(0, std::memory_order_relaxed);
   arrivals.store(0, std::memory_order_relaxed);
   uint32_t generation, passed;
@@ -159,25 +174,38 @@ auto WorkerGroup::runBatch(uint32_t first, uint32_t count) -> void {
     batch.store(uint64_t(generation) << 32 | uint64_t(count) << 16, std::memory_order_release);
   }
   for(uint32_t n = 0; n < passed; n++) wake.notify_one();
+  return generation;
+}
 
-  uint32_t callerItems = work(generation, false);
-
-  // Nothing is left to take; wait for the items other members still hold.
-  if(finished.load(std::memory_order_acquire) != count) {
-    auto spinStart = Clock::now();
-    for(uint32_t spin = 1; finished.load(std::memory_order_acquire) != count; spin++) {
-      relax();
-      if(spin % 64 == 0 && Clock::now() - spinStart > SpinLimit) {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return finished.load(std::memory_order_acquire) == count; });
-        break;
-      }
+// Nothing is left to take; wait for the items other members still hold.
+auto WorkerGroup::waitFinished(uint32_t count) -> void {
+  if(finished.load(std::memory_order_acquire) == count) return;
+  auto spinStart = Clock::now();
+  for(uint32_t spin = 1; finished.load(std::memory_order_acquire) != count; spin++) {
+    relax();
+    if(spin % 64 == 0 && Clock::now() - spinStart > SpinLimit) {
+      std::unique_lock lock(mutex);
+      done.wait(lock, [&] { return finished.load(std::memory_order_acquire) == count; });
+      return;
     }
   }
+}
 
-  uint32_t arrived = arrivals.load(std::memory_order_relaxed);
-  last = {callerItems, woken, arrived};
-  learn(count, woken, arrived, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+auto WorkerGroup::start(uint32_t count, Task task, void* context) -> void {
+  if(count == 0) return;
+  this->task = task;
+  this->context = context;
+  base = 0;
+  startedCount = count < MaximumItems ? count : MaximumItems;
+  startedGeneration = publish(startedCount, uint32_t(helpers.size()));
+}
+
+auto WorkerGroup::finish() -> void {
+  if(startedCount == 0) return;
+  uint32_t callerItems = work(startedGeneration, false);
+  waitFinished(startedCount);
+  last = {callerItems, uint32_t(helpers.size()), arrivals.load(std::memory_order_relaxed)};
+  startedCount = 0;
 }
 
 }

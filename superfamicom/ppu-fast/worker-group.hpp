@@ -58,6 +58,22 @@ public:
   // MaximumItems go in several batches. Not reentrant: one caller at a time.
   auto run(uint32_t count, Task task, void* context) -> void;
 
+  // A batch the helpers work on while the caller goes on with other work;
+  // finish() completes it. At most MaximumItems items, at most one started
+  // batch at a time, and no run() until it is finished. Without helpers the
+  // items wait for finish().
+  auto start(uint32_t count, Task task, void* context) -> void;
+  // True from start() until finish(): the started batch's items, its task
+  // and context stay in use that long.
+  auto started() const -> bool { return startedCount != 0; }
+  // True once every item of the started batch is done (or none is started).
+  auto idle() const -> bool {
+    return startedCount == 0 || finished.load(std::memory_order_acquire) == startedCount;
+  }
+  // The caller takes the items nobody has taken yet, then waits for the
+  // rest; nothing when no batch was started.
+  auto finish() -> void;
+
   // What the last batch was like: items the caller did itself, helpers
   // woken for it, and helpers that took part.
   struct Report {
@@ -80,7 +96,13 @@ private:
   // how many it did.
   auto work(uint32_t generation, bool helper) -> uint32_t;
   auto runBatch(uint32_t first, uint32_t count) -> void;
-  auto helperMain() -> void;
+  // Publishes batch items base to base + count - 1 and wakes |woken|
+  // helpers; returns its generation.
+  auto publish(uint32_t count, uint32_t woken) -> uint32_t;
+  // Waits until all count items of the current batch are done.
+  auto waitFinished(uint32_t count) -> void;
+  // |seen|: the last batch before the helper was made.
+  auto helperMain(uint32_t seen) -> void;
   // Passes wake-ups on (two at most, under the lock): the woken pass them on
   // again, so the caller makes two calls however many helpers come.
   auto passWakeUps() -> uint32_t;
@@ -96,6 +118,8 @@ private:
   Task task = nullptr;
   void* context = nullptr;
   uint32_t base = 0;                  // the first item of the batch
+  uint32_t startedCount = 0;          // items of the started batch; 0: none
+  uint32_t startedGeneration = 0;
   Report last;
 
   // The choice between waking helpers and not: nanoseconds per item of

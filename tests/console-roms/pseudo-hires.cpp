@@ -14,17 +14,8 @@ namespace {
 
 auto pseudoHiresProgram() -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom(4);
-  uint32_t seed = 0x9e3779b9;
-  auto next = [&] {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    return uint8_t(seed);
-  };
-  for(uint32_t bank = 1; bank <= 2; bank++) {
-    for(uint32_t n = 0; n < 0x8000; n++) rom.at(bank, n) = next();  // VRAM
-  }
-  for(uint32_t n = 0; n < 512; n++) rom.at(3, n) = next();          // CGRAM
+  Headless::RandomBytes random{0x9e3779b9};
+  Headless::fillPictureNoise(rom, random);                           // VRAM, CGRAM
   rom.at(3, 1) &= 0x7f;
   // Two HDMA tables (transfer mode 3: $2121 twice, $2122 twice), each
   // setting one colour every 8 lines, never colour 0.

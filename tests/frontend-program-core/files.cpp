@@ -109,3 +109,44 @@ TEST_F(Files, BSMemoryFlashWritesStayInTheCopy) {
 }
 
 }
+
+namespace {
+
+// A save that cannot reach the disk (here its name is taken by a folder) is
+// told once, with the file's name, and stays on the status row until a
+// write of the same file goes through.
+TEST_F(Files, AFailedSaveIsToldOnceAndClearedByAGoodWrite) {
+  folder("saves");
+  settings.path.saves = at("saves/");
+  program.games.superFamicom.location = at("games/Quest.sfc");
+  auto save = [&](const char* name) {
+    if(auto file = program.open(1, name, Mode::write)) file->write(7);
+  };
+  auto status = [&] {
+    program.updateStatus();
+    return shell.statusLeft;
+  };
+  folder("saves/Quest.srm");
+  save("save.ram");
+  save("upd7725.data.ram");  // the same file: told once
+  ASSERT_EQ(shell.errors.size(), 1u);
+  EXPECT_EQ(shell.errors[0], "Unable to write [Quest.srm] to disk");
+  EXPECT_EQ(status(), "Unable to write [Quest.srm] to disk");
+
+  folder("saves/Quest.rtc");
+  save("time.rtc");
+  ASSERT_EQ(shell.errors.size(), 2u);
+  EXPECT_EQ(shell.errors[1], "Unable to write [Quest.rtc] to disk");
+  EXPECT_EQ(status(), "Unable to write [Quest.srm, Quest.rtc] to disk");
+
+  std::filesystem::remove(native("saves/Quest.srm"));
+  save("save.ram");
+  EXPECT_EQ(contents("saves/Quest.srm"), "\x07");
+  EXPECT_EQ(status(), "Unable to write [Quest.rtc] to disk");
+  std::filesystem::remove(native("saves/Quest.rtc"));
+  save("time.rtc");
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(shell.errors.size(), 2u);
+}
+
+}

@@ -26,6 +26,7 @@ struct RecordingShell : ProgramShell {
     if(key == "Game.GameClosed") return "Game closed";
     if(key == "Program.Open.MissingRequiredData") return "Missing required data";
     if(key == "Common.Error") return "Error";
+    if(key == "States.UnableToWriteToDisk") return "Unable to write [|] to disk";
     return key;
   }
   auto openGame(const GameDialog& dialog) -> Choice override {
@@ -44,11 +45,13 @@ struct RecordingShell : ProgramShell {
   auto showMessage(const molv::string& text) -> void override { messages.push_back(text.data()); }
   auto gameOpened(const molv::string& title) -> void override { titles.push_back(title.data()); }
   auto addRecentGame(const molv::string& entry) -> void override { recent.push_back(entry.data()); }
+  auto setStatusLeft(const molv::string& text) -> void override { statusLeft = text.data(); }
 
   std::vector<GameDialog> dialogs;
   molv::string dialogPath;
   bool answer = false;
   std::vector<std::string> questions, errors, messages, titles, recent;
+  std::string statusLeft;
 };
 
 struct LoggingConsole : SuperFamicom::Interface {

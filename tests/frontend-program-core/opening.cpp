@@ -4,6 +4,7 @@
 
 #include <molv/encode/zip.hpp>
 #include <molv/hash/sha256.hpp>
+#include <shellkit/about.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +42,8 @@ TEST_F(Opening, AGameFromTheCommandLineRuns) {
   EXPECT_FALSE(program.verified());
   EXPECT_EQ(shell.messages.back(), "Game opened [NTSC]");
   EXPECT_EQ(shell.recent.back(), std::string("Auto;") + at("cputest.sfc").data());
-  EXPECT_NE(shell.titles.back().find(" \xe2\x80\x94 tarquil"), std::string::npos);
+  // The title carries the version the About box shows.
+  EXPECT_NE(shell.titles.back().find(" \xe2\x80\x94 " + shellkit::aboutInstruction()), std::string::npos);
   // The nineteen core options, in order, before the load, with the
   // settings' defaults.
   const std::vector<std::string> defaults = {

@@ -95,6 +95,95 @@ TEST_F(Movies, ResetAndRecordStartsFromPowerOn) {
   EXPECT_EQ(replayed, recorded);
 }
 
+// A game that keeps a count of pad presses in battery RAM ($700000) and
+// shows it, with the frame count, as its backdrop: what it finds there at
+// power-on shapes every picture after.
+auto saveRamGame() -> std::string {
+  Headless::LoROMBuilder rom;
+  rom.chipset = 0x02;
+  rom.ramSize = 0x01;
+  Headless::putCounterStart(rom);
+  rom.put(Headless::NmiBody, {
+    0xa5, 0x12, 0xf0, 0x09,  // lda $12; beq +9
+    0xaf, 0x00, 0x00, 0x70, 0x1a, 0x8f, 0x00, 0x00, 0x70,  // lda $700000; inc; sta $700000
+    0x9c, 0x21, 0x21,        // stz $2121
+    0xa5, 0x10, 0x8d, 0x22, 0x21,  // lda $10; sta $2122
+    0xaf, 0x00, 0x00, 0x70, 0x29, 0x7f, 0x8d, 0x22, 0x21,  // lda $700000; and #$7f; sta $2122
+    0xc2, 0x20, 0x68, 0x40,  // rep #$20; pla; rti
+  });
+  auto image = rom.build(0x8000, 0x8100);
+  return std::string((const char*)image.data(), image.size());
+}
+
+TEST_F(Movies, ASaveRamGameReplaysPictureByPicture) {
+  put("Saver.sfc", saveRamGame());
+  program.gameQueue.append(molv::string{"Auto;", at("Saver.sfc")});
+  program.openGame();
+  ASSERT_TRUE(console.loaded());
+  shell.pad = 1;
+  passes(4);
+  ASSERT_NE(console.read(0x700000), 0u) << "the presses reach save RAM";
+
+  auto picture = [&] {
+    auto& frame = program.lastFrame;
+    std::vector<uint16_t> pixels;
+    for(uint32_t y = 0; y < frame.height; y++) {
+      auto row = frame.data + frame.pitch / 2 * y;
+      pixels.insert(pixels.end(), row, row + frame.width);
+    }
+    return pixels;
+  };
+  auto frames = [&](uint32_t count, bool live) {
+    std::vector<std::vector<uint16_t>> pictures;
+    for(uint32_t n = 0; n < count; n++) {
+      shell.pad = live && n % 4 < 2;
+      program.main();
+      pictures.push_back(picture());
+    }
+    return pictures;
+  };
+
+  for(bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "reset and record" : "record");
+    program.movieRecord(reset);
+    ASSERT_EQ(program.movie.mode, 2u);
+    auto recorded = frames(16, true);
+    shell.savePath = at("saver.vkv");
+    program.movieStop();
+    ASSERT_EQ(lastMessage(), "Movie recorded");
+    std::string file = contents("saver.vkv");
+    ASSERT_GE(file.size(), 12u);
+    EXPECT_EQ(file.substr(8, 4), "VKT1") << "the movie starts from a state that holds the save RAM";
+
+    shell.pad = 1;
+    passes(3);  // the save RAM moves on past where the recording began
+    shell.openPath = at("saver.vkv");
+    program.moviePlay();
+    ASSERT_EQ(program.movie.mode, 1u);
+    auto replayed = frames(16, false);
+    ASSERT_EQ(replayed.size(), recorded.size());
+    for(size_t n = 0; n < recorded.size(); n++) {
+      ASSERT_FALSE(recorded[n].empty());
+      EXPECT_TRUE(replayed[n] == recorded[n]) << "frame " << n;
+    }
+    program.movieStop();
+  }
+}
+
+TEST_F(Movies, TheDialogsStartBesideTheGame) {
+  open();
+  program.movieRecord(false);
+  program.movieStop();
+  shell.openPath = "";
+  program.moviePlay();
+  ASSERT_EQ(shell.movieDialogs.size(), 2u);
+  for(auto& dialog : shell.movieDialogs) {
+    EXPECT_EQ(std::string(dialog.folder.data()), std::string(at().data()));
+    ASSERT_EQ(dialog.filters.size(), 1u);
+    EXPECT_EQ(std::string(dialog.filters[0].data()), "Movies.Movies|*.vkv");
+  }
+}
+
 TEST_F(Movies, BadFilesAreRefusedWithoutTouchingTheGame) {
   open();
   passes(2);

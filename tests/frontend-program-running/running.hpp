@@ -24,22 +24,8 @@ namespace tarquil::test {
 // auto-read left it; the backdrop shows the count.
 inline auto counterGame() -> std::string {
   Headless::LoROMBuilder rom;
-  rom.put(0x8000, {
-    0x78, 0x18, 0xfb,        // sei; clc; xce
-    0xc2, 0x30,              // rep #$30
-    0xa2, 0xff, 0x1f, 0x9a,  // ldx #$1fff; txs
-    0xa9, 0x00, 0x00,        // lda #0
-    0x85, 0x10, 0x85, 0x12,  // sta $10; sta $12
-    0xe2, 0x20,              // sep #$20
-    0xa9, 0x0f, 0x8d, 0x00, 0x21,  // lda #$0f; sta $2100
-    0xa9, 0x81, 0x8d, 0x00, 0x42,  // lda #$81; sta $4200 (NMI, pad auto-read)
-    0x80, 0xfe,              // bra *
-  });
-  rom.put(0x8100, {
-    0xc2, 0x30, 0x48,        // rep #$30; pha
-    0xe6, 0x10,              // inc $10
-    0xad, 0x18, 0x42, 0x85, 0x12,  // lda $4218; sta $12
-    0xe2, 0x20,              // sep #$20
+  Headless::putCounterStart(rom);
+  rom.put(Headless::NmiBody, {
     0x9c, 0x21, 0x21,        // stz $2121
     0xa5, 0x10, 0x8d, 0x22, 0x21,  // lda $10; sta $2122
     0xa5, 0x11, 0x29, 0x7f, 0x8d, 0x22, 0x21,  // lda $11; and #$7f; sta $2122
@@ -94,10 +80,12 @@ struct PlayShell : RecordingShell {
   }
   auto saveFile(const FileDialog& dialog) -> molv::string override {
     fileDialogs.push_back(dialog.title.data());
+    movieDialogs.push_back(dialog);
     return savePath;
   }
   auto openFile(const FileDialog& dialog) -> molv::string override {
     fileDialogs.push_back(dialog.title.data());
+    movieDialogs.push_back(dialog);
     return openPath;
   }
   auto movieMenus(uint32_t mode) -> void override { menuModes.push_back(mode); }
@@ -113,6 +101,7 @@ struct PlayShell : RecordingShell {
   int16_t pad = 0;
   molv::string savePath, openPath;
   std::vector<std::string> fileDialogs, stateEvents;
+  std::vector<FileDialog> movieDialogs;
   std::vector<uint32_t> menuModes;
 };
 

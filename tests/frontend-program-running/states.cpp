@@ -140,25 +140,56 @@ TEST_F(States, DamagedArchivesAreNeverReplaced) {
   open();
   passes(2);
   std::string good = entry(stateBytes(true));
-  putArchive({{"Quick/Slot 1.vkt", good}, {"Managed/Boss.vkt", good}});
+  putArchive({{"Quick/Slot 1.vkt", good}, {"Managed/Boss.vkt", good}, {"Managed/Cave.vkt", good}});
   std::string whole = contents(archive());
 
+  // Places in the archive, from its end record.
+  auto le32 = [](const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8 | uint8_t(b[at + 2]) << 16 | uint32_t(uint8_t(b[at + 3])) << 24);
+  };
+  size_t end = whole.size() - 22;
+  size_t first = le32(whole, end + 16);
+  size_t second = first + 46 + std::string("Quick/Slot 1.vkt").size();
+  size_t third = second + 46 + std::string("Managed/Boss.vkt").size();
+  auto changed = [&](std::initializer_list<std::pair<size_t, char>> bytes) {
+    std::string b = whole;
+    for(auto& [at, value] : bytes) b[at] = value;
+    return b;
+  };
+
+  // A member that fails its CRC is unreadable alone; its neighbours list
+  // and load, but the archive is never written again.
   struct Case {
     const char* name;
     std::string bytes;
+    bool neighboursRead = false;
   };
   std::string crc = whole;
   crc[30 + 16 + 40] ^= 0x55;  // inside the first member's data
   std::string noEnd = whole.substr(0, whole.size() - 22);
-  const Case cases[] = {{"CRC-broken member", crc}, {"no end record", noEnd}, {"not an archive", "PK junk"}};
+  std::string repeated = whole;
+  repeated.replace(third + 46, 16, "Managed/Boss.vkt");
+  const Case cases[] = {
+    {"CRC-broken member", crc, true},
+    {"no end record", noEnd},
+    {"not an archive", "PK junk"},
+    {"second record's offset past the end", changed({{second + 42 + 3, char(0x7f)}})},
+    {"end record counts fewer", changed({{end + 8, 2}, {end + 10, 2}})},
+    {"end record counts more", changed({{end + 8, 4}, {end + 10, 4}})},
+    {"two records for one member", changed({{second + 42, 0}, {second + 43, 0}, {second + 44, 0}, {second + 45, 0}})},
+    {"a name that repeats", repeated},
+  };
   for(auto& item : cases) {
     SCOPED_TRACE(item.name);
     put(archive(), item.bytes);
+    EXPECT_EQ(program.availableStates("Managed/").size(), item.neighboursRead ? 2u : 0u);
+    EXPECT_EQ(program.hasState("Managed/Cave"), item.neighboursRead);
     EXPECT_FALSE(program.saveState("Quick/Slot 2"));
     EXPECT_EQ(lastMessage(), "Unable to write [Slot 2] to disk");
     EXPECT_FALSE(program.removeState("Managed/Boss"));
     EXPECT_FALSE(program.renameState("Managed/Boss", "Managed/Dragon"));
     EXPECT_FALSE(program.loadState("Quick/Slot 2"));
+    EXPECT_EQ(program.loadState("Managed/Cave"), item.neighboursRead);
     EXPECT_EQ(contents(archive()), item.bytes);
   }
   // The broken member alone is unreadable; its neighbour still loads.

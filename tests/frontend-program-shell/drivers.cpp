@@ -101,6 +101,18 @@ TEST_F(Drivers, TheMixingRateTakesSkewAndSpeedWhenAudioPaces) {
   EXPECT_EQ(program.mixingRate(), Program::MinimumMixingRate);
 }
 
+TEST_F(Drivers, TheMixerFollowsTheRateTheDevicePlaysAt) {
+  settings.audio.driver = "Stubborn";
+  program.updateAudioDriver();
+  settings.audio.frequency = 48000;
+  settings.audio.skew = 0;
+  settings.video.blocking = true;
+  program.updateAudioFrequency();
+  EXPECT_EQ(program.audio->frequency(), 44100u);
+  EXPECT_DOUBLE_EQ(fakeMixer.frequency, 44100.0) << "the sound would play slow and low";
+  EXPECT_EQ(settings.audio.frequency, 48000u) << "kept for a device that can";
+}
+
 TEST_F(Drivers, VolumeAndBalanceReachTheMixer) {
   for(auto [balance, expected] : {std::pair{0u, -1.0}, {50u, 0.0}, {100u, 1.0}, {75u, 0.5}}) {
     settings.audio.balance = balance;

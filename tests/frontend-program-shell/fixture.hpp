@@ -51,7 +51,8 @@ struct FakeVideo : kestrin::Video {
   FakeVideoDriver* last = nullptr;
 };
 
-// An audio driver with its own lists; "Broken..." ones never come up.
+// An audio driver with its own lists; "Broken..." ones never come up, a
+// "Stubborn" one plays at 44,100 Hz whatever rate it is given.
 struct FakeAudioDriver : kestrin::AudioDriver {
   FakeAudioDriver(kestrin::Audio& owner, const molv::string& name) : AudioDriver(owner), name(name) {
     device = name == "Other" ? "Speakers" : "Headphones";
@@ -64,6 +65,10 @@ struct FakeAudioDriver : kestrin::AudioDriver {
   auto hasDevices() -> molv::vector<molv::string> override { return {"Headphones", "Speakers"}; }
   auto hasFrequencies() -> molv::vector<uint32_t> override { return {44100, 48000, 96000}; }
   auto hasLatencies() -> molv::vector<uint32_t> override { return {20, 40, 60}; }
+  auto setFrequency(uint32_t) -> bool override {
+    if(name == "Stubborn") frequency = 44100;
+    return true;
+  }
   auto output(const double frame[]) -> void override { frames.push_back({frame[0], frame[1]}); }
   molv::string name;
   std::vector<std::pair<double, double>> frames;

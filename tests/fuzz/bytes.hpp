@@ -33,4 +33,12 @@ inline auto equal(const molv::vector<uint8_t>& a, const molv::vector<uint8_t>& b
   return a.size() == b.size() && (a.size() == 0 || memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
+// A clock target's head: the host time (8 bytes, little-endian), then the
+// clock file's 16-byte block.
+inline auto clockInput(const uint8_t* data, int64_t& hostTime, uint8_t (&block)[16]) -> void {
+  hostTime = 0;
+  for(uint32_t n = 0; n < 8; n++) hostTime |= int64_t(data[n]) << (8 * n);
+  memcpy(block, data + 8, 16);
+}
+
 }

@@ -94,6 +94,7 @@ struct Console : Emulator::Platform {
   // The inserted game with the given renderer, from its power-on; with
   // preferHLE the built-in programs stand in for the chips that have them.
   auto boot(bool fast, bool preferHLE = false) -> bool {
+    boots++;
     emulator.unload();
     SuperFamicom::configuration.reset();
     SuperFamicom::configuration.hacks.entropy = "None";
@@ -136,6 +137,7 @@ struct Console : Emulator::Platform {
   std::map<std::string, Bytes> files;
   Bytes genuine;
   int readyWith = -1;  // the renderer of ready(), -1 for none
+  uint64_t boots = 0;  // a new count is another machine
   SuperFamicom::Interface emulator;
   Emulator::Platform* previous = nullptr;
 };

@@ -15,11 +15,14 @@
 #include <molv/encode/zip.hpp>
 #include <molv/file.hpp>
 #include <molv/hash/crc32.hpp>
+#include <molv/hash/sha256.hpp>
 
 #include "chips.hpp"
 #include "gameboy.hpp"
 #include "patch-source.hpp"
 #include "satellaview.hpp"
+#include "program-game.hpp"
+#include "scratch.hpp"
 #include "seven-zip-writer.hpp"
 
 namespace Fuzz {
@@ -304,6 +307,20 @@ auto spc7110Inputs() -> std::vector<Bytes> {
   return {transfer, state, pixels};
 }
 
+// A host time, a clock block (its stamp also past the signed range), then
+// port accesses in pairs.
+auto sharpInputs() -> std::vector<Bytes> {
+  Bytes input = {0x00, 0xf1, 0x53, 0x65, 0, 0, 0, 0};
+  for(uint8_t byte : {0x54, 0x43, 0x42, 0x71, 0x72, 0x44, 0x02, 0x0a}) input.push_back(byte);
+  for(uint8_t byte : {0x00, 0x00, 0x53, 0x65, 0, 0, 0, 0}) input.push_back(byte);
+  const uint8_t accesses[][2] = {{0x01, 0x0d}, {0x01, 0x0e}, {0x01, 0x00}, {0x01, 0x05}, {0x80, 0x00},
+                                 {0x01, 0x0e}, {0x01, 0x04}, {0x80, 0x00}, {0x80, 0x00}, {0x81, 0x00}};
+  for(auto& access : accesses) input.push_back(access[0]), input.push_back(access[1]);
+  Bytes far = input;
+  for(uint32_t n = 16; n < 24; n++) far[n] = n == 23 ? 0x80 : 0;
+  return {input, far};
+}
+
 // A host time, a clock block, the control byte, then accesses in pairs.
 auto epsonInputs() -> std::vector<Bytes> {
   Bytes input = {0x00, 0xf1, 0x53, 0x65, 0, 0, 0, 0};                            // host time
@@ -343,6 +360,130 @@ auto epsonInputs() -> std::vector<Bytes> {
       spread.push_back(uint8_t(state[offset] ^ 0x81));
     }
     return {Bytes{}, spread};
+  }
+
+  // Small games with a mapper, battery RAM and a clock (MBC3), and their
+  // backups: whole, cut short, and one with a clock block too long.
+  auto gameBoyCartridges() -> std::vector<Bytes> {
+    std::vector<Bytes> result;
+    for(uint8_t mapper : {0x03, 0x10, 0x1b}) {
+      Bytes image(0x8000, 0);
+      image[0x147] = mapper;
+      image[0x148] = 0x00;
+      image[0x149] = 0x02;
+      const uint8_t code[] = {0x3E, 0x0A, 0xEA, 0x00, 0x00, 0x21, 0x00, 0xA0, 0x34, 0x18, 0xFD};
+      for(uint32_t n = 0; n < sizeof code; n++) image[0x100 + n] = code[n];
+      for(size_t backup : {size_t(0x2000), size_t(0x2000 + 48), size_t(0x1000), size_t(0x2000 + 200)}) {
+        Bytes input = {mapper, uint8_t(image.size() / 4), uint8_t(image.size() / 4 >> 8)};
+        input.insert(input.end(), image.begin(), image.end());
+        for(size_t n = 0; n < backup; n++) input.push_back(uint8_t(n * 7));
+        result.push_back(std::move(input));
+      }
+    }
+    return result;
+  }
+
+  // Translation files: plain, with a byte-order mark, cut inside a text,
+  // and with lines the reader stops at.
+  auto translationFiles() -> std::vector<Bytes> {
+    return {bytes("Common.Error = \"Fehler\"\nStates.Saved = \"Gespeichert [|]\"\n"),
+            bytes("\xEF\xBB\xBF" "Common.Error = \"Erreur\"\r\nStates.Saved = \"\"\r\n"),
+            bytes("Common.Error = \"cut"), bytes("= \"no key\"\nCommon.Error \"no sign\"\n")};
+  }
+
+  // Each board with its files at their own sizes, one shorter, one longer.
+  auto memoryFiles() -> std::vector<Bytes> {
+    std::vector<Bytes> result;
+    auto file = [](Bytes& input, uint8_t name, uint32_t length) {
+      for(uint8_t byte : {name, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16)}) input.push_back(byte);
+      for(uint32_t n = 0; n < length; n++) input.push_back(uint8_t(n * 29 + name));
+    };
+    for(int32_t change : {0, -1, 7}) {
+      Bytes saveRam = {0};
+      file(saveRam, 0, 0x2000 + change);
+      file(saveRam, 5, 0x40 + change);
+      file(saveRam, 6, 0x100);
+      Bytes dsp = {1};
+      file(dsp, 1, 0x1800 * 3 / 2 + change);
+      file(dsp, 2, 0x800 * 2 / 2 + change);
+      file(dsp, 3, 0x200 + change);
+      Bytes clock = {0x82};
+      file(clock, 0, 0x2000 + change);
+      file(clock, 4, 16 + change);
+      for(auto* input : {&saveRam, &dsp, &clock}) result.push_back(*input);
+    }
+    return result;
+  }
+
+  // A state archive of three states (of another game: they list, read and
+  // are refused), and the same with its second record pointing past the
+  // end and with a wrong count.
+  auto stateArchives() -> std::vector<Bytes> {
+    auto& console = Fuzz::Console::instance();
+    if(!console.ready(false)) return {};
+    auto coded = molv::Encode::RLE<1>({console.genuine.data(), uint32_t(console.genuine.size())});
+    Bytes entry;
+    for(uint32_t value : {0x5A220000u, uint32_t(coded.size()), 0u}) {
+      for(uint32_t n = 0; n < 4; n++) entry.push_back(uint8_t(value >> n * 8));
+    }
+    entry.insert(entry.end(), coded.data(), coded.data() + coded.size());
+    Fuzz::ScratchFile file("seed.vkz");
+    std::error_code ignored;
+    std::filesystem::create_directories(file.folder, ignored);
+    {
+      molv::Encode::ZIP zip(file.path.c_str());
+      for(auto name : {"Quick/Slot 1.vkt", "Managed/Boss.vkt", "Managed/Cave.vkt"}) zip.append(name, entry.data(), uint32_t(entry.size()));
+      if(!zip.finish()) return {};
+    }
+    Bytes whole = file.read();
+    size_t end = whole.size() - 22;
+    size_t first = whole[end + 16] | whole[end + 17] << 8 | whole[end + 18] << 16 | size_t(whole[end + 19]) << 24;
+    size_t second = first + 46 + 16;
+    Bytes pastEnd = whole;
+    pastEnd[second + 45] = 0x7f;
+    Bytes miscounted = whole;
+    miscounted[end + 8] = miscounted[end + 10] = 2;
+    return {whole, pastEnd, miscounted};
+  }
+
+  // Movies from power-on with a gamepad, a mouse and a multitap each, one
+  // with a state of another game (refused), and files too short to be one.
+  auto movies() -> std::vector<Bytes> {
+    std::vector<Bytes> result;
+    for(uint8_t device : {1, 2, 3, 4, 6}) {
+      Bytes movie = {device, uint8_t(device == 3 ? 1 : device), 1, 'V', 'K', 'V', '1', 0, 0, 0, 0};
+      for(uint32_t n = 0; n < 600; n++) movie.push_back(uint8_t(n * 5)), movie.push_back(uint8_t(n >> 3));
+      result.push_back(std::move(movie));
+    }
+    auto& console = Fuzz::Console::instance();
+    if(console.ready(false)) {
+      Bytes withState = {1, 1, 0, 'V', 'K', 'V', '1'};
+      uint32_t size = uint32_t(console.genuine.size());
+      for(uint32_t n = 0; n < 4; n++) withState.push_back(uint8_t(size >> n * 8));
+      withState.insert(withState.end(), console.genuine.begin(), console.genuine.end());
+      for(uint32_t n = 0; n < 64; n++) withState.push_back(uint8_t(n));
+      result.push_back(std::move(withState));
+    }
+    result.push_back({1, 1, 0, 'V', 'K', 'V'});
+    return result;
+  }
+
+  // A database naming the program's game by its SHA-256: as a plain LoROM
+  // game, with save RAM and a clock, and an entry without a board.
+  auto databases() -> std::vector<Bytes> {
+    auto image = Fuzz::ProgramGame::image();
+    molv::Hash::SHA256 hash;
+    hash.input(image);
+    std::string digest = hash.digest().data();
+    auto entry = [&](const std::string& board) {
+      return "game\n  sha256: " + digest + "\n  label:  Game\n  name:   Game\n  title:  GAME\n  region: SHVC-GAME-JPN\n" +
+             board;
+    };
+    std::string rom = "    memory\n      type: ROM\n      size: 0x8000\n      content: Program\n";
+    std::string ram = "    memory\n      type: RAM\n      size: 0x2000\n      content: Save\n";
+    return {bytes("database\n  revision: 2026-12-29\n\n" + entry("  board:  SHVC-1A0N-01\n" + rom)),
+            bytes(entry("  board:  SHVC-1A3B-20\n" + rom + ram) + "\n" + entry("  board:  LOROM\n" + rom)),
+            bytes(entry(""))};
   }
 
   // For each model: a state at power-on and one after the game ran a while.
@@ -449,7 +590,14 @@ auto seeds(const std::string& target) -> std::vector<Bytes> {
   if(target == "cheat") return {bytes("7E0010=05\n7e0020?00?01+00C000=EA\n$7E0DBE/0x1FF\n")};
   if(target == "spc7110") return spc7110Inputs();
   if(target == "epson-rtc") return epsonInputs();
+  if(target == "sharp-rtc") return sharpInputs();
   if(target == "gb-state") return gameBoyStates();
+  if(target == "gb-cartridge") return gameBoyCartridges();
+  if(target == "translation") return translationFiles();
+  if(target == "memory-files") return memoryFiles();
+  if(target == "state-archive") return stateArchives();
+  if(target == "movie") return movies();
+  if(target == "database") return databases();
   if(target == "state-dot") return states(false);
   if(target == "state-fast") return states(true);
   if(target == "state-patch-dot") return statePatches(false);

@@ -1,9 +1,9 @@
 #pragma once
 
 // A save state from outside, loaded through the interface into a console
-// running a game, then one frame. Whatever the bytes, the load is refused
-// or the frame runs; and the game's own state loads after it and gives the
-// console back exactly, so nothing of the hostile load stays.
+// running a game, then (for some) one frame. Whatever the bytes, the load is
+// refused and leaves the machine exactly as it was, or the state is taken
+// and the machine is put back exactly, so nothing of the hostile load stays.
 
 #include <cstdlib>
 #include <cstring>
@@ -32,17 +32,67 @@ inline auto patched(const Bytes& genuine, const uint8_t* data, size_t size, Wind
   return state;
 }
 
-// The state loaded and a frame run when it is taken; then the genuine one.
-inline auto loadThenRestore(const uint8_t* data, size_t size, const Bytes& genuine) -> void {
-  auto& console = Console::instance();
-  molv::serializer state(data, uint32_t(size));
-  if(console.emulator.unserialize(state)) console.emulator.run();
+// The machine as a genuine state leaves it, kept as an unsynchronized
+// state: loading that takes a fraction of a synchronized load (no power-on,
+// no run to a stopping point), so each input costs one synchronized load,
+// the hostile one, instead of two.
+struct Snapshot {
+  uint64_t boots = ~0ull;
+  const Bytes* genuine = nullptr;
+  Bytes genuineCopy;
+  Bytes machine;
+  uint32_t accepted = 0;
+};
 
+inline auto equal(const molv::serializer& state, const Bytes& bytes) -> bool {
+  return state.size() == bytes.size() && memcmp(state.data(), bytes.data(), bytes.size()) == 0;
+}
+
+// The genuine state loads and gives the console back exactly.
+inline auto loadGenuine(const Bytes& genuine) -> void {
+  auto& console = Console::instance();
   molv::serializer restore(genuine.data(), uint32_t(genuine.size()));
   if(!console.emulator.unserialize(restore)) abort();
-  auto again = console.emulator.serialize(true);
-  if(again.size() != genuine.size()) abort();
-  if(memcmp(again.data(), genuine.data(), again.size()) != 0) abort();
+  if(!equal(console.emulator.serialize(true), genuine)) abort();
+}
+
+// Taken anew whenever the console booted another game or the genuine state changed.
+inline auto snapshot(const Bytes& genuine) -> Snapshot& {
+  static Snapshot taken;
+  auto& console = Console::instance();
+  if(taken.boots == console.boots && taken.genuine == &genuine && taken.genuineCopy == genuine) return taken;
+  loadGenuine(genuine);
+  auto machine = console.emulator.serialize(false);
+  if(!machine.size()) abort();
+  taken.machine.assign(machine.data(), machine.data() + machine.size());
+  taken.boots = console.boots, taken.genuine = &genuine, taken.genuineCopy = genuine;
+  return taken;
+}
+
+// The state loaded into the machine as the snapshot holds it (other targets
+// may have run it on); a refused one must leave the machine as it was, byte
+// for byte. An accepted one runs a frame now and then; now and then, too,
+// the genuine state is loaded over it, and the snapshot taken back must give
+// the same machine, byte for byte.
+inline auto loadThenRestore(const uint8_t* data, size_t size, const Bytes& genuine) -> void {
+  auto& console = Console::instance();
+  auto& kept = snapshot(genuine);
+  molv::serializer restore(kept.machine.data(), uint32_t(kept.machine.size()));
+  if(!console.emulator.unserialize(restore, true)) abort();
+  molv::serializer state(data, uint32_t(size));
+  if(!console.emulator.unserialize(state)) {
+    if(!equal(console.emulator.serialize(false), kept.machine)) abort();
+    return;
+  }
+  // A frame costs many times the load: one accepted state in 32 runs one.
+  uint32_t turn = kept.accepted++;
+  if(turn % 32 == 0) console.emulator.run();
+  if(turn % 64 == 0) {
+    loadGenuine(genuine);
+    molv::serializer back(kept.machine.data(), uint32_t(kept.machine.size()));
+    if(!console.emulator.unserialize(back, true)) abort();
+    if(!equal(console.emulator.serialize(false), kept.machine)) abort();
+  }
 }
 
 // The same for the default game with the given renderer.

@@ -65,21 +65,63 @@ void boot(Rig& rig, const uint8_t* program) {
   for(unsigned steps = 0; steps < 4'000'000 && !rig->boot_rom_unmapped; steps++) rig.step();
 }
 
-TEST(GBBoot, HandsOverWithTheModelInA) {
-  for(auto [program, a] : {std::pair{GB_boot_program_sgb, 0x01}, std::pair{GB_boot_program_sgb2, 0xFF}}) {
+// What each model's hardware leaves at $0100: registers, the internal
+// divider, JOYP (a DMG's boot leaves both lines selected) and the LCD
+// position (LY reads 0; the DMG is still in line 153).
+struct HandOver {
+  uint32_t model;
+  const uint8_t* program;
+  uint16_t af, bc, de, hl, divider;
+  uint8_t joyp, line, nr52;
+};
+
+TEST(GBBoot, HandsOverWithTheModelsState) {
+  const HandOver table[] = {
+    {GB_MODEL_DMG_B, GB_boot_program_dmg, 0x01B0, 0x0013, 0x00D8, 0x014D, 0xABCC, 0xCF, 153, 0xF1},
+    {GB_MODEL_SGB_NO_SFC, GB_boot_program_sgb, 0x0100, 0x0014, 0x0000, 0xC060, 0, 0xFF, 0, 0xF0},
+    {GB_MODEL_SGB2_NO_SFC, GB_boot_program_sgb2, 0xFF00, 0x0014, 0x0000, 0xC060, 0, 0xFF, 0, 0xF0},
+  };
+  for(const HandOver& want : table) {
+    SCOPED_TRACE(testing::Message() << "model " << std::hex << want.model);
+    EXPECT_EQ(GB_boot_program_for(want.model), want.program);
     receiver = {};
-    Rig rig(GB_MODEL_SGB_NO_SFC, headerImage());
-    boot(rig, program);
+    Rig rig(want.model, headerImage());
+    boot(rig, want.program);
     ASSERT_TRUE(rig->boot_rom_unmapped);
     EXPECT_EQ(rig->pc, 0x100);
-    EXPECT_EQ(rig->af >> 8, a);
+    EXPECT_EQ(rig->af, want.af);
+    EXPECT_EQ(rig->bc, want.bc);
+    EXPECT_EQ(rig->de, want.de);
+    EXPECT_EQ(rig->hl, want.hl);
     EXPECT_EQ(rig->sp, 0xFFFE);
+    if(want.divider) EXPECT_EQ(rig->div_value, want.divider);
+    EXPECT_EQ(rig.read(0xFF00), want.joyp);
+    EXPECT_EQ(rig.read(0xFF44), 0);
+    EXPECT_EQ(rig->lcd_line, want.line);
+    EXPECT_EQ(rig.read(0xFF0F) & 0x1F, GB_INT_VBLANK);
     EXPECT_EQ(rig->io_bytes[GB_IO_LCDC], 0x91);
     EXPECT_EQ(rig->io_bytes[GB_IO_BGP], 0xFC);
     EXPECT_EQ(rig->io_bytes[GB_IO_NR50], 0x77);
     EXPECT_EQ(rig->io_bytes[GB_IO_NR51], 0xF3);
-    EXPECT_TRUE(rig.read(0xFF26) & 0x81) << "sound on, the start-up sound playing";
+    EXPECT_EQ(rig.read(0xFF26), want.nr52) << "a DMG's start-up sound still plays";
   }
+}
+
+// A Super Game Boy's boot sends a 0 bit one cycle slower than a 1, so its
+// divider phase at the hand-over follows the header; a DMG's does not.
+TEST(GBBoot, OnlyTheSuperGameBoysTimingFollowsTheHeader) {
+  auto dividerAfter = [](uint32_t model, uint8_t fill) {
+    auto image = headerImage();
+    for(int i = 0x134; i < 0x14D; i++) image[i] = fill;
+    Rig rig(model, image);
+    boot(rig, GB_boot_program_for(model));
+    return rig->div_value;
+  };
+  EXPECT_EQ(dividerAfter(GB_MODEL_DMG_B, 0x00), dividerAfter(GB_MODEL_DMG_B, 0xFF));
+  // 25 bytes, 200 more zero bits, 4 clocks each; the checksums differ too.
+  uint16_t zeros = dividerAfter(GB_MODEL_SGB_NO_SFC, 0x00), ones = dividerAfter(GB_MODEL_SGB_NO_SFC, 0xFF);
+  EXPECT_GE(uint16_t(zeros - ones), 4 * 200 - 4 * 16);
+  EXPECT_LE(uint16_t(zeros - ones), 4 * 200 + 4 * 16);
 }
 
 TEST(GBBoot, SendsTheSixHeaderPackets) {
@@ -107,7 +149,7 @@ TEST(GBBoot, DrawsTheCartridgeLogo) {
   receiver = {};
   auto image = headerImage();
   Rig rig(GB_MODEL_DMG_B, image);
-  boot(rig, GB_boot_program_sgb);
+  boot(rig, GB_boot_program_dmg);
   auto doubled = [](unsigned nibble) {
     unsigned out = 0;
     for(int bit = 3; bit >= 0; bit--) out = out << 2 | ((nibble >> bit) & 1) * 3;

@@ -3,49 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rig.hpp"
+#include "screen.hpp"
 
 namespace tarquil::test {
 namespace {
-
-uint32_t encode(GB_machine*, uint8_t r, uint8_t g, uint8_t b) { return uint32_t(r) << 16 | g << 8 | b; }
-constexpr uint32_t shades[4] = {0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000};
-
-struct Screen : Rig {
-  explicit Screen(uint32_t model = GB_MODEL_DMG_B) : Rig(model, cartridge(0, 0, 0x8000, {0x18, 0xFE})), pixels(160 * 144) {
-    GB_on_rgb_encode(gb.get(), encode);
-    GB_attach_screen(gb.get(), pixels.data());
-    GB_turbo_configure(gb.get(), true, true);
-    write(0xFF47, 0xE4);
-    write(0xFF48, 0xE4);
-    write(0xFF49, 0x1B);
-  }
-  // A tile of one colour, in the unsigned tile area.
-  void solidTile(unsigned tile, unsigned colour) {
-    for(unsigned row = 0; row < 8; row++) {
-      gb->vram[tile * 16 + row * 2] = (colour & 1) ? 0xFF : 0x00;
-      gb->vram[tile * 16 + row * 2 + 1] = (colour & 2) ? 0xFF : 0x00;
-    }
-  }
-  void fillMap(unsigned base, uint8_t tile) {
-    for(unsigned i = 0; i < 0x400; i++) gb->vram[base + i] = tile;
-  }
-  void object(unsigned index, uint8_t y, uint8_t x, uint8_t tile, uint8_t attributes = 0) {
-    uint8_t* entry = &gb->oam[index * 4];
-    entry[0] = y;
-    entry[1] = x;
-    entry[2] = tile;
-    entry[3] = attributes;
-  }
-  // Switches the LCD on and draws the second frame (the first is blanked).
-  void frame(uint8_t lcdc) {
-    write(0xFF40, lcdc);
-    GB_run_until_vblank(gb.get());
-    GB_run_until_vblank(gb.get());
-  }
-  uint32_t at(unsigned x, unsigned y) { return pixels[y * 160 + x]; }
-  std::vector<uint32_t> pixels;
-};
 
 TEST(GBPixels, BackgroundThroughBgp) {
   Screen s;
@@ -85,6 +46,47 @@ TEST(GBPixels, WindowStartsAtWx7AndNeverPast166) {
   }
 }
 
+// A window tile whose first column alone is dark shows where each window
+// tile starts: at x = WX - 7 + 8k, also when WX - 7 is left of the screen.
+// The window holds the pixels back 6 dots wherever it starts.
+TEST(GBPixels, TheWindowIsPlacedAndTimedByWxEvenLeftOfTheScreen) {
+  Screen plain;
+  unsigned base = mode3Length(plain, 0x91);
+  for(uint8_t wx : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(4), uint8_t(6), uint8_t(7), uint8_t(8), uint8_t(15),
+                    uint8_t(87), uint8_t(166)}) {
+    Screen s;
+    s.solidTile(1, 0);
+    s.fillMap(0x1800, 1);
+    for(unsigned row = 0; row < 8; row++) s->vram[2 * 16 + row * 2] = s->vram[2 * 16 + row * 2 + 1] = 0x80;
+    s.fillMap(0x1C00, 2);
+    s.write(0xFF4A, 0);
+    s.write(0xFF4B, wx);
+    EXPECT_EQ(mode3Length(s, 0xF1), base + 6) << "WX " << int(wx);
+    GB_run_until_vblank(s.get());
+    GB_run_until_vblank(s.get());
+    for(unsigned x = 0; x < 160; x++) {
+      bool tileStart = int(x) >= wx - 7 && (int(x) - (wx - 7)) % 8 == 0;
+      ASSERT_EQ(s.at(x, 20), tileStart ? shades[3] : shades[0]) << "WX " << int(wx) << " x " << x;
+    }
+  }
+}
+
+// Skipping a frame's pixels must not change how long mode 3 takes.
+TEST(GBPixels, Mode3LastsAsLongWhenTheFrameIsNotDrawn) {
+  for(bool window : {false, true}) {
+    unsigned length[2];
+    for(bool off : {false, true}) {
+      Screen s;
+      s.write(0xFF43, 5);
+      s.write(0xFF4B, 3);
+      for(unsigned i = 0; i < 4; i++) s.object(i, 16 + 10, uint8_t(30 * i + 3), 0);
+      GB_rendering_suppress(s.get(), off);
+      length[off] = mode3Length(s, window ? 0xF3 : 0x93);
+    }
+    EXPECT_EQ(length[true], length[false]) << (window ? "with the window" : "background only");
+  }
+}
+
 TEST(GBPixels, WindowRowsSkipTheLinesItWasOff) {
   Screen s;
   // Window rows differ every 8 lines: tile row n of the window map is tile n + 1.
@@ -105,9 +107,24 @@ TEST(GBPixels, WindowRowsSkipTheLinesItWasOff) {
   while(s->lcd_line != 60) GB_tick(s.get(), 4);
   s.write(0xFF40, 0xF1);
   GB_run_until_vblank(s.get());
-  EXPECT_EQ(s->window_line_adjust, 10);
+  EXPECT_EQ(s->window_line, 134) << "the ten lines it was off drew no row";
   GB_run_until_vblank(s.get());
-  EXPECT_EQ(s->window_line_adjust, 0) << "a new frame starts over";
+  EXPECT_EQ(s->window_line, 144) << "a new frame starts over";
+}
+
+// The window at WX 167 shows nothing, yet counts its rows: moved on screen
+// later in the frame it goes on from the row the line count gives.
+TEST(GBPixels, AWindowAtWx167CountsItsRows) {
+  Screen s;
+  s.write(0xFF4A, 0);
+  s.write(0xFF4B, 167);
+  s.write(0xFF40, 0xF1);
+  GB_run_until_vblank(s.get());
+  while(s->lcd_line != 50) GB_tick(s.get(), 1);
+  EXPECT_EQ(s->window_line, 50);
+  s.write(0xFF4B, 7);
+  GB_run_until_vblank(s.get());
+  EXPECT_EQ(s->window_line, 144);
 }
 
 TEST(GBPixels, LowerOamIndexWinsAtEqualX) {
@@ -128,19 +145,6 @@ TEST(GBPixels, OnlyTenObjectsPerLine) {
   s.frame(0x93);
   for(unsigned i = 0; i < 10; i++) EXPECT_EQ(s.at(12 * i, 0), shades[3]) << i;
   EXPECT_EQ(s.at(120, 0), shades[0]) << "the eleventh is not drawn";
-}
-
-// Mode 3 on line 10 in dots.
-unsigned mode3Length(Screen& s, uint8_t lcdc) {
-  s.write(0xFF40, lcdc);
-  while(s->lcd_line != 10) GB_tick(s.get(), 1);
-  while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
-  unsigned dots = 0;
-  while((s->io_bytes[GB_IO_STAT] & 3) == 3) {
-    GB_tick(s.get(), 1);
-    dots++;
-  }
-  return dots;
 }
 
 TEST(GBPixels, ObjectsAndFineScrollLengthenMode3) {
@@ -167,6 +171,40 @@ TEST(GBPixels, ObjectsAndFineScrollLengthenMode3) {
   // Scrolled by 7, the fetcher is already done when the object comes due,
   // and an object at X 0 waits out the 7 dots of fine scroll.
   EXPECT_EQ(scrolledCost, 6u + 7u);
+}
+
+// One object on line 10 at each X: what it adds to mode 3. The fetch waits
+// for the background fetcher's tile (5 dots less its offset into the tile,
+// SCX 0), then takes 6 dots; past X 167 nothing is fetched.
+TEST(GBPixels, AnObjectsCostFollowsItsPlaceInTheTileAcrossTheLine) {
+  Screen plain;
+  unsigned base = mode3Length(plain, 0x93);
+  for(unsigned x = 1; x <= 170; x += 7) {
+    Screen s;
+    s.object(0, 16 + 10, uint8_t(x), 0);
+    unsigned want = x >= 168 ? 0 : 6 + (x % 8 < 5 ? 5 - x % 8 : 0);
+    EXPECT_EQ(mode3Length(s, 0x93) - base, want) << "X " << x;
+  }
+  // Several at the right edge: only the first waits for the fetcher.
+  for(uint8_t x : {uint8_t(160), uint8_t(161)}) {
+    for(unsigned count : {1u, 4u, 10u}) {
+      Screen s;
+      for(unsigned i = 0; i < count; i++) s.object(i, 16 + 10, x, 0);
+      EXPECT_EQ(mode3Length(s, 0x93) - base, (x == 160 ? 5 : 4) + 6 * count) << "X " << int(x) << ", " << count;
+    }
+  }
+}
+
+TEST(GBPixels, ObjectsOnTheRightHalfAreDrawn) {
+  Screen s;
+  s.solidTile(1, 3);
+  s.object(0, 16, 140, 1);
+  s.object(1, 16, 167, 1);
+  s.frame(0x93);
+  EXPECT_EQ(s.at(132, 0), shades[3]);
+  EXPECT_EQ(s.at(139, 0), shades[3]);
+  EXPECT_EQ(s.at(159, 0), shades[3]) << "an object at X 167 shows its first column";
+  EXPECT_EQ(s.at(131, 0), shades[0]);
 }
 
 TEST(GBPixels, ColourConversion) {

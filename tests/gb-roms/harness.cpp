@@ -38,7 +38,7 @@ GameBoy::GameBoy(uint32_t model) : gb(new GB_machine()), screen(160 * 144) {
   GB_noise_enable(false);
   GB_machine_setup(gb.get(), model);
   GB_host_context_set(gb.get(), this);
-  GB_boot_rom_from_bytes(gb.get(), GB_boot_program_sgb, sizeof GB_boot_program_sgb);
+  GB_boot_rom_from_bytes(gb.get(), GB_boot_program_for(model), 256);
   GB_on_serial_bit_out(gb.get(), serialBit);
   if(model & GB_MODEL_NO_SFC_BIT) GB_on_joypad_write(gb.get(), joypadWrite);
   GB_on_rgb_encode(gb.get(), encode);
@@ -106,6 +106,16 @@ GameBoy::Result GameBoy::runTestRom(double seconds) {
     if(status >= 0 && status != 0x80) return status == 0 ? Result::Passed : Result::Failed;
   }
   return Result::Timeout;
+}
+
+bool GameBoy::runToBreakpoint(double seconds) {
+  uint64_t limit = uint64_t(seconds * 2 * GB_clock_rate_of(gb.get()));
+  for(uint64_t ticks = 0; ticks < limit;) {
+    gb->last_opcode = 0;
+    ticks += GB_step_machine(gb.get());
+    if(gb->last_opcode == 0x40) return true;
+  }
+  return false;
 }
 
 void GameBoy::runFrames(unsigned frames) {

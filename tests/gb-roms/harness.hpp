@@ -28,6 +28,9 @@ struct GameBoy {
   // Runs until the test ROM reports, or for at most seconds of emulated time.
   enum class Result { Passed, Failed, Timeout };
   Result runTestRom(double seconds);
+  // Runs until the processor has executed LD B,B (the mooneye tests' end),
+  // for at most seconds of emulated time; false when it never came.
+  bool runToBreakpoint(double seconds);
   // Runs whole frames.
   void runFrames(unsigned frames);
 

@@ -42,6 +42,32 @@ TEST(SizingRules, ButtonTrackAndToolTip) {
   EXPECT_EQ(metrics::toolTipPosition({-2000, 10}, {50, 20}, left), Position(-1024, 28));
 }
 
+TEST(SizingRules, AWindowOpensInsideItsMonitorsWorkArea) {
+  // An 800x600 screen with a task bar of 40 at the bottom; a second monitor left of it.
+  Geometry work{0, 0, 800, 560};
+  Geometry left{-1024, 0, 1024, 728};
+  struct Case {
+    const char* name;
+    Geometry frame, area;
+    bool onMonitor, resizable;
+    Geometry placed;
+  } cases[] = {
+    {"inside stays", {50, 60, 300, 200}, work, true, false, {50, 60, 300, 200}},
+    {"below the bottom", {-6, 410, 762, 452}, work, true, true, {0, 108, 762, 452}},
+    {"past the right", {700, 100, 300, 200}, work, true, false, {500, 100, 300, 200}},
+    {"above the top", {100, -30, 300, 200}, work, true, false, {100, 0, 300, 200}},
+    {"on the left monitor", {-1100, 100, 300, 200}, left, true, false, {-1024, 100, 300, 200}},
+    {"on no monitor: centred", {3000, 3000, 300, 200}, work, false, false, {250, 180, 300, 200}},
+    {"taller than the area, fixed", {10, 10, 300, 700}, work, true, false, {10, 0, 300, 700}},
+    {"larger than the area, resizable", {10, 10, 900, 700}, work, true, true, {0, 0, 800, 560}},
+    {"larger and gone", {-5000, 10, 900, 700}, work, false, false, {0, 0, 900, 700}},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    EXPECT_EQ(metrics::frameInside(item.frame, item.area, item.onMonitor, item.resizable), item.placed);
+  }
+}
+
 namespace {
 auto temporaryPath(const char* name) -> std::string {
   auto path = std::filesystem::temp_directory_path() / "halvex-windows-tests" / name;

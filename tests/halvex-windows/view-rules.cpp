@@ -128,7 +128,12 @@ TEST(DialogRules, FiltersPathsAndResponses) {
   filters.append("Text|*.txt:*.log");
   filters.append("no bar here");
   filters.append("All|*");
-  EXPECT_EQ(text(dialogs::filterList(filters)), "Text|*.txt:*.log\t*.txt;*.log\tAll|*\t*\t");
+  filters.append("Games|*.sfc:*.smc:*.zip:*.7z:*.SFC:*.SMC:*.ZIP:*.7Z:*.Sfc:*.Smc:*.Zip");
+  filters.append("|*.x:*.X");
+  filters.append("Movies|*.vkv");
+  EXPECT_EQ(text(dialogs::filterList(filters)),
+            "Text (*.txt;*.log)\t*.txt;*.log\tAll (*)\t*\t"
+            "Games (*.sfc;*.smc;*.zip;*.7z)\t*.sfc;*.smc;*.zip;*.7z\t*.x\t*.x\tMovies (*.vkv)\t*.vkv\t");
   EXPECT_EQ(text(dialogs::folderPath("C:\\Games")), "C:/Games/");
   EXPECT_EQ(text(dialogs::folderPath("C:\\")), "C:/");
   EXPECT_EQ(text(dialogs::folderPath("")), "");

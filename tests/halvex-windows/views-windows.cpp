@@ -697,7 +697,7 @@ TEST_F(WindowsViews, FileDialogsPassTheirFlagsAndFilters) {
   }
   EXPECT_FALSE(seen.flags & OFN_FILEMUSTEXIST) << "unusable for Save As";
   EXPECT_GE(seen.size, 32768u) << "a long path is not taken for a cancel";
-  EXPECT_EQ(seen.filter, std::wstring(L"Text|*.txt:*.log\0*.txt;*.log\0", 29)) << "ended by a second NUL";
+  EXPECT_EQ(seen.filter, std::wstring(L"Text (*.txt;*.log)\0*.txt;*.log\0", 31)) << "ended by a second NUL";
   EXPECT_EQ(seen.folder, L"C:\\Games\\");
 
   browser.open();

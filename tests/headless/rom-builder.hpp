@@ -39,7 +39,7 @@ struct LoROMBuilder {
     image[0x7fd5] = 0x20;  // LoROM, slow
     image[0x7fd6] = chipset;
     image[0x7fd7] = uint8_t(sizeCode);
-    image[0x7fd8] = 0x00;  // no RAM
+    image[0x7fd8] = ramSize;
     image[0x7fd9] = region;
     image[0x7fda] = 0x00;
     image[0x7fdb] = 0x00;
@@ -55,9 +55,31 @@ struct LoROMBuilder {
   }
 
   molv::vector<uint8_t> image;
+  uint8_t ramSize = 0x00;  // the header's RAM size: 0 none, else 1 KiB << ramSize (kept by a battery under type $02)
   uint8_t chipset = 0x00;  // the header's cartridge type: $00 ROM only, $E3 Super Game Boy
   uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)
 };
+
+// A xorshift byte stream for made-up picture data: a seed gives the same
+// bytes every time.
+struct RandomBytes {
+  uint32_t seed;
+  auto next() -> uint8_t {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return uint8_t(seed);
+  }
+};
+
+// Noise for a busy picture: banks 1 and 2 for VRAM (two 32 KiB transfers),
+// the first 512 bytes of bank 3 for the colours.
+inline auto fillPictureNoise(LoROMBuilder& rom, RandomBytes& random) -> void {
+  for(uint32_t bank = 1; bank <= 2; bank++) {
+    for(uint32_t n = 0; n < 0x8000; n++) rom.at(bank, n) = random.next();
+  }
+  for(uint32_t n = 0; n < 512; n++) rom.at(3, n) = random.next();
+}
 
 // An SPC7110 board with its Epson clock around a built LoROM bank: the bank
 // becomes the upper half of bank 0 of a 2 MiB image (1 MiB of program ROM,
@@ -108,5 +130,31 @@ struct Code {
     return set16(uint16_t(base + 2), uint16_t(0x8000 + offset)).set8(uint16_t(base + 4), bank);
   }
 };
+
+// The start of the small test games: native mode, stack, $7E0010 (frames)
+// and $7E0012 (the first pad) cleared, the screen on, the NMI and the pad's
+// auto-read enabled; and the start of their NMI.
+constexpr uint16_t NmiBody = 0x810c;
+inline auto putCounterStart(LoROMBuilder& rom) -> void {
+  rom.put(0x8000, {
+    0x78, 0x18, 0xfb,        // sei; clc; xce
+    0xc2, 0x30,              // rep #$30
+    0xa2, 0xff, 0x1f, 0x9a,  // ldx #$1fff; txs
+    0xa9, 0x00, 0x00,        // lda #0
+    0x85, 0x10, 0x85, 0x12,  // sta $10; sta $12
+    0xe2, 0x20,              // sep #$20
+    0xa9, 0x0f, 0x8d, 0x00, 0x21,  // lda #$0f; sta $2100
+    0xa9, 0x81, 0x8d, 0x00, 0x42,  // lda #$81; sta $4200 (NMI, pad auto-read)
+    0x80, 0xfe,              // bra *
+  });
+  // The NMI at $8100 counts the frame and keeps the pad; the game's own
+  // part follows at NmiBody, in 8-bit accumulator mode.
+  rom.put(0x8100, {
+    0xc2, 0x30, 0x48,        // rep #$30; pha
+    0xe6, 0x10,              // inc $10
+    0xad, 0x18, 0x42, 0x85, 0x12,  // lda $4218; sta $12
+    0xe2, 0x20,              // sep #$20
+  });
+}
 
 }

@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <kestrin/audio.hpp>
 
 namespace kestrin::test {
@@ -140,6 +142,25 @@ inline auto playTone(Audio& audio, double seconds) -> void {
   }
   double silence[2] = {0.0, 0.0};
   for(uint64_t n = 0; n < (uint64_t)(0.3 * rate); n++) audio.output(silence, 2);
+}
+
+// Plays the tones and checks both channels at the sink; further channels silent.
+inline auto expectTones(Audio& audio, Capture& capture, const char* label) -> void {
+  ASSERT_TRUE(capture.available()) << "no recording of " << capture.path;
+  capture.mark();
+  kestrin::test::playTone(audio, 0.6);
+  auto samples = capture.settled();
+  auto left = capture.tone(samples, 0);
+  auto right = capture.tone(samples, 1);
+  EXPECT_GT(left.seconds, 0.3) << label;
+  EXPECT_NEAR(left.rms, 0.5 / std::sqrt(2.0), 0.04) << label;
+  EXPECT_NEAR(left.frequency, 1000.0, 25.0) << label;
+  EXPECT_GT(right.seconds, 0.3) << label;
+  EXPECT_NEAR(right.rms, 0.25 / std::sqrt(2.0), 0.02) << label;
+  EXPECT_NEAR(right.frequency, 1500.0, 40.0) << label;
+  for(uint32_t channel = 2; channel < capture.channels; channel++) {
+    EXPECT_EQ(capture.tone(samples, channel).seconds, 0.0) << label << ": channel " << channel << " stays silent";
+  }
 }
 
 }

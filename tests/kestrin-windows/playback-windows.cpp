@@ -17,6 +17,7 @@
 using namespace kestrin;
 using kestrin::test::Capture;
 using kestrin::test::ProbeAudio;
+using kestrin::test::expectTones;
 
 namespace {
 
@@ -27,24 +28,6 @@ auto named(const molv::vector<molv::string>& names, const char* text) -> molv::s
   return {};
 }
 
-// Plays the tones and checks both channels at the sink; further channels silent.
-auto expectTones(Audio& audio, Capture& capture, const char* label) -> void {
-  ASSERT_TRUE(capture.available()) << "no recording of " << capture.path;
-  capture.mark();
-  kestrin::test::playTone(audio, 0.6);
-  auto samples = capture.settled();
-  auto left = capture.tone(samples, 0);
-  auto right = capture.tone(samples, 1);
-  EXPECT_GT(left.seconds, 0.3) << label;
-  EXPECT_NEAR(left.rms, 0.5 / std::sqrt(2.0), 0.04) << label;
-  EXPECT_NEAR(left.frequency, 1000.0, 25.0) << label;
-  EXPECT_GT(right.seconds, 0.3) << label;
-  EXPECT_NEAR(right.rms, 0.25 / std::sqrt(2.0), 0.02) << label;
-  EXPECT_NEAR(right.frequency, 1500.0, 40.0) << label;
-  for(uint32_t channel = 2; channel < capture.channels; channel++) {
-    EXPECT_EQ(capture.tone(samples, channel).seconds, 0.0) << label << ": channel " << channel << " stays silent";
-  }
-}
 
 }
 

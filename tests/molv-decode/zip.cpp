@@ -416,41 +416,75 @@ TEST(ZIPReader, EntryFieldsAndDataStart) {
   EXPECT_EQ(toBytes(zip.extract(zip.file[2])), text("deflated data"));
 }
 
-// Hostile or damaged archives: listing stops or entries extract to nothing,
-// never a read outside the archive or an allocation the data cannot back.
+// Hostile or damaged archives: an archive that disagrees with itself is
+// refused whole (never a part of it taken for all of it), never a read
+// outside the archive or an allocation the data cannot back.
 TEST(ZIPReader, DamagedArchivesFailCleanly) {
   Bytes data = text("some entry data");
-  Bytes centralPastEnd = buildArchive({storedEntry("a", data)});
+  size_t central = 30 + 1 + data.size();  // the second entry's local header, or a lone entry's central record
+  auto three = [&] { return buildArchive({storedEntry("a", data), storedEntry("b", data), storedEntry("c", data)}); };
+  auto one = [&] { return buildArchive({storedEntry("a", data)}); };
+  size_t threeCentral = 3 * central;
+  size_t secondRecord = threeCentral + 46 + 1;
+  size_t endRecord = threeCentral + 3 * (46 + 1);
+
+  Bytes centralPastEnd = one();
   centralPastEnd[centralPastEnd.size() - 6] = 0xFF;  // central directory offset
-  Bytes nameLengthPastEnd = buildArchive({storedEntry("a", data)});
-  size_t central = 30 + 1 + data.size();
+  Bytes nameLengthPastEnd = one();
   nameLengthPastEnd[central + 28] = 0xFF, nameLengthPastEnd[central + 29] = 0xFF;
-  Bytes localPastEnd = buildArchive({storedEntry("a", data)});
+  Bytes localPastEnd = one();
   localPastEnd[central + 42] = 0xF0, localPastEnd[central + 45] = 0x7F;
-  Bytes localNamePastEnd = buildArchive({storedEntry("a", data)});
+  Bytes localNamePastEnd = one();
   localNamePastEnd[26] = 0xFF, localNamePastEnd[27] = 0xFF;
   Bytes sizePastEnd = buildArchive({storedEntry("a", data), storedEntry("b", data)});
   sizePastEnd[2 * central + 20] = 0xFF;  // the first entry's compressed size: 255 bytes
+  Bytes secondOffsetPastEnd = three();
+  secondOffsetPastEnd[secondRecord + 42] = 0xF0, secondOffsetPastEnd[secondRecord + 45] = 0x7F;
+  Bytes countTooLarge = three();
+  countTooLarge[endRecord + 8] = 4, countTooLarge[endRecord + 10] = 4;
+  Bytes countTooSmall = three();
+  countTooSmall[endRecord + 8] = 2, countTooSmall[endRecord + 10] = 2;
+  Bytes countsDiffer = three();
+  countsDiffer[endRecord + 8] = 2;
+  Bytes directorySizeWrong = three();
+  directorySizeWrong[endRecord + 12] -= 1;
+  Bytes overlapping = three();
+  overlapping[secondRecord + 42] = 0;  // the second record names the first member
+  Bytes overlappingData = three();
+  overlappingData[threeCentral + 20] += 40;  // the first member's data runs into the second
+  Bytes repeated = buildArchive({storedEntry("a", data), storedEntry("b", data), storedEntry("a", data)});
+  Bytes noLocalHeader = three();
+  noLocalHeader[central] = 'X';  // the second member's local signature
 
   struct Case {
     const char* name;
     Bytes archive;
-    bool opens;
-    size_t entries;  // listed
   };
   const std::vector<Case> cases = {
-    {"central directory past the end", centralPastEnd, true, 0},
-    {"name length past the end", nameLengthPastEnd, true, 0},
-    {"local header past the end", localPastEnd, true, 0},
-    {"local name length past the end", localNamePastEnd, true, 0},
-    {"compressed size past the end", sizePastEnd, true, 0},
+    {"central directory past the end", centralPastEnd},
+    {"name length past the end", nameLengthPastEnd},
+    {"local header past the end", localPastEnd},
+    {"local name length past the end", localNamePastEnd},
+    {"compressed size past the end", sizePastEnd},
+    {"second record's local offset past the end", secondOffsetPastEnd},
+    {"more records counted than listed", countTooLarge},
+    {"fewer records counted than listed", countTooSmall},
+    {"the two counts differ", countsDiffer},
+    {"directory size wrong", directorySizeWrong},
+    {"two records for one member", overlapping},
+    {"a member's data overlapping the next", overlappingData},
+    {"a name that repeats", repeated},
+    {"no local header where a record points", noLocalHeader},
   };
+  ASSERT_TRUE([&] {
+    molv::Decode::ZIP whole;
+    return list(whole, three()) && whole.file.size() == 3;
+  }());
   for(const auto& c : cases) {
     SCOPED_TRACE(c.name);
     molv::Decode::ZIP zip;
-    ASSERT_EQ(list(zip, c.archive), c.opens);
-    EXPECT_EQ(zip.file.size(), c.entries);
-    for(const auto& f : zip.file) zip.extract(f);
+    EXPECT_FALSE(list(zip, c.archive));
+    EXPECT_EQ(zip.file.size(), 0u);
   }
 
   // Entries that list but must not extract.

@@ -18,7 +18,7 @@ struct ShellkitBuiltinTable : ::testing::Test {
 };
 
 TEST_F(ShellkitBuiltinTable, Totals) {
-  EXPECT_EQ(table.size(), 381u);
+  EXPECT_EQ(table.size(), 382u);
   size_t multiLine = 0, placeholders = 0;
   for(auto& [key, text] : table) {
     EXPECT_FALSE(text.empty()) << key;
@@ -49,6 +49,11 @@ TEST_F(ShellkitBuiltinTable, QuotedTexts) {
     {"Settings.Enhancements.RunAhead.turnedOff", "Run-Ahead turned off: the state could not be restored"},
     // Trimmed: the caller puts the separator in front.
     {"Game.AndPatchApplied", "and patch applied"},
+    // Filter names: the file dialogs show the patterns beside them.
+    {"Browser.SnesRoms", "Super Famicom ROMs"},
+    {"Program.Load.GameBoyRoms", "Game Boy ROMs"},
+    {"Program.Load.BsMemoryRoms", "BS Memory ROMs"},
+    {"Program.Load.SufamiTurboRoms", "Sufami Turbo ROMs"},
   };
   for(auto& [key, text] : texts) EXPECT_EQ(table[key], text) << key;
 }

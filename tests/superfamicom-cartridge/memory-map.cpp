@@ -129,7 +129,7 @@ TEST_F(CartridgeMemoryMap, BoardMemoryWithoutAGameMemoryMapsNothing) {
   serve(manifest("LOROM-RAM", memory("RAM", 0x2000, "Save")));
   testing::internal::CaptureStdout();
   ASSERT_TRUE(load());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "loadMap(): size=0\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "a window with nothing behind it is skipped quietly";
   EXPECT_EQ(cartridge.rom.size(), 0u);
   EXPECT_EQ(slot(0x008000), 0u);
   EXPECT_NE(slot(0x700000), 0u);

@@ -103,6 +103,32 @@ TEST_F(CartridgeSave, FailuresAreToldToTheHostAndKeepTheOldFile) {
   EXPECT_NE(host.messages[1].find("save.ram"), std::string::npos);
 }
 
+// The chips' own memories (here the Sharp clock's time) are saved and
+// checked the same way as the save RAM.
+TEST_F(CartridgeSave, ChipMemoryFailuresAreToldToo) {
+  serve(manifest("EXHIROM-RAM-SHARPRTC", memory("ROM", 0x400000, "Program") +
+                 memory("RTC", 16, "Time", "      manufacturer: Sharp\n")));
+  ASSERT_TRUE(load());
+  struct Case {
+    const char* why;
+    bool refuse, fail;
+  };
+  for(auto test : {Case{"the host gives no file", true, false}, Case{"the transfer falls short", false, true}}) {
+    SCOPED_TRACE(test.why);
+    host.messages.clear();
+    host.refuseWrites = test.refuse, host.failWrites = test.fail;
+    cartridge.save();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("time.rtc"), std::string::npos);
+  }
+  host.messages.clear();
+  host.refuseWrites = host.failWrites = false;
+  cartridge.save();
+  EXPECT_TRUE(host.messages.empty());
+  ASSERT_NE(host.file(1, "time.rtc"), nullptr);
+  EXPECT_EQ(host.file(1, "time.rtc")->size(), 16u);
+}
+
 TEST_F(CartridgeSave, UnloadedRamIsNeverWrittenEmpty) {
   host.files[{7, "save.ram"}] = pattern(0x2000, 8);
   ASSERT_TRUE(game(0x2000));

@@ -100,4 +100,21 @@ TEST_F(SharpClock, FilesCatchUpAndFutureFilesDoNot) {
   EXPECT_LE(sharprtc.year, 0xfffu);
 }
 
+// Stamps past the signed range are no time at all: without the guard the
+// difference from now overflows (all ones would read as a second before
+// 1970, the top bit alone as the earliest time there is).
+TEST_F(SharpClock, StampsBeyondTheSignedRangeAreNoTimePassed) {
+  command({14, 0, 5, 4, 4, 3, 2, 1, 4, 2, 7, 4, 2, 10});
+  for(uint64_t stamp : {0x8000'0000'0000'0000ull, 0xffff'ffff'ffff'ffffull, 0x8000'0000'0000'0001ull}) {
+    SCOPED_TRACE(stamp);
+    uint8_t block[16];
+    sharprtc.save(block);
+    for(uint32_t i = 0; i < 8; i++) block[8 + i] = uint8_t(stamp >> (i * 8));
+    sharprtc.initialize();
+    sharprtc.load(block);
+    std::vector<uint32_t> time = {sharprtc.year, sharprtc.month, sharprtc.day, sharprtc.hour, sharprtc.minute, sharprtc.second};
+    EXPECT_EQ(time, (std::vector<uint32_t>{1024, 7, 24, 12, 34, 45}));
+  }
+}
+
 }

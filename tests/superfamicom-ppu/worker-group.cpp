@@ -155,3 +155,65 @@ TEST(WorkerGroup, KeepsTheQuickerWayForLargeBatches) {
 }
 
 }
+
+namespace {
+
+// A started batch: the helpers work on it while the caller is elsewhere,
+// and finish() completes it, whoever took which item.
+TEST(WorkerGroupStarted, EveryItemIsDoneOnceByTheFinish) {
+  for(uint32_t members : {1u, 2u, 3u}) {
+    WorkerGroup group;
+    group.resize(members);
+    for(uint32_t count : {1u, 32u, 239u}) {
+      for(uint32_t round = 0; round < 20; round++) {
+        Marks marks(count);
+        group.start(count, Marks::task, &marks);
+        EXPECT_TRUE(group.started());
+        if(round % 2) std::this_thread::sleep_for(std::chrono::microseconds(50));  // the caller busy elsewhere
+        group.finish();
+        EXPECT_FALSE(group.started());
+        EXPECT_TRUE(group.idle());
+        for(uint32_t item = 0; item < count; item++) {
+          ASSERT_EQ(marks.slots[item].load(), 1u) << "members " << members << " count " << count << " item " << item;
+          ASSERT_EQ(marks.plain[item], item * 3 + 1);
+        }
+        // An ordinary batch right after.
+        Marks next(count);
+        group.run(count, Marks::task, &next);
+        for(uint32_t item = 0; item < count; item++) ASSERT_EQ(next.slots[item].load(), 1u);
+      }
+    }
+  }
+}
+
+TEST(WorkerGroupStarted, HelpersDoItAllWhileTheCallerWaitsElsewhere) {
+  if(WorkerGroup::availableCores() < 2) GTEST_SKIP() << "one core";
+  WorkerGroup group;
+  group.resize(2);
+  // Right after the resize: a helper whose thread starts after the batch
+  // still takes part in it.
+  Marks marks(64);
+  group.start(64, Marks::task, &marks);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while(!group.idle() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  EXPECT_TRUE(group.idle());
+  group.finish();
+  EXPECT_EQ(group.lastBatch().callerItems, 0u);
+  for(uint32_t item = 0; item < 64; item++) ASSERT_EQ(marks.slots[item].load(), 1u);
+}
+
+TEST(WorkerGroupStarted, WithoutHelpersTheItemsWaitForTheFinish) {
+  WorkerGroup group;
+  group.resize(1);
+  Marks marks(8);
+  group.start(8, Marks::task, &marks);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(group.idle());
+  EXPECT_EQ(marks.slots[0].load(), 0u);
+  group.finish();
+  EXPECT_EQ(group.lastBatch().callerItems, 8u);
+  for(uint32_t item = 0; item < 8; item++) ASSERT_EQ(marks.slots[item].load(), 1u);
+  group.finish();  // nothing started: nothing happens
+}
+
+}

@@ -48,6 +48,38 @@ TEST_P(Costs, ReadAndWriteSteps) {
 INSTANTIATE_TEST_SUITE_P(Regions, Costs, testing::ValuesIn(costCases),
   [](const testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
 
+TEST_F(Chip, OddRomDataCostsAStep) {
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
+  sa1.r.pc = 0x009000;
+  sa1.read(0x008001);
+  EXPECT_EQ(steps(), 2) << "a data byte alone at an odd address";
+  sa1.read(0x008010);
+  sa1.read(0x008011);
+  EXPECT_EQ(steps(), 2) << "the high byte of a word comes with the low one";
+  sa1.write(0x008001, 0);
+  EXPECT_EQ(steps(), 1) << "writes go nowhere and wait for nothing";
+  sa1.r.pc = 0x009002;
+  sa1.read(0x009001);
+  EXPECT_EQ(steps(), 1) << "an instruction byte";
+  sa1.r.pc = 0x009003;
+  sa1.read(0x009003);
+  EXPECT_EQ(steps(), 1) << "the read at PC when an interrupt comes";
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = true;
+  sa1.read(0x008001);
+  EXPECT_EQ(steps(), 1) << "delayed synchronisation keeps the plain cost";
+}
+
+TEST_F(Chip, CpuDmaOnIramCostsOneWait) {
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
+  SuperFamicom::cpu.busAddress = 0x003000;
+  SuperFamicom::cpu.transferActive = true;
+  sa1.read(0x003100);
+  EXPECT_EQ(steps(), 2);
+  SuperFamicom::cpu.transferActive = false;
+  sa1.read(0x003100);
+  EXPECT_EQ(steps(), 3) << "its processor's own access costs two";
+}
+
 TEST_F(Chip, UnmappedReadReturnsTheLastDataByte) {
   sa1.iram.data()[0x10] = 0x5c;
   EXPECT_EQ(sa1.read(0x003010), 0x5c);

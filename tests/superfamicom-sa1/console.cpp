@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cartridge.hpp"
+
 #include <headless/host.hpp>
-#include <headless/rom-builder.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 
 #include <vector>
@@ -15,6 +16,7 @@ namespace sa1_test {
 namespace {
 
 const std::vector<uint8_t> sa1Program = {
+  0xa9, 0xff, 0x8d, 0x2a, 0x22,  // I-RAM open to the SA-1
   0x9c, 0x50, 0x22,        // stz $2250: multiply
   0xa9, 0xfe, 0x8d, 0x51, 0x22,
   0xa9, 0xff, 0x8d, 0x52, 0x22,  // A = -2
@@ -23,14 +25,17 @@ const std::vector<uint8_t> sa1Program = {
   0xad, 0x06, 0x23, 0x8d, 0x00, 0x31,
   0xad, 0x07, 0x23, 0x8d, 0x01, 0x31,
   0xa9, 0x05, 0x8d, 0x09, 0x22,  // message 5 to the S-CPU
-  0xee, 0x10, 0x31,        // $3026: inc $3110
-  0x80, 0xfb,              // bra $3026
+  0xee, 0x10, 0x31,        // $302b: inc $3110
+  0x80, 0xfb,              // bra $302b
 };
 
 auto sa1Game() -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom;
   rom.put(0x8000, {
     0x78,                    // sei
+    0xa9, 0xff, 0x8d, 0x29, 0x22,  // I-RAM open to the S-CPU
+    0xea,                    // nop: the fast save method takes the first thread
+                             // that reports; this layout lets both rest there
     0xa2, 0x00,              // ldx #0
     0xbd, 0x00, 0x81,        // lda $8100,x
     0x9d, 0x00, 0x30,        // sta $3000,x: into I-RAM
@@ -46,11 +51,7 @@ auto sa1Game() -> molv::vector<uint8_t> {
     0x80, 0xfe,
   });
   for(uint32_t n = 0; n < sa1Program.size(); n++) rom.at(0, 0x100 + n) = sa1Program[n];
-  auto image = rom.build();
-  image[0x7fd5] = 0x23;  // SA-1 map
-  image[0x7fd6] = 0x35;  // SA-1 with battery RAM
-  image[0x7fd8] = 0x03;  // 8 KiB BW-RAM
-  return image;
+  return sa1Cartridge(rom);
 }
 
 struct Console : testing::TestWithParam<bool> {

@@ -21,6 +21,9 @@ auto startIramDma(SuperFamicom::SA1& sa1, uint8_t control, uint32_t source, uint
 
 TEST_F(Chip, RomToIram) {
   startIramDma(sa1, 0x80, 0xc00000, 0x000100, 3);
+  EXPECT_EQ(steps(), 0) << "the transfer runs in the steps after its start";
+  EXPECT_FALSE(sa1.dmaIrqFlag);
+  finishDMA();
   EXPECT_EQ(steps(), 3);
   for(uint32_t n = 0; n < 3; n++) EXPECT_EQ(sa1.iram.data()[0x100 + n], romByte(n));
   EXPECT_EQ(sa1.dmaLength, 0xffff);
@@ -40,6 +43,7 @@ TEST_F(Chip, EmptyTransferStillRaisesItsFlag) {
 
 TEST_F(Chip, TargetsFoldIntoIram) {
   startIramDma(sa1, 0x80, 0x008010, 0x1234ff, 2);
+  finishDMA();
   EXPECT_EQ(sa1.iram.data()[0x4ff], romByte(0x10));
   EXPECT_EQ(sa1.iram.data()[0x500], romByte(0x11));
 }
@@ -49,6 +53,7 @@ TEST_F(Chip, PairingsAndStarts) {
   sa1.iram.data()[0x30] = 0x62;
   // BW-RAM to I-RAM: two steps a byte.
   startIramDma(sa1, 0x81, 0x000020, 0x000040, 1);
+  finishDMA();
   EXPECT_EQ(sa1.iram.data()[0x40], 0x61);
   EXPECT_EQ(steps(), 2);
 
@@ -63,6 +68,7 @@ TEST_F(Chip, PairingsAndStarts) {
   sa1.writeIO(0x2236, 0x00);
   EXPECT_EQ(sa1.bwram.data()[0x50], 0x00);
   sa1.writeIO(0x2237, 0x00);
+  finishDMA();
   EXPECT_EQ(sa1.bwram.data()[0x50], 0x62);
   EXPECT_EQ(steps(), 2);
 
@@ -79,6 +85,7 @@ TEST_F(Chip, ConflictsCostMoreWithoutDelayedSync) {
   SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
   SuperFamicom::cpu.busAddress = 0x003100;  // the S-CPU on I-RAM
   startIramDma(sa1, 0x80, 0xc00000, 0x000100, 2);
+  finishDMA();
   EXPECT_EQ(steps(), 2 * 3);
 }
 
@@ -141,6 +148,54 @@ TEST_F(Chip, TypeTwoConversionTwoBits) {
   }
   sa1.writeIO(0x2230, 0x00);
   EXPECT_EQ(sa1.line, 0u);
+}
+
+// A loop in ROM at 00:9000: four NOPs and a branch back, 11 steps a turn.
+struct Beside : Chip {
+  void SetUp() override {
+    Chip::SetUp();
+    const uint8_t loop[] = {0xea, 0xea, 0xea, 0xea, 0x80, 0xfa};
+    for(uint32_t n = 0; n < sizeof loop; n++) sa1.rom.data()[0x1000 + n] = loop[n];
+    sa1.r.pc = 0x009000;
+    sa1.sa1Reset = false;
+    for(uint32_t n = 0; n < 0x40; n++) sa1.bwram.data()[0x100 + n] = uint8_t(n * 7 + 1);
+  }
+  auto turns(uint32_t count) -> int64_t {
+    for(uint32_t n = 0; n < count * 5; n++) sa1.main();
+    return steps();
+  }
+  auto startBwramToIram(uint8_t control) -> void { startIramDma(sa1, control, 0x000100, 0x000400, 0x40); }
+};
+
+TEST_F(Beside, ProcessorKeepsItsPaceWhileTheDmaRuns) {
+  EXPECT_EQ(turns(20), 20 * 11);
+  startBwramToIram(0x81);
+  EXPECT_NE(sa1.dmaBuses, 0);
+  EXPECT_EQ(turns(20), 20 * 11) << "the DMA takes none of the processor's time";
+  EXPECT_EQ(sa1.dmaBuses, 0) << "0x40 bytes at two steps each have moved by now";
+  EXPECT_TRUE(sa1.dmaIrqFlag);
+  for(uint32_t n = 0; n < 0x40; n++) ASSERT_EQ(sa1.iram.data()[0x400 + n], uint8_t(n * 7 + 1)) << n;
+}
+
+TEST_F(Beside, ProcessorFirstOnTheDmasMemory) {
+  startBwramToIram(0x81);
+  for(int n = 0; n < 8; n++) sa1.read(0x003000);
+  EXPECT_EQ(steps(), 8);
+  EXPECT_EQ(sa1.dmaLength, 0x40) << "the DMA waits while the processor has I-RAM";
+  sa1.idle();
+  sa1.idle();
+  EXPECT_EQ(sa1.dmaLength, 0x3f);
+  sa1.read(0x008000);
+  sa1.idle();
+  EXPECT_EQ(sa1.dmaLength, 0x3e) << "ROM is not the DMA's";
+}
+
+TEST_F(Beside, DmaFirstOnItsMemory) {
+  startBwramToIram(0xc1);
+  sa1.read(0x400000);
+  EXPECT_EQ(steps(), 0x40 * 2 + 2) << "the BW-RAM read waits for the last byte";
+  EXPECT_EQ(sa1.dmaBuses, 0);
+  EXPECT_EQ(sa1.iram.data()[0x43f], uint8_t(0x3f * 7 + 1));
 }
 
 }

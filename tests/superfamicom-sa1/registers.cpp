@@ -18,6 +18,38 @@ TEST_F(Chip, ReleaseFromResetLoadsTheVectorOnce) {
   EXPECT_EQ(uint32_t(sa1.r.pc), 0x2000u) << "only leaving reset loads the vector";
 }
 
+// The S-CPU restarts a processor that left emulation mode, moved its stack,
+// direct page and data bank, and stopped.
+TEST_F(Chip, RestartIsTheProcessorsReset) {
+  sa1.writeIOCPU(0x2203, 0x00);
+  sa1.writeIOCPU(0x2204, 0x90);
+  sa1.writeIOCPU(0x2200, 0x00);
+  auto& r = sa1.r;
+  r.e = r.p.m = r.p.x = r.p.i = false;
+  r.p.d = true;
+  r.a = 0x5555, r.x = 0x1234, r.y = 0xabcd, r.s = 0x0000, r.d = 0x4300, r.b = 0x7e;
+  r.pc = 0x123456;
+  sa1.stopped = sa1.waiting = sa1.pendingInterrupt = true;
+
+  sa1.writeIOCPU(0x2200, 0x20);
+  EXPECT_EQ(uint32_t(r.pc), 0x123456u) << "held in reset, nothing moves yet";
+  sa1.writeIOCPU(0x2200, 0x00);
+  EXPECT_EQ(uint32_t(r.pc), 0x009000u);
+  EXPECT_TRUE(r.e);
+  EXPECT_TRUE(r.p.m && r.p.x && r.p.i);
+  EXPECT_FALSE(r.p.d);
+  EXPECT_EQ(r.s, 0x01ff);
+  EXPECT_EQ(r.d, 0x0000);
+  EXPECT_EQ(r.b, 0x00);
+  EXPECT_EQ(r.x, 0x0034) << "8-bit index registers lose their high bytes";
+  EXPECT_EQ(r.y, 0x00cd);
+  EXPECT_EQ(r.a, 0x5555) << "the accumulator keeps its value";
+  EXPECT_FALSE(sa1.stopped || sa1.waiting || sa1.pendingInterrupt);
+  sa1.main();
+  EXPECT_EQ(uint32_t(r.pc) & 0xff0000, 0u) << "runs again, in bank 0";
+  EXPECT_NE(uint32_t(r.pc), 0x009000u);
+}
+
 TEST_F(Chip, InterruptToTheCpuAndItsAcknowledge) {
   sa1.writeIOCPU(0x2201, 0x80);
   sa1.writeIO(0x2209, 0x85);

@@ -131,6 +131,33 @@ TEST_F(BusTest, TargetsOfWorkedExamples) {
   }
 }
 
+// Every address of a mapping lands where reduce and mirror put it, whether
+// or not the window is a power of two (those take a shorter way).
+TEST_F(BusTest, EveryTargetIsTheReducedAndMirroredAddress) {
+  struct Case { const char* pattern; uint32_t size, base, mask; };
+  const Case cases[] = {
+    {"00-3f,80-bf:0000-1fff", 0x2000, 0, 0},      {"7e-7f:0000-ffff", 0x20000, 0, 0},
+    {"00-7d,80-ff:8000-ffff", 0x100000, 0, 0x8000}, {"40-7d:0000-ffff", 0x300000, 0, 0},
+    {"00-3f:8000-ffff", 0x600000, 0x400000, 0},   {"00-3f:8000-ffff", 0x600000, 0x200000, 0x8000},
+    {"20-3f:6000-7fff", 0x2000, 0x1000, 0xe000},  {"70-7d:0000-7fff", 0x800, 0, 0x8000},
+    {"00:0000-ffff", 0x1000, 0x1800, 0},
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pattern << " size " << std::hex << c.size << " base " << c.base);
+    bus.reset();
+    ASSERT_EQ(map(c.pattern, c.size, c.base, c.mask), 1u);
+    uint32_t base = c.base >= c.size ? Bus::mirror(c.base, c.size) : c.base;
+    uint32_t checked = 0;
+    for(uint32_t address = 0; address < 0x1000000; address += 0x3f) {
+      if(bus.slot(address) != 1) continue;
+      uint32_t expected = base + Bus::mirror(Bus::reduce(address, c.mask), c.size - base);
+      ASSERT_EQ(bus.offset(address), expected) << std::hex << address;
+      checked++;
+    }
+    EXPECT_GT(checked, 0u);
+  }
+}
+
 // Which addresses a pattern covers, and that the slot's count matches.
 TEST_F(BusTest, PatternCoverage) {
   struct Case { const char* pattern; uint32_t count; std::vector<uint32_t> inside, outside; };

@@ -5,10 +5,8 @@
 # Arguments: the Wine runner, the test program, its arguments.
 set -u
 runner=$1; shift
-tests=$1
-export WINEPREFIX="$(cd "$(dirname "$tests")" && pwd)/wineprefix-dpi144"
-server=/usr/lib/wine/wineserver
-[ -x "$server" ] || server=wineserver
+source "$(dirname "$0")/own-prefix.sh"
+own_prefix dpi144 "$1"
 "$runner" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 "$server" -k 2>/dev/null
 "$server" -w 2>/dev/null

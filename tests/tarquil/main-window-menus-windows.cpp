@@ -383,7 +383,11 @@ TEST_F(MainWindowMenus, TheToolsMenuOfAGameHasItsEntriesAndStartsAtNormalSpeedRu
   ASSERT_TRUE(loaded());
   HMENU tools = toolsMenu();
   ASSERT_TRUE(tools);
-  EXPECT_EQ(texts(tools), (std::vector<std::wstring>{L"Save State", L"Load State", L"", L"Speed", L"Run Mode", L"Movie",
+  // Only an audio driver that paces the game can change its speed; greyed,
+  // the menu says so.
+  bool offered = !settings.video.blocking && settings.audio.blocking;
+  std::wstring speedText = offered ? L"Speed" : L"Speed (only with audio sync on and video sync off)";
+  EXPECT_EQ(texts(tools), (std::vector<std::wstring>{L"Save State", L"Load State", L"", speedText, L"Run Mode", L"Movie",
                                                      L"Take Screenshot\tF9, PrintScreen", L"", L"Cheat Finder...",
                                                      L"Cheat Editor...", L"State Manager...", L"Manifest Viewer..."}));
   HMENU load = submenu(tools, L"Load State");
@@ -398,8 +402,6 @@ TEST_F(MainWindowMenus, TheToolsMenuOfAGameHasItsEntriesAndStartsAtNormalSpeedRu
   EXPECT_EQ(texts(speed), (std::vector<std::wstring>{L"50% (Slowest)", L"75% (Slow)", L"100% (Normal)", L"150% (Fast)",
                                                      L"200% (Fastest)"}));
   EXPECT_EQ(checkedEntries(speed), std::vector<std::wstring>{L"100% (Normal)"});
-  // Only an audio driver that paces the game can change its speed.
-  bool offered = !settings.video.blocking && settings.audio.blocking;
   EXPECT_EQ(grayed(tools, entry(tools, L"Speed")), !offered);
   HMENU run = submenu(tools, L"Run Mode");
   EXPECT_EQ(texts(run), (std::vector<std::wstring>{L"Normal", L"Pause Emulation\tPause/Break", L"Frame Advance"}));

@@ -77,7 +77,7 @@ TEST_F(MainWindowRun, MenuTextsAndCheckedItemsFollowTheSettings) {
   EXPECT_EQ(menuString(bar(), 1), L"System");
   EXPECT_EQ(menuString(bar(), 2), L"Settings");
   EXPECT_EQ(menuString(bar(), 3), L"Help");
-  EXPECT_EQ(windowTitle(window()), L"tarquil 0.1");
+  EXPECT_EQ(windowTitle(window()), L"tarquil 1.3.3");
 
   HMENU file = menu(0);
   EXPECT_EQ(menuString(file, 0), L"Open Game...\tCtrl+O");
@@ -226,7 +226,7 @@ TEST_F(MainWindowRun, WithoutAGameCloseAndResetDoNothing) {
   pick(menu(0), L"Close Game");
   pick(menu(1), L"Reset");
   EXPECT_FALSE(program.emulator->loaded());
-  EXPECT_EQ(windowTitle(window()), L"tarquil 0.1");
+  EXPECT_EQ(windowTitle(window()), L"tarquil 1.3.3");
   // Nor does a dropped empty list.
   presentation->window.openDroppedGame({});
   EXPECT_FALSE(program.emulator->loaded());
@@ -244,7 +244,7 @@ TEST_F(MainWindowRun, ADroppedListOpensItsFirstFileOnTheIdlePictureAndOnTheViewp
     dropFiles(target, {game("Mode1Png.sfc"), game("missing.sfc"), game("also-missing.sfc")});
     pump(200);
     ASSERT_TRUE(program.emulator->loaded());
-    EXPECT_NE(windowTitle(window()), L"tarquil 0.1");
+    EXPECT_NE(windowTitle(window()), L"tarquil 1.3.3");
     pick(menu(0), L"Close Game");
     ASSERT_FALSE(program.emulator->loaded());
   }
@@ -254,7 +254,7 @@ TEST_F(MainWindowRun, AGameEnablesItsItemsAndPickedItemsMoveTheRadioChecks) {
   program.gameQueue = RecentGames::droppedQueue({game("Mode1Png.sfc")});
   pick(menu(0), L"Open Game");
   ASSERT_TRUE(program.emulator->loaded());
-  EXPECT_NE(windowTitle(window()), L"tarquil 0.1");
+  EXPECT_NE(windowTitle(window()), L"tarquil 1.3.3");
   ASSERT_EQ(GetMenuItemCount(bar()), 5);
   EXPECT_EQ(menuString(bar(), 3), L"Tools");
   EXPECT_FALSE(grayed(menu(0), entry(menu(0), L"Close Game")));
@@ -349,7 +349,7 @@ TEST_F(MainWindowRun, MuteAudioSetsTheProgramsMuteFlag) {
 TEST_F(MainWindowRun, ClosingTheGameBringsBackTheIdleColumnAndExitWritesTheSettings) {
   pick(menu(0), L"Close Game");
   EXPECT_FALSE(program.emulator->loaded());
-  EXPECT_EQ(windowTitle(window()), L"tarquil 0.1");
+  EXPECT_EQ(windowTitle(window()), L"tarquil 1.3.3");
   EXPECT_TRUE(grayed(menu(0), entry(menu(0), L"Close Game")));
   EXPECT_EQ(GetMenuItemCount(bar()), 4);
   EXPECT_EQ(clientSize(viewport()).cx, clientSize(window()).cx - 144);

@@ -853,6 +853,7 @@ TEST_F(SettingsWindowRun, PresetsSetTheBoxesThroughTheirOwnHandlers) {
   EXPECT_TRUE(program.audio->dynamic());
   EXPECT_FALSE(settings.audio.exclusive);  // not offered: skipped
   EXPECT_FALSE(speed->enabled());
+  EXPECT_EQ(std::string(speed->text().data()), "Speed (only with audio sync on and video sync off)");
   {
     Answer ok(uiThread(), IDOK);
     click(page.adaptiveSyncButton);
@@ -865,6 +866,7 @@ TEST_F(SettingsWindowRun, PresetsSetTheBoxesThroughTheirOwnHandlers) {
   EXPECT_FALSE(settings.audio.dynamic);
   EXPECT_TRUE(nativeChecked(page.audioSyncBox));
   EXPECT_TRUE(speed->enabled());
+  EXPECT_EQ(std::string(speed->text().data()), "Speed");
   start("GDI", "None");
 }
 

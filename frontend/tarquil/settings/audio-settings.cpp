@@ -12,6 +12,7 @@ AudioSettings::AudioSettings() {
   append(effectsTable, {-1, 0});
   for(auto* row : {&skew, &volume, &balance}) row->appendTo(effectsTable);
   append(muteUnfocusedOption, {-1, 0});
+  append(rateLabel, {-1, 0});
 }
 
 auto AudioSettings::create() -> void {
@@ -46,4 +47,13 @@ auto AudioSettings::create() -> void {
   muteUnfocusedOption.setText(tr("Settings.Audio.MuteWhenUnfocused"));
   muteUnfocusedOption.setChecked(audio.muteUnfocused);
   muteUnfocusedOption.onToggle([this, &audio] { audio.muteUnfocused = muteUnfocusedOption->checked(); });
+  showRate();
+}
+
+auto AudioSettings::showRate() -> void {
+  auto program = settingsWindow.program;
+  if(!program) return;
+  auto& driver = *program->audio;
+  rateLabel.setText(molv::string{tr("Settings.Drivers.Audio.SampleRate"), ": ", driver.frequency(), " ",
+                                 tr("Common.Hz"), " (", driver.driver(), ")"});
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The audio page: frequency skew, volume and balance, and muting while the
-// program has no focus. Each change is stored and applied at once.
+// program has no focus. Each change is stored and applied at once. Below
+// them the rate the sound plays at, which a device may not let follow the
+// drivers page.
 
 #include "settings-page.hpp"
 #include "slider-row.hpp"
@@ -9,6 +11,8 @@
 struct AudioSettings : SettingsPage {
   AudioSettings();
   auto create() -> void;
+  // The running driver's sample rate and name.
+  auto showRate() -> void;
 
   halvex::Label effectsHeading;
   halvex::TableLayout effectsTable;
@@ -16,6 +20,7 @@ struct AudioSettings : SettingsPage {
   SliderRow volume;
   SliderRow balance;
   halvex::CheckLabel muteUnfocusedOption;
+  halvex::Label rateLabel;
 };
 
 // "+12", "0", "-12".

@@ -279,6 +279,7 @@ auto DriverSettings::fillAudioFrequencies() -> void {
   auto& audio = *settingsWindow.program->audio;
   fillOptions(audioFrequencyList, audio.hasFrequencies(), audio.frequency(),
               [](uint32_t hertz) { return string{hertz, " ", tr("Common.Hz")}; });
+  settingsWindow.audio.showRate();
   data()->relayout();
 }
 
@@ -318,8 +319,7 @@ auto DriverSettings::audioLatencySelected() -> void {
 }
 
 auto DriverSettings::syncBoxChanged() -> void {
-  // Speeds other than normal work only while the sound paces the emulation.
-  settingsWindow.mainWindow->speedMenu.setEnabled(!videoSyncBox->checked() && audioSyncBox->checked());
+  settingsWindow.mainWindow->updateSpeedMenu(videoSyncBox->checked(), audioSyncBox->checked());
 }
 
 auto DriverSettings::setBox(halvex::CheckLabel& box, bool checked) -> void {

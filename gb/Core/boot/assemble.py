@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Assembles boot.asm, the Game Boy's boot program, into ../boot_rom.cpp.
 
-The program is assembled twice: with HANDOVER = $01 for the Super Game Boy
-and with HANDOVER = $FF for the second model. Only the SM83 forms below are
+The program is assembled once per model, with that model's constants
+(VARIANTS below). Only the SM83 forms below are
 known; anything else is an error. Two passes: the first places the labels,
 the second encodes.
 
@@ -19,7 +19,19 @@ HERE = pathlib.Path(__file__).resolve().parent
 SOURCE = HERE / "boot.asm"
 TARGET = HERE.parent / "boot_rom.cpp"
 SIZE = 256
-VARIANTS = (("GB_boot_program_sgb", 0x01), ("GB_boot_program_sgb2", 0xFF))
+# Each model's constants: the registers it hands over with (B and D are 0 on
+# all three), the JOYP value left behind, NR14 (a DMG's sound still plays), the jump that times each packet bit
+# (JR NC or JR), and the two delays that place the
+# hand-over at the model's divider phase (LCD_DELAY, before the LCD starts)
+# and LCD position (FRAMES, after each packet).
+VARIANTS = (
+    ("GB_boot_program_sgb", dict(reg_af=0x0100, reg_c=0x14, reg_e=0x00, reg_hl=0xC060,
+                                 joyp_rest=0x30, sound_start=0x07, bit_jr=0x30, lcd_delay=13914, frames=10032)),
+    ("GB_boot_program_sgb2", dict(reg_af=0xFF00, reg_c=0x14, reg_e=0x00, reg_hl=0xC060,
+                                  joyp_rest=0x30, sound_start=0x07, bit_jr=0x30, lcd_delay=13914, frames=10032)),
+    ("GB_boot_program_dmg", dict(reg_af=0x01B0, reg_c=0x13, reg_e=0xD8, reg_hl=0x014D,
+                                 joyp_rest=0x00, sound_start=0x87, bit_jr=0x18, lcd_delay=13520, frames=10022)),
+)
 
 R8 = {"b": 0, "c": 1, "d": 2, "e": 3, "h": 4, "l": 5, "(hl)": 6, "a": 7}
 R16 = {"bc": 0, "de": 1, "hl": 2, "sp": 3}
@@ -130,7 +142,7 @@ def encode(mnemonic, ops, pc, symbols, line):
     raise AsmError(f"line {line}: no such form: {mnemonic} {', '.join(ops)}")
 
 
-def assemble(source, handover):
+def assemble(source, constants):
     """Returns (bytes, listing lines)."""
     lines = source.splitlines()
     symbols = None
@@ -138,7 +150,7 @@ def assemble(source, handover):
         pc = None
         image = bytearray()
         listing = []
-        found = {"handover": handover}
+        found = dict(constants)
         for line, raw in enumerate(lines, 1):
             text = raw.split(";", 1)[0].rstrip()
             label = re.match(r"\s*([A-Za-z_][A-Za-z0-9_]*):", text)
@@ -199,7 +211,7 @@ def render(images):
 
 def main(arguments):
     try:
-        results = [assemble(SOURCE.read_text(), handover) for _, handover in VARIANTS]
+        results = [assemble(SOURCE.read_text(), constants) for _, constants in VARIANTS]
     except AsmError as error:
         print(f"{SOURCE.name}: {error}", file=sys.stderr)
         return 2

@@ -1,10 +1,11 @@
-; tarquil's boot program for the Game Boy inside a Super Game Boy: the 256
-; bytes at $0000-$00FF. Assembled by assemble.py into ../boot_rom.cpp, once
-; with HANDOVER = $01 (Super Game Boy) and once with $FF (the second model).
+; tarquil's boot program for the Game Boy: the 256 bytes at $0000-$00FF.
+; Assembled by assemble.py into ../boot_rom.cpp once per model (Super Game
+; Boy, the second model, DMG) with that model's hand-over constants.
 ;
 ; It clears video memory, sets up the sound unit, builds the six header
 ; packets the Super Game Boy expects, draws the cartridge's logo, sends the
-; packets over the joypad lines and hands over to the cartridge at $0100.
+; packets over the joypad lines (a DMG pays them no heed) and hands over to
+; the cartridge at $0100.
 
         .org    $0000
 
@@ -97,55 +98,6 @@ tiles:  dec     a
         jr      nz,tiles
         ld      l,$0f
         jr      map
-mapped: ld      a,$91
-        ldh     ($40),a         ; LCD and background on
-
-; Each packet goes out as a reset pulse, 128 bits least significant first
-; (P14 low for a 1, P15 low for a 0, each followed by both high) and a 0
-; stop bit; then four frames pass before the next.
-        ld      hl,$c000
-send:   xor     a
-        ldh     ($00),a
-        ld      a,$30
-        ldh     ($00),a
-        ld      d,16
-byte:   ld      e,(hl)
-        inc     hl
-        ld      b,8
-bit:    ld      a,$10
-        srl     e
-        jr      c,pulse
-        ld      a,$20
-pulse:  ldh     ($00),a
-        ld      a,$30
-        ldh     ($00),a
-        dec     b
-        jr      nz,bit
-        dec     d
-        jr      nz,byte
-        ld      a,$20
-        ldh     ($00),a
-        ld      a,$30
-        ldh     ($00),a
-        ld      b,4
-frame:  ldh     a,($44)
-        cp      $90
-        jr      nz,frame
-later:  ldh     a,($44)
-        cp      $90
-        jr      z,later
-        dec     b
-        jr      nz,frame
-        ld      a,l
-        cp      $60
-        jr      nz,send
-
-        ld      a,$c1
-        ldh     ($13),a         ; NR13
-        ld      a,$07
-        ldh     ($14),a         ; NR14: the start-up sound
-        ld      a,HANDOVER
-        jr      finish
 
 ; Expands the high nibble of A into D (each bit twice), stores it in two
 ; rows at HL and moves HL to the next pair of rows; returns the low nibble
@@ -169,5 +121,65 @@ double: sla     c
 
 mark:   .byte   $3c,$42,$b9,$a5,$b9,$a5,$42,$3c
 
+mapped: ld      bc,LCD_DELAY    ; sets the divider's phase at the hand-over
+early:  dec     bc
+        ld      a,b
+        or      c
+        jr      nz,early
+        ld      a,$91
+        ldh     ($40),a         ; LCD and background on
+
+; Each packet goes out as a reset pulse, 128 bits least significant first
+; (P14 low for a 1, P15 low for a 0, each followed by both high) and a 0
+; stop bit; then four frames pass before the next. Only the Super Game
+; Boy's bits take a time that depends on their value: its divider phase at
+; the hand-over depends on the header, a DMG's does not.
+        ld      hl,$c000
+send:   xor     a
+        ldh     ($00),a
+        ld      a,$30
+        ldh     ($00),a
+        ld      d,16
+byte:   ld      e,(hl)
+        inc     hl
+        ld      b,8
+bit:    srl     e
+        .byte   BIT_JR,0        ; JR NC,+0 or JR +0: on a Super Game Boy a 0 bit
+                                ; takes a cycle longer than a 1, on a DMG not
+        sbc     a,a             ; $FF for a 1, $00 for a 0
+        and     $30
+        xor     $20             ; $10 for a 1, $20 for a 0
+        ldh     ($00),a
+        ld      a,$30
+        ldh     ($00),a
+        dec     b
+        jr      nz,bit
+        dec     d
+        jr      nz,byte
+        ld      a,$20
+        ldh     ($00),a
+        ld      a,JOYP_REST     ; a DMG hands over with both lines selected
+        ldh     ($00),a
+        ld      bc,FRAMES
+later:  dec     bc
+        ld      a,b
+        or      c
+        jr      nz,later
+        ld      a,l
+        cp      $60
+        jr      nz,send
+
+        ld      a,$c1
+        ldh     ($13),a         ; NR13
+        ld      a,SOUND_START
+        ldh     ($14),a         ; NR14: the start-up sound, triggered on a DMG
+
+; The hand-over registers of the model; B and D are 0 here already.
+        ld      c,REG_C
+        ld      e,REG_E
+        ld      hl,REG_AF
+        push    hl
+        pop     af
+        ld      hl,REG_HL
         .pad    $00fe
 finish: ldh     ($50),a         ; the boot program unmaps itself; $0100 follows

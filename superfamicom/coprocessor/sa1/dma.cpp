@@ -1,6 +1,7 @@
 // Normal DMA between the SA-1's memories, and the two character
 // conversions from packed bitmaps to the console's planar tiles. Every
-// store into I-RAM goes through its mirrored, bounds-checked write.
+// store into I-RAM goes through its mirrored, bounds-checked write; the
+// write protection is the processors', not the DMA's.
 
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 
@@ -8,46 +9,75 @@
 
 namespace SuperFamicom {
 
+// The DMA has buses of its own: once started it moves its bytes beside the
+// processor, one SA-1 step at a time, and holds only the two memories it
+// moves between.
 auto SA1::runNormalDMA() -> void {
-  while(dmaLength--) {
-    uint8_t data = busData;
-    uint32_t source = dmaSourceAddress & 0xffffff;
-    dmaSourceAddress = (dmaSourceAddress + 1) & 0xffffff;
-    uint32_t target = dmaDestAddress & 0xffff;
-    dmaDestAddress = (dmaDestAddress + 1) & 0xffffff;
-
-    if(dmaSource == 0 && dmaDestBwram) {
-      step();
-      step();
-      if(bwram.conflict()) step();
-      if(bwram.conflict()) step();
-      data = rom.readFolded(source, data);
-      bwram.write(target, data);
-    } else if(dmaSource == 0 && !dmaDestBwram) {
-      step();
-      if(iram.conflict() || rom.conflict()) step();
-      if(iram.conflict()) step();
-      data = rom.readFolded(source, data);
-      iram.write(target, data);
-    } else if(dmaSource == 1 && !dmaDestBwram) {
-      step();
-      step();
-      if(bwram.conflict() || iram.conflict()) step();
-      if(bwram.conflict()) step();
-      data = bwram.read(source, data);
-      iram.write(target, data);
-    } else if(dmaSource == 2 && dmaDestBwram) {
-      step();
-      step();
-      if(bwram.conflict() || iram.conflict()) step();
-      if(bwram.conflict()) step();
-      data = iram.read(source, data);
-      bwram.write(target, data);
-    }
+  uint8_t buses = 0;
+  if(dmaSource == 0 && dmaDestBwram) buses = DmaROM | DmaBWRAM;
+  else if(dmaSource == 0) buses = DmaROM | DmaIRAM;
+  else if(dmaSource == 1 && !dmaDestBwram) buses = DmaBWRAM | DmaIRAM;
+  else if(dmaSource == 2 && dmaDestBwram) buses = DmaBWRAM | DmaIRAM;
+  dmaCycle = 0;
+  if(buses && dmaLength) {
+    dmaBuses = buses;
+    return;
   }
+  // Nothing to move between these two: the addresses still run through.
+  dmaSourceAddress = (dmaSourceAddress + dmaLength) & 0xffffff;
+  dmaDestAddress = (dmaDestAddress + dmaLength) & 0xffffff;
+  finishDMA();
+}
 
+auto SA1::finishDMA() -> void {
+  dmaBuses = 0;
+  dmaLength = 0xffff;
   dmaIrqFlag = true;
   if(dmaIrqEnable) dmaIrqClear = false;
+}
+
+// One step of the transfer. A byte takes its memories' time (two steps
+// where BW-RAM is one end, one from ROM to I-RAM) and the S-CPU's
+// conflicts found when it begins; it lands at its last step.
+auto SA1::stepDMA() -> void {
+  if(dmaHeld) return;
+  if(!dmaCycle) {
+    bool slow = dmaBuses & DmaBWRAM;
+    uint32_t cost = slow ? 2 : 1;
+    if(slow) {
+      if(bwram.conflict() || ((dmaBuses & DmaIRAM) && iram.conflict())) cost++;
+      if(bwram.conflict()) cost++;
+    } else {
+      if(iram.conflict() || rom.conflict()) cost++;
+      if(iram.conflict()) cost++;
+    }
+    dmaCycle = uint8_t(cost);
+  }
+  if(--dmaCycle) return;
+
+  uint8_t data = busData;
+  uint32_t source = dmaSourceAddress & 0xffffff;
+  dmaSourceAddress = (dmaSourceAddress + 1) & 0xffffff;
+  uint32_t target = dmaDestAddress & 0xffff;
+  dmaDestAddress = (dmaDestAddress + 1) & 0xffffff;
+  if(dmaBuses & DmaROM) data = rom.readFolded(source, data);
+  else if(dmaDestBwram) data = iram.read(source, data);
+  else data = bwram.read(source, data);
+  if(dmaDestBwram) bwram.write(target, data);
+  else iram.write(target, data);
+  if(!--dmaLength) finishDMA();
+}
+
+// The processor on a memory that the DMA holds (its callers test that on
+// every access): with DMA priority, which only a transfer between BW-RAM
+// and I-RAM has, it waits for the end of the transfer; otherwise the DMA
+// waits while the processor has the bus.
+auto SA1::meetDMA() -> void {
+  if(dmaPriority && !(dmaBuses & DmaROM)) {
+    while(dmaBuses) step();
+    return;
+  }
+  dmaHeld = true;
 }
 
 auto SA1::dmaCC1() -> void {

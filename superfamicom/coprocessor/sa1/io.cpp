@@ -26,7 +26,7 @@ auto SA1::writeIOCPU(uint32_t address, uint8_t data) -> void {
   uint32_t reg = 0x2200 | (address & 0x1ff);
   switch(reg) {
   case 0x2200:
-    if(sa1Reset && !(data & 0x20)) r.pc = resetVector;
+    if(sa1Reset && !(data & 0x20)) restart();
     sa1Irq = data & 0x80;
     sa1Wait = data & 0x40;
     sa1Reset = data & 0x20;

@@ -50,6 +50,20 @@ auto SA1::BWRAM::write(uint32_t address, uint8_t data) -> void {
   if(_size) _data[Bus::mirror(address, _size)] = data;
 }
 
+// Without its side's write enable, a processor cannot write the protected
+// area at the start of BW-RAM: 256 << $2228 bytes, all of it after reset.
+auto SA1::BWRAM::store(uint32_t address, uint8_t data, bool enabled) -> void {
+  if(!_size) return;
+  uint32_t index = Bus::mirror(address, _size);
+  if(!enabled && index < uint32_t(0x100) << sa1.bwramProtect) return;
+  _data[index] = data;
+}
+
+// One enable bit per 256-byte block; I-RAM starts fully protected.
+auto SA1::IRAM::store(uint32_t address, uint8_t data, uint8_t enables) -> void {
+  if(enables >> (address >> 8 & 7) & 1) write(address, data);
+}
+
 // The shared ROM window.
 
 // Banks 4-7 of the slots lead to the BS Memory pack when one is inserted.
@@ -115,8 +129,38 @@ auto SA1::idleBranch() -> void {
   if(r.pc & 1) idleJump();
 }
 
+// BW-RAM runs at half the processor's rate; each memory waits while the
+// S-CPU is on it.
+inline auto SA1::stepBWRAM() -> void {
+  step();
+  step();
+  if(bwram.conflict()) step();
+  if(bwram.conflict()) step();
+  dmaHeld = false;
+}
+
+// The S-CPU's DMA holds I-RAM for only part of each of its bytes: one
+// wait step, where its processor's access costs two.
+inline auto SA1::stepIRAM() -> void {
+  step();
+  if(iram.conflict()) step();
+  if(iram.conflict() && !cpu.transferActive) step();
+  dmaHeld = false;
+}
+
+// ROM is 16 bits wide. The instruction stream and the high byte of a
+// word already read come at once; a data byte alone at an odd address
+// costs a step more.
+inline auto SA1::oddROMData(uint32_t address, uint32_t previous) const -> bool {
+  if(!(address & 1) || delayedSync()) return false;
+  if(previous + 1 == address) return false;
+  uint32_t pc = r.pc;
+  return address != pc && ((address & 0xff0000) | uint16_t(address + 1)) != pc;
+}
+
 auto SA1::read(uint32_t address) -> uint8_t {
   address &= 0xffffff;
+  uint32_t previous = busAddress;
   busAddress = address;
   uint8_t data = busData;
 
@@ -125,23 +169,23 @@ auto SA1::read(uint32_t address) -> uint8_t {
     return busData = readIO(address, data);
   }
   if(isROM(address)) {
+    if(dmaBuses & DmaROM) meetDMA();
     step();
     if(rom.conflict()) step();
+    if(oddROMData(address, previous)) step();
+    dmaHeld = false;
     return busData = rom.readFolded(address, data);
   }
   if(isBWRAM(address)) {
-    step();
-    step();
-    if(bwram.conflict()) step();
-    if(bwram.conflict()) step();
+    if(dmaBuses & DmaBWRAM) meetDMA();
+    stepBWRAM();
     if((address & 0x600000) == 0x600000) return busData = bwram.readBitmap(address & 0xfffff, data);
     if((address & 0xf00000) == 0x400000) return busData = bwram.read(address, data);
     return busData = bwram.readSA1(address, data);
   }
   if(isIRAM(address)) {
-    step();
-    if(iram.conflict()) step();
-    if(iram.conflict()) step();
+    if(dmaBuses & DmaIRAM) meetDMA();
+    stepIRAM();
     return busData = iram.read(address, data);
   }
   step();
@@ -158,24 +202,23 @@ auto SA1::write(uint32_t address, uint8_t data) -> void {
     return writeIO(address, data);
   }
   if(isROM(address)) {
+    if(dmaBuses & DmaROM) meetDMA();
     step();
     if(rom.conflict()) step();
+    dmaHeld = false;
     return;
   }
   if(isBWRAM(address)) {
-    step();
-    step();
-    if(bwram.conflict()) step();
-    if(bwram.conflict()) step();
+    if(dmaBuses & DmaBWRAM) meetDMA();
+    stepBWRAM();
     if((address & 0x600000) == 0x600000) return bwram.writeBitmap(address & 0xfffff, data);
-    if((address & 0xf00000) == 0x400000) return bwram.write(address, data);
+    if((address & 0xf00000) == 0x400000) return bwram.store(address, data, sa1BwramWriteEnable);
     return bwram.writeSA1(address, data);
   }
   if(isIRAM(address)) {
-    step();
-    if(iram.conflict()) step();
-    if(iram.conflict()) step();
-    return iram.write(address, data);
+    if(dmaBuses & DmaIRAM) meetDMA();
+    stepIRAM();
+    return iram.store(address, data, sa1IramProtect);
   }
   step();
 }
@@ -193,7 +236,7 @@ auto SA1::BWRAM::readSA1(uint32_t address, uint8_t data) -> uint8_t {
 
 auto SA1::BWRAM::writeSA1(uint32_t address, uint8_t data) -> void {
   if(sa1.sa1BwramBitmap) return writeBitmap(((uint32_t(sa1.sa1BwramBlock) << 13) + (address & 0x1fff)) & 0xfffff, data);
-  write(((sa1.sa1BwramBlock & 0x1f) << 13) + (address & 0x1fff), data);
+  store(((sa1.sa1BwramBlock & 0x1f) << 13) + (address & 0x1fff), data, sa1.sa1BwramWriteEnable);
 }
 
 auto SA1::BWRAM::readBitmap(uint32_t pixel, uint8_t) -> uint8_t {
@@ -212,12 +255,12 @@ auto SA1::BWRAM::writeBitmap(uint32_t pixel, uint8_t data) -> void {
     uint32_t address = pixel >> 2 & 0xfffff;
     uint32_t shift = (pixel & 3) * 2;
     uint8_t byte = read(address, 0);
-    return write(address, uint8_t((byte & ~(3 << shift)) | (data & 3) << shift));
+    return store(address, uint8_t((byte & ~(3 << shift)) | (data & 3) << shift), sa1.sa1BwramWriteEnable);
   }
   uint32_t address = pixel >> 1 & 0xfffff;
   uint32_t shift = (pixel & 1) * 4;
   uint8_t byte = read(address, 0);
-  write(address, uint8_t((byte & ~(15 << shift)) | (data & 15) << shift));
+  store(address, uint8_t((byte & ~(15 << shift)) | (data & 15) << shift), sa1.sa1BwramWriteEnable);
 }
 
 // The S-CPU's handlers.
@@ -232,7 +275,7 @@ auto SA1::BWRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
 auto SA1::BWRAM::writeCPU(uint32_t address, uint8_t data) -> void {
   cpu.synchronizeCoprocessors();
   if(address < 0x2000) address = uint32_t(sa1.cpuBwramBlock) * 0x2000 + address;
-  write(address, data);
+  store(address, data, sa1.cpuBwramWriteEnable);
 }
 
 auto SA1::IRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
@@ -242,7 +285,7 @@ auto SA1::IRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
 
 auto SA1::IRAM::writeCPU(uint32_t address, uint8_t data) -> void {
   cpu.synchronizeCoprocessors();
-  write(address, data);
+  store(address, data, sa1.cpuIramProtect);
 }
 
 }

@@ -37,6 +37,7 @@ auto SA1::synchronizing() -> bool {
 auto SA1::step() -> void {
   clock += int64_t(2) * cpu.frequency;
   synchronizeCPU();
+  if(dmaBuses) stepDMA();
   stepTimer();
 }
 
@@ -107,6 +108,23 @@ auto SA1::interrupt() -> void {
   r.pc = vector;
 }
 
+// Leaving reset is the 65816's reset: emulation mode, 8-bit registers,
+// page-one stack, zero banks and direct page, out of WAI and STP, and
+// execution from the reset vector. A and the low bytes of X and Y stay.
+auto SA1::restart() -> void {
+  r.pc = resetVector;
+  r.e = true;
+  r.p.m = r.p.x = r.p.i = true;
+  r.p.d = false;
+  r.x &= 0x00ff;
+  r.y &= 0x00ff;
+  r.s = 0x01ff;
+  r.d = 0;
+  r.b = 0;
+  waiting = stopped = false;
+  pendingInterrupt = false;
+}
+
 auto SA1::power() -> void {
   double overclock = configuration.hacks.sa1.overclock / 100.0;
   if(overclock < 1.0) overclock = 1.0;
@@ -150,6 +168,8 @@ auto SA1::power() -> void {
   ccSize = ccColor = 0;
   dmaSourceAddress = dmaDestAddress = 0;
   dmaLength = 0;
+  dmaBuses = dmaCycle = 0;
+  dmaHeld = false;
   bitmap2bpp = false;
   for(auto& entry : bitmapRegister) entry = 0;
   mathAccumulate = mathDivide = false;
@@ -218,6 +238,7 @@ auto SA1::serialize(molv::serializer& s) -> void {
   s.boolean(cpuIrqFlag), s.boolean(ccIrqFlag), s.boolean(sa1IrqFlag), s.boolean(timerIrqFlag);
   s.boolean(dmaIrqFlag), s.boolean(sa1NmiFlag);
   s.integer(hCounterLatch), s.integer(vCounterLatch), s.integer(mathResult), s.boolean(mathOverflow);
+  s.integer(dmaBuses), s.integer(dmaCycle);
 
   // Fields narrower than their storage are masked, so that a loaded state
   // never reaches outside a table or the conversion's tile.
@@ -226,6 +247,8 @@ auto SA1::serialize(molv::serializer& s) -> void {
   cpuBwramBlock &= 0x1f;
   sa1BwramBlock &= 0x7f;
   dmaSource &= 3;
+  dmaBuses &= DmaROM | DmaBWRAM | DmaIRAM;
+  dmaHeld = false;
   if(ccSize > 5) ccSize = 5;
   if(ccColor > 2) ccColor = 2;
   varLengthBits = varLengthBits & 0x0f ? varLengthBits & 0x0f : 16;

@@ -41,6 +41,8 @@ struct SA1 : Processor::WDC65816, Thread {
     auto writeSA1(uint32_t address, uint8_t data) -> void;
     auto readBitmap(uint32_t address, uint8_t data) -> uint8_t;
     auto writeBitmap(uint32_t address, uint8_t data) -> void;
+    // A processor's write, refused in the protected area unless enabled.
+    auto store(uint32_t address, uint8_t data, bool enabled) -> void;
     auto conflict() const -> bool;
 
     bool dma = false;  // a type-1 character conversion answers the S-CPU's reads
@@ -50,6 +52,8 @@ struct SA1 : Processor::WDC65816, Thread {
     auto write(uint32_t address, uint8_t data) -> void override;
     auto readCPU(uint32_t address, uint8_t data) -> uint8_t;
     auto writeCPU(uint32_t address, uint8_t data) -> void;
+    // A processor's write, refused in a block whose enable bit is clear.
+    auto store(uint32_t address, uint8_t data, uint8_t enables) -> void;
     auto conflict() const -> bool;
   };
 
@@ -80,8 +84,10 @@ struct SA1 : Processor::WDC65816, Thread {
   auto writeDMAIO(uint32_t address, uint8_t data) -> void;
   auto readBitData(uint32_t address, uint8_t data) -> uint8_t;
 
-  // DMA and character conversion.
+  // DMA and character conversion. A normal DMA starts here and runs beside
+  // the processor, a step at a time.
   auto runNormalDMA() -> void;
+  auto stepDMA() -> void;
   auto dmaCC1() -> void;
   auto dmaCC1Read(uint32_t address) -> uint8_t;
   auto dmaCC2() -> void;
@@ -130,7 +136,8 @@ struct SA1 : Processor::WDC65816, Thread {
   bool bankModeF = false;
   uint32_t bankF = 3;
 
-  // $2224-$222A: BW-RAM windows; the protect fields are stored only.
+  // $2224-$222A: BW-RAM windows and the write protection of both RAMs; DMA
+  // and character conversion write past the protection.
   uint8_t cpuBwramBlock = 0;
   bool sa1BwramBitmap = false;
   uint8_t sa1BwramBlock = 0;
@@ -144,6 +151,12 @@ struct SA1 : Processor::WDC65816, Thread {
   uint8_t ccSize = 0, ccColor = 0;
   uint32_t dmaSourceAddress = 0, dmaDestAddress = 0;
   uint16_t dmaLength = 0;
+  // The memories a running normal DMA holds (none when it is idle), and the
+  // steps left of its current byte.
+  enum : uint8_t { DmaROM = 1, DmaBWRAM = 2, DmaIRAM = 4 };
+  uint8_t dmaBuses = 0;
+  uint8_t dmaCycle = 0;
+  bool dmaHeld = false;  // the processor has a DMA memory during this step
 
   // $223F-$224F: bitmap view and type-2 conversion rows.
   bool bitmap2bpp = false;
@@ -165,6 +178,12 @@ struct SA1 : Processor::WDC65816, Thread {
   bool mathOverflow = false;
 
 private:
+  auto restart() -> void;
+  auto stepBWRAM() -> void;
+  auto stepIRAM() -> void;
+  auto oddROMData(uint32_t address, uint32_t previous) const -> bool;
+  auto finishDMA() -> void;
+  auto meetDMA() -> void;
   auto stepTimer() -> void;
   auto advanceBitData() -> void;
   auto lowerCPUInterrupt() -> void;

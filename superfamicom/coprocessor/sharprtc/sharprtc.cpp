@@ -1,5 +1,6 @@
 #include <superfamicom/coprocessor/sharprtc/sharprtc.hpp>
 
+#include <cstdint>
 #include <ctime>
 
 #include <molv/host.hpp>
@@ -174,9 +175,12 @@ auto SharpRTC::load(const uint8_t (&block)[16]) -> void {
   }
   uint64_t saved = 0;
   for(uint32_t i = 0; i < 8; i++) saved |= uint64_t(block[8 + i]) << (i * 8);
-  // A save from the future (a clock set back, a copied file) means no time passed.
-  int64_t elapsed = now() - int64_t(saved);
-  if(elapsed <= 0) return;
+  // A save from the future (a clock set back, a copied file) means no time
+  // passed; so does a stamp beyond the signed range, whose difference from
+  // now would overflow.
+  int64_t current = now();
+  if(saved > uint64_t(INT64_MAX) || int64_t(saved) >= current) return;
+  int64_t elapsed = current - int64_t(saved);
   uint64_t days = uint64_t(elapsed) / 86400;
   // Whole 400-year cycles are 146,097 days: count them at once.
   year = uint32_t((year + 400 * (days / 146097)) & 0xfff);

@@ -3,6 +3,7 @@
 // accesses, register writes and runs of chip clocks. A batched run must
 // leave what two halves of it leave.
 
+#include "../bytes.hpp"
 #include "../target.hpp"
 
 #include <cstdlib>
@@ -31,10 +32,8 @@ TARQUIL_FUZZ_TARGET("epson-rtc") {
   if(size < 25) return;
   auto saved = EpsonRTC::now;
   EpsonRTC::now = [] { return hostTime; };
-  hostTime = 0;
-  for(uint32_t n = 0; n < 8; n++) hostTime |= int64_t(data[n]) << (8 * n);
   uint8_t block[16];
-  memcpy(block, data + 8, 16);
+  Fuzz::clockInput(data, hostTime, block);
   uint8_t control = data[24];
   epsonrtc.initialize();
   epsonrtc.load(block);

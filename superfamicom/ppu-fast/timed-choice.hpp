@@ -1,0 +1,74 @@
+#pragma once
+
+// SuperFamicom::TimedChoice: picks between two ways of doing a frame's work
+// that give the same result, by the time frames take each way. Frames run
+// in blocks of BlockFrames the same way; the first two blocks try each way,
+// then the quicker way is kept (the second only while it is no slower), and
+// one block in ProbeInterval runs the other way to time it anew. A frame is
+// timed from frameBegin() to frameEnd(), so the host's time between frames
+// (presenting, waiting for the display) counts for neither way.
+
+#include <chrono>
+#include <cstdint>
+
+namespace SuperFamicom {
+
+class TimedChoice {
+public:
+  static constexpr uint32_t BlockFrames = 8;
+  static constexpr uint32_t ProbeInterval = 16;
+  // Longer frames are the host's pauses, not the work.
+  static constexpr double LongestFrame = 0.1;
+
+  // True: the second way.
+  auto second() const -> bool { return current; }
+
+  // The emulation works on a frame again; nothing while it is timed already.
+  auto frameBegin() -> void {
+    if(running) return;
+    last = Clock::now();
+    running = true;
+  }
+
+  // The frame is done; |counted| is false for a frame whose work was not
+  // the usual (nothing drawn), which is not timed.
+  auto frameEnd(bool counted) -> void {
+    if(!running) return;
+    running = false;
+    double seconds = std::chrono::duration<double>(Clock::now() - last).count();
+    if(!counted || seconds >= LongestFrame) return;
+    blockSeconds += seconds;
+    if(++blockFrames < BlockFrames) return;
+    double cost = blockSeconds / blockFrames;
+    double& estimate = current ? secondCost : firstCost;
+    estimate = estimate > 0 ? (estimate + cost) / 2 : cost;
+    blockSeconds = 0;
+    blockFrames = 0;
+    choose();
+  }
+
+  auto reset() -> void { *this = {}; }
+
+private:
+  using Clock = std::chrono::steady_clock;
+
+  auto choose() -> void {
+    if(firstCost == 0 || secondCost == 0) {
+      current = firstCost != 0;  // the one not timed yet
+      return;
+    }
+    bool better = secondCost <= firstCost;
+    current = ++blocks % ProbeInterval == 0 ? !better : better;
+  }
+
+  Clock::time_point last{};
+  bool running = false;
+  bool current = true;
+  double blockSeconds = 0;
+  uint32_t blockFrames = 0;
+  uint32_t blocks = 0;
+  double firstCost = 0;
+  double secondCost = 0;
+};
+
+}

@@ -1,0 +1,229 @@
+// Register writes in the middle of a line or a frame: when the picture
+// takes them up.
+
+#include <gtest/gtest.h>
+
+#include "screen.hpp"
+
+namespace tarquil::test {
+namespace {
+
+// A picture whose background columns tell their tile apart: map column c
+// holds tile c % 4 + 1, a solid tile of colour c % 4.
+struct Columns : Screen {
+  Columns() {
+    for(unsigned colour = 0; colour < 4; colour++) solidTile(colour + 1, colour);
+    for(unsigned i = 0; i < 0x400; i++) gb->vram[0x1800 + i] = uint8_t(i % 4 + 1);
+  }
+  // Into the second frame after switching on (the first is blank), at the
+  // given dot of mode 3 on the given line.
+  void toMode3(uint8_t lcdc, unsigned line, unsigned dot) {
+    write(0xFF40, lcdc);
+    GB_run_until_vblank(gb.get());
+    while(gb->lcd_line != line) GB_tick(gb.get(), 1);
+    while((gb->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(gb.get(), 1);
+    GB_tick(gb.get(), uint8_t(dot));
+  }
+  void finish() { GB_run_until_vblank(gb.get()); }
+  unsigned colourAt(unsigned x, unsigned y) {
+    for(unsigned c = 0; c < 4; c++) {
+      if(at(x, y) == shades[c]) return c;
+    }
+    return 99;
+  }
+  // The first 8-pixel group of the line whose colour is not that of the
+  // unscrolled column; 20 when there is none.
+  unsigned firstShiftedGroup(unsigned line) {
+    for(unsigned group = 0; group < 20; group++) {
+      if(colourAt(group * 8, line) != group % 4) return group;
+    }
+    return 20;
+  }
+};
+
+// SCX's upper bits are read at each tile fetch: a write moving the
+// background one tile left shows from the fetch after it, on a tile edge.
+TEST(GBMidLine, ScxUpperBitsTakeEffectAtTheNextFetch) {
+  struct Case {
+    unsigned dot;    // into mode 3
+    unsigned group;  // the first group drawn from the new column
+  };
+  const Case table[] = {{0, 0}, {20, 2}, {28, 3}, {36, 4}, {84, 10}, {148, 18}, {172, 20}};
+  for(const Case& c : table) {
+    Columns s;
+    s.toMode3(0x91, 10, c.dot);
+    s.write(0xFF43, 8);
+    s.finish();
+    EXPECT_EQ(s.firstShiftedGroup(10), c.group) << "SCX written at dot " << c.dot;
+    for(unsigned x = c.group * 8; x < 160; x++) {
+      ASSERT_EQ(s.colourAt(x, 10), (x / 8 + 1) % 4) << "dot " << c.dot << " x " << x;
+    }
+    EXPECT_EQ(s.firstShiftedGroup(11), 0u) << "the next line is scrolled throughout";
+  }
+}
+
+// The fine scroll is taken once, at the line's start: a mid-line write of
+// the low bits leaves the line's tiles on their 8-pixel grid.
+TEST(GBMidLine, ScxLowBitsWaitForTheNextLine) {
+  Columns s;
+  s.toMode3(0x91, 10, 40);
+  s.write(0xFF43, 3);
+  s.finish();
+  for(unsigned x = 0; x < 160; x++) ASSERT_EQ(s.colourAt(x, 10), x / 8 % 4) << "x " << x;
+  EXPECT_EQ(s.colourAt(0, 11), 0u);
+  EXPECT_EQ(s.colourAt(4, 11), 0u);
+  EXPECT_EQ(s.colourAt(5, 11), 1u) << "three pixels of the first tile are scrolled off";
+}
+
+// The window starts in a frame only once LY has equalled WY in it, and then
+// stays on whatever WY does; its rows count the lines that drew it.
+struct WindowFrame : Screen {
+  WindowFrame() {
+    solidTile(1, 1);
+    solidTile(2, 2);
+    fillMap(0x1800, 1);
+    fillMap(0x1C00, 2);
+    write(0xFF4B, 7);
+  }
+  bool windowOn(unsigned line) { return at(80, line) == shades[2]; }
+};
+
+TEST(GBMidLine, TheWindowWaitsForLyToMeetWy) {
+  struct Case {
+    uint8_t wyBefore;   // at the frame's start
+    unsigned writeAt;   // line of the WY write
+    uint8_t wyAfter;
+    unsigned firstOn;   // first line with the window this frame, 144 none
+    unsigned firstOnNext;
+  };
+  const Case table[] = {
+    {200, 40, 30, 144, 30},  // WY moved to a line already passed: not this frame
+    {200, 40, 60, 60, 60},   // to a line still to come
+    {10, 50, 100, 10, 100},  // moved away after the window started: it stays
+  };
+  for(const Case& c : table) {
+    WindowFrame s;
+    s.write(0xFF4A, c.wyBefore);
+    s.write(0xFF40, 0xF1);
+    GB_run_until_vblank(s.get());
+    while(s->lcd_line != c.writeAt) GB_tick(s.get(), 1);
+    // In the line's mode 0: its own window check is past.
+    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 0) GB_tick(s.get(), 1);
+    s.write(0xFF4A, c.wyAfter);
+    GB_run_until_vblank(s.get());
+    unsigned first = 144;
+    for(unsigned line = 0; line < 144 && first == 144; line++) {
+      if(s.windowOn(line)) first = line;
+    }
+    EXPECT_EQ(first, c.firstOn) << "WY " << int(c.wyBefore) << " -> " << int(c.wyAfter) << " at line " << c.writeAt;
+    for(unsigned line = first; line < 144; line++) {
+      ASSERT_TRUE(s.windowOn(line)) << "latched from line " << first << ", off at " << line;
+    }
+    GB_run_until_vblank(s.get());
+    first = 144;
+    for(unsigned line = 0; line < 144 && first == 144; line++) {
+      if(s.windowOn(line)) first = line;
+    }
+    EXPECT_EQ(first, c.firstOnNext) << "the next frame";
+  }
+}
+
+// The window switched off in the middle of a line gives way to the
+// background for the rest of it; switched on again in the same line it
+// does not come back. It still drew a row on that line.
+TEST(GBMidLine, AWindowSwitchedOffMidLineStaysOffToTheLinesEnd) {
+  for(bool again : {false, true}) {
+    WindowFrame s;
+    s.write(0xFF4A, 0);
+    s.write(0xFF40, 0xF1);
+    GB_run_until_vblank(s.get());
+    while(s->lcd_line != 20) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
+    GB_tick(s.get(), 60);
+    s.write(0xFF40, 0xD1);
+    if(again) {
+      GB_tick(s.get(), 30);
+      s.write(0xFF40, 0xF1);
+    } else {
+      while(s->lcd_line != 21) GB_tick(s.get(), 1);
+      s.write(0xFF40, 0xF1);
+    }
+    GB_run_until_vblank(s.get());
+    EXPECT_TRUE(s.at(20, 20) == shades[2]) << "drawn before the write";
+    for(unsigned x = 60; x < 160; x++) ASSERT_EQ(s.at(x, 20), shades[1]) << "x " << x << (again ? ", on again" : "");
+    EXPECT_TRUE(s.windowOn(21));
+    EXPECT_EQ(s->window_line, 144) << "line 20 drew a row";
+  }
+}
+
+// LCDC bit 4 flipped during mode 3. Tile 1 is colour 1 in the area at
+// $8000 and colour 2 in the one at $8800; a tile whose two bytes come from
+// both areas shows colour 3. That happens only for a write between the
+// fetch of a tile's low byte and of its high byte: as many write positions
+// with objects on the line as without, for an object fetch waits until the
+// background tile has both bytes.
+TEST(GBMidLine, TileDataSelectSplitsATileOnlyBetweenItsTwoReads) {
+  auto splittingWrites = [](unsigned objects) {
+    unsigned count = 0;
+    for(unsigned dot = 0; dot < 260; dot++) {
+      Columns s;
+      for(unsigned row = 0; row < 8; row++) {
+        s->vram[0x0010 + row * 2] = 0xFF;
+        s->vram[0x0011 + row * 2] = 0x00;
+        s->vram[0x1010 + row * 2] = 0x00;
+        s->vram[0x1011 + row * 2] = 0xFF;
+      }
+      s.fillMap(0x1800, 1);
+      for(unsigned i = 0; i < objects; i++) s.object(i, 16 + 10, uint8_t(20 + 17 * i), 0);  // transparent
+      s.toMode3(0x93, 10, dot);
+      s.write(0xFF40, 0x83);
+      while(s->lcd_line == 10) GB_tick(s.get(), 4);
+      bool split = false;
+      for(unsigned x = 0; x < 160; x++) split = split || s.colourAt(x, 10) == 3;
+      count += split;
+    }
+    return count;
+  };
+  unsigned plain = splittingWrites(0);
+  EXPECT_GT(plain, 0u);
+  EXPECT_EQ(splittingWrites(4), plain);
+  EXPECT_EQ(splittingWrites(10), plain);
+}
+
+// An OAM DMA running through the OAM scan: the scan sees the bytes the DMA
+// is writing, not OAM's old contents. Mode 3 on line 10 tells how many
+// objects the scan found.
+TEST(GBMidLine, AnOamDmaOverTheScanShowsItsSourceBytes) {
+  struct Case {
+    uint8_t source;  // every byte of the DMA's source page
+    uint8_t before;  // every byte of OAM before it
+    bool objects;    // found on line 10
+  };
+  const Case table[] = {
+    {16 + 10, 0, true},   // a Y and X of 26: ten objects on line 10
+    {0, 16 + 10, false},  // OAM's old objects are out of sight
+  };
+  Screen plain;
+  unsigned base = mode3Length(plain, 0x93);
+  for(const Case& c : table) {
+    Screen s;
+    for(unsigned i = 0; i < 160; i++) s->oam[i] = c.before;
+    for(unsigned i = 0; i < 256; i++) s.write(uint16_t(0xC100 + i), c.source);
+    s.write(0xFF40, 0x93);
+    while(s->lcd_line != 9) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 0) GB_tick(s.get(), 1);
+    s.write(0xFF46, 0xC1);
+    while(s->lcd_line != 10) GB_tick(s.get(), 1);
+    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
+    ASSERT_NE(s->oam_dma_bytes_left, 0) << "the DMA still runs in mode 3";
+    unsigned dots = 0;
+    for(; (s->io_bytes[GB_IO_STAT] & 3) == 3; dots++) GB_tick(s.get(), 1);
+    if(c.objects) EXPECT_GT(dots, base + 60) << "source byte " << int(c.source);
+    else EXPECT_EQ(dots, base) << "OAM byte " << int(c.before);
+  }
+}
+
+}  // namespace
+}  // namespace tarquil::test
