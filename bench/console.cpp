@@ -31,20 +31,9 @@
 #include <molv/file.hpp>
 #include <superfamicom/ppu-fast/ppu.hpp>
 
-namespace {
+#include "peak-resident.hpp"
 
-// Peak resident set of the process in MiB, from /proc (0 where unknown).
-auto peakResidentMiB() -> double {
-  FILE* file = fopen("/proc/self/status", "r");
-  if(!file) return 0;
-  char line[256];
-  double kib = 0;
-  while(fgets(line, sizeof line, file)) {
-    if(strncmp(line, "VmHWM:", 6) == 0) kib = strtod(line + 6, nullptr);
-  }
-  fclose(file);
-  return kib / 1024.0;
-}
+namespace {
 
 // Mode 1 with three noisy 64x64-tile backgrounds, 128 random objects, colour
 // math against the subscreen and a window, scrolled every frame: every
@@ -239,7 +228,7 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
   state.counters["ms/f"] = wall * 1000.0 / double(state.iterations());
   state.counters["mainCpuMs/f"] = mainSpent * 1000.0 / double(state.iterations());
   state.counters["threads"] = one ? 1 : SuperFamicom::PPUfast::Line::flushGroup(224);
-  state.counters["peakMiB"] = peakResidentMiB();
+  state.counters["peakMiB"] = bench::peakResidentMiB();
 }
 
 // One thread and the default group taken turn about on the same game, under

@@ -1,5 +1,6 @@
-// The ARM7TDMI and HG51B cores: building their decode tables (what their
-// static chips cost the program's start) and instructions per second.
+// The ARM7TDMI and HG51B cores: building their decode tables (what the
+// first power-on of a cartridge with the chip costs) and instructions per
+// second.
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,7 @@ struct HG final : Processor::HG51B {
 auto ARMTables(benchmark::State& state) -> void {
   for(auto _ : state) {
     auto core = std::make_unique<ARM>();
+    core->power();
     benchmark::DoNotOptimize(core.get());
   }
 }
@@ -43,6 +45,7 @@ BENCHMARK(ARMTables)->Unit(benchmark::kMillisecond);
 auto HG51BTable(benchmark::State& state) -> void {
   for(auto _ : state) {
     auto core = std::make_unique<HG>();
+    core->power();
     benchmark::DoNotOptimize(core.get());
   }
 }

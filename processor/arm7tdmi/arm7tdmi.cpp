@@ -4,7 +4,14 @@
 
 namespace Processor {
 
-ARM7TDMI::ARM7TDMI() {
+ARM7TDMI::ARM7TDMI() = default;
+
+auto ARM7TDMI::decodeTables() -> void {
+  if(armExecuteTable) return;
+  armExecuteTable = std::make_unique<molv::function<void(uint32_t)>[]>(4096);
+  armTextTable = std::make_unique<molv::function<molv::string(uint32_t)>[]>(4096);
+  thumbExecuteTable = std::make_unique<molv::function<void()>[]>(65536);
+  thumbTextTable = std::make_unique<molv::function<molv::string()>[]>(65536);
   armInitialize();
   thumbInitialize();
 }
@@ -147,6 +154,7 @@ auto ARM7TDMI::stepInstruction() -> void {
 }
 
 auto ARM7TDMI::power() -> void {
+  decodeTables();
   auto& p = processor;
   for(auto& r : p.r) r.value = 0;
   p.fiq.r8.value = p.fiq.r9.value = p.fiq.r10.value = p.fiq.r11.value = 0;

@@ -7,6 +7,7 @@
 // chip supplies time and memory through step, sleep, get and set.
 
 #include <cstdint>
+#include <memory>
 
 #include <molv/function.hpp>
 #include <molv/string.hpp>
@@ -127,11 +128,12 @@ struct ARM7TDMI {
   auto disassemble(uint32_t address, bool thumb) -> molv::string;
   auto registerDump() -> molv::string;
 
-  // Decode tables; filled by the constructor only.
-  molv::function<void(uint32_t)> armExecuteTable[4096];
-  molv::function<void()> thumbExecuteTable[65536];
-  molv::function<molv::string(uint32_t)> armTextTable[4096];
-  molv::function<molv::string()> thumbTextTable[65536];
+  // Decode tables (4,096 ARM and 65,536 Thumb entries), built by the first
+  // power() or disassembly: only a cartridge with the chip pays for them.
+  std::unique_ptr<molv::function<void(uint32_t)>[]> armExecuteTable;
+  std::unique_ptr<molv::function<void()>[]> thumbExecuteTable;
+  std::unique_ptr<molv::function<molv::string(uint32_t)>[]> armTextTable;
+  std::unique_ptr<molv::function<molv::string()>[]> thumbTextTable;
 
 protected:
   ~ARM7TDMI() = default;
@@ -159,6 +161,7 @@ protected:
   auto multiply(uint32_t product, uint32_t multiplicand, uint32_t multiplier) -> uint32_t;
 
 private:
+  auto decodeTables() -> void;
   auto armInitialize() -> void;
   auto thumbInitialize() -> void;
 

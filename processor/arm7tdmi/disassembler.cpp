@@ -55,6 +55,7 @@ auto ARM7TDMI::disassemble(uint32_t address) -> string {
 }
 
 auto ARM7TDMI::disassemble(uint32_t address, bool thumb) -> string {
+  decodeTables();
   disassemblerAddress = address;
   string text;
   if(thumb) {

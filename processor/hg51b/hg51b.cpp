@@ -4,9 +4,7 @@
 
 namespace Processor {
 
-HG51B::HG51B() {
-  initialize();
-}
+HG51B::HG51B() = default;
 
 auto HG51B::step(uint32_t clocks) -> void {
   completeBus(clocks);
@@ -155,6 +153,11 @@ auto HG51B::runTransfer() -> void {
 }
 
 auto HG51B::power() -> void {
+  if(!instructionTable) {
+    instructionTable = std::make_unique<molv::function<void()>[]>(65536);
+    patternOf = std::make_unique<uint8_t[]>(65536);
+    initialize();
+  }
   programBank = 0;
   programCounter = 0;
   negative = zero = carry = overflow = interruptRequest = false;

@@ -6,6 +6,7 @@
 // stack. The chip around it supplies the bus, the clock and the halt.
 
 #include <cstdint>
+#include <memory>
 
 #include <molv/function.hpp>
 
@@ -82,9 +83,10 @@ struct HG51B {
   } bus;
   uint32_t stack[8] = {};
 
-  molv::function<void()> instructionTable[65536];
+  // Built by the first power(): only a cartridge with the chip pays for it.
+  std::unique_ptr<molv::function<void()>[]> instructionTable;
   // Which of the 92 opcode patterns bound each entry (0-91).
-  uint8_t patternOf[65536] = {};
+  std::unique_ptr<uint8_t[]> patternOf;
 
   HG51B();
   HG51B(const HG51B&) = delete;

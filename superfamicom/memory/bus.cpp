@@ -1,5 +1,4 @@
 #include <cstdlib>
-#include <cstring>
 
 #include <superfamicom/memory/bus.hpp>
 
@@ -30,8 +29,8 @@ auto spans(const molv::string& list, uint32_t limit) -> molv::vector<Span> {
   return result;
 }
 
-// Calls visit(first, last) for every run of consecutive addresses the
-// pattern covers, in order: bank items, address items, banks.
+// Calls visit(lo, hi) for every run of addresses the pattern covers, in
+// order (bank items, address items, banks, addresses), cut at page edges.
 template<typename Visit>
 auto cover(const molv::string& pattern, const Visit& visit) -> void {
   auto halves = pattern.split(":", 1);
@@ -40,10 +39,19 @@ auto cover(const molv::string& pattern, const Visit& visit) -> void {
   for(auto& bankSpan : banks) {
     for(auto& addressSpan : addresses) {
       for(uint32_t bank = bankSpan.low; bank <= bankSpan.high; bank++) {
-        visit(bank << 16 | addressSpan.low, bank << 16 | addressSpan.high);
+        for(uint32_t lo = addressSpan.low; lo <= addressSpan.high;) {
+          uint32_t hi = lo | (Bus::PageSize - 1);
+          if(hi > addressSpan.high) hi = addressSpan.high;
+          visit(bank << 16 | lo, bank << 16 | hi);
+          lo = hi + 1;
+        }
       }
     }
   }
+}
+
+auto highestBit(uint32_t value) -> uint32_t {
+  return value ? 31 - uint32_t(__builtin_clz(value)) : 0;
 }
 
 }
@@ -76,8 +84,7 @@ auto Bus::mirror(uint32_t address, uint32_t size) -> uint32_t {
 }
 
 Bus::~Bus() {
-  free(lookup);
-  free(target);
+  for(auto& page : pages) delete page.rules;
 }
 
 auto Bus::release(uint32_t slot) -> void {
@@ -85,17 +92,140 @@ auto Bus::release(uint32_t slot) -> void {
   writer[slot] = {};
 }
 
+auto Bus::forget(uint32_t slot, uint32_t count) -> void {
+  if(slot && (counter[slot] -= count) == 0) release(slot);
+}
+
 auto Bus::reset() -> void {
   for(uint32_t slot = 0; slot < Slots; slot++) {
     release(slot);
     counter[slot] = 0;
   }
-  free(lookup);
-  free(target);
-  lookup = (uint8_t*)calloc(Addresses, sizeof(uint8_t));
-  target = (uint32_t*)calloc(Addresses, sizeof(uint32_t));
+  for(auto& page : pages) {
+    delete page.rules;
+    page = {};
+  }
   reader[0] = [](unsigned int, unsigned char data) -> unsigned char { return data; };
   writer[0] = [](unsigned int, unsigned char) -> void {};
+  // A shared page hands over the address itself.
+  reader[Slots] = [this](unsigned int address, unsigned char data) -> unsigned char {
+    const PageRules& rules = *pages[address >> PageBits].rules;
+    const Rule& rule = rules.rule[rules.index[address & (PageSize - 1)]];
+    return reader[rule.slot](address + rule.distance, data);
+  };
+  writer[Slots] = [this](unsigned int address, unsigned char data) -> void {
+    const PageRules& rules = *pages[address >> PageBits].rules;
+    const Rule& rule = rules.rule[rules.index[address & (PageSize - 1)]];
+    writer[rule.slot](address + rule.distance, data);
+  };
+}
+
+auto Bus::slot(uint32_t address) const -> uint32_t {
+  address &= Addresses - 1;
+  const Page& page = pages[address >> PageBits];
+  if(!page.rules) return page.slot;
+  return page.rules->rule[page.rules->index[address & (PageSize - 1)]].slot;
+}
+
+auto Bus::offset(uint32_t address) const -> uint32_t {
+  address &= Addresses - 1;
+  const Page& page = pages[address >> PageBits];
+  if(!page.rules) return page.slot ? address + page.distance : 0;
+  const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
+  return rule.slot ? address + rule.distance : 0;
+}
+
+auto Bus::rulesOf(uint32_t page) -> PageRules& {
+  Page& entry = pages[page];
+  if(entry.rules) return *entry.rules;
+  auto* rules = new PageRules;
+  rules->rule.append(Rule{});
+  if(entry.slot) {
+    rules->rule.append(Rule{entry.distance, entry.slot});
+    for(auto& index : rules->index) index = 1;
+  }
+  entry.rules = rules;
+  entry.slot = Slots;
+  entry.distance = 0;
+  return *rules;
+}
+
+auto Bus::ruleIndex(PageRules& rules, uint32_t slot, uint32_t distance, bool search) -> uint16_t {
+  if(!slot) return 0;
+  uint32_t count = uint32_t(rules.rule.size());
+  for(uint32_t n = search ? 1 : count - 1; n < count; n++) {
+    if(rules.rule[n].slot == slot && rules.rule[n].distance == distance) return uint16_t(n);
+  }
+  // Rules a page no longer uses pile up as it is mapped over; a page has at
+  // most one rule per byte in use.
+  if(count >= 2 * PageSize) compact(rules);
+  rules.rule.append(Rule{distance, slot});
+  return uint16_t(rules.rule.size() - 1);
+}
+
+auto Bus::compact(PageRules& rules) -> void {
+  constexpr uint16_t Unused = 0xffff;
+  molv::vector<uint16_t> renumber;
+  renumber.resize(rules.rule.size(), Unused);
+  molv::vector<Rule> kept;
+  kept.append(Rule{});
+  renumber[0] = 0;
+  for(auto& index : rules.index) {
+    if(renumber[index] == Unused) {
+      renumber[index] = uint16_t(kept.size());
+      kept.append(rules.rule[index]);
+    }
+    index = renumber[index];
+  }
+  rules.rule = std::move(kept);
+}
+
+// A page whose bytes all came to follow one rule is stored as such again.
+auto Bus::uniform(uint32_t page) -> void {
+  Page& entry = pages[page];
+  uint16_t first = entry.rules->index[0];
+  for(auto index : entry.rules->index) {
+    if(index != first) return;
+  }
+  const Rule& rule = entry.rules->rule[first];
+  entry.slot = rule.slot;
+  entry.distance = rule.slot ? rule.distance : 0;
+  delete entry.rules;
+  entry.rules = nullptr;
+}
+
+template<typename Offset>
+auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t first, const Offset& offset) -> void {
+  uint32_t page = lo >> PageBits;
+  Page& entry = pages[page];
+  // An address covered twice by one pattern stays counted once, and the
+  // slot being filled is never released under itself.
+  auto take = [&](uint32_t previous, uint32_t count) {
+    if(previous == slot) return;
+    forget(previous, count);
+    if(slot) counter[slot] += count;
+  };
+  if(!entry.rules && entry.slot == slot && slot && linear && entry.distance == first - lo) return;
+  if(linear && (lo & (PageSize - 1)) == 0 && (hi & (PageSize - 1)) == PageSize - 1) {
+    if(entry.rules) {
+      for(auto index : entry.rules->index) take(entry.rules->rule[index].slot, 1);
+      delete entry.rules;
+      entry.rules = nullptr;
+    } else {
+      take(entry.slot, PageSize);
+    }
+    entry.slot = slot;
+    entry.distance = slot ? first - lo : 0;
+    return;
+  }
+  PageRules& rules = rulesOf(page);
+  uint16_t shared = linear ? ruleIndex(rules, slot, first - lo, true) : 0;
+  for(uint32_t address = lo; address <= hi; address++) {
+    uint16_t& index = rules.index[address & (PageSize - 1)];
+    take(rules.rule[index].slot, 1);
+    index = linear ? shared : ruleIndex(rules, slot, offset(address) - address, false);
+  }
+  uniform(page);
 }
 
 auto Bus::map(const Reader& read, const Writer& write, const molv::string& pattern,
@@ -106,68 +236,36 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
     molv::print("SFC error: bus map exhausted\n");
     return 0;
   }
-  if(!lookup || !target) return 0;
 
   reader[id] = read;
   writer[id] = write;
   if(size && base >= size) base = mirror(base, size);
+  // Offsets run on across a run when no masked bit changes inside it and
+  // the run stays inside one block of the largest power of two that divides
+  // the mirrored size: mirror works on such blocks whole.
+  uint32_t span = size ? size - base : 0;
+  uint32_t block = span ? uint32_t(__builtin_ctz(span)) : 0;
+  auto offset = [&](uint32_t address) {
+    uint32_t result = reduce(address, mask);
+    if(size) result = base + mirror(result, span);
+    return result;
+  };
 
-  // A power-of-two window mirrors by masking, which is what mirror gives
-  // for it; the console's own memories all are, and a power-on maps over a
-  // million of their addresses.
-  uint32_t window = size - base;
-  bool masked = size && window && !(window & (window - 1));
-  cover(pattern, [&](uint32_t first, uint32_t last) {
-    claim(id, first, last);
-    // The console's own registers and memories take the two short loops.
-    if(!mask && !size) {
-      for(uint32_t address = first; address <= last; address++) target[address] = address;
-    } else if(!mask && masked) {
-      for(uint32_t address = first; address <= last; address++) target[address] = base + (address & (window - 1));
-    } else {
-      for(uint32_t address = first; address <= last; address++) {
-        uint32_t offset = mask ? reduce(address, mask) : address;
-        if(masked) offset = base + (offset & (window - 1));
-        else if(size) offset = base + mirror(offset, window);
-        target[address] = offset;
-      }
+  cover(pattern, [&](uint32_t lo, uint32_t hi) {
+    uint32_t changing = (2u << highestBit(lo ^ hi)) - 1;
+    bool linear = !(mask & changing);
+    if(linear && size) {
+      uint32_t reduced = reduce(lo, mask);
+      linear = reduced >> block == (reduced + (hi - lo)) >> block;
     }
+    bind(lo, hi, id, linear, offset(lo), offset);
   });
   return id;
 }
 
-// The run's addresses pass to slot id (0: to none), and a slot left with
-// no address is released. An address covered twice by one pattern stays
-// counted once, and the slot being filled is never released under itself.
-auto Bus::claim(uint32_t id, uint32_t first, uint32_t last) -> void {
-  uint32_t count = last - first + 1;
-  // A remap finds the run held by one slot: compared eight at a time.
-  uint8_t held = lookup[first];
-  uint64_t pattern = held * 0x0101'0101'0101'0101ull;
-  uint32_t same = 0;
-  for(; same + 8 <= count; same += 8) {
-    uint64_t word;
-    memcpy(&word, lookup + first + same, 8);
-    if(word != pattern) break;
-  }
-  while(same < count && lookup[first + same] == held) same++;
-  uint32_t taken[Slots] = {};
-  taken[held] = same;
-  for(uint32_t address = first + same; address <= last; address++) taken[lookup[address]]++;
-  for(uint32_t slot = 1; slot < Slots; slot++) {
-    if(slot == id || !taken[slot]) continue;
-    counter[slot] -= taken[slot];
-    if(counter[slot] == 0) release(slot);
-  }
-  if(id) counter[id] += count - taken[id];
-  memset(lookup + first, int(id), count);
-}
-
 auto Bus::unmap(const molv::string& pattern) -> void {
-  if(!lookup || !target) return;
-  cover(pattern, [&](uint32_t first, uint32_t last) {
-    claim(0, first, last);
-    memset(target + first, 0, (last - first + 1) * sizeof(uint32_t));
+  cover(pattern, [&](uint32_t lo, uint32_t hi) {
+    bind(lo, hi, 0, true, 0, [](uint32_t) { return 0u; });
   });
 }
 

@@ -8,12 +8,21 @@
 //
 // Patterns: "banks:addresses", each a ","-list of hex items "lo" or "lo-hi",
 // for example "00-3f,80-bf:2100-213f". Banks beyond ff and addresses beyond
-// ffff are cut off, so a pattern never reaches outside the tables.
+// ffff are cut off, so a pattern never reaches outside the space.
+//
+// The space is kept in 4 KiB pages. Nearly every page has one slot and
+// offsets that run on with the address (ROM, RAM, open bus): the page holds
+// that slot and the distance from address to offset. A page that windows
+// share, or whose offsets fold inside it, gets a rule per byte, a (slot,
+// distance) pair from the page's short list of rules, and the page's slot
+// is the extra one past the last, whose handlers look the byte's rule up:
+// an access is the same two loads and a call on every page.
 
 #include <cstdint>
 
 #include <molv/function.hpp>
 #include <molv/string.hpp>
+#include <molv/vector.hpp>
 
 namespace SuperFamicom {
 
@@ -23,6 +32,9 @@ struct Bus {
 
   static constexpr uint32_t Addresses = 0x100'0000;
   static constexpr uint32_t Slots = 256;
+  static constexpr uint32_t PageBits = 12;
+  static constexpr uint32_t PageSize = 1u << PageBits;
+  static constexpr uint32_t Pages = Addresses >> PageBits;
 
   // Drops the bits of |address| under the set bits of |mask| and closes the
   // gaps: a mask of 0x8000 joins 32 KiB bank halves into one offset.
@@ -36,7 +48,7 @@ struct Bus {
   auto operator=(const Bus&) -> Bus& = delete;
   ~Bus();
 
-  // Fresh zeroed tables: every address open bus, every slot free.
+  // Every address open bus, every slot free.
   auto reset() -> void;
 
   // Binds the addresses of |pattern| to copies of the handlers in the lowest
@@ -53,23 +65,57 @@ struct Bus {
   // at 24 bits. Only valid after the first reset.
   auto read(uint32_t address, uint8_t data) const -> uint8_t {
     address &= Addresses - 1;
-    return reader[lookup[address]](target[address], data);
+    const Page& page = pages[address >> PageBits];
+    return reader[page.slot](address + page.distance, data);
   }
 
   auto write(uint32_t address, uint8_t data) const -> void {
     address &= Addresses - 1;
-    writer[lookup[address]](target[address], data);
+    const Page& page = pages[address >> PageBits];
+    writer[page.slot](address + page.distance, data);
   }
 
-  uint8_t* lookup = nullptr;
-  uint32_t* target = nullptr;
-  Reader reader[Slots];
-  Writer writer[Slots];
+  // The slot and the target offset that |address| resolves to; open bus has
+  // offset 0.
+  auto slot(uint32_t address) const -> uint32_t;
+  auto offset(uint32_t address) const -> uint32_t;
+
+  // Slot Slots: the per-byte rules of shared pages.
+  Reader reader[Slots + 1];
+  Writer writer[Slots + 1];
   uint32_t counter[Slots] = {};
 
 private:
+  struct Rule {
+    uint32_t distance = 0;  // target minus address, modulo 2^32
+    uint32_t slot = 0;
+  };
+  // Per-byte rules of one page; rule 0 is the open bus.
+  struct PageRules {
+    uint16_t index[PageSize] = {};
+    molv::vector<Rule> rule;
+  };
+  struct Page {
+    uint32_t distance = 0;       // offset minus address; 0 with rules
+    uint32_t slot = 0;           // Slots with rules
+    PageRules* rules = nullptr;  // null: one slot, offsets running on
+  };
+
   auto release(uint32_t slot) -> void;
-  auto claim(uint32_t id, uint32_t first, uint32_t last) -> void;
+  // Takes |count| addresses from |slot|, freeing it when none are left.
+  auto forget(uint32_t slot, uint32_t count) -> void;
+  // Binds addresses lo-hi, inside one page, to |slot|: with offsets running
+  // on from |first| when |linear|, else with offset(address) for each.
+  template<typename Offset>
+  auto bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t first, const Offset& offset) -> void;
+  auto rulesOf(uint32_t page) -> PageRules&;
+  // The index of the rule (slot, distance) in |rules|, added when missing;
+  // |search| looks through all of them, else only the newest.
+  auto ruleIndex(PageRules& rules, uint32_t slot, uint32_t distance, bool search) -> uint16_t;
+  auto compact(PageRules& rules) -> void;
+  auto uniform(uint32_t page) -> void;
+
+  Page pages[Pages];
 };
 
 extern Bus bus;

@@ -43,6 +43,17 @@ PPUfast::~PPUfast() {
   counter.scanline = {};
 }
 
+auto PPUfast::sizeLineBuffers() -> void {
+  uint32_t entries = mode7Scale() > 1 ? LineBufferSize : 256;
+  if(entries == lineEntries) return;
+  linePixels = std::make_unique<Pixel[]>(size_t(entries) * 2 * 240);
+  lineEntries = entries;
+  for(uint32_t y = 0; y < 240; y++) {
+    lines[y].mainPixels = linePixels.get() + size_t(entries) * 2 * y;
+    lines[y].subPixels = lines[y].mainPixels + entries;
+  }
+}
+
 auto PPUfast::mode7Scale() -> uint32_t {
   uint32_t scale = configuration.hacks.ppu.mode7.scale;
   return scale < 1 ? 1 : scale > 8 ? 8 : scale;

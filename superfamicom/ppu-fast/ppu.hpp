@@ -18,6 +18,7 @@
 //     s x s x 256 pixels at Y x s x s x 256, s rows of 256 x s.
 
 #include <cstdint>
+#include <memory>
 
 #include <molv/serializer.hpp>
 #include <superfamicom/ppu-fast/timed-choice.hpp>
@@ -192,7 +193,7 @@ struct PPUfast {
   };
 
   // Entries of a layer buffer: 256 x 9 x 9 serves the HD layout of any
-  // scale (s rows of 256 x s samples).
+  // scale (s rows of 256 x s samples); without Mode 7 scaling a line has 256.
   static constexpr uint32_t LineBufferSize = 256 * 9 * 9;
 
   // One scanline's snapshot and everything its render works in. Renders of
@@ -254,8 +255,8 @@ struct PPUfast {
     uint16_t cgram[256];
     ObjectItem items[128];
     ObjectTile tiles[128];
-    Pixel mainPixels[LineBufferSize];
-    Pixel subPixels[LineBufferSize];
+    Pixel* mainPixels = nullptr;  // sizeLineBuffers() sets them
+    Pixel* subPixels = nullptr;
     bool mainVisible[256];  // false: the main colour is forced to black
     bool mathAllowed[256];  // false: no colour math in that column
   };
@@ -308,6 +309,10 @@ struct PPUfast {
   auto writeOAM(uint16_t address, uint8_t data) -> void;
   auto updateVideoMode() -> void;
 
+  // Gives every line layer buffers for the current Mode 7 scale: the large
+  // HD ones only while scaling is on.
+  auto sizeLineBuffers() -> void;
+
   // mode7.cpp: the run table of a flush batch, built before it renders.
   auto prepareMode7Runs() -> void;
   auto buildMode7Runs() -> void;
@@ -337,6 +342,8 @@ struct PPUfast {
   uint32_t itemLimit = 32;
   uint32_t tileLimit = 34;
   Line lines[240];            // lines[0] is never queued
+  std::unique_ptr<Pixel[]> linePixels;  // the lines' layer buffers
+  uint32_t lineEntries = 0;   // entries of each of them
   uint32_t previousPitch = 0;   // in pixels
   uint32_t previousWidth = 0;
   uint32_t previousHeight = 0;

@@ -72,6 +72,7 @@ auto PPUfast::Line::startAhead() -> void {
   auto& workers = ppufast.workers;
   if(!workers.idle()) return;  // the batch before is still being drawn
   workers.finish();
+  ppufast.sizeLineBuffers();
   workers.resize(flushGroup(lines));
   workers.start(lines, renderQueued, &prepareBatch(start + ahead, lines));
   ahead = count;
@@ -86,6 +87,7 @@ auto PPUfast::Line::abandonAhead() -> void {
 auto PPUfast::Line::flush() -> void {
   auto& workers = ppufast.workers;
   workers.finish();
+  ppufast.sizeLineBuffers();
   if(uint32_t lines = count - ahead) {
     if(mode7Scale() > 1) ppufast.prepareMode7Runs();
     auto& batch = prepareBatch(start + ahead, lines);

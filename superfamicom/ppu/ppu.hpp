@@ -87,6 +87,11 @@ struct PPU : Thread, PPUcounter {
   auto runBackgroundsMain() -> void;
   auto outputPixel() -> void;
   auto updateMosaicCountdown() -> void;
+  // Layers that can show nothing are passed over (Background::idle); every
+  // write that changes what they would do catches them up first and
+  // decides again after.
+  auto catchUpBackgrounds() -> void;
+  auto decideBackgroundSkips() -> void;
 
   // Modes 5 and 6: 512 pixels a line, 16-pixel-wide tiles.
   auto hires() const -> bool { return io.bgMode == 5 || io.bgMode == 6; }
@@ -132,6 +137,8 @@ struct PPU : Thread, PPUcounter {
   Window window;
   Screen screen;
   Dot::Entropy* entropy = nullptr;  // bound by the system
+  uint32_t pixelCalls = 0;          // lores pixel calls of the line so far
+  uint32_t firstPixelH = 0;         // the hcounter of the line's first
   // ---- end of the dot-based renderer.
 };
 

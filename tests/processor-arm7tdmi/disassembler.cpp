@@ -17,6 +17,19 @@ struct Row {
   const char* text;  // after the address and the two spaces
 };
 
+// A console without the chip never powers it, so the decode tables wait for
+// the first power-on or disassembly.
+TEST(ARM7TDMIDisassembler, TablesWaitForTheFirstPowerOrDisassembly) {
+  auto core = std::make_unique<TestCore>();
+  EXPECT_FALSE(core->armExecuteTable);
+  EXPECT_FALSE(core->thumbTextTable);
+  core->poke(0, 0xe3a00001);
+  EXPECT_EQ(std::string(core->disassemble(0, false).data()).substr(10), "mov r0,#0x00000001");
+  auto powered = std::make_unique<TestCore>();
+  powered->power();
+  EXPECT_TRUE(powered->armExecuteTable && powered->thumbExecuteTable);
+}
+
 TEST(ARM7TDMIDisassembler, Texts) {
   const Row rows[] = {
     {0, 0xe3a00001, false, "mov r0,#0x00000001"},

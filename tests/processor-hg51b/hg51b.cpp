@@ -45,6 +45,9 @@ auto core() -> std::unique_ptr<TestCore> { return std::make_unique<TestCore>(); 
 
 TEST(HG51B, EveryOpcodeBoundOnceByItsPattern) {
   auto c = core();
+  // A console without the chip never powers it: no table until then.
+  EXPECT_FALSE(c->instructionTable);
+  c->power();
   // The first opcode of each of the 92 patterns, in binding order.
   const uint16_t firsts[Processor::HG51B::Patterns] = {
     0x0000, 0x0400, 0x0800, 0x0c00, 0x1000, 0x1400, 0x1800, 0x1c00, 0x2000, 0x2400, 0x2500, 0x2600, 0x2700,

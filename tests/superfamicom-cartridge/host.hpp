@@ -177,8 +177,8 @@ struct Cartridge : ::testing::Test {
   auto load() -> bool { return SuperFamicom::cartridge.load(); }
 
   // The slot and offset the bus resolves an address to.
-  static auto slot(uint32_t address) -> uint32_t { return SuperFamicom::bus.lookup[address]; }
-  static auto offset(uint32_t address) -> uint32_t { return SuperFamicom::bus.target[address]; }
+  static auto slot(uint32_t address) -> uint32_t { return SuperFamicom::bus.slot(address); }
+  static auto offset(uint32_t address) -> uint32_t { return SuperFamicom::bus.offset(address); }
 
   Host host;
   Emulator::Platform* saved = nullptr;

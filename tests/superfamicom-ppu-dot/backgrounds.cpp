@@ -27,6 +27,15 @@ struct DotBackgrounds : DotPPU {
     characterNibble[n] = nibble;
     scene.write(reg, n % 2 ? uint8_t(nibble << 4 | other) : uint8_t(other << 4 | nibble));
   }
+  // Background 1 with its map at $4000 of the ramp tiles (character c is
+  // rampTile(c)), map entry n showing character |entry|(n).
+  template<typename Entry> auto rampLayer(Scene& scene, const Entry& entry) -> void {
+    layer(scene, 0, 0x4000, 0x0000);
+    for(uint32_t c = 0; c < 32; c++) scene.vram(uint16_t(c * 32), rampTile(c));
+    std::vector<uint16_t> map(1024);
+    for(uint32_t n = 0; n < 1024; n++) map[n] = uint16_t(entry(n));
+    scene.vram(0x4000, map);
+  }
   auto show(Scene& scene) -> void {
     scene.write(0x2100, 0x0f);
     play(scene);
@@ -163,11 +172,7 @@ TEST_F(DotBackgrounds, MosaicRepeatsTheFirstPixelAndLineOfEachBlock) {
       SetUp();
       Scene scene;
       base(scene);
-      layer(scene, 0, 0x4000, 0x0000);
-      for(uint32_t c = 0; c < 32; c++) scene.vram(uint16_t(c * 32), rampTile(c));
-      std::vector<uint16_t> map(1024);
-      for(uint32_t n = 0; n < 1024; n++) map[n] = uint16_t(n % 32);
-      scene.vram(0x4000, map);
+      rampLayer(scene, [](uint32_t n) { return n % 32; });
       scene.write(0x2106, uint8_t((size - 1) << 4 | enabled)).write(0x2105, 0x03).write(0x212c, 0x01);
       show(scene);
       for(uint32_t x = 0; x < 256; x++) {
@@ -190,6 +195,71 @@ TEST_F(DotBackgrounds, MosaicRepeatsTheFirstPixelAndLineOfEachBlock) {
   for(uint32_t line = 1; line < 40; line++) {
     uint32_t source = 1 + (line - 1) / 4 * 4;
     ASSERT_EQ(column(10, line), shown(paletteColor(source % 8 + 1))) << line;
+  }
+}
+
+// A layer on neither screen is passed over, and one turned on in the middle
+// of a line must go on from where it would have been had it run all along:
+// the same scene with the layer on the sub screen only (shown by nothing,
+// but run) is the reference, for the picture and for the layer's own state
+// at the end of a line it spent passed over. Mosaic blocks and the fine
+// scroll carry state from pixel to pixel; a mosaic change in between
+// catches the layer up at the old size.
+TEST_F(DotBackgrounds, ALayerTurnedOnMidLineContinuesAsIfItHadRun) {
+  struct Write {
+    uint32_t column;  // on line 60
+    uint32_t address;
+    uint8_t data;
+  };
+  struct Case {
+    const char* name;
+    uint8_t mosaic;  // $2106 before the frame
+    uint8_t scroll;  // background 1's horizontal scroll
+    uint8_t main;    // $212C before the frame
+    std::vector<Write> writes;
+  };
+  const Case cases[] = {
+    {"Plain", 0x00, 0, 0x00, {{100, 0x212c, 0x01}}},
+    {"FineScroll", 0x00, 3, 0x00, {{37, 0x212c, 0x01}}},
+    {"MosaicBlocks", 0x21, 5, 0x00, {{101, 0x212c, 0x01}}},
+    {"TwoPixelMosaic", 0x11, 7, 0x00, {{77, 0x212c, 0x01}}},
+    {"LargeMosaic", 0xf1, 0, 0x00, {{130, 0x212c, 0x01}}},
+    {"MosaicChangedWhilePassedOver", 0x21, 2, 0x00, {{40, 0x2106, 0x41}, {90, 0x212c, 0x01}}},
+    {"OffAndOnAgain", 0x31, 6, 0x01, {{30, 0x212c, 0x00}, {95, 0x212c, 0x01}, {150, 0x212c, 0x00}, {200, 0x212c, 0x01}}},
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> pictures[2];
+    std::vector<uint32_t> states[2];
+    for(uint32_t run = 0; run < 2; run++) {
+      SetUp();
+      Scene scene;
+      base(scene);
+      rampLayer(scene, [](uint32_t n) { return (n * 7 + n / 32) % 32; });
+      scene.write(0x2106, c.mosaic).write(0x2105, 0x03).write(0x210d, c.scroll).write(0x210d, 0);
+      scene.write(0x212c, c.main).write(0x212d, run == 0 ? 0x01 : 0x00);
+      show(scene);
+      at(59, 1200);  // past the line's dots
+      const auto& layer = ppu.bg1;
+      states[run] = {layer.mosaicCounter, layer.mosaicOutput.priority, layer.mosaicOutput.palette,
+                     layer.mosaicOutput.paletteGroup, layer.tileIndex, layer.pixelIndex};
+      for(const auto& tile : layer.tiles) states[run].insert(states[run].end(), std::begin(tile.planes), std::end(tile.planes));
+      for(const auto& w : c.writes) {
+        at(60, 58 + 4 * w.column);
+        write(w.address, w.data);
+      }
+      frame();
+      for(uint32_t row = rowOf(58); row < rowOf(64); row++) {
+        pictures[run].insert(pictures[run].end(), ppu.output[row], ppu.output[row] + 512);
+      }
+      uint32_t last = c.writes.back().column;
+      EXPECT_NE(column(last + 20, 60), shown(paletteColor(0))) << "the layer shows after the last write";
+    }
+    EXPECT_EQ(states[0], states[1]);
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    uint32_t differing = 0;
+    for(size_t n = 0; n < pictures[0].size(); n++) differing += pictures[0][n] != pictures[1][n];
+    EXPECT_EQ(differing, 0u);
   }
 }
 

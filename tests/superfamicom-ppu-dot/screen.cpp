@@ -81,6 +81,35 @@ TEST_F(DotScreen, ColorMath) {
   }
 }
 
+// Without colour math or hires nothing reads the sub screen and no window
+// acts, so neither is worked out; writes in the middle of a line bring them
+// back from the next column on.
+TEST_F(DotScreen, MathAndWindowsTurnedOnMidLine) {
+  Scene scene;
+  base(scene);
+  scene.write(0x212c, 0x01).write(0x212d, 0x02).write(0x2130, 0x02).write(0x2131, 0x00);
+  scene.write(0x2123, 0x02).write(0x2126, 0x00).write(0x2127, 0xff).write(0x212e, 0x00);  // window 1 on BG1, unused
+  scene.write(0x2100, 0x0f);
+  play(scene);
+  frame();
+  struct Write { uint32_t column; uint32_t address; uint8_t data; };
+  const Write writes[] = {
+    {100, 0x2131, 0x01},  // add the sub screen to BG1
+    {150, 0x2130, 0xc2},  // clipped everywhere
+    {180, 0x2130, 0x02},
+    {200, 0x212e, 0x01},  // the window masks BG1 on the main screen
+  };
+  for(const Write& w : writes) {
+    at(51, 58 + 4 * w.column);
+    write(w.address, w.data);
+  }
+  at(60);
+  struct Expect { uint32_t x; uint16_t color; };
+  const Expect expects[] = {{60, A}, {99, A}, {101, add(A, B, false)}, {149, add(A, B, false)}, {151, B}, {179, B},
+                            {181, add(A, B, false)}, {199, add(A, B, false)}, {201, Back}, {255, Back}};  // no math on the backdrop
+  for(const Expect& e : expects) EXPECT_EQ(column(e.x, 51), shown(e.color)) << e.x;
+}
+
 // Window edges are inclusive; a layer combines its two windows by its
 // logic, uses one enabled window alone, and with none hides nothing.
 TEST_F(DotScreen, LayerWindows) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <superfamicom/memory/bus.hpp>
@@ -36,7 +39,7 @@ struct BusTest : testing::Test {
   // How many addresses are bound to |slot|, counted from the table itself.
   auto covered(uint32_t slot) const -> uint32_t {
     uint32_t count = 0;
-    for(uint32_t address = 0; address < Bus::Addresses; address++) count += bus.lookup[address] == slot;
+    for(uint32_t address = 0; address < Bus::Addresses; address++) count += bus.slot(address) == slot;
     return count;
   }
 
@@ -89,8 +92,8 @@ TEST_F(BusTest, AfterResetEveryAddressIsOpenBus) {
     EXPECT_EQ(bus.read(address, 0x5a), 0x5a);
     EXPECT_EQ(bus.read(address, 0xc3), 0xc3);
     bus.write(address, 0x77);
-    EXPECT_EQ(bus.lookup[address], 0);
-    EXPECT_EQ(bus.target[address], 0u);
+    EXPECT_EQ(bus.slot(address), 0);
+    EXPECT_EQ(bus.offset(address), 0u);
   }
   for(uint32_t slot = 1; slot < Bus::Slots; slot++) EXPECT_EQ(bus.counter[slot], 0u);
 }
@@ -118,8 +121,8 @@ TEST_F(BusTest, TargetsOfWorkedExamples) {
     bus.reset();
     uint32_t slot = map(c.pattern, c.size, c.base, c.mask);
     ASSERT_EQ(slot, 1u);
-    EXPECT_EQ(bus.lookup[c.address], slot);
-    EXPECT_EQ(bus.target[c.address], c.target);
+    EXPECT_EQ(bus.slot(c.address), slot);
+    EXPECT_EQ(bus.offset(c.address), c.target);
     EXPECT_EQ(bus.read(c.address, 0), uint8_t(c.target));
     EXPECT_EQ(probe.lastRead, c.target);
     bus.write(c.address, 0x42);
@@ -146,9 +149,9 @@ TEST_F(BusTest, EveryTargetIsTheReducedAndMirroredAddress) {
     uint32_t base = c.base >= c.size ? Bus::mirror(c.base, c.size) : c.base;
     uint32_t checked = 0;
     for(uint32_t address = 0; address < 0x1000000; address += 0x3f) {
-      if(bus.lookup[address] != 1) continue;
+      if(bus.slot(address) != 1) continue;
       uint32_t expected = base + Bus::mirror(Bus::reduce(address, c.mask), c.size - base);
-      ASSERT_EQ(bus.target[address], expected) << std::hex << address;
+      ASSERT_EQ(bus.offset(address), expected) << std::hex << address;
       checked++;
     }
     EXPECT_GT(checked, 0u);
@@ -176,8 +179,8 @@ TEST_F(BusTest, PatternCoverage) {
     ASSERT_EQ(slot, 1u);
     EXPECT_EQ(bus.counter[slot], c.count);
     EXPECT_EQ(covered(slot), c.count);
-    for(uint32_t address : c.inside) EXPECT_EQ(bus.lookup[address], slot) << std::hex << address;
-    for(uint32_t address : c.outside) EXPECT_EQ(bus.lookup[address], 0) << std::hex << address;
+    for(uint32_t address : c.inside) EXPECT_EQ(bus.slot(address), slot) << std::hex << address;
+    for(uint32_t address : c.outside) EXPECT_EQ(bus.slot(address), 0) << std::hex << address;
   }
 }
 
@@ -200,7 +203,7 @@ TEST_F(BusTest, PatternsAreCutToTheAddressSpace) {
     ASSERT_EQ(slot, 1u);
     EXPECT_EQ(bus.counter[slot], c.count);
     EXPECT_EQ(covered(slot), c.count);
-    for(uint32_t address : c.inside) EXPECT_EQ(bus.lookup[address], slot) << std::hex << address;
+    for(uint32_t address : c.inside) EXPECT_EQ(bus.slot(address), slot) << std::hex << address;
   }
 }
 
@@ -278,8 +281,8 @@ TEST_F(BusTest, ExhaustionPrintsAndChangesNothing) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(map("ff:0000-ffff"), 0u);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "SFC error: bus map exhausted\n");
-  EXPECT_EQ(bus.lookup[0xff0000], 0);
-  EXPECT_EQ(bus.lookup[0xfe0000], 255);
+  EXPECT_EQ(bus.slot(0xff0000), 0);
+  EXPECT_EQ(bus.slot(0xfe0000), 255);
   EXPECT_EQ(bus.counter[255], 1u);
 
   // A freed slot is found again.
@@ -296,9 +299,9 @@ TEST_F(BusTest, UnmapReturnsAddressesToOpenBus) {
   bus.unmap("00-3f,80-bf:2188-219f");
   EXPECT_EQ(bus.counter[device], 0u);
   EXPECT_FALSE(bus.reader[device]);
-  EXPECT_EQ(bus.lookup[0x802190], 0);
+  EXPECT_EQ(bus.slot(0x802190), 0);
   EXPECT_EQ(bus.read(0x802190, 0x3c), 0x3c);
-  EXPECT_EQ(bus.lookup[0x802187], keep);
+  EXPECT_EQ(bus.slot(0x802187), keep);
 
   // A single address, and an unmap of addresses already open.
   bus.unmap("00:2100");
@@ -319,4 +322,133 @@ TEST_F(BusTest, WindowLargerThanItsMemoryStaysInsideTheBlock) {
   bus.write(0x700000, 0x33);
   EXPECT_EQ(ram.data()[0], 0x33);
   EXPECT_EQ(ram.size(), 0x100u);
+}
+
+namespace {
+
+// The bus as a plain table of every address, filled one address at a time:
+// what the paged layout must answer for any sequence of maps and unmaps.
+struct ReferenceBus {
+  struct Operation {
+    const char* pattern;
+    bool unmap;
+    uint32_t size, base, mask;
+  };
+
+  static auto items(const molv::string& list, uint32_t limit) -> std::vector<std::pair<uint32_t, uint32_t>> {
+    std::vector<std::pair<uint32_t, uint32_t>> result;
+    for(auto& item : list.split(",")) {
+      auto ends = item.split("-", 1);
+      uint32_t low = uint32_t(molv::hexToNatural(ends[0]));
+      uint32_t high = ends.size() > 1 ? uint32_t(molv::hexToNatural(ends[1])) : low;
+      if(low > limit || low > high) continue;
+      result.push_back({low, std::min(high, limit)});
+    }
+    return result;
+  }
+
+  auto apply(const Operation& op, uint32_t id) -> void {
+    molv::string pattern = op.pattern;
+    auto halves = pattern.split(":", 1);
+    uint32_t base = op.size && op.base >= op.size ? Bus::mirror(op.base, op.size) : op.base;
+    for(auto [bankLow, bankHigh] : items(halves[0], 0xff)) {
+      for(auto [low, high] : items(halves.size() > 1 ? halves[1] : molv::string{}, 0xffff)) {
+        for(uint32_t bank = bankLow; bank <= bankHigh; bank++) {
+          for(uint32_t address = bank << 16 | low; address <= (bank << 16 | high); address++) {
+            uint32_t target = Bus::reduce(address, op.mask);
+            if(op.size) target = base + Bus::mirror(target, op.size - base);
+            slot[address] = op.unmap ? 0 : uint8_t(id);
+            offset[address] = op.unmap ? 0 : target;
+          }
+        }
+      }
+    }
+  }
+
+  std::vector<uint8_t> slot = std::vector<uint8_t>(Bus::Addresses);
+  std::vector<uint32_t> offset = std::vector<uint32_t>(Bus::Addresses);
+};
+
+}
+
+// Windows that share pages, fold inside a page, drop address bits below the
+// page size or land on top of each other, in sequences a cartridge and its
+// chips produce: every address resolves as in the plain table, and every
+// slot counts exactly the addresses it holds.
+TEST_F(BusTest, PagedLayoutResolvesEveryAddressAsAPlainTable) {
+  using Op = ReferenceBus::Operation;
+  struct Case {
+    const char* name;
+    std::vector<Op> operations;
+  };
+  const Case cases[] = {
+    {"ConsoleAndLoROM", {
+      {"00-3f,80-bf:0000-1fff", false, 0x2000, 0, 0},
+      {"7e-7f:0000-ffff", false, 0x20000, 0, 0},
+      {"00-3f,80-bf:2140-217f", false, 0, 0, 0},
+      {"00-3f,80-bf:2180-2183,4016-4017,4200-421f", false, 0, 0, 0},
+      {"00-3f,80-bf:4300-437f", false, 0, 0, 0},
+      {"00-3f,80-bf:2100-213f", false, 0, 0, 0},
+      {"00-7d,80-ff:8000-ffff", false, 0x100000, 0, 0x8000},
+      {"70-7d,f0-ff:0000-7fff", false, 0x2000, 0, 0x8000},
+    }},
+    {"SmallMirrorsInsideAPage", {
+      {"20-21:6000-7fff", false, 0x600, 0, 0},
+      {"22:6000-7fff", false, 0x300, 0x100, 0},
+      {"23:0000-ffff", false, 1, 0, 0},
+    }},
+    {"MasksBelowThePageSize", {
+      {"00-01:8000-ffff", false, 0, 0, 0x0101},
+      {"02:0000-ffff", false, 0x4000, 0, 0x0800},
+    }},
+    {"PartialPagesAndOverlaps", {
+      {"00-02:1000-2fff", false, 0, 0, 0},
+      {"00-02:17f0-2010", false, 0x8000, 0x1000, 0},
+      {"01:1000-1fff", false, 0x2000, 0, 0},  // a whole page over a split one
+      {"00-02:1800-18ff,1880-197f", false, 0, 0, 0x8000},
+      {"00-02:1000-17ff", false, 0x800, 0, 0},  // the page comes out whole again
+    }},
+    {"UnmapPiecesAndWholes", {
+      {"00-03:0000-ffff", false, 0x40000, 0, 0},
+      {"00-03:2100-213f", false, 0, 0, 0},
+      {"01:2000-2fff,3000-37ff", true, 0, 0, 0},
+      {"02:0000-ffff", true, 0, 0, 0},
+      {"03:2120-2fff", true, 0, 0, 0},
+      {"00-03:2000-2fff", false, 0x300000, 0x1fffff, 0},
+    }},
+    {"OnePatternCoversAddressesTwice", {
+      {"00-01,01-02:8000-8fff,8800-97ff", false, 0x1800, 0, 0},
+    }},
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus.reset();
+    ReferenceBus reference;
+    for(const auto& op : c.operations) {
+      uint32_t id = 0;
+      if(op.unmap) bus.unmap(op.pattern);
+      else ASSERT_NE(id = map(op.pattern, op.size, op.base, op.mask), 0u);
+      reference.apply(op, id);
+    }
+    uint32_t counts[Bus::Slots] = {};
+    uint32_t wrong = 0;
+    for(uint32_t address = 0; address < Bus::Addresses; address++) {
+      counts[reference.slot[address]]++;
+      if(bus.slot(address) == reference.slot[address] && bus.offset(address) == reference.offset[address]) continue;
+      if(wrong++ < 8) {
+        ADD_FAILURE() << std::hex << address << ": slot " << bus.slot(address) << " offset " << bus.offset(address)
+                      << ", expected " << uint32_t(reference.slot[address]) << " / " << reference.offset[address];
+      }
+    }
+    EXPECT_EQ(wrong, 0u);
+    for(uint32_t slot = 1; slot < Bus::Slots; slot++) EXPECT_EQ(bus.counter[slot], counts[slot]) << "slot " << slot;
+    // The handler sees the same offset.
+    for(uint32_t address : {0x002100u, 0x018000u, 0x206123u, 0x237fffu, 0x0117f8u, 0x7fffffu}) {
+      if(!reference.slot[address]) continue;
+      bus.read(address, 0);
+      EXPECT_EQ(probe.lastRead, reference.offset[address]) << std::hex << address;
+      bus.write(address, 1);
+      EXPECT_EQ(probe.lastWrite, reference.offset[address]) << std::hex << address;
+    }
+  }
 }

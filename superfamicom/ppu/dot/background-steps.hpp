@@ -126,6 +126,94 @@ inline auto Background::alignFirstTile() -> void {
   for(uint16_t& plane : tiles[0].planes) plane = uint16_t(plane >> (2 * pixelIndex));
 }
 
+inline auto Background::idle() const -> bool {
+  if(ppu.hires() || io.tileMode == TileMode::Mode7) return false;
+  if(!io.mainEnable && !io.subEnable) return true;
+  if(io.tileMode != TileMode::Inactive) return false;
+  // Not in the mode: nothing fetches its slots, so once their pixels are
+  // shifted out it has none to show.
+  for(auto& tile : tiles) {
+    if(tile.planes[0] | tile.planes[1] | tile.planes[2] | tile.planes[3]) return false;
+  }
+  return true;
+}
+
+// run(false) on a lores line for pixel calls skippedFrom to calls - 1, the
+// k-th at hcounter first + 4k, without outputs: the layer shows nothing.
+// Worked out whole: the mosaic countdown to its last latch, the slots' planes
+// shifted by what each gave, and only the latched pixel itself.
+inline auto Background::pass(uint32_t calls, uint32_t first) -> void {
+  if(calls <= skippedFrom) return;
+  const uint32_t count = calls - skippedFrom;
+  const uint32_t h = first + 4 * skippedFrom;
+  const uint16_t size = ppu.io.mosaicSize;
+
+  // The line's first pixel (hcounter 56-59) starts a mosaic block.
+  uint32_t start = ~0u;
+  if(h <= 59) {
+    uint32_t k = h >= 56 ? 0 : (56 - h + 3) / 4;
+    if(h + 4 * k <= 59 && k < count) start = k;
+  }
+  uint16_t counter = mosaicCounter;
+  uint32_t latched = ~0u;
+  // Calls k to end - 1 counting down: the first block starts where the
+  // count reaches 0, the next every size calls (65,536 at size 0).
+  auto countdown = [&](uint32_t k, uint32_t end) {
+    if(k >= end) return;
+    uint32_t next = k + (counter ? counter : 0x10000u) - 1;
+    if(next >= end) {
+      counter = uint16_t(counter - (end - k));
+      return;
+    }
+    uint32_t period = size ? size : 0x10000u;
+    latched = next + (end - 1 - next) / period * period;
+    counter = uint16_t(size - (end - 1 - latched));
+  };
+  if(start < count) {
+    countdown(0, start);
+    counter = size;
+    latched = start;
+    countdown(start + 1, count);
+  } else {
+    countdown(0, count);
+  }
+  mosaicCounter = counter;
+
+  uint32_t remaining = count, done = 0;
+  while(remaining) {
+    TileSlot& tile = tiles[tileIndex & (IndexRange - 1)];
+    uint32_t taken = 8 - pixelIndex;
+    if(taken > remaining) taken = remaining;
+    if(latched >= done && latched < done + taken) {
+      uint32_t shift = 2 * (latched - done);
+      uint32_t color = tile.planes[0] >> shift & 3;
+      if(io.tileMode != TileMode::BPP2) {
+        color |= (tile.planes[1] >> shift & 3) << 2;
+        if(io.tileMode != TileMode::BPP4) color |= (tile.planes[2] >> shift & 3) << 4 | (tile.planes[3] >> shift & 3) << 6;
+      }
+      mosaicOutput = {tile.priority, uint8_t(color ? color + tile.palette : 0), tile.paletteGroup};
+    }
+    for(uint16_t& plane : tile.planes) plane = uint16_t(plane >> (2 * taken));
+    pixelIndex = uint8_t((pixelIndex + taken) & 7);
+    if(pixelIndex == 0) tileIndex = (tileIndex + 1) & (IndexRange - 1);
+    remaining -= taken;
+    done += taken;
+  }
+  skippedFrom = calls;
+}
+
+inline auto Background::catchUp(uint32_t calls, uint32_t first) -> void {
+  if(!skipped) return;
+  pass(calls, first);
+  skipped = false;
+}
+
+inline auto Background::decideSkip(uint32_t calls) -> void {
+  if(skipped || !idle()) return;
+  skipped = true;
+  skippedFrom = calls;
+}
+
 inline auto Background::run(bool sub) -> void {
   if(ppu.vcounter() == 0) return;
   bool hires = ppu.hires();

@@ -8,6 +8,8 @@ auto Background::power() -> void {
   mosaicCounter = 0;
   mosaicX = 0;
   mosaicEnable = false;
+  skipped = false;
+  skippedFrom = 0;
   Entropy& source = ppu.random();
   if(source.level() == Entropy::None) return;
   io.tiledataAddress = uint16_t((source.draw() & 0x0f) << 12);

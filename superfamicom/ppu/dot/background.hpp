@@ -62,6 +62,18 @@ struct Background {
   auto fetchPlanes(uint32_t pair, uint32_t half) -> void;
   auto alignFirstTile() -> void;
   auto run(bool sub) -> void;
+
+  // A layer that can show nothing on a line (not on either screen, or not
+  // in the mode and with no pixel left in its slots) is passed over on the
+  // line's lores pixels. What those pixels would have done to the layer's
+  // own state is caught up at once, before anything that run() reads
+  // changes, and at the line's end: the layer is always as if it had run.
+  auto idle() const -> bool;
+  // |calls|: the pixel calls of the line so far; |first|: the hcounter of
+  // the line's first.
+  auto pass(uint32_t calls, uint32_t first) -> void;
+  auto catchUp(uint32_t calls, uint32_t first) -> void;
+  auto decideSkip(uint32_t calls) -> void;
   auto mode7Pixel() -> void;
   auto serialize(molv::serializer& s) -> void;
 
@@ -78,6 +90,8 @@ struct Background {
   TileSlot tiles[IndexRange];
   uint8_t tileIndex = 0;       // slot being drawn
   uint8_t pixelIndex = 0;      // pixel 0-7 within it
+  bool skipped = false;        // passed over since pixel call skippedFrom
+  uint32_t skippedFrom = 0;
 
 private:
   auto fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires) -> void;

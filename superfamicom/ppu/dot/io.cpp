@@ -171,14 +171,19 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
   }
 
   case 0x2105:
+    catchUpBackgrounds();
     io.bgMode = data & 7;
     io.bg3Priority = data & 8;
     for(uint32_t n = 0; n < 4; n++) layers[n]->io.tileSize = data >> (4 + n) & 1;
-    return updateVideoMode();
+    updateVideoMode();
+    screen.updateSubRead();
+    return decideBackgroundSkips();
 
   case 0x2106: {
+    catchUpBackgrounds();
     bool* enables[4] = {&bg1.mosaicEnable, &bg2.mosaicEnable, &bg3.mosaicEnable, &bg4.mosaicEnable};
-    return writeMosaic(io, enables, data);
+    writeMosaic(io, enables, data);
+    return decideBackgroundSkips();
   }
 
   case 0x2107: case 0x2108: case 0x2109: case 0x210a: {
@@ -240,13 +245,17 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
 
   case 0x2123: case 0x2124: case 0x2125: case 0x2126: case 0x2127:
   case 0x2128: case 0x2129: case 0x212a: case 0x212b:
-    return writeWindowRegister(window, reg, data);
+    writeWindowRegister(window, reg, data);
+    return window.updateIdle();
 
   case 0x212c: case 0x212d: case 0x212e: case 0x212f: {
     bool* main[5] = {&bg1.io.mainEnable, &bg2.io.mainEnable, &bg3.io.mainEnable, &bg4.io.mainEnable, &obj.mainEnable};
     bool* sub[5] = {&bg1.io.subEnable, &bg2.io.subEnable, &bg3.io.subEnable, &bg4.io.subEnable, &obj.subEnable};
     Window::Layer* windows[5] = {&window.bg1, &window.bg2, &window.bg3, &window.bg4, &window.obj};
-    return writeLayerSelect(reg - 0x212c, data, main, sub, windows);
+    catchUpBackgrounds();
+    writeLayerSelect(reg - 0x212c, data, main, sub, windows);
+    decideBackgroundSkips();
+    return window.updateIdle();
   }
 
   case 0x2130:
@@ -254,13 +263,14 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
     screen.addSubscreen = data & 2;
     window.colorWindow.preventMode = data >> 4 & 3;
     window.colorWindow.clipMode = data >> 6;
-    return;
+    screen.updateSubRead();
+    return window.updateIdle();
 
   case 0x2131:
     for(uint32_t n = 0; n < 6; n++) screen.mathEnable[n] = data >> n & 1;
     screen.colorHalve = data & 0x40;
     screen.colorSubtract = data & 0x80;
-    return;
+    return screen.updateSubRead();
 
   case 0x2132: {
     uint8_t value = data & 0x1f;
@@ -271,12 +281,15 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
   }
 
   case 0x2133:
+    catchUpBackgrounds();
     io.interlace = data & 1;
     obj.interlace = data & 2;
     io.overscan = data & 4;
     io.pseudoHires = data & 8;
     io.extBackground = data & 0x40;
-    return updateVideoMode();
+    updateVideoMode();
+    screen.updateSubRead();
+    return decideBackgroundSkips();
   }
 }
 

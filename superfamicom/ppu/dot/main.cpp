@@ -48,12 +48,6 @@ auto PPU::updateMosaicCountdown() -> void {
 }
 
 [[gnu::flatten]] auto PPU::runBackgroundsSub() -> void {
-  // Outside hires the sub-screen step only clears what the last pixel left.
-  if(vcounter() == 0) return;
-  if(!hires()) {
-    for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->mainOutput.priority = layer->subOutput.priority = 0;
-    return;
-  }
   bg1.run(true);
   bg2.run(true);
   bg3.run(true);
@@ -61,10 +55,21 @@ auto PPU::updateMosaicCountdown() -> void {
 }
 
 [[gnu::flatten]] auto PPU::runBackgroundsMain() -> void {
-  bg1.run(false);
-  bg2.run(false);
-  bg3.run(false);
-  bg4.run(false);
+  pixelCalls++;
+  if(!bg1.skipped) bg1.run(false);
+  if(!bg2.skipped) bg2.run(false);
+  if(!bg3.skipped) bg3.run(false);
+  if(!bg4.skipped) bg4.run(false);
+}
+
+auto PPU::catchUpBackgrounds() -> void {
+  for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->catchUp(pixelCalls, firstPixelH);
+}
+
+auto PPU::decideBackgroundSkips() -> void {
+  // Line 0 draws nothing: its pixel calls change no layer.
+  if(vcounter() == 0 || vcounter() > 240) return;
+  for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->decideSkip(pixelCalls);
 }
 
 [[gnu::flatten]] auto PPU::outputPixel() -> void {
@@ -147,7 +152,14 @@ template<uint32_t N> auto PPU::dot() -> void {
   if constexpr(N % 4 == 0 && N <= 508) obj.scan();
   if constexpr(N % 2 == 0 && N <= 526) fetchPhase<(N / 2) % 8>();
   if constexpr(N == 28) alignBackgroundTiles();
-  if constexpr(N % 2 == 0 && N >= 28) runBackgroundsSub();
+  if constexpr(N % 2 == 0 && N >= 28) {
+    // Outside hires the sub-screen step only clears what the last pixel
+    // left: inline, as it is most dots' only work.
+    if(vcounter() != 0) {
+      if(hires()) runBackgroundsSub();
+      else for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->mainOutput.priority = layer->subOutput.priority = 0;
+    }
+  }
   if constexpr(N % 2 == 1 && N >= 29) {
     runBackgroundsMain();
     outputPixel();
@@ -182,12 +194,17 @@ auto PPU::main() -> void {
   bg2.startLine();
   bg3.startLine();
   bg4.startLine();
+  pixelCalls = 0;
+  firstPixelH = hcounter() + 58;  // dot 29
+  for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->skipped = false;
+  decideBackgroundSkips();
   obj.scanline();
   window.startLine();
   screen.startLine();
 
   if(vcounter() <= 240) {
     runDots(*this, std::make_index_sequence<540>{});
+    catchUpBackgrounds();
     obj.fetch();
   }
   // The rest of the line only passes time; the last step ends it. Counted

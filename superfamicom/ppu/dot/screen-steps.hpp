@@ -106,7 +106,7 @@ inline auto Screen::run() -> void {
   bool hires = ppu.io.pseudoHires || ppu.hires();
   uint16_t even = 0, main = 0;
   if(!blank()) {
-    subPixel();
+    if(subRead || (column & 255) == 255) subPixel();
     if(hires) even = evenPixel();
     main = mainPixel();
     if(!hires) even = main;

@@ -41,6 +41,13 @@ auto Screen::startLine() -> void {
   subTransparent = true;
   lastPartnerIsSub = false;
   lastHalve = false;
+  updateSubRead();
+}
+
+auto Screen::updateSubRead() -> void {
+  uint8_t mode = ppu.io.bgMode;
+  subRead = ppu.io.pseudoHires || ppu.hires() || (directColor && (mode == 3 || mode == 4 || mode == 7));
+  for(bool enable : mathEnable) subRead = subRead || enable;
 }
 
 }

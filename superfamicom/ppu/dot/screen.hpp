@@ -30,6 +30,13 @@ struct Screen {
   auto colorMath(uint16_t a, uint16_t b) const -> uint16_t;
   auto run() -> void;
   auto serialize(molv::serializer& s) -> void;
+  // The sub-screen pixel is read by hires pairing and colour math only (and
+  // direct colour leaves the colour-memory latch where it put it); without
+  // them it is worked out just for the line's last column, whose values the
+  // next line and a saved state see. Worked out again at every write that
+  // changes one of them.
+  auto updateSubRead() -> void;
+  bool subRead = true;
 
   // The rows that this line's pixels go to (both the same when interlaced);
   // a line outside the picture writes to a row of its own that nothing shows.

@@ -137,6 +137,9 @@ auto PPU::serializeRenderer(serializer& s) -> void {
   bits(s, io.mosaicSize, 5);
   bits(s, io.mosaicCountdown, 5);
 
+  // Layers passed over are brought up to date first, and a loaded state
+  // starts with every layer running.
+  catchUpBackgrounds();
   bg1.serialize(s);
   bg2.serialize(s);
   bg3.serialize(s);
@@ -217,6 +220,7 @@ auto Window::serialize(serializer& s) -> void {
   s.boolean(mainVisible);
   s.boolean(mathAllowed);
   s.integer(x);
+  if(s.mode() == serializer::Load) updateIdle();
 }
 
 auto Screen::serialize(serializer& s) -> void {
@@ -236,6 +240,7 @@ auto Screen::serialize(serializer& s) -> void {
   bit(s, subTransparent);
   bit(s, lastPartnerIsSub);
   bit(s, lastHalve);
+  if(s.mode() == serializer::Load) updateSubRead();
 }
 
 }

@@ -7,6 +7,12 @@
 namespace SuperFamicom::Dot {
 
 inline auto Window::run() -> void {
+  if(idle) {
+    x++;
+    mainVisible = colorWindow.clipMode == 0;
+    mathAllowed = colorWindow.preventMode == 0;
+    return;
+  }
   bool in1 = window1Left <= x && x <= window1Right;
   bool in2 = window2Left <= x && x <= window2Right;
   x++;

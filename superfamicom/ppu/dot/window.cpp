@@ -29,6 +29,14 @@ auto Window::power() -> void {
   mainVisible = false;
   mathAllowed = false;
   x = 0;
+  updateIdle();
+}
+
+auto Window::updateIdle() -> void {
+  idle = (colorWindow.clipMode == 0 || colorWindow.clipMode == 3) && (colorWindow.preventMode == 0 || colorWindow.preventMode == 3);
+  for(const Layer* layer : {&bg1, &bg2, &bg3, &bg4, &obj}) {
+    if((layer->window1Enable || layer->window2Enable) && (layer->windowMain || layer->windowSub)) idle = false;
+  }
 }
 
 }

@@ -45,8 +45,15 @@ struct Window {
   }
 
   auto power() -> void;
-  auto startLine() -> void { x = 0; }
+  auto startLine() -> void {
+    x = 0;
+    updateIdle();
+  }
   auto run() -> void;
+  // Idle: no window masks a layer and the colour window's two rules do not
+  // depend on it, so a column only counts. Worked out again at every write
+  // of the window registers.
+  auto updateIdle() -> void;
   auto serialize(molv::serializer& s) -> void;
 
   Layer bg1, bg2, bg3, bg4, obj;
@@ -58,6 +65,7 @@ struct Window {
   bool mainVisible = false;  // this column: false forces the main colour black
   bool mathAllowed = false;  // this column: false suppresses colour math
   uint32_t x = 0;            // column counter
+  bool idle = false;
 };
 
 }
