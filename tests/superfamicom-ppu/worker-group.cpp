@@ -137,17 +137,23 @@ TEST(WorkerGroup, KeepsTheQuickerWayForLargeBatches) {
   };
   for(auto& test : cases) {
     SCOPED_TRACE(test.what);
-    WorkerGroup group;
-    group.resize(3);
-    const uint32_t items = WorkerGroup::MeasuringItems;
-    // Both ways timed, then the choice settles; a probe of the other way,
-    // once in ProbeInterval batches, mends a first timing that was off (a
-    // helper not yet started).
-    for(uint32_t n = 0; n < WorkerGroup::ProbeInterval + 8; n++) group.run(items, test.task, nullptr);
+    // A busy machine can stall one timed batch and mislead the choice until
+    // the next probe: the choice must settle right in one of three groups.
     uint32_t shared = 0;
-    for(uint32_t n = 0; n < 16; n++) {
-      group.run(items, test.task, nullptr);
-      if(group.lastBatch().helpersWoken) shared++;
+    for(uint32_t attempt = 0; attempt < 3; attempt++) {
+      WorkerGroup group;
+      group.resize(3);
+      const uint32_t items = WorkerGroup::MeasuringItems;
+      // Both ways timed, then the choice settles; a probe of the other way,
+      // once in ProbeInterval batches, mends a first timing that was off (a
+      // helper not yet started).
+      for(uint32_t n = 0; n < WorkerGroup::ProbeInterval + 8; n++) group.run(items, test.task, nullptr);
+      shared = 0;
+      for(uint32_t n = 0; n < 16; n++) {
+        group.run(items, test.task, nullptr);
+        if(group.lastBatch().helpersWoken) shared++;
+      }
+      if(test.shared ? shared >= 14 : shared <= 2) break;
     }
     if(test.shared) EXPECT_GE(shared, 14u);
     else EXPECT_LE(shared, 2u);
