@@ -3,10 +3,24 @@
 
 namespace kestrin {
 
+namespace {
+
+// Loaded once and never unloaded: Wine's XInput starts a thread of its own
+// that FreeLibrary does not stop, and it faults in the unmapped code moments
+// later (at quit, or after any change of input driver).
+auto library() -> HMODULE {
+  static HMODULE module = [] {
+    HMODULE loaded = LoadLibraryA("xinput1_3.dll");
+    return loaded ? loaded : LoadLibraryA("xinput1_4.dll");
+  }();
+  return module;
+}
+
+}
+
 auto InputJoypadXInput::initialize() -> bool {
   pads.reset();
-  if(!libxinput) libxinput = LoadLibraryA("xinput1_3.dll");
-  if(!libxinput) libxinput = LoadLibraryA("xinput1_4.dll");
+  if(!libxinput) libxinput = library();
   if(!libxinput) return false;
 
   getState = (GetState)(void*)GetProcAddress(libxinput, (LPCSTR)(uintptr_t)100);
@@ -81,7 +95,6 @@ auto InputJoypadXInput::terminate() -> void {
   pads.reset();
   getState = nullptr;
   setState = nullptr;
-  if(libxinput) FreeLibrary(libxinput);
   libxinput = nullptr;
 }
 

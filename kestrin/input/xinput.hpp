@@ -30,7 +30,7 @@ struct InputJoypadXInput {
   auto poll(molv::vector<molv::shared_pointer<molv::HID::Device>>& devices) -> void;
   auto assign(const molv::shared_pointer<molv::HID::Joypad>& hid, uint32_t index, bool value) -> void;
   auto rumble(const Pad& pad, bool enable) -> void;
-  // Unloads the library; no pad outlives it.
+  // Forgets the library, which stays loaded for the process; no pad outlives it.
   auto terminate() -> void;
 
   Input& input;

@@ -34,11 +34,12 @@ struct EndToEnd : ::testing::Test {
   }
   // Starts the program on a game from the test data, with its window in the
   // foreground (the program pauses without the focus).
-  auto play(const char* game, const std::string& settings) -> void {
+  auto play(const char* game, const std::string& settings) -> void { play(game, settings, run); }
+  auto play(const char* game, const std::string& settings, Session& session) -> void {
     ASSERT_FALSE(environment("TARQUIL_EXE").empty());
     auto path = std::string(TARQUIL_TESTDATA) + "/snes/" + game;
-    ASSERT_TRUE(run.start({L"--settings=" + windowsPath(settings), windowsPath(path)}));
-    ASSERT_TRUE(waitFor([&] { return (window = run.window()) != nullptr; }, 20000));
+    ASSERT_TRUE(session.start({L"--settings=" + windowsPath(settings), windowsPath(path)}));
+    ASSERT_TRUE(waitFor([&] { return (window = session.window()) != nullptr; }, 20000));
     SetForegroundWindow(window);
     ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == window; }, 5000));
   }
@@ -90,6 +91,36 @@ TEST_F(EndToEnd, TheGamesSoundReachesTheSink) {
   size_t loud = 0;
   for(size_t n = before & ~size_t(1); n + 1 < sound.size(); n += 2) loud += (sound[n] | sound[n + 1]) != 0;
   EXPECT_GT(loud, 10000u);
+}
+
+// Quitting with a game running ends with exit code 0 every time, with the
+// default drivers and with each video driver: a fault in the teardown shows
+// only now and then, so one quit proves nothing.
+TEST_F(EndToEnd, EveryQuitWithAGameRunningEndsWithExitCodeZero) {
+  struct Case {
+    const char* name;
+    std::string settings;
+  };
+  const Case cases[] = {
+    {"default", ""},
+    {"GDI", GDI},
+    {"Direct3D", "Video\n  Driver: Direct3D 9.0\n"},
+    {"DirectDraw", "Video\n  Driver: DirectDraw 7.0\n"},
+    {"OpenGL", "Video\n  Driver: OpenGL 3.2\n"},
+  };
+  int quits = std::atoi(environment("TARQUIL_QUITS").c_str());
+  if(quits <= 0) quits = 20;
+  for(auto& c : cases) {
+    auto settings = settingsFile("quits.qel", c.settings);
+    for(int n = 0; n < quits; n++) {
+      Session session;
+      play("homebrew/tada.sfc", settings, session);
+      if(HasFatalFailure()) return;
+      Sleep(500);
+      session.quit(window);
+      EXPECT_EQ(session.finish(15000), 0u) << c.name << ", quit " << n + 1;
+    }
+  }
 }
 
 TEST_F(EndToEnd, ADamagedGameGivesAnErrorAndTheProgramStillEndsCleanly) {

@@ -214,11 +214,9 @@ struct OnScreen : ::testing::Test {
       (LPARAM)&found);
     return found.window;
   }
-  // The exit code is the end-to-end tests' to judge: here, now and then a
-  // quit faults in Wine after the last frame (reported, not yet found).
   auto quit() -> void {
     run.quit(window);
-    run.finish(15000);
+    EXPECT_EQ(run.finish(15000), 0u);
   }
   // F11 to full screen: the game over the whole screen at the output size.
   auto expectFullScreen() -> void {
