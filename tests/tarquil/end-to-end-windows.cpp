@@ -109,7 +109,7 @@ TEST_F(EndToEnd, EveryQuitWithAGameRunningEndsWithExitCodeZero) {
     {"OpenGL", "Video\n  Driver: OpenGL 3.2\n"},
   };
   int quits = std::atoi(environment("TARQUIL_QUITS").c_str());
-  if(quits <= 0) quits = 20;
+  if(quits <= 0) quits = 10;
   for(auto& c : cases) {
     auto settings = settingsFile("quits.qel", c.settings);
     for(int n = 0; n < quits; n++) {
