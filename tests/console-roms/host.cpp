@@ -189,11 +189,11 @@ TEST_P(HeadlessConsole, LoadsThroughTheHostsFiles) {
   bool manifest = false, program = false, ipl = false;
   for(auto& request : host.requests()) {
     if(request.required) {
-      EXPECT_TRUE(request.served) << request.pathID << " " << request.name;
+      EXPECT_TRUE(request.served) << request.id << " " << request.name;
     }
-    manifest |= request.pathID == 1 && request.name == "manifest.qel" && request.served;
-    program |= request.pathID == 1 && request.name == "program.rom" && request.served;
-    ipl |= request.pathID == 0 && request.name == "ipl.rom" && request.served;
+    manifest |= request.id == 1 && request.name == "manifest.qel" && request.served;
+    program |= request.id == 1 && request.name == "program.rom" && request.served;
+    ipl |= request.id == 0 && request.name == "ipl.rom" && request.served;
   }
   EXPECT_TRUE(manifest);
   EXPECT_TRUE(program);

@@ -40,7 +40,7 @@ class Host final : public Emulator::Platform {
 public:
   // A file request of the core, as asked and as answered.
   struct Request {
-    uint32_t pathID = 0;
+    uint32_t id = 0;  // the path id
     std::string name;
     molv::vfs::file::mode mode = molv::vfs::file::mode::read;
     bool write = false;
