@@ -151,6 +151,15 @@ auto Host::boot() -> bool {
   return true;
 }
 
+auto Host::start(molv::vector<uint8_t> image, const molv::string& location,
+                 std::initializer_list<std::pair<const char*, const char*>> options) -> bool {
+  if(!insert(std::move(image), location)) return false;
+  for(auto& [name, value] : options) {
+    if(!configure(name, value)) return false;
+  }
+  return boot();
+}
+
 auto Host::run(uint32_t frames) -> void {
   sound.clear();
   for(uint32_t n = 0; n < frames; n++) {

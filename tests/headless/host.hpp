@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -86,6 +87,10 @@ public:
   auto configure(const molv::string& name, const molv::string& value) -> bool;
   // The core loads the inserted game through this host, then powers on.
   auto boot() -> bool;
+  // The game inserted, the options set in order, then booted: false at the
+  // first step that fails.
+  auto start(molv::vector<uint8_t> image, const molv::string& location,
+             std::initializer_list<std::pair<const char*, const char*>> options) -> bool;
   // Emulates frames; the sound kept is that of this call only.
   auto run(uint32_t frames = 1) -> void;
   // Emulates up to frames frames, stopping after the first one at whose end

@@ -49,4 +49,28 @@ auto replayInAnotherConsole(const std::function<bool (Host&)>& boot, uint32_t co
   return true;
 }
 
+auto roundTripState(Host& host, bool synchronize, uint32_t frames,
+  const std::function<std::vector<uint8_t> ()>& observe) -> RoundTrip {
+  RoundTrip trip;
+  auto saved = bytes(host.interface().serialize(synchronize));
+  trip.saved = !saved.empty();
+  if(!trip.saved) return trip;
+  host.run(frames);
+  trip.observed = observe();
+
+  auto state = saved;
+  molv::serializer load(state.data(), uint32_t(state.size()));
+  trip.loaded = host.interface().unserialize(load, !synchronize);
+  if(!trip.loaded) return trip;
+  trip.identical = bytes(host.interface().serialize(synchronize)) == saved;
+
+  state = saved;
+  molv::serializer reload(state.data(), uint32_t(state.size()));
+  trip.reloaded = host.interface().unserialize(reload, !synchronize);
+  if(!trip.reloaded) return trip;
+  host.run(frames);
+  trip.same = observe() == trip.observed;
+  return trip;
+}
+
 }

@@ -8,6 +8,7 @@
 #include "game.hpp"
 
 #include <headless/host.hpp>
+#include <headless/state-moments.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 
 #include <vector>
@@ -19,10 +20,7 @@ struct Console : testing::TestWithParam<bool> {
   Headless::Host host;
 
   void SetUp() override {
-    ASSERT_TRUE(host.insert(sa1Game(), "sa1-test.sfc"));
-    ASSERT_TRUE(host.configure("Hacks/PPU/Fast", "true"));
-    ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
-    ASSERT_TRUE(host.boot());
+    ASSERT_TRUE(host.start(sa1Game(), "sa1-test.sfc", {{"Hacks/PPU/Fast", "true"}, {"Hacks/Entropy", "None"}}));
   }
   auto results() -> std::vector<uint8_t> { return {host.read(0x7e0000), host.read(0x7e0001), host.read(0x7e0002)}; }
 };
@@ -36,23 +34,9 @@ TEST_F(Console, CpuStartsTheSa1AndReadsItsProduct) {
 }
 
 TEST_P(Console, StatesTakenWhileTheSa1RunsRoundTrip) {
-  bool synchronize = GetParam();
   host.run(2);
-  auto state = host.interface().serialize(synchronize);
-  ASSERT_GT(state.size(), 0u);
-  std::vector<uint8_t> saved(state.data(), state.data() + state.size());
-  host.run(2);
-  uint8_t count = host.read(0x003110);
-
-  molv::serializer load(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(load, !synchronize));
-  auto again = host.interface().serialize(synchronize);
-  EXPECT_EQ(std::vector<uint8_t>(again.data(), again.data() + again.size()), saved) << "not bit-identical";
-
-  molv::serializer reload(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(reload, !synchronize));
-  host.run(2);
-  EXPECT_EQ(host.read(0x003110), count) << "the same count after the same frames";
+  auto count = [&] { return std::vector<uint8_t>{host.read(0x003110)}; };
+  EXPECT_EQ(Headless::roundTripState(host, GetParam(), 2, count).fault(), "");
   EXPECT_EQ(results(), (std::vector<uint8_t>{0xfa, 0xff, 0x01}));
 }
 

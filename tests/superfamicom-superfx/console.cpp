@@ -7,6 +7,7 @@
 
 #include <headless/host.hpp>
 #include <headless/rom-builder.hpp>
+#include <headless/state-moments.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 
 #include <vector>
@@ -80,10 +81,7 @@ struct Console : testing::TestWithParam<bool> {
   Headless::Host host;
 
   void SetUp() override {
-    ASSERT_TRUE(host.insert(superFXGame(), "superfx-test.sfc"));
-    ASSERT_TRUE(host.configure("Hacks/PPU/Fast", "true"));
-    ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
-    ASSERT_TRUE(host.boot());
+    ASSERT_TRUE(host.start(superFXGame(), "superfx-test.sfc", {{"Hacks/PPU/Fast", "true"}, {"Hacks/Entropy", "None"}}));
   }
   auto results() -> std::vector<uint8_t> {
     std::vector<uint8_t> bytes;
@@ -98,26 +96,11 @@ TEST_F(Console, CpuStartsTheGsuAndReadsWhatItComputed) {
 }
 
 TEST_P(Console, StatesTakenWhileTheGsuRunsRoundTrip) {
-  bool synchronize = GetParam();
   host.run(1);
   ASSERT_TRUE(SuperFamicom::superfx.sfr & Processor::GSU::G) << "the GSU is meant to be running";
-  auto state = host.interface().serialize(synchronize);
-  ASSERT_GT(state.size(), 0u);
-  std::vector<uint8_t> saved(state.data(), state.data() + state.size());
-
-  host.run(3);
-  auto expected = results();
-  EXPECT_EQ(expected, std::vector<uint8_t>(expectedResults, expectedResults + 8));
-
-  molv::serializer load(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(load, !synchronize));
-  auto again = host.interface().serialize(synchronize);
-  EXPECT_EQ(std::vector<uint8_t>(again.data(), again.data() + again.size()), saved) << "not bit-identical";
-
-  molv::serializer reload(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(reload, !synchronize));
-  host.run(3);
-  EXPECT_EQ(results(), expected);
+  auto trip = Headless::roundTripState(host, GetParam(), 3, [&] { return results(); });
+  EXPECT_EQ(trip.fault(), "");
+  EXPECT_EQ(trip.observed, std::vector<uint8_t>(expectedResults, expectedResults + 8));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(),

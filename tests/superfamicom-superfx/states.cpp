@@ -66,12 +66,12 @@ struct SynchronizedStates : testing::TestWithParam<Case> {
 
   auto boot(Headless::Host& host) -> bool {
     auto& test = GetParam();
-    return host.insert(countingGame(test.cpuShift, test.gsuShift), "superfx-states.sfc") &&
-      host.configure("Hacks/PPU/Fast", "true") &&
-      host.configure("Hacks/Entropy", "None") &&
-      host.configure("Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false") &&
-      host.configure("System/Serialization/Method", test.method) &&
-      host.boot();
+    return host.start(countingGame(test.cpuShift, test.gsuShift), "superfx-states.sfc", {
+      {"Hacks/PPU/Fast", "true"},
+      {"Hacks/Entropy", "None"},
+      {"Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false"},
+      {"System/Serialization/Method", test.method},
+    });
   }
 };
 
