@@ -125,8 +125,14 @@ auto Host::insertGameBoy(molv::vector<uint8_t> image, std::vector<uint8_t> save)
 }
 
 auto Host::written(uint32_t pathID, const std::string& name) const -> const std::vector<uint8_t>* {
-  if(!writes.count({pathID, name})) return nullptr;
+  if(!writtenFiles.count({pathID, name})) return nullptr;
   return &files.at({pathID, name});
+}
+
+auto Host::writeRequests(const std::string& name) const -> uint32_t {
+  uint32_t count = 0;
+  for(auto& request : log) count += request.write && request.name == name;
+  return count;
 }
 
 auto Host::file(uint32_t pathID, const std::string& name) -> Bytes* {
@@ -190,7 +196,7 @@ auto Host::serve(uint32_t id, const std::string& name, bool write) -> molv::shar
   FileName key{id, name};
   if(write) {
     if(refuseWrites || readOnly(id, name)) return {};
-    writes.insert(key);
+    writtenFiles.insert(key);
     return molv::shared_pointer<molv::vfs::file>(new WrittenFile(files[key], failWrites));
   }
   if(huge.count(key)) return molv::shared_pointer<molv::vfs::file>(new HugeFile);

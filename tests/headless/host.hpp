@@ -83,6 +83,8 @@ public:
   auto file(uint32_t pathID, const std::string& name) -> Bytes*;
   // The file requests of one name, in order.
   auto opened(const std::string& name) const -> std::vector<Request>;
+  // How often a file of this name was asked for to be written.
+  auto writeRequests(const std::string& name) const -> uint32_t;
   // One core option ("Hacks/PPU/Fast", "true"), through the interface.
   auto configure(const molv::string& name, const molv::string& value) -> bool;
   // The core loads the inserted game through this host, then powers on.
@@ -170,7 +172,7 @@ private:
   SuperFamicom::Interface console;
   Emulator::Platform* previous = nullptr;
   GameRecords::SuperFamicomGame record;
-  std::set<FileName> writes;
+  std::set<FileName> writtenFiles;
   Frame last;
   std::vector<Frame> history;
   uint64_t emulated = 0;
