@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -58,6 +59,9 @@ public:
   struct Poll {
     uint32_t port, device, input;
     auto operator==(const Poll&) const -> bool = default;
+    friend auto operator<<(std::ostream& out, const Poll& poll) -> std::ostream& {
+      return out << "(" << poll.port << "," << poll.device << "," << poll.input << ")";
+    }
   };
   using Bytes = std::vector<uint8_t>;
   using FileName = std::pair<uint32_t, std::string>;
@@ -107,6 +111,7 @@ public:
   auto set(uint32_t port, uint32_t device, uint32_t input, int16_t value) -> void {
     inputs[{port, device, input}] = value;
   }
+  auto clearInputs() -> void { inputs.clear(); }
   // The polls kept since the last take (see keepPolls), and forgets them.
   auto takePolls() -> std::vector<Poll> { return std::exchange(polls, {}); }
 
