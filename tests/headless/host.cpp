@@ -129,6 +129,15 @@ auto Host::written(uint32_t pathID, const std::string& name) const -> const std:
   return &files.at({pathID, name});
 }
 
+auto Host::forget() -> void {
+  log.clear();
+  loads.clear();
+  messages.clear();
+  polls.clear();
+  history.clear();
+  sound.clear();
+}
+
 auto Host::writeRequests(const std::string& name) const -> uint32_t {
   uint32_t count = 0;
   for(auto& request : log) count += request.write && request.name == name;

@@ -123,8 +123,13 @@ public:
   // Interleaved output frames of the mixer, channels() values each.
   auto samples() const -> const std::vector<double>& { return sound; }
   auto channels() const -> uint32_t { return soundChannels; }
+  auto clearSamples() -> void { sound.clear(); }
   auto requests() const -> const std::vector<Request>& { return log; }
   auto clearRequests() -> void { log.clear(); }
+  // Drops every record kept: requests, media asked for, messages, polls,
+  // pictures and sound (a long-lived host, as the fuzz targets', calls it
+  // between inputs).
+  auto forget() -> void;
   // Every picture since the host began, when keepEveryFrame is set.
   auto frames() const -> const std::vector<Frame>& { return history; }
   auto clearFrames() -> void { history.clear(); }
