@@ -124,41 +124,25 @@ struct TestConsole : LoggingConsole {
 struct RunningGame : ScratchFolder {
   PlayShell shell;
   TestConsole console;
-  Emulator::Platform* previous = nullptr;
-  DataFolders savedFolders;
+  ProgramBinding binding;
 
   void SetUp() override {
     ScratchFolder::SetUp();
     settings = Settings{};
     settings.emulator.hack.entropy = "None";
     settings.emulator.autoSaveMemory.enable = false;
-    program.games.reset();
-    program.gameQueue.reset();
     program.runner = Runner{};
     program.movie = {};
     program.lastFrame = {};
     program.mute = 0;
-    program.shell = &shell;
-    program.emulator = &console;
-    previous = Emulator::platform;
-    Emulator::platform = &program;
-    savedFolders = dataFolders;
-    molv::string root = at();
-    dataFolders.program = [root] { return root; };
-    dataFolders.local = [root] { return molv::string{root, "local/"}; };
-    dataFolders.roaming = [root] { return molv::string{root, "roaming/"}; };
+    binding.bind(shell, console, at());
   }
   void TearDown() override {
     program.movie = {};
-    if(console.loaded()) console.unload();
-    program.games.reset();
+    binding.unbind(console);
     program.runner = Runner{};
     program.lastFrame = {};
     program.writePng = {};
-    program.shell = nullptr;
-    program.emulator = nullptr;
-    Emulator::platform = previous;
-    dataFolders = savedFolders;
     ScratchFolder::TearDown();
   }
 
