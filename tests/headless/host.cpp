@@ -195,6 +195,12 @@ auto Host::runUntil(uint32_t frames, const std::function<bool ()>& done) -> bool
 
 auto Host::read(uint32_t address) -> uint8_t { return console.read(address & 0xffffff); }
 
+auto Host::read(uint32_t address, uint32_t count) -> std::vector<uint8_t> {
+  std::vector<uint8_t> bytes;
+  for(uint32_t n = 0; n < count; n++) bytes.push_back(read(address + n));
+  return bytes;
+}
+
 auto Host::press(uint32_t port, uint32_t input, bool pressed) -> void {
   if(port > 1 || input > 31) return;
   if(pressed) buttons[port] |= 1u << input;

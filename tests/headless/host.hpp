@@ -105,6 +105,8 @@ public:
   // A byte as the main processor's bus gives it (I/O registers answer too).
   auto read(uint32_t address) -> uint8_t;
   auto readWord(uint32_t address) -> uint16_t { return uint16_t(read(address) | read(address + 1) << 8); }
+  // count bytes from address on.
+  auto read(uint32_t address, uint32_t count) -> std::vector<uint8_t>;
   // Holds a gamepad input (its index in the Gamepad's input list) on a port.
   auto press(uint32_t port, uint32_t input, bool pressed) -> void;
   // The value any device's input polls as, ahead of what press() holds.

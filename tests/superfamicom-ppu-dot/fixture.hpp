@@ -19,11 +19,7 @@ namespace PPUDotTest {
 
 using namespace SuperFamicom;
 
-using PPUScene::planarTile;
-using PPUScene::rgb;
-using PPUScene::shown;
-using PPUScene::solidTile;
-using PPUScene::stripedTile;
+using namespace PPUScene;
 
 // Pixel x of tile column c of a line holds index c x 8 + x + 1 (mod 256,
 // skipping 0): a different colour at every screen column.

@@ -18,11 +18,7 @@ namespace PPULines {
 
 using namespace SuperFamicom;
 
-using PPUScene::planarTile;
-using PPUScene::rgb;
-using PPUScene::shown;
-using PPUScene::solidTile;
-using PPUScene::stripedTile;
+using namespace PPUScene;
 
 // A distinct colour for every colour-memory entry: its low byte is the index.
 constexpr auto paletteColor(uint32_t index) -> uint16_t {

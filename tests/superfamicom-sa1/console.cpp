@@ -22,7 +22,7 @@ struct Console : testing::TestWithParam<bool> {
   void SetUp() override {
     ASSERT_TRUE(host.start(sa1Game(), "sa1-test.sfc", {{"Hacks/PPU/Fast", "true"}, {"Hacks/Entropy", "None"}}));
   }
-  auto results() -> std::vector<uint8_t> { return {host.read(0x7e0000), host.read(0x7e0001), host.read(0x7e0002)}; }
+  auto results() -> std::vector<uint8_t> { return host.read(0x7e0000, 3); }
 };
 
 TEST_F(Console, CpuStartsTheSa1AndReadsItsProduct) {

@@ -60,11 +60,7 @@ struct Console : testing::TestWithParam<bool> {
   void SetUp() override {
     ASSERT_TRUE(host.start(game(), "spc7110-test.sfc", {{"Hacks/PPU/Fast", "true"}, {"Hacks/Entropy", "None"}}));
   }
-  auto results() -> std::vector<uint8_t> {
-    std::vector<uint8_t> bytes;
-    for(uint32_t n = 1; n < 16; n++) bytes.push_back(host.read(0x7e0000 + n));
-    return bytes;
-  }
+  auto results() -> std::vector<uint8_t> { return host.read(0x7e0001, 15); }
 };
 
 TEST_F(Console, TheChipsWorkWithTheirDelays) {

@@ -83,11 +83,7 @@ struct Console : testing::TestWithParam<bool> {
   void SetUp() override {
     ASSERT_TRUE(host.start(superFXGame(), "superfx-test.sfc", {{"Hacks/PPU/Fast", "true"}, {"Hacks/Entropy", "None"}}));
   }
-  auto results() -> std::vector<uint8_t> {
-    std::vector<uint8_t> bytes;
-    for(uint32_t n = 0; n < 8; n++) bytes.push_back(host.read(0x7e0000 + n));
-    return bytes;
-  }
+  auto results() -> std::vector<uint8_t> { return host.read(0x7e0000, 8); }
 };
 
 TEST_F(Console, CpuStartsTheGsuAndReadsWhatItComputed) {
