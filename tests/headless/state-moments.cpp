@@ -1,5 +1,7 @@
 #include <headless/state-moments.hpp>
 
+#include <utility>
+
 namespace Headless {
 
 namespace {
@@ -33,6 +35,16 @@ auto replayStateMoment(Host& host, const StateMoment& moment) -> Replay {
   replay.samePicture = host.frame().pixels == moment.picture;
   replay.sameMachine = bytes(host.interface().serialize(true)) == moment.after;
   return replay;
+}
+
+auto startForStates(Host& host, molv::vector<uint8_t> image, const molv::string& location, const StateOptions& options)
+  -> bool {
+  return host.start(std::move(image), location, {
+    {"Hacks/PPU/Fast", options.fastPPU ? "true" : "false"},
+    {"Hacks/Entropy", "None"},
+    {"Hacks/Coprocessor/DelayedSync", options.delayedSync ? "true" : "false"},
+    {"System/Serialization/Method", options.method},
+  });
 }
 
 auto replayInAnotherConsole(const std::function<bool (Host&)>& boot, uint32_t count,

@@ -41,6 +41,18 @@ struct Replay {
 };
 auto replayStateMoment(Host& host, const StateMoment& moment) -> Replay;
 
+// How a console of a state test runs: its renderer, whether a coprocessor
+// synchronizes only when it must, and the method that brings the threads to
+// rest ("Fast" or "Strict").
+struct StateOptions {
+  bool fastPPU = true;
+  bool delayedSync = true;
+  const char* method = "Fast";
+};
+// The game started with those options and no entropy.
+auto startForStates(Host& host, molv::vector<uint8_t> image, const molv::string& location, const StateOptions& options)
+  -> bool;
+
 // Both in one: |count| moments in a console that |boot| readies; once that
 // console is gone, each of them replayed in a second one readied the same
 // way and handed to |check| with that console. False when a boot failed.

@@ -7,7 +7,7 @@
 
 #include "game.hpp"
 
-#include <headless/host.hpp>
+#include <headless/chip-console.hpp>
 #include <headless/state-moments.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 
@@ -16,13 +16,8 @@
 namespace sa1_test {
 namespace {
 
-struct Console : testing::TestWithParam<bool> {
-  Headless::Host host;
-
-  void SetUp() override {
-    ASSERT_TRUE(host.start(sa1Game(), "sa1-test.sfc", {{"Hacks/PPU/Fast", "true"}, {"Hacks/Entropy", "None"}}));
-  }
-  auto results() -> std::vector<uint8_t> { return host.read(0x7e0000, 3); }
+struct Console : Headless::ChipConsole {
+  Console() : ChipConsole(sa1Game(), "sa1-test.sfc", 0x7e0000, 3) {}
 };
 
 TEST_F(Console, CpuStartsTheSa1AndReadsItsProduct) {
@@ -40,8 +35,7 @@ TEST_P(Console, StatesTakenWhileTheSa1RunsRoundTrip) {
   EXPECT_EQ(results(), (std::vector<uint8_t>{0xfa, 0xff, 0x01}));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(),
-  [](const testing::TestParamInfo<bool>& info) { return info.param ? "Synchronized" : "Raw"; });
+INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(), Console::stateKind);
 
 }
 }

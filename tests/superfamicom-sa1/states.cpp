@@ -29,12 +29,7 @@ struct SynchronizedStates : testing::TestWithParam<Case> {
 
   auto boot(Headless::Host& host) -> bool {
     auto& test = GetParam();
-    return host.start(sa1Game(test.shape), "sa1-states.sfc", {
-      {"Hacks/PPU/Fast", test.fastPPU ? "true" : "false"},
-      {"Hacks/Entropy", "None"},
-      {"Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false"},
-      {"System/Serialization/Method", test.method},
-    });
+    return Headless::startForStates(host, sa1Game(test.shape), "sa1-states.sfc", {test.fastPPU, test.delayedSync, test.method});
   }
 };
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <headless/host.hpp>
+#include <headless/chip-console.hpp>
 #include <headless/rom-builder.hpp>
 #include <headless/state-moments.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
@@ -54,13 +54,8 @@ auto game() -> molv::vector<uint8_t> {
   return Headless::spc7110Image(rom.build(), {0x01, 0x00, 0x00, 0x04, 0xff, 0x00, 0x00, 0x00});
 }
 
-struct Console : testing::TestWithParam<bool> {
-  Headless::Host host;
-
-  void SetUp() override {
-    ASSERT_TRUE(host.start(game(), "spc7110-test.sfc", {{"Hacks/PPU/Fast", "true"}, {"Hacks/Entropy", "None"}}));
-  }
-  auto results() -> std::vector<uint8_t> { return host.read(0x7e0001, 15); }
+struct Console : Headless::ChipConsole {
+  Console() : ChipConsole(game(), "spc7110-test.sfc", 0x7e0001, 15) {}
 };
 
 TEST_F(Console, TheChipsWorkWithTheirDelays) {
@@ -92,8 +87,7 @@ TEST_P(Console, StatesTakenWhileTheChipsRunRoundTrip) {
   EXPECT_EQ(Headless::roundTripState(host, GetParam(), 2, count).fault(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(),
-  [](const testing::TestParamInfo<bool>& info) { return info.param ? "Synchronized" : "Raw"; });
+INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(), Console::stateKind);
 
 }
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <headless/host.hpp>
+#include <headless/chip-console.hpp>
 #include <headless/rom-builder.hpp>
 #include <headless/state-moments.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
@@ -77,13 +77,8 @@ auto superFXGame() -> molv::vector<uint8_t> {
 
 const uint8_t expectedResults[8] = {0x80, 12, 0, 3, 0xff, 0xff, 0xff, 1};
 
-struct Console : testing::TestWithParam<bool> {
-  Headless::Host host;
-
-  void SetUp() override {
-    ASSERT_TRUE(host.start(superFXGame(), "superfx-test.sfc", {{"Hacks/PPU/Fast", "true"}, {"Hacks/Entropy", "None"}}));
-  }
-  auto results() -> std::vector<uint8_t> { return host.read(0x7e0000, 8); }
+struct Console : Headless::ChipConsole {
+  Console() : ChipConsole(superFXGame(), "superfx-test.sfc", 0x7e0000, 8) {}
 };
 
 TEST_F(Console, CpuStartsTheGsuAndReadsWhatItComputed) {
@@ -99,8 +94,7 @@ TEST_P(Console, StatesTakenWhileTheGsuRunsRoundTrip) {
   EXPECT_EQ(trip.observed, std::vector<uint8_t>(expectedResults, expectedResults + 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(),
-  [](const testing::TestParamInfo<bool>& info) { return info.param ? "Synchronized" : "Raw"; });
+INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(), Console::stateKind);
 
 }
 }

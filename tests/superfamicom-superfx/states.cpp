@@ -66,12 +66,8 @@ struct SynchronizedStates : testing::TestWithParam<Case> {
 
   auto boot(Headless::Host& host) -> bool {
     auto& test = GetParam();
-    return host.start(countingGame(test.cpuShift, test.gsuShift), "superfx-states.sfc", {
-      {"Hacks/PPU/Fast", "true"},
-      {"Hacks/Entropy", "None"},
-      {"Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false"},
-      {"System/Serialization/Method", test.method},
-    });
+    return Headless::startForStates(host, countingGame(test.cpuShift, test.gsuShift), "superfx-states.sfc",
+                                    {true, test.delayedSync, test.method});
   }
 };
 
