@@ -125,8 +125,9 @@ auto Host::insertGameBoy(molv::vector<uint8_t> image, std::vector<uint8_t> save)
 }
 
 auto Host::written(uint32_t pathID, const std::string& name) const -> const std::vector<uint8_t>* {
-  if(!writtenFiles.count({pathID, name})) return nullptr;
-  return &files.at({pathID, name});
+  auto found = files.find({pathID, name});
+  if(!writtenFiles.count({pathID, name}) || found == files.end()) return nullptr;
+  return &found->second;
 }
 
 auto Host::forget() -> void {

@@ -145,9 +145,9 @@ public:
   bool keepPolls = false;
 
   // The file table. From the start it holds the system's own files on path
-  // 0 ("boards.qel", the board database, and "ipl.rom"); insert() adds the
-  // game's on path 1, insertGameBoy() the Game Boy game's on path 2. Path 0
-  // and ROM files are read only.
+  // 0 ("boards.qel", the board database, and "ipl.rom"); insert() puts the
+  // game's in place of all on path 1, insertGameBoy() the Game Boy game's in
+  // place of all on path 2. Path 0 and ROM files are read only.
   std::map<FileName, Bytes> files;
   // Files that claim far more bytes (1 TiB) than any real one holds.
   std::set<FileName> huge;
