@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "screen.hpp"
 
 namespace tarquil::test {
@@ -86,20 +88,41 @@ struct WindowFrame : Screen {
     write(0xFF4B, 7);
   }
   bool windowOn(unsigned line) { return at(80, line) == shades[2]; }
+  // The first line of the last frame that shows the window, 144 for none.
+  unsigned firstWindowLine() {
+    unsigned line = 0;
+    while(line < 144 && !windowOn(line)) line++;
+    return line;
+  }
 };
+
+// Where in line N a WY write lands: the line's first dots (LY still reads
+// N-1, the line's own check is still to come), the OAM scan, or H-blank.
+enum class WyWrite { LineStart, OamScan, LateOamScan, HBlank };
+const char* const wyWriteNames[] = {"at the line's start", "in the OAM scan", "late in the OAM scan", "in H-blank"};
 
 TEST(GBMidLine, TheWindowWaitsForLyToMeetWy) {
   struct Case {
     uint8_t wyBefore;   // at the frame's start
-    unsigned writeAt;   // line of the WY write
+    unsigned writeAt;   // line N of the WY write
+    WyWrite when;
     uint8_t wyAfter;
     unsigned firstOn;   // first line with the window this frame, 144 none
     unsigned firstOnNext;
   };
   const Case table[] = {
-    {200, 40, 30, 144, 30},  // WY moved to a line already passed: not this frame
-    {200, 40, 60, 60, 60},   // to a line still to come
-    {10, 50, 100, 10, 100},  // moved away after the window started: it stays
+    {200, 40, WyWrite::HBlank, 30, 144, 30},  // WY moved to a line already passed: not this frame
+    {200, 40, WyWrite::HBlank, 60, 60, 60},   // to a line still to come
+    {10, 50, WyWrite::HBlank, 100, 10, 100},  // moved away after the window started: it stays
+    // WY = LY: the window's top line is WY, so it shows only if that line
+    // is still to be drawn.
+    {200, 40, WyWrite::HBlank, 40, 144, 40},     // line 40 is drawn
+    {200, 40, WyWrite::HBlank, 41, 41, 41},      // the next line meets it
+    {200, 40, WyWrite::OamScan, 40, 40, 40},     // line 40's pixels are still to come
+    {200, 40, WyWrite::LateOamScan, 40, 40, 40},
+    {200, 40, WyWrite::LineStart, 39, 144, 39},  // what LY reads, but line 39 is past
+    {200, 40, WyWrite::LineStart, 40, 40, 40},
+    {200, 0, WyWrite::OamScan, 0, 0, 0},
   };
   for(const Case& c : table) {
     WindowFrame s;
@@ -107,25 +130,40 @@ TEST(GBMidLine, TheWindowWaitsForLyToMeetWy) {
     s.write(0xFF40, 0xF1);
     GB_run_until_vblank(s.get());
     while(s->lcd_line != c.writeAt) GB_tick(s.get(), 1);
-    // In the line's mode 0: its own window check is past.
-    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
-    while((s->io_bytes[GB_IO_STAT] & 3) != 0) GB_tick(s.get(), 1);
+    auto mode = [&] { return s->io_bytes[GB_IO_STAT] & 3; };
+    switch(c.when) {
+    case WyWrite::LineStart: break;
+    case WyWrite::OamScan:
+    case WyWrite::LateOamScan:
+      while(mode() != 2) GB_tick(s.get(), 1);
+      if(c.when == WyWrite::LateOamScan) GB_tick(s.get(), 70);
+      ASSERT_EQ(mode(), 2);
+      break;
+    case WyWrite::HBlank:
+      // The line's own window check is past.
+      while(mode() != 3) GB_tick(s.get(), 1);
+      while(mode() != 0) GB_tick(s.get(), 1);
+      break;
+    }
+    ASSERT_EQ(s->lcd_line, c.writeAt);
+    if(c.when == WyWrite::LineStart) {
+      ASSERT_EQ(s->io_bytes[GB_IO_LY], c.writeAt - 1);
+    }
     s.write(0xFF4A, c.wyAfter);
     GB_run_until_vblank(s.get());
-    unsigned first = 144;
-    for(unsigned line = 0; line < 144 && first == 144; line++) {
-      if(s.windowOn(line)) first = line;
-    }
-    EXPECT_EQ(first, c.firstOn) << "WY " << int(c.wyBefore) << " -> " << int(c.wyAfter) << " at line " << c.writeAt;
+    std::string where = "WY " + std::to_string(c.wyBefore) + " -> " + std::to_string(c.wyAfter) + " on line " +
+                        std::to_string(c.writeAt) + " " + wyWriteNames[int(c.when)];
+    unsigned first = s.firstWindowLine();
+    EXPECT_EQ(first, c.firstOn) << where;
     for(unsigned line = first; line < 144; line++) {
-      ASSERT_TRUE(s.windowOn(line)) << "latched from line " << first << ", off at " << line;
+      ASSERT_TRUE(s.windowOn(line)) << "latched from line " << first << ", off at " << line << "; " << where;
+    }
+    // Its rows count from the first line that drew it.
+    if(first < 144) {
+      EXPECT_EQ(s->window_line, 144 - first) << where;
     }
     GB_run_until_vblank(s.get());
-    first = 144;
-    for(unsigned line = 0; line < 144 && first == 144; line++) {
-      if(s.windowOn(line)) first = line;
-    }
-    EXPECT_EQ(first, c.firstOnNext) << "the next frame";
+    EXPECT_EQ(s.firstWindowLine(), c.firstOnNext) << "the next frame; " << where;
   }
 }
 
