@@ -263,5 +263,94 @@ TEST(GBMidLine, AnOamDmaOverTheScanShowsItsSourceBytes) {
   }
 }
 
+// LCDC bit 2 changed while two objects at the same X are fetched, one after
+// the other. Object A's row is drawn from tiles 4 and 5 (left half), B's
+// from tiles 6 and 7 (right half); in each pair the even tile holds only
+// low bytes and the odd one only high bytes. Tall objects read the even
+// tile, short ones the odd tile, so a tile byte read under each size shows
+// as colour 0 or 3.
+struct ObjectSize : Screen {
+  ObjectSize() {
+    tileRow(4, 0xF0, 0x00);
+    tileRow(5, 0x00, 0xF0);
+    tileRow(6, 0x0F, 0x00);
+    tileRow(7, 0x00, 0x0F);
+    object(0, 16 + 10 - 2, 48, 5);  // row 2 on line 10 in either size
+    object(1, 16 + 10 - 2, 48, 7);
+  }
+  void tileRow(unsigned tile, uint8_t low, uint8_t high) {
+    for(unsigned row = 0; row < 8; row++) {
+      gb->vram[tile * 16 + row * 2] = low;
+      gb->vram[tile * 16 + row * 2 + 1] = high;
+    }
+  }
+  void toMode3(uint8_t lcdc, unsigned dot) {
+    write(0xFF40, lcdc);
+    GB_run_until_vblank(gb.get());
+    while(gb->lcd_line != 10) GB_tick(gb.get(), 1);
+    while((gb->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(gb.get(), 1);
+    GB_tick(gb.get(), uint8_t(dot));
+  }
+  void finishLine() {
+    while(gb->lcd_line == 10) GB_tick(gb.get(), 4);
+  }
+  unsigned colourAt(unsigned x) {
+    for(unsigned c = 0; c < 4; c++) {
+      if(at(x, 10) == shades[c]) return c;
+    }
+    return 99;
+  }
+};
+
+// Each of an object's two tile bytes is read under the size of its own
+// dot: A is fetched on dots 58-63 of mode 3 and B on 64-69, each reading
+// its low byte on its fourth dot and its high byte on its sixth.
+TEST(GBMidLine, AnObjectSizeChangeSplitsTheObjectBeingFetched) {
+  struct Case {
+    uint8_t lcdc;  // at the OAM scan; the write flips bit 2
+    unsigned dot;  // of the write, into mode 3
+    unsigned a, b;
+  };
+  const Case table[] = {
+    // tall to short: short reads colour 2, tall 1; low tall + high short 3
+    {0x97, 0, 2, 2},  {0x97, 57, 2, 2}, {0x97, 60, 2, 2}, {0x97, 61, 3, 2}, {0x97, 62, 3, 2},
+    {0x97, 63, 1, 2}, {0x97, 66, 1, 2}, {0x97, 67, 1, 3}, {0x97, 68, 1, 3}, {0x97, 69, 1, 1},
+    // short to tall: low short + high tall is colour 0
+    {0x93, 0, 1, 1},  {0x93, 60, 1, 1}, {0x93, 61, 0, 1}, {0x93, 62, 0, 1}, {0x93, 63, 2, 1},
+    {0x93, 67, 2, 0}, {0x93, 69, 2, 2},
+  };
+  for(const Case& c : table) {
+    ObjectSize s;
+    s.toMode3(c.lcdc, c.dot);
+    s.write(0xFF40, c.lcdc ^ 4);
+    s.finishLine();
+    EXPECT_EQ(s.colourAt(40), c.a) << "LCDC " << std::hex << int(c.lcdc) << std::dec << ", dot " << c.dot;
+    EXPECT_EQ(s.colourAt(44), c.b) << "LCDC " << std::hex << int(c.lcdc) << std::dec << ", dot " << c.dot;
+  }
+}
+
+// A state saved between an object's two reads keeps the size the first one
+// saw. A state from before the reads were told apart has no sizes: its
+// fetch reads both bytes under the size at the push.
+TEST(GBMidLine, AnObjectFetchGoesOnFromAState) {
+  for(bool older : {false, true}) {
+    ObjectSize s;
+    s.toMode3(0x97, 58);
+    while(s->lcd_resume_point != 40) GB_tick(s.get(), 1);  // A's low byte is read
+    s.write(0xFF40, 0x93);
+    if(older) {
+      while(s->lcd_resume_point != 20) GB_tick(s.get(), 1);
+      s->object_low_height = s->object_high_height = 0;
+    }
+    std::vector<uint8_t> state(GB_state_size(s.get()));
+    GB_state_to_bytes(s.get(), state.data());
+    ObjectSize loaded;
+    ASSERT_EQ(GB_state_from_bytes(loaded.get(), state.data(), state.size()), 0);
+    loaded.finishLine();
+    EXPECT_EQ(loaded.colourAt(40), older ? 2u : 3u) << (older ? "older state" : "state");
+    EXPECT_EQ(loaded.colourAt(44), 2u);
+  }
+}
+
 }  // namespace
 }  // namespace tarquil::test
