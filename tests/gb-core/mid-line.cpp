@@ -303,8 +303,9 @@ struct ObjectSize : Screen {
 };
 
 // Each of an object's two tile bytes is read under the size of its own
-// dot: A is fetched on dots 58-63 of mode 3 and B on 64-69, each reading
-// its low byte on its fourth dot and its high byte on its sixth.
+// dot. The two fetches follow each other, 6 dots apart, the low byte read
+// 2 dots before the high one: a write on dot 61 or 62 of mode 3 lands
+// between A's two reads, one on 67 or 68 between B's.
 TEST(GBMidLine, AnObjectSizeChangeSplitsTheObjectBeingFetched) {
   struct Case {
     uint8_t lcdc;  // at the OAM scan; the write flips bit 2
