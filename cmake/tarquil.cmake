@@ -36,10 +36,14 @@ function(tarquil_platform_filter out)
   set(${out} "${kept}" PARENT_SCOPE)
 endfunction()
 
-# tarquil_library(name [DEPS lib...]): every .cpp below the current folder.
+# tarquil_library(name [DEPS lib...] [EXCLUDE file...]): every .cpp below the
+# current folder but the excluded ones (a program's entry, say).
 function(tarquil_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c" "${CMAKE_CURRENT_SOURCE_DIR}/*.S")
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
   tarquil_platform_filter(srcs ${srcs})
   set_property(GLOBAL APPEND PROPERTY TARQUIL_LIBRARIES ${name})
   if(srcs)
@@ -51,15 +55,20 @@ function(tarquil_library name)
   endif()
 endfunction()
 
-# tarquil_test(name [LIBS lib...] [LABELS label...]): every .cpp in the current
-# test folder as one GoogleTest program, its cases registered with CTest.
+# tarquil_test(name [LIBS lib...] [LABELS label...] [EXCLUDE file...]): every
+# .cpp in the current test folder but the excluded ones (the window tests
+# that run as programs of their own) as one GoogleTest program, its cases
+# registered with CTest.
 function(tarquil_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;SOURCES;EXCLUDE" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
     file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
   tarquil_platform_filter(srcs ${srcs})
   if(NOT srcs)
     return()
