@@ -1,22 +1,67 @@
-// Whole-file reading through the paged buffer, existence and removal.
+// Whole-file reading, existence and removal.
 
 #include <molv/file.hpp>
 
-#include <molv/file-buffer.hpp>
 #include <molv/host.hpp>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace molv::file {
 
+namespace {
+  // Where neither a vector nor a string can go.
+  constexpr uint64_t MaximumSize = 0x7fff'ffff;
+
+  template<typename Target>
+  auto readWhole(const string_view& path, Target& target, uint64_t limit) -> problem {
+    target.reset();
+    string name{path};
+    if(!name.size()) return problem::missing;
+    // A folder opens for reading on some hosts and then reads nothing.
+    if(host::isFolder(name.data())) return problem::unreadable;
+    errno = 0;
+    auto fp = host::openFile(name.data(), "rb");
+    if(!fp) {
+      bool absent = (errno == ENOENT || errno == ENOTDIR) && !host::isFile(name.data());
+      return absent ? problem::missing : problem::unreadable;
+    }
+    auto length = host::fileLength(fp);
+    auto result = problem::none;
+    if(length < 0) {
+      result = problem::unreadable;
+    } else if((uint64_t)length > limit || (uint64_t)length > MaximumSize) {
+      result = problem::tooLarge;
+    } else if(length > 0) {
+      target.resize(length);
+      if(std::fread((void*)target.data(), 1, (size_t)length, fp) != (size_t)length) result = problem::unreadable;
+    }
+    std::fclose(fp);
+    if(result != problem::none) target.reset();
+    return result;
+  }
+
+  // The string's writable bytes, seen as the vector's are.
+  struct TextTarget {
+    string& text;
+    auto reset() -> void { text.reset(); }
+    auto resize(int64_t length) -> void { text.resize((uint32_t)length); }
+    auto data() -> char* { return text.writableData(); }
+  };
+}
+
+auto read(const string_view& path, vector<uint8_t>& bytes, uint64_t limit) -> problem {
+  return readWhole(path, bytes, limit);
+}
+
+auto read(const string_view& path, string& text, uint64_t limit) -> problem {
+  TextTarget target{text};
+  return readWhole(path, target, limit);
+}
+
 auto read(const string_view& path) -> vector<uint8_t> {
   vector<uint8_t> bytes;
-  file_buffer buffer;
-  if(!buffer.open(path, file_mode::read)) return bytes;
-  auto size = buffer.size();
-  bytes.reserve(size);
-  for(uint64_t n = 0; n < size; n++) bytes.append(buffer.read());
-  if(buffer.failed()) bytes.reset();
+  read(path, bytes, MaximumSize);
   return bytes;
 }
 
@@ -33,29 +78,12 @@ auto remove(const string_view& path) -> bool {
 
 }
 
-namespace molv::detail {
-
-auto readFile(const string_view& path) -> string {
-  string result;
-  string name{path};
-  if(!name.size() || host::isFolder(name.data())) return result;
-  auto fp = host::openFile(name.data(), "rb");
-  if(!fp) return result;
-  auto length = host::fileLength(fp);
-  if(length >= 0 && (uint64_t)length <= string::MaximumSize) {
-    result.resize((uint32_t)length);
-    if(length && std::fread(result.writableData(), 1, (size_t)length, fp) != (size_t)length) result.reset();
-  }
-  std::fclose(fp);
-  return result;
-}
-
-}
-
 namespace molv {
 
 auto string::readFile(const string_view& path) -> string {
-  return detail::readFile(path);
+  string text;
+  file::read(path, text, string::MaximumSize);
+  return text;
 }
 
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,17 +54,6 @@ auto exists(const std::string& path) -> bool {
   return stat(path.c_str(), &status) == 0;
 }
 
-auto readFile(const std::string& path, std::string& content) -> bool {
-  struct stat status;
-  if(stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size >= (1 << 30)) return false;
-  std::ifstream stream(path, std::ios::binary);
-  if(!stream) return false;
-  std::ostringstream buffer;
-  buffer << stream.rdbuf();
-  content = buffer.str();
-  return true;
-}
-
 auto resource(uint16_t name, uint16_t type) -> std::string {
   if(name != builtinTableName || type != builtinTableType) return {};
   return std::string((const char*)builtin::englishTable, builtin::englishTableSize);
@@ -74,7 +62,7 @@ auto resource(uint16_t name, uint16_t type) -> std::string {
 }
 
 auto systemLocalisationPlatform() -> LocalisationPlatform {
-  return {commandLine, localeName, programFolder, exists, readFile, resource};
+  return {commandLine, localeName, programFolder, exists, readSystemFile, resource};
 }
 
 }

@@ -34,22 +34,6 @@ auto exists(const std::string& path) -> bool {
   return GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-auto readFile(const std::string& path, std::string& content) -> bool {
-  auto wide = toUtf16(path);
-  if(wide.empty()) return false;
-  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if(file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart < (1 << 30);
-  if(ok) {
-    content.assign(size_t(size.QuadPart), '\0');
-    DWORD read = 0;
-    ok = content.empty() || (ReadFile(file, content.data(), DWORD(content.size()), &read, nullptr) && read == content.size());
-  }
-  CloseHandle(file);
-  return ok;
-}
-
 auto resource(uint16_t name, uint16_t type) -> std::string {
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(name), MAKEINTRESOURCEW(type));
@@ -64,7 +48,7 @@ auto resource(uint16_t name, uint16_t type) -> std::string {
 }
 
 auto systemLocalisationPlatform() -> LocalisationPlatform {
-  return {commandLine, localeName, programFolder, exists, readFile, resource};
+  return {commandLine, localeName, programFolder, exists, readSystemFile, resource};
 }
 
 }

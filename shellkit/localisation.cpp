@@ -1,5 +1,6 @@
 #include <shellkit/localisation.hpp>
 
+#include <molv/file.hpp>
 #include <shellkit/text.hpp>
 
 namespace shellkit {
@@ -125,6 +126,13 @@ auto locateTranslationFile(const std::string& tag) -> std::string {
 auto translationFileExists(const std::string& tag) -> bool { return !locateTranslationFile(tag).empty(); }
 
 auto fileExists(const std::string& path) -> bool { return platform().fileExists && platform().fileExists(path); }
+
+auto readSystemFile(const std::string& path, std::string& content) -> bool {
+  molv::string text;
+  if(molv::file::read(path.c_str(), text, (1u << 30) - 1) != molv::file::problem::none) return false;
+  content.assign(text.data(), text.size());
+  return true;
+}
 
 auto readTextFile(const std::string& path) -> std::string {
   std::string content;

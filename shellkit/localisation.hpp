@@ -27,6 +27,8 @@ struct LocalisationPlatform {
   std::function<std::string(uint16_t, uint16_t)> resource;     // a program resource by name and type
 };
 auto systemLocalisationPlatform() -> LocalisationPlatform;
+// The system's whole-file read for the platform: files up to 1 GiB.
+auto readSystemFile(const std::string& path, std::string& content) -> bool;
 auto setLocalisationPlatform(LocalisationPlatform platform) -> void;
 
 auto initializeLocalization() -> void;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <molv/file-buffer.hpp>
+#include <molv/file.hpp>
 #include <molv/host.hpp>
 #include <molv/string/number.hpp>
 
@@ -20,20 +21,9 @@ auto trimmed(const Node& node) -> string { return node.text(); }
 
 // Reads the whole file; false when it exists but cannot be read through.
 auto readAll(const string& path, string& text, bool& exists) -> bool {
-  text.reset();
-  exists = molv::host::isFile(path.data()) || molv::host::isFolder(path.data());
-  if(!exists) return true;
-  FILE* fp = molv::host::openFile(path.data(), "rb");
-  if(!fp) return false;
-  int64_t length = molv::host::fileLength(fp);
-  bool ok = length >= 0 && length < int64_t(molv::file_buffer::MaximumSize);
-  if(ok && length > 0) {
-    text.resize(uint32_t(length));
-    ok = std::fread(text.writableData(), 1, size_t(length), fp) == size_t(length);
-  }
-  std::fclose(fp);
-  if(!ok) text.reset();
-  return ok;
+  auto problem = molv::file::read(path, text, molv::file_buffer::MaximumSize - 1);
+  exists = problem != molv::file::problem::missing;
+  return problem == molv::file::problem::none || !exists;
 }
 
 // A free name beside the file for keeping a copy it could not read.

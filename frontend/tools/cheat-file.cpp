@@ -1,8 +1,7 @@
 #include <frontend/tools/cheat-file.hpp>
 
-#include <cstdio>
-
 #include <molv/file-buffer.hpp>
+#include <molv/file.hpp>
 #include <molv/host.hpp>
 #include <molv/markup/qel.hpp>
 
@@ -10,34 +9,15 @@ using molv::string;
 using molv::vector;
 using molv::Markup::Node;
 
-namespace {
-
-// The whole file; false when it exists but cannot be read through.
-auto readAll(const string& path, string& text) -> bool {
-  text.reset();
-  if(!molv::host::isFile(path.data())) return !molv::host::isFolder(path.data());
-  FILE* fp = molv::host::openFile(path.data(), "rb");
-  if(!fp) return false;
-  int64_t length = molv::host::fileLength(fp);
-  bool ok = length >= 0 && length < int64_t(molv::file_buffer::MaximumSize);
-  if(ok && length > 0) {
-    text.resize(uint32_t(length));
-    ok = std::fread(text.writableData(), 1, size_t(length), fp) == size_t(length);
-  }
-  std::fclose(fp);
-  if(!ok) text.reset();
-  return ok;
-}
-
-}
-
 auto CheatFile::load(const string& path) -> vector<Cheat> {
   _path = path;
   _damaged = false;
   vector<Cheat> cheats;
   if(!path.size()) return cheats;
+  // A file that is there but cannot be read is never written over.
   string text;
-  if(!readAll(path, text)) {
+  auto problem = molv::file::read(path, text, molv::file_buffer::MaximumSize - 1);
+  if(problem != molv::file::problem::none && problem != molv::file::problem::missing) {
     _damaged = true;
     return cheats;
   }

@@ -13,24 +13,20 @@
 #include <halvex/windows/tab-frame-windows.hpp>
 #include <halvex/windows/table-view-windows.hpp>
 #include <halvex/windows/windows-peers.hpp>
+#include <molv/utf16.hpp>
 
 namespace halvex {
 
 namespace native {
 
 auto utf16(const molv::string& text) -> std::wstring {
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), text.size(), nullptr, 0);
-  std::wstring result(n, L'\0');
-  if(n) MultiByteToWideChar(CP_UTF8, 0, text.data(), text.size(), result.data(), n);
-  return result;
+  molv::utf16_text wide{text};
+  return std::wstring(wide.buffer, wide.length ? wide.length - 1 : 0);
 }
 
 auto utf8(const wchar_t* text) -> molv::string {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if(n <= 1) return {};
-  std::string buffer(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer.data(), n, nullptr, nullptr);
-  return molv::string(buffer.c_str());
+  molv::utf8_text narrow{text};
+  return molv::string(narrow.buffer);
 }
 
 auto object(HWND hwnd) -> mObject* {

@@ -25,6 +25,7 @@
 #include <superfamicom/ppu-fast/worker-group.hpp>
 #include <superfamicom/ppu/counter.hpp>
 #include <superfamicom/ppu/objects.hpp>
+#include <superfamicom/ppu/registers.hpp>
 
 namespace SuperFamicom {
 
@@ -63,20 +64,9 @@ struct PPUfast {
   };
 
   // Interlocks of the register interface; never copied into a Line.
-  struct Latch {
-    uint16_t vramReadBuffer = 0;
-    uint8_t oamWriteLatch = 0;
-    uint8_t cgramWriteLatch = 0;
-    uint16_t oamAddressLatch = 0;   // $2138 reads during active display
-    uint8_t cgramAddressLatch = 0;  // CGRAM entry in the drawing part of a line
-    uint8_t mode7Latch = 0;
-    bool countersLatched = false;
-    bool hcounterHighNext = false;
-    bool vcounterHighNext = false;
+  struct Latch : Registers::Latch {
     uint8_t ppu1Bus = 0;
-    uint8_t scrollLatch = 0;
     uint8_t ppu2Bus = 0;
-    uint8_t hscrollLatch = 0;
   };
 
   // The two windows as one layer (or the colour window) combines them.
@@ -128,41 +118,7 @@ struct PPUfast {
   };
 
   // The register state; copied whole into every queued Line.
-  struct IO {
-    bool forceBlank = true;
-    uint8_t brightness = 0;
-    uint16_t oamReloadAddress = 0;
-    uint16_t oamAddress = 0;       // OAM byte address, 10 bits
-    bool oamPriorityRotation = false;
-    bool bg3Priority = false;
-    uint8_t bgMode = 0;
-    bool vramIncrementHigh = false;
-    uint8_t vramRemap = 0;
-    uint8_t vramStep = 0;
-    uint16_t vramAddress = 0;      // word address
-    uint8_t cgramAddress = 0;
-    bool cgramHighByte = false;
-    uint16_t hcounterLatch = 0;
-    uint16_t vcounterLatch = 0;
-    bool interlace = false;
-    bool overscan = false;
-    bool pseudoHires = false;
-    bool extBackground = false;
-    uint8_t mosaicSize = 1;        // 1-16
-    uint8_t mosaicCountdown = 0;
-
-    bool mode7HFlip = false;
-    bool mode7VFlip = false;
-    uint32_t mode7Repeat = 0;
-    uint16_t mode7A = 0;
-    uint16_t mode7B = 0;
-    uint16_t mode7C = 0;
-    uint16_t mode7D = 0;
-    uint16_t mode7X = 0;
-    uint16_t mode7Y = 0;
-    uint16_t mode7HOffset = 0;
-    uint16_t mode7VOffset = 0;
-
+  struct IO : Registers::IO {
     uint8_t window1Left = 0;
     uint8_t window1Right = 0;
     uint8_t window2Left = 0;
@@ -365,14 +321,11 @@ struct PPUfast {
   uint8_t lineLayout[240] = {};
 
 private:
+  // The register window's view of this renderer (io.cpp).
+  friend struct FastChip;
   auto vramIndex(uint16_t address) const -> uint16_t;
-  auto prefetchVRAM() -> void;
   auto writeVRAM(bool high, uint8_t data) -> void;
   auto writeOAMData(uint8_t data) -> void;
-  auto writeCGRAM(uint8_t data) -> void;
-  auto readCGRAM() -> uint8_t;
-  auto readStatus() -> uint8_t;
-  auto writeMosaic(uint8_t data) -> void;
   auto selectFirstObject() -> void;
   auto reloadOamAddress() -> void;
   auto activeDisplay() const -> bool;

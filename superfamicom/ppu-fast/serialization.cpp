@@ -139,7 +139,10 @@ auto PPUfast::serialize(molv::serializer& s) -> void {
 
   s.boolean(io.mode7HFlip);
   s.boolean(io.mode7VFlip);
-  s.integer(io.mode7Repeat);
+  // Stored at 32 bits; the limit below keeps its two.
+  uint32_t repeat = io.mode7Repeat;
+  s.integer(repeat);
+  io.mode7Repeat = uint8_t(repeat);
   s.integer(io.mode7A);
   s.integer(io.mode7B);
   s.integer(io.mode7C);

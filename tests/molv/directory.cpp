@@ -331,3 +331,81 @@ TEST_F(ReadFile, GivesTheWholeFileAsText) {
 }
 
 }
+
+namespace {
+
+using molv::file::problem;
+
+class WholeFile : public tarquil::test::ScratchFolder {
+protected:
+  // Both targets read alike; the text one is checked against the bytes one.
+  auto read(std::string_view name, uint64_t limit, std::string& bytes) const -> problem {
+    molv::vector<uint8_t> data{1, 2, 3};
+    auto result = molv::file::read(at(name), data, limit);
+    molv::string text{"left over"};
+    EXPECT_EQ(molv::file::read(at(name), text, limit), result) << name;
+    bytes.assign((const char*)data.data(), data.size());
+    EXPECT_EQ(std::string(text.data(), text.size()), bytes) << name;
+    return result;
+  }
+};
+
+// Only "missing" lets a caller that rewrites the file start afresh; every
+// other problem leaves the target empty too, so nothing half read is used.
+TEST_F(WholeFile, TellsMissingFromUnreadableAndTooLarge) {
+  auto whole = tarquil::test::pattern(3 * 4096 + 5);
+  put("whole.bin", whole);
+  put("empty.bin", "");
+  folder("folder.bin");
+  put("plain", "x");
+  struct Case { const char* name; uint64_t limit; problem result; size_t size; };
+  const Case cases[] = {
+    {"whole.bin", whole.size(), problem::none, whole.size()},
+    {"whole.bin", whole.size() - 1, problem::tooLarge, 0},
+    {"empty.bin", 0, problem::none, 0},
+    {"missing.bin", 100, problem::missing, 0},
+    {"gone/missing.bin", 100, problem::missing, 0},
+    {"plain/under-a-file.bin", 100, problem::missing, 0},
+    {"folder.bin", 100, problem::unreadable, 0},
+    {"folder.bin/", 100, problem::unreadable, 0},
+  };
+  for(auto& c : cases) {
+    std::string bytes;
+    EXPECT_EQ(read(c.name, c.limit, bytes), c.result) << c.name << " limit " << c.limit;
+    EXPECT_EQ(bytes.size(), c.size) << c.name;
+  }
+  std::string bytes;
+  read("whole.bin", whole.size(), bytes);
+  EXPECT_EQ(bytes, whole);
+  // An empty path names nothing.
+  molv::vector<uint8_t> data;
+  EXPECT_EQ(molv::file::read("", data, 100), problem::missing);
+}
+
+// A file that is there but refuses to open is unreadable, not missing.
+TEST_F(WholeFile, AFileThatWillNotOpenIsUnreadable) {
+  put("locked.bin", "secret");
+  std::string bytes;
+#if defined(_WIN32)
+  // Held open with no sharing: no one else may open it.
+  HANDLE held = CreateFileW(native("locked.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(read("locked.bin", 100, bytes), problem::unreadable);
+  CloseHandle(held);
+#else
+  // A link to itself fails to open whoever the user is.
+  std::error_code error;
+  std::filesystem::create_symlink("loop.bin", native("loop.bin"), error);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(read("loop.bin", 100, bytes), problem::unreadable);
+  ::chmod(native("locked.bin").c_str(), 0);
+  if(::access(native("locked.bin").c_str(), R_OK) != 0) {
+    EXPECT_EQ(read("locked.bin", 100, bytes), problem::unreadable);
+  }
+  ::chmod(native("locked.bin").c_str(), 0644);
+#endif
+  EXPECT_EQ(read("locked.bin", 100, bytes), problem::none);
+  EXPECT_EQ(bytes, "secret");
+}
+
+}

@@ -229,3 +229,150 @@ TEST_F(BothRenderers, Mosaic) {
 }
 
 }
+
+namespace PPUDotTest {
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, uint32_t>>;
+
+// The register record both renderers share, field by field.
+auto sharedFields(const Registers::IO& io, const Registers::Latch& latch) -> Fields {
+  return {
+    {"forceBlank", io.forceBlank}, {"brightness", io.brightness}, {"oamReloadAddress", io.oamReloadAddress},
+    {"oamAddress", io.oamAddress}, {"oamPriorityRotation", io.oamPriorityRotation}, {"bg3Priority", io.bg3Priority},
+    {"bgMode", io.bgMode}, {"vramIncrementHigh", io.vramIncrementHigh}, {"vramRemap", io.vramRemap},
+    {"vramStep", io.vramStep}, {"vramAddress", io.vramAddress}, {"cgramAddress", io.cgramAddress},
+    {"cgramHighByte", io.cgramHighByte}, {"interlace", io.interlace}, {"overscan", io.overscan},
+    {"pseudoHires", io.pseudoHires}, {"extBackground", io.extBackground}, {"mosaicSize", io.mosaicSize},
+    {"mosaicCountdown", io.mosaicCountdown}, {"mode7HFlip", io.mode7HFlip}, {"mode7VFlip", io.mode7VFlip},
+    {"mode7Repeat", io.mode7Repeat}, {"mode7A", io.mode7A}, {"mode7B", io.mode7B}, {"mode7C", io.mode7C},
+    {"mode7D", io.mode7D}, {"mode7X", io.mode7X}, {"mode7Y", io.mode7Y}, {"mode7HOffset", io.mode7HOffset},
+    {"mode7VOffset", io.mode7VOffset}, {"vramReadBuffer", latch.vramReadBuffer}, {"oamWriteLatch", latch.oamWriteLatch},
+    {"cgramWriteLatch", latch.cgramWriteLatch}, {"mode7Latch", latch.mode7Latch}, {"scrollLatch", latch.scrollLatch},
+    // The fast renderer keeps the whole byte, the dot-based one the bits used.
+    {"hscrollLatch", latch.hscrollLatch & 7},
+  };
+}
+
+template<typename Layer>
+auto windowFields(Fields& fields, const std::string& name, const Layer& w) -> void {
+  fields.insert(fields.end(), {{name + ".window1Enable", w.window1Enable}, {name + ".window1Invert", w.window1Invert},
+                               {name + ".window2Enable", w.window2Enable}, {name + ".window2Invert", w.window2Invert},
+                               {name + ".windowLogic", w.windowLogic}});
+}
+
+template<typename Layer>
+auto layerFields(Fields& fields, const std::string& name, const Layer& w, bool main, bool sub) -> void {
+  windowFields(fields, name, w);
+  fields.insert(fields.end(), {{name + ".windowMain", w.windowMain}, {name + ".windowSub", w.windowSub},
+                               {name + ".mainEnable", main}, {name + ".subEnable", sub}});
+}
+
+template<typename Background>
+auto backgroundFields(Fields& fields, const std::string& name, const Background& bg, bool mosaic) -> void {
+  // The fast renderer's VRAM is 64 KiB: its addresses have 15 bits.
+  fields.insert(fields.end(), {{name + ".tiledataAddress", bg.tiledataAddress & 0x7fff},
+                               {name + ".screenAddress", bg.screenAddress & 0x7fff}, {name + ".screenSize", bg.screenSize},
+                               {name + ".tileSize", bg.tileSize}, {name + ".hoffset", bg.hoffset}, {name + ".voffset", bg.voffset},
+                               {name + ".tileMode", bg.tileMode}, {name + ".priority0", bg.priority[0]},
+                               {name + ".priority1", bg.priority[1]}, {name + ".mosaicEnable", mosaic}});
+}
+
+auto fastFields() -> Fields {
+  auto& io = ppufast.io;
+  Fields fields = sharedFields(io, ppufast.latch);
+  const PPUfast::Background* bgs[4] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4};
+  for(uint32_t n = 0; n < 4; n++) {
+    std::string name = "bg" + std::to_string(n + 1);
+    backgroundFields(fields, name, *bgs[n], bgs[n]->mosaicEnable);
+    layerFields(fields, name, *bgs[n], bgs[n]->mainEnable, bgs[n]->subEnable);
+  }
+  layerFields(fields, "obj", io.obj, io.obj.mainEnable, io.obj.subEnable);
+  windowFields(fields, "colorWindow", io.colorWindow);
+  fields.insert(fields.end(), {
+    {"colorWindow.clipMode", io.colorWindow.clipMode}, {"colorWindow.preventMode", io.colorWindow.preventMode},
+    {"window1Left", io.window1Left}, {"window1Right", io.window1Right}, {"window2Left", io.window2Left},
+    {"window2Right", io.window2Right}, {"obj.interlace", io.obj.interlace}, {"obj.baseSize", io.obj.baseSize},
+    {"obj.nameSelect", io.obj.nameSelect}, {"obj.tiledataAddress", io.obj.tiledataAddress},
+    {"obj.firstObject", io.obj.firstObject}, {"directColor", io.directColor}, {"addSubscreen", io.addSubscreen},
+    {"colorHalve", io.colorHalve}, {"colorSubtract", io.colorSubtract}, {"fixedColor", io.fixedColor},
+  });
+  const uint32_t sources[6] = {0, 1, 2, 3, PPUfast::objectHigh, PPUfast::backdrop};
+  for(uint32_t n = 0; n < 6; n++) fields.push_back({"mathEnable" + std::to_string(n), io.mathEnable[sources[n]]});
+  return fields;
+}
+
+auto dotFields() -> Fields {
+  Fields fields = sharedFields(ppu.io, ppu.latch);
+  const Dot::Background* bgs[4] = {&ppu.bg1, &ppu.bg2, &ppu.bg3, &ppu.bg4};
+  const Dot::Window::Layer* windows[4] = {&ppu.window.bg1, &ppu.window.bg2, &ppu.window.bg3, &ppu.window.bg4};
+  for(uint32_t n = 0; n < 4; n++) {
+    std::string name = "bg" + std::to_string(n + 1);
+    backgroundFields(fields, name, bgs[n]->io, bgs[n]->mosaicEnable);
+    layerFields(fields, name, *windows[n], bgs[n]->io.mainEnable, bgs[n]->io.subEnable);
+  }
+  auto& w = ppu.window;
+  auto& screen = ppu.screen;
+  layerFields(fields, "obj", w.obj, ppu.obj.mainEnable, ppu.obj.subEnable);
+  windowFields(fields, "colorWindow", w.colorWindow);
+  auto& color = screen.fixedColor;
+  fields.insert(fields.end(), {
+    {"colorWindow.clipMode", w.colorWindow.clipMode}, {"colorWindow.preventMode", w.colorWindow.preventMode},
+    {"window1Left", w.window1Left}, {"window1Right", w.window1Right}, {"window2Left", w.window2Left},
+    {"window2Right", w.window2Right}, {"obj.interlace", ppu.obj.interlace}, {"obj.baseSize", ppu.obj.baseSize},
+    {"obj.nameSelect", ppu.obj.nameSelect}, {"obj.tiledataAddress", ppu.obj.tiledataAddress & 0x7fff},
+    {"obj.firstObject", ppu.obj.firstObject}, {"directColor", screen.directColor}, {"addSubscreen", screen.addSubscreen},
+    {"colorHalve", screen.colorHalve}, {"colorSubtract", screen.colorSubtract},
+    {"fixedColor", uint32_t(color.red | color.green << 5 | color.blue << 10)},
+  });
+  for(uint32_t n = 0; n < 6; n++) fields.push_back({"mathEnable" + std::to_string(n), screen.mathEnable[n]});
+  return fields;
+}
+
+// Writes to every register, in forced blank where neither renderer has
+// access rules of its own, leave the two with the same register state, the
+// same memories and the same answers to the memory ports.
+TEST_F(BothRenderers, TheSameWritesDecodeAlike) {
+  Scene scene;
+  scene.write(0x2100, 0x80);
+  // The renderers power the object table up differently; fill it first.
+  scene.write(0x2102, 0).write(0x2103, 0);
+  for(uint32_t n = 0; n < 544; n++) scene.write(0x2104, uint8_t(random()));
+  for(uint32_t n = 0; n < 4000; n++) {
+    uint32_t address = 0x2100 + random() % 0x34;
+    uint8_t data = uint8_t(random());
+    if(address == 0x2100) data |= 0x80;
+    scene.write(address, data);
+  }
+  // The ports read back after the writes, in each renderer.
+  const uint32_t ports[] = {0x2138, 0x2139, 0x213a, 0x213b, 0x2134, 0x2135, 0x2136, 0x213e};
+  std::vector<uint8_t> fastReads, dotReads;
+
+  SuperFamicom::system.fastPPU = true;
+  ppu.links.cpuCounter = &cpuBeam;
+  cpuBeam.reset();
+  ppu.power(false);
+  scene.play([](uint32_t address, uint8_t data) { ppufast.writeIO(address, data); });
+  for(uint32_t n = 0; n < 64; n++) fastReads.push_back(ppufast.readIO(ports[n % 8], 0));
+  Fields fast = fastFields();
+  std::vector<uint16_t> fastCGRAM(ppufast.cgram, ppufast.cgram + 256);
+  std::vector<uint16_t> fastVRAM(ppufast.vram, ppufast.vram + 0x8000);
+  ppu.links.cpuCounter = nullptr;
+
+  SuperFamicom::system.fastPPU = false;
+  ppu.power(false);
+  play(scene);
+  for(uint32_t n = 0; n < 64; n++) dotReads.push_back(read(ports[n % 8]));
+  Fields dot = dotFields();
+
+  ASSERT_EQ(fast.size(), dot.size());
+  for(size_t n = 0; n < fast.size(); n++) EXPECT_EQ(dot[n], fast[n]) << fast[n].first;
+  EXPECT_EQ(dotReads, fastReads);
+  EXPECT_EQ(std::vector<uint16_t>(ppu.screen.cgram, ppu.screen.cgram + 256), fastCGRAM);
+  EXPECT_EQ(std::vector<uint16_t>(ppu.vram, ppu.vram + 0x8000), fastVRAM);
+}
+
+}
+
+}
