@@ -102,6 +102,9 @@ struct PPU : Thread, PPUcounter {
   auto runBackgroundsSub(uint32_t h) -> void;
   auto runBackgroundsMain(uint32_t h) -> void;
   auto outputPixel() -> void;
+  // The object, window and screen steps of a column, over the layers'
+  // outputs as Background::Output::word.
+  auto outputColumn(uint32_t* mains, uint32_t* subs) -> void;
   auto updateMosaicCountdown() -> void;
   // Layers that can show nothing are passed over (Background::idle); every
   // write that changes what they would do catches them up first and
@@ -156,9 +159,9 @@ struct PPU : Thread, PPUcounter {
   uint32_t pixelCalls = 0;          // lores pixel calls of the line so far
   uint32_t firstPixelH = 0;         // the hcounter of the line's first
   uint32_t pixelDot = LineDots;     // the first dot whose pixel work is left
-  // A run of lores pixels' layer outputs (Output::word), by layer and call.
-  uint32_t runMain[4][256];
-  uint32_t runSub[4][256];
+  // A run of lores pixels' layer outputs (Output::word), by call and layer.
+  uint32_t runMain[256][4];
+  uint32_t runSub[256][4];
   // ---- end of the dot-based renderer.
 };
 

@@ -296,8 +296,8 @@ inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, ui
     for(uint32_t k = 0; k < count; k++) {
       mainOutput.priority = subOutput.priority = 0;
       mode7Pixel();
-      mains[k] = mainOutput.word();
-      subs[k] = subOutput.word();
+      mains[4 * k] = mainOutput.word();
+      subs[4 * k] = subOutput.word();
     }
     return;
   }
@@ -340,8 +340,8 @@ inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, ui
       uint32_t takeMain = opaque & toMain, takeSub = opaque & toSub;
       main = (pixel & takeMain) | (main & ~0xffu & ~takeMain);
       sub = (pixel & takeSub) | (sub & ~0xffu & ~takeSub);
-      mains[k] = main;
-      subs[k] = sub;
+      mains[4 * k] = main;
+      subs[4 * k] = sub;
     }
     if(index == 0) slot = (slot + 1) & (IndexRange - 1);
   }

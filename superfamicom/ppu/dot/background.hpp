@@ -68,7 +68,8 @@ struct Background {
   auto run(bool sub, uint32_t h) -> void;
   // |count| lores pixel calls from hcounter |h| on, each after the dot that
   // clears the outputs: what each left in mainOutput and subOutput goes to
-  // |mains| and |subs| as Output::word.
+  // |mains| and |subs| as Output::word, every fourth (a column's four
+  // layers side by side).
   auto runLores(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void;
   // The pixels are drawn behind the beam (PPU::drawPixels): before a fetch
   // writes |slot|, the pixels still to draw that read it are drawn.

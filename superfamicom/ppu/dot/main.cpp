@@ -102,18 +102,17 @@ auto PPU::drawDots(uint32_t begin, uint32_t end) -> void {
     for(uint32_t n = 0; n < 4; n++) {
       Background& layer = *layers[n];
       if(!layer.skipped) {
-        layer.runLores(count, h, runMain[n], runSub[n]);
+        layer.runLores(count, h, &runMain[0][n], &runSub[0][n]);
         continue;
       }
-      layer.mainOutput.priority = layer.subOutput.priority = 0;
-      for(uint32_t k = 0; k < count; k++) runMain[n][k] = layer.mainOutput.word(), runSub[n][k] = layer.subOutput.word();
+      const uint32_t main = layer.mainOutput.word() & ~0xffu, sub = layer.subOutput.word() & ~0xffu;
+      for(uint32_t k = 0; k < count; k++) runMain[k][n] = main, runSub[k][n] = sub;
     }
-    for(uint32_t k = 0; k < count; k++) {
-      for(uint32_t n = 0; n < 4; n++) {
-        layers[n]->mainOutput = Background::Output::from(runMain[n][k]);
-        layers[n]->subOutput = Background::Output::from(runSub[n][k]);
-      }
-      outputPixel();
+    for(uint32_t k = 0; k < count; k++) outputColumn(runMain[k], runSub[k]);
+    // The outputs as the last column's window left them.
+    for(uint32_t n = 0; n < 4; n++) {
+      layers[n]->mainOutput = Background::Output::from(runMain[count - 1][n]);
+      layers[n]->subOutput = Background::Output::from(runSub[count - 1][n]);
     }
   }
   if(end - 1 >= 28 && (end - 1) % 2 == 0) {
@@ -132,9 +131,20 @@ auto PPU::decideBackgroundSkips() -> void {
 }
 
 [[gnu::flatten]] auto PPU::outputPixel() -> void {
+  Background* layers[4] = {&bg1, &bg2, &bg3, &bg4};
+  uint32_t mains[4], subs[4];
+  for(uint32_t n = 0; n < 4; n++) mains[n] = layers[n]->mainOutput.word(), subs[n] = layers[n]->subOutput.word();
+  outputColumn(mains, subs);
+  for(uint32_t n = 0; n < 4; n++) {
+    layers[n]->mainOutput.priority = uint8_t(mains[n]);
+    layers[n]->subOutput.priority = uint8_t(subs[n]);
+  }
+}
+
+inline auto PPU::outputColumn(uint32_t* mains, uint32_t* subs) -> void {
   obj.run();
-  window.run();
-  screen.run();
+  window.run(mains, subs);
+  screen.run(mains, subs);
 }
 
 // One fetch of the tile column under the beam, by the current mode. In
