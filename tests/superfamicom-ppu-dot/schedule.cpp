@@ -186,16 +186,11 @@ TEST_F(DotSchedule, LeavingOverscanClearsTheExtraRows) {
 // to lores the drawing is ahead of the tile fetches: they reach slots that
 // pixels still to be drawn read, which must read them as they were.
 TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
-  struct Write {
-    uint32_t column;  // on line 60
-    uint32_t address;
-    uint8_t data;
-  };
   struct Case {
     const char* name;
     uint8_t mode;     // $2105 before the frame
     uint8_t mosaic;   // $2106
-    std::vector<Write> writes;
+    std::vector<ColumnWrite> writes;  // on line 60
   };
   const Case cases[] = {
     {"HiresToLores", 0x05, 0x00, {{100, 0x2105, 0x01}}},
@@ -257,15 +252,10 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
         for(const auto& tile : layer->tiles) states[pass].insert(states[pass].end(), std::begin(tile.planes), std::end(tile.planes));
       }
       states[pass].insert(states[pass].end(), {uint32_t(ppu.screen.lastMainColor), uint32_t(ppu.screen.subColor), uint32_t(ppu.latch.cgramAddressLatch), ppu.pixelCalls});
-      for(uint32_t row = rowOf(58); row < rowOf(62); row++) {
-        pictures[pass].insert(pictures[pass].end(), ppu.output[row], ppu.output[row] + 512);
-      }
+      pictures[pass] = linesOf(58, 62);
     }
     EXPECT_EQ(states[0], states[1]);
-    ASSERT_EQ(pictures[0].size(), pictures[1].size());
-    uint32_t differing = 0;
-    for(size_t n = 0; n < pictures[0].size(); n++) differing += pictures[0][n] != pictures[1][n];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(differing(pictures[0], pictures[1]), 0u);
   }
 }
 
