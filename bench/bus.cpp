@@ -1,5 +1,6 @@
-// Bus reads per second: the two table loads and the handler call of every
-// S-CPU and DMA access, through a ROM window and a work-RAM window.
+// Bus reads per second through a ROM window and a work-RAM window, mapped as
+// the console maps them (plain memory: a load per access) and with handlers
+// only (the two table loads and the handler call of every other window).
 
 #include <benchmark/benchmark.h>
 
@@ -11,27 +12,30 @@ namespace {
 using namespace SuperFamicom;
 
 struct Console {
-  Console() {
+  explicit Console(bool plain) {
     bus.reset();
     rom.allocate(0x100000, 0xea);
     ram.allocate(0x20000, 0x00);
-    bus.map({&ReadableMemory::read, &rom}, {&ReadableMemory::write, &rom}, "00-7d,80-ff:8000-ffff", rom.size(), 0, 0x8000);
-    bus.map({&WritableMemory::read, &ram}, {&WritableMemory::write, &ram}, "00-3f,80-bf:0000-1fff", 0x2000, 0, 0);
-    bus.map({&WritableMemory::read, &ram}, {&WritableMemory::write, &ram}, "7e-7f:0000-ffff", 0x20000, 0, 0);
+    Bus::Plain romPlain, ramPlain;
+    if(plain) romPlain = {rom.data(), rom.size(), false}, ramPlain = {ram.data(), ram.size(), true};
+    bus.map({&ReadableMemory::read, &rom}, {&ReadableMemory::write, &rom}, "00-7d,80-ff:8000-ffff", rom.size(), 0, 0x8000, romPlain);
+    bus.map({&WritableMemory::read, &ram}, {&WritableMemory::write, &ram}, "00-3f,80-bf:0000-1fff", 0x2000, 0, 0, ramPlain);
+    bus.map({&WritableMemory::read, &ram}, {&WritableMemory::write, &ram}, "7e-7f:0000-ffff", 0x20000, 0, 0, ramPlain);
   }
   Bus bus;
   ReadableMemory rom;
   WritableMemory ram;
 };
 
-Console& console() {
-  static Console instance;
-  return instance;
+// state.range(0): 1 plain memory, 0 handlers only.
+Console& console(const benchmark::State& state) {
+  static Console plain{true}, handlers{false};
+  return state.range(0) ? plain : handlers;
 }
 
 // Sequential reads through program ROM, as instruction fetches go.
 auto busReadSequential(benchmark::State& state) -> void {
-  auto& bus = console().bus;
+  auto& bus = console(state).bus;
   uint32_t address = 0x808000;
   uint8_t data = 0;
   for(auto _ : state) {
@@ -44,11 +48,11 @@ auto busReadSequential(benchmark::State& state) -> void {
   }
   state.SetItemsProcessed(state.iterations() * 1024);
 }
-BENCHMARK(busReadSequential);
+BENCHMARK(busReadSequential)->ArgName("plain")->Arg(1)->Arg(0);
 
 // Reads scattered over ROM, work RAM and open bus.
 auto busReadScattered(benchmark::State& state) -> void {
-  auto& bus = console().bus;
+  auto& bus = console(state).bus;
   uint32_t address = 0x123456;
   uint8_t data = 0;
   for(auto _ : state) {
@@ -60,10 +64,10 @@ auto busReadScattered(benchmark::State& state) -> void {
   }
   state.SetItemsProcessed(state.iterations() * 1024);
 }
-BENCHMARK(busReadScattered);
+BENCHMARK(busReadScattered)->ArgName("plain")->Arg(1)->Arg(0);
 
 auto busWriteRam(benchmark::State& state) -> void {
-  auto& bus = console().bus;
+  auto& bus = console(state).bus;
   uint32_t address = 0x7e0000;
   for(auto _ : state) {
     for(int n = 0; n < 1024; n++) {
@@ -73,6 +77,6 @@ auto busWriteRam(benchmark::State& state) -> void {
   }
   state.SetItemsProcessed(state.iterations() * 1024);
 }
-BENCHMARK(busWriteRam);
+BENCHMARK(busWriteRam)->ArgName("plain")->Arg(1)->Arg(0);
 
 }

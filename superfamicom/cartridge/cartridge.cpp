@@ -64,6 +64,8 @@ auto Cartridge::load() -> bool {
 }
 
 auto Cartridge::unload() -> void {
+  // The bus may point into the memories straight: their windows go first.
+  unmapAll();
   rom.reset();
   ram.reset();
 }

@@ -9,6 +9,7 @@
 // console is stopped.
 
 #include <cstdint>
+#include <type_traits>
 
 #include <emulator/game.hpp>
 #include <molv/function.hpp>
@@ -115,10 +116,16 @@ struct Cartridge {
 
   // A window over a memory block: the window's size (the memory's size when
   // the node gives none, never more than it) mirrors into the block.
+  // Program ROM and RAM are plain memory to the bus; other blocks (flash)
+  // keep their handlers.
   template<typename M> auto loadMap(Node map, M& memory) -> void {
+    Bus::Plain plain;
+    if constexpr(std::is_same_v<M, ReadableMemory> || std::is_same_v<M, WritableMemory>) {
+      plain = {memory.data(), memory.size(), std::is_same_v<M, WritableMemory>};
+    }
     mapMemory(map, memory.size(),
       [&memory](unsigned int address, unsigned char data) -> unsigned char { return memory.M::read(address, data); },
-      [&memory](unsigned int address, unsigned char data) -> void { memory.M::write(address, data); });
+      [&memory](unsigned int address, unsigned char data) -> void { memory.M::write(address, data); }, plain);
   }
   // A window served by a chip's handlers; the node's numbers go unchanged.
   auto loadMap(Node map, const Bus::Reader& reader, const Bus::Writer& writer) -> void;
@@ -185,9 +192,9 @@ struct Cartridge {
   // An attach this build has no chip for: the load fails naming it.
 
 private:
-  auto mapMemory(Node map, uint32_t memorySize, const Bus::Reader& reader, const Bus::Writer& writer) -> void;
+  auto mapMemory(Node map, uint32_t memorySize, const Bus::Reader& reader, const Bus::Writer& writer, const Bus::Plain& plain) -> void;
   auto map(const Bus::Reader& reader, const Bus::Writer& writer, const molv::string& address,
-           uint32_t size, uint32_t base, uint32_t mask) -> void;
+           uint32_t size, uint32_t base, uint32_t mask, const Bus::Plain& plain = {}) -> void;
   // Returns every window this load mapped to open bus.
   auto unmapAll() -> void;
 

@@ -110,13 +110,14 @@ auto Cartridge::loadClock(Node node, uint8_t (&block)[16]) -> bool {
   return true;
 }
 
-auto Cartridge::mapMemory(Node node, uint32_t memorySize, const Bus::Reader& reader, const Bus::Writer& writer) -> void {
+auto Cartridge::mapMemory(Node node, uint32_t memorySize, const Bus::Reader& reader, const Bus::Writer& writer,
+                          const Bus::Plain& plain) -> void {
   auto size = node["size"].natural();
   // A window larger than its memory mirrors into the memory instead.
   if(!size || size > memorySize) size = memorySize;
   // Nothing behind the window (a damaged or cut-off game): it stays unmapped.
   if(!size) return;
-  map(reader, writer, node["address"].text(), uint32_t(size), number(node, "base"), number(node, "mask"));
+  map(reader, writer, node["address"].text(), uint32_t(size), number(node, "base"), number(node, "mask"), plain);
 }
 
 auto Cartridge::loadMap(Node node, const Bus::Reader& reader, const Bus::Writer& writer) -> void {
@@ -124,9 +125,9 @@ auto Cartridge::loadMap(Node node, const Bus::Reader& reader, const Bus::Writer&
 }
 
 auto Cartridge::map(const Bus::Reader& reader, const Bus::Writer& writer, const molv::string& address,
-                    uint32_t size, uint32_t base, uint32_t mask) -> void {
+                    uint32_t size, uint32_t base, uint32_t mask, const Bus::Plain& plain) -> void {
   if(!address.size()) return;
-  if(bus.map(reader, writer, address, size, base, mask)) windows.append(address);
+  if(bus.map(reader, writer, address, size, base, mask, plain)) windows.append(address);
 }
 
 auto Cartridge::unmapAll() -> void {

@@ -27,8 +27,9 @@ auto CPU::power(bool reset) -> void {
   ppu.links.cpuCounter = this;
   ppu.links.cpuPort = &ioPort;
 
-  bus.map({&CPU::readWRAM, this}, {&CPU::writeWRAM, this}, "00-3f,80-bf:0000-1fff", 0x2000, 0, 0);
-  bus.map({&CPU::readWRAM, this}, {&CPU::writeWRAM, this}, "7e-7f:0000-ffff", 0x20000, 0, 0);
+  const Bus::Plain plain{wram, sizeof wram, true};
+  bus.map({&CPU::readWRAM, this}, {&CPU::writeWRAM, this}, "00-3f,80-bf:0000-1fff", 0x2000, 0, 0, plain);
+  bus.map({&CPU::readWRAM, this}, {&CPU::writeWRAM, this}, "7e-7f:0000-ffff", 0x20000, 0, 0, plain);
   bus.map({&CPU::readAPUPort, this}, {&CPU::writeAPUPort, this}, "00-3f,80-bf:2140-217f", 0, 0, 0);
   bus.map({&CPU::readIO, this}, {&CPU::writeIO, this}, "00-3f,80-bf:2180-2183,4016-4017,4200-421f", 0, 0, 0);
   bus.map({&CPU::readDMA, this}, {&CPU::writeDMA, this}, "00-3f,80-bf:4300-437f", 0, 0, 0);

@@ -90,6 +90,7 @@ Bus::~Bus() {
 auto Bus::release(uint32_t slot) -> void {
   reader[slot] = {};
   writer[slot] = {};
+  plain[slot] = {};
 }
 
 auto Bus::forget(uint32_t slot, uint32_t count) -> void {
@@ -147,6 +148,7 @@ auto Bus::rulesOf(uint32_t page) -> PageRules& {
   entry.rules = rules;
   entry.slot = Slots;
   entry.distance = 0;
+  direct(page);
   return *rules;
 }
 
@@ -192,6 +194,21 @@ auto Bus::uniform(uint32_t page) -> void {
   entry.distance = rule.slot ? rule.distance : 0;
   delete entry.rules;
   entry.rules = nullptr;
+  direct(page);
+}
+
+auto Bus::direct(uint32_t page) -> void {
+  Page& entry = pages[page];
+  entry.read = nullptr;
+  entry.write = nullptr;
+  if(entry.rules || !entry.slot || entry.slot >= Slots) return;
+  const Plain& memory = plain[entry.slot];
+  uint32_t first = (page << PageBits) + entry.distance;
+  // A page reaching past the memory's end keeps its handler, which answers
+  // open bus there.
+  if(!memory.data || memory.size < PageSize || first > memory.size - PageSize) return;
+  entry.read = memory.data + first;
+  if(memory.writable) entry.write = memory.data + first;
 }
 
 template<typename Offset>
@@ -216,6 +233,7 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     }
     entry.slot = slot;
     entry.distance = slot ? first - lo : 0;
+    direct(page);
     return;
   }
   PageRules& rules = rulesOf(page);
@@ -230,6 +248,11 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
 
 auto Bus::map(const Reader& read, const Writer& write, const molv::string& pattern,
               uint32_t size, uint32_t base, uint32_t mask) -> uint32_t {
+  return map(read, write, pattern, size, base, mask, Plain{});
+}
+
+auto Bus::map(const Reader& read, const Writer& write, const molv::string& pattern,
+              uint32_t size, uint32_t base, uint32_t mask, const Plain& memory) -> uint32_t {
   uint32_t id = 1;
   while(id < Slots && counter[id]) id++;
   if(id >= Slots) {
@@ -239,6 +262,7 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
 
   reader[id] = read;
   writer[id] = write;
+  plain[id] = memory;
   if(size && base >= size) base = mirror(base, size);
   // Offsets run on across a run when no masked bit changes inside it and
   // the run stays inside one block of the largest power of two that divides

@@ -17,6 +17,12 @@
 // distance) pair from the page's short list of rules, and the page's slot
 // is the extra one past the last, whose handlers look the byte's rule up:
 // an access is the same two loads and a call on every page.
+//
+// A window over plain memory (bytes that a read only loads and, when
+// writable, a write only stores) can say so: its whole pages whose offsets
+// stay inside the memory then hold a pointer to the page's bytes, and an
+// access is a load or a store with no handler call. The handlers still serve
+// the window's other pages and every write to read-only memory.
 
 #include <cstdint>
 
@@ -58,6 +64,18 @@ struct Bus {
   auto map(const Reader& reader, const Writer& writer, const molv::string& pattern,
            uint32_t size, uint32_t base, uint32_t mask) -> uint32_t;
 
+  // Plain memory behind a window: |size| bytes at |data|, indexed by the
+  // window's offsets; writes go straight to them only when |writable|.
+  struct Plain {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    bool writable = false;
+  };
+  // map, with the pages that |plain| can serve served from it. The handlers
+  // must do what the plain access does.
+  auto map(const Reader& reader, const Writer& writer, const molv::string& pattern,
+           uint32_t size, uint32_t base, uint32_t mask, const Plain& plain) -> uint32_t;
+
   // Returns the addresses of |pattern| to open bus.
   auto unmap(const molv::string& pattern) -> void;
 
@@ -66,12 +84,17 @@ struct Bus {
   auto read(uint32_t address, uint8_t data) const -> uint8_t {
     address &= Addresses - 1;
     const Page& page = pages[address >> PageBits];
+    if(page.read) return page.read[address & (PageSize - 1)];
     return reader[page.slot](address + page.distance, data);
   }
 
   auto write(uint32_t address, uint8_t data) const -> void {
     address &= Addresses - 1;
     const Page& page = pages[address >> PageBits];
+    if(page.write) {
+      page.write[address & (PageSize - 1)] = data;
+      return;
+    }
     writer[page.slot](address + page.distance, data);
   }
 
@@ -96,6 +119,8 @@ private:
     molv::vector<Rule> rule;
   };
   struct Page {
+    const uint8_t* read = nullptr;  // the page's bytes, when plain
+    uint8_t* write = nullptr;       // the same, when plain and writable
     uint32_t distance = 0;       // offset minus address; 0 with rules
     uint32_t slot = 0;           // Slots with rules
     PageRules* rules = nullptr;  // null: one slot, offsets running on
@@ -114,7 +139,10 @@ private:
   auto ruleIndex(PageRules& rules, uint32_t slot, uint32_t distance, bool search) -> uint16_t;
   auto compact(PageRules& rules) -> void;
   auto uniform(uint32_t page) -> void;
+  // Points a page at its slot's plain memory, or at nothing.
+  auto direct(uint32_t page) -> void;
 
+  Plain plain[Slots];
   Page pages[Pages];
 };
 

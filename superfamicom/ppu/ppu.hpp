@@ -40,10 +40,14 @@ struct PPU : Thread, PPUcounter {
   auto latchCounters(uint32_t x, uint32_t y) -> void;
 
   // The dot-based renderer's two-clock step: every dot ends in one.
+  // The pixels behind the beam are drawn before the S-CPU may run.
   auto step() -> void {
     tick(2);
     clock += 2;
-    if(clock >= 0) [[unlikely]] synchronizeCPU();
+    if(clock >= 0) [[unlikely]] {
+      if(pixelDot < LineDots) drawPixels(dotUnderBeam());
+      synchronizeCPU();
+    }
   }
   auto synchronizeCPU() -> void { Scheduler::resumeCPU(); }
 
@@ -83,9 +87,24 @@ struct PPU : Thread, PPUcounter {
   template<uint32_t N> auto dot() -> void;
   template<uint32_t K> auto fetchPhase() -> void;
   auto alignBackgroundTiles() -> void;
-  auto runBackgroundsSub() -> void;
-  auto runBackgroundsMain() -> void;
+  // The pixel work of the dots (the sub-screen step on even dots from 28,
+  // the main pixel and the output column on odd dots from 29) runs behind
+  // the beam: nothing it reads changes but through the S-CPU, which runs only
+  // once they are drawn, and through the tile fetches, which draw first what
+  // would read the slot they write. drawPixels(end) does the dots from
+  // pixelDot to end - 1.
+  static constexpr uint32_t LineDots = 540;
+  auto drawPixels(uint32_t end) -> void;
+  auto drawDots(uint32_t begin, uint32_t end) -> void;
+  auto drawLoresPixels(uint32_t begin, uint32_t end) -> void;
+  // The dot a fetch is made in; after a step's tick, the dot after it.
+  auto dotUnderBeam() const -> uint32_t { return (hcounter() - (firstPixelH - 58)) / 2; }
+  auto runBackgroundsSub(uint32_t h) -> void;
+  auto runBackgroundsMain(uint32_t h) -> void;
   auto outputPixel() -> void;
+  // The object, window and screen steps of a column, over the layers'
+  // outputs as Background::Output::word.
+  auto outputColumn(uint32_t* mains, uint32_t* subs) -> void;
   auto updateMosaicCountdown() -> void;
   // Layers that can show nothing are passed over (Background::idle); every
   // write that changes what they would do catches them up first and
@@ -139,6 +158,10 @@ struct PPU : Thread, PPUcounter {
   Dot::Entropy* entropy = nullptr;  // bound by the system
   uint32_t pixelCalls = 0;          // lores pixel calls of the line so far
   uint32_t firstPixelH = 0;         // the hcounter of the line's first
+  uint32_t pixelDot = LineDots;     // the first dot whose pixel work is left
+  // A run of lores pixels' layer outputs (Output::word), by call and layer.
+  uint32_t runMain[256][4];
+  uint32_t runSub[256][4];
   // ---- end of the dot-based renderer.
 };
 

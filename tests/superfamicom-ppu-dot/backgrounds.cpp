@@ -206,17 +206,12 @@ TEST_F(DotBackgrounds, MosaicRepeatsTheFirstPixelAndLineOfEachBlock) {
 // scroll carry state from pixel to pixel; a mosaic change in between
 // catches the layer up at the old size.
 TEST_F(DotBackgrounds, ALayerTurnedOnMidLineContinuesAsIfItHadRun) {
-  struct Write {
-    uint32_t column;  // on line 60
-    uint32_t address;
-    uint8_t data;
-  };
   struct Case {
     const char* name;
     uint8_t mosaic;  // $2106 before the frame
     uint8_t scroll;  // background 1's horizontal scroll
     uint8_t main;    // $212C before the frame
-    std::vector<Write> writes;
+    std::vector<ColumnWrite> writes;  // on line 60
   };
   const Case cases[] = {
     {"Plain", 0x00, 0, 0x00, {{100, 0x212c, 0x01}}},
@@ -249,17 +244,12 @@ TEST_F(DotBackgrounds, ALayerTurnedOnMidLineContinuesAsIfItHadRun) {
         write(w.address, w.data);
       }
       frame();
-      for(uint32_t row = rowOf(58); row < rowOf(64); row++) {
-        pictures[run].insert(pictures[run].end(), ppu.output[row], ppu.output[row] + 512);
-      }
+      pictures[run] = linesOf(58, 64);
       uint32_t last = c.writes.back().column;
       EXPECT_NE(column(last + 20, 60), shown(paletteColor(0))) << "the layer shows after the last write";
     }
     EXPECT_EQ(states[0], states[1]);
-    ASSERT_EQ(pictures[0].size(), pictures[1].size());
-    uint32_t differing = 0;
-    for(size_t n = 0; n < pictures[0].size(); n++) differing += pictures[0][n] != pictures[1][n];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(differing(pictures[0], pictures[1]), 0u);
   }
 }
 

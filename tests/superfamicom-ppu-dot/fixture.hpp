@@ -82,6 +82,28 @@ struct Scene {
 // Picture rows of line v: position v + 7 without overscan.
 constexpr auto rowOf(uint32_t line, bool overscan = false) -> uint32_t { return 2 * (overscan ? line : line + 7); }
 
+// A register write made when the beam reaches an output column.
+struct ColumnWrite {
+  uint32_t column;
+  uint32_t address;
+  uint8_t data;
+};
+
+// Both picture rows of lines first to last - 1, one after the other.
+inline auto linesOf(uint32_t first, uint32_t last) -> std::vector<uint16_t> {
+  std::vector<uint16_t> rows;
+  for(uint32_t row = rowOf(first); row < rowOf(last); row++) rows.insert(rows.end(), ppu.output[row], ppu.output[row] + 512);
+  return rows;
+}
+
+// The pixels in which two such pictures differ.
+inline auto differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) -> uint32_t {
+  if(a.size() != b.size()) return uint32_t(a.size() > b.size() ? a.size() : b.size());
+  uint32_t count = 0;
+  for(size_t n = 0; n < a.size(); n++) count += a[n] != b[n];
+  return count;
+}
+
 struct DotPPU : PPUConsole::Fixture {
   DotPPU() : Fixture({.fastPPU = false, .cpuPort = 0x00, .blur = false}) {}
 

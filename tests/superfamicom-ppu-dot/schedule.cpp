@@ -178,4 +178,85 @@ TEST_F(DotSchedule, LeavingOverscanClearsTheExtraRows) {
 
 }
 
+// The pixels of a line are drawn behind the beam in runs, up to the dot the
+// beam is at whenever the S-CPU may run. The picture and the layers' state
+// must be the same whether the S-CPU runs at every dot (runs of one dot) or
+// only at its writes (runs of many), with writes in the middle of the line
+// that change the mode, scroll, mosaic, windows and colour math. From hires
+// to lores the drawing is ahead of the tile fetches: they reach slots that
+// pixels still to be drawn read, which must read them as they were.
+TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
+  struct Case {
+    const char* name;
+    uint8_t mode;     // $2105 before the frame
+    uint8_t mosaic;   // $2106
+    std::vector<ColumnWrite> writes;  // on line 60
+  };
+  const Case cases[] = {
+    {"HiresToLores", 0x05, 0x00, {{100, 0x2105, 0x01}}},
+    {"LoresToHires", 0x01, 0x00, {{90, 0x2105, 0x05}, {200, 0x2105, 0x01}}},
+    {"ScrollAndMath", 0x00, 0x00, {{50, 0x210d, 0x13}, {50, 0x210d, 0x00}, {120, 0x2131, 0x00}, {121, 0x2130, 0x00}}},
+    {"MosaicAndWindow", 0x01, 0x31, {{33, 0x2106, 0x63}, {70, 0x2123, 0x00}, {150, 0x212c, 0x00}, {151, 0x212c, 0x17}}},
+    {"Mode7AndBack", 0x07, 0x11, {{60, 0x2105, 0x01}, {140, 0x2105, 0x07}}},
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint16_t> pictures[2];
+    std::vector<uint32_t> states[2];
+    for(uint32_t pass = 0; pass < 2; pass++) {
+      SetUp();
+      // Power leaves the slots as they were: both passes start from the same.
+      for(PPU::Background* layer : {&ppu.bg1, &ppu.bg2, &ppu.bg3, &ppu.bg4}) {
+        for(auto& tile : layer->tiles) tile = {};
+      }
+      Scene scene;
+      uint32_t seed = 0x2545f491;
+      auto random = [&] {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return seed;
+      };
+      scene.hideObjects().write(0x2115, 0x80).write(0x2116, 0).write(0x2117, 0);
+      for(uint32_t n = 0; n < 0x8000; n++) scene.write(0x2118, uint8_t(random())).write(0x2119, uint8_t(random()));
+      scene.write(0x2121, 0);
+      for(uint32_t n = 0; n < 512; n++) scene.write(0x2122, uint8_t(random()));
+      for(uint32_t layer = 0; layer < 4; layer++) {
+        scene.write(0x2107 + layer, uint8_t((0x40 + layer * 0x10) | 3));
+        scene.write(0x210d + 2 * layer, uint8_t(random())).write(0x210d + 2 * layer, uint8_t(random() & 3));
+      }
+      scene.write(0x210b, 0x10).write(0x210c, 0x32).write(0x2105, c.mode).write(0x2106, c.mosaic);
+      scene.write(0x2126, 40).write(0x2127, 200).write(0x2123, 0x23).write(0x212e, 0x03);
+      scene.write(0x212c, 0x17).write(0x212d, 0x0c).write(0x2130, 0x02).write(0x2131, 0x53).write(0x2100, 0x0f);
+      play(scene);
+      frame();
+      if(pass == 0) {
+        at(58);
+        // The S-CPU at every dot up to the writes and on past the line.
+        auto stepTo = [&](uint32_t v, uint32_t h) {
+          while(ppu.vcounter() != v || ppu.hcounter() < h) run(2);
+        };
+        for(const auto& w : c.writes) {
+          stepTo(60, 58 + 4 * w.column);
+          write(w.address, w.data);
+        }
+        stepTo(62, 0);
+      } else {
+        for(const auto& w : c.writes) {
+          at(60, 58 + 4 * w.column);
+          write(w.address, w.data);
+        }
+        at(62);
+      }
+      for(const PPU::Background* layer : {&ppu.bg1, &ppu.bg2, &ppu.bg3, &ppu.bg4}) {
+        states[pass].insert(states[pass].end(), {uint32_t(layer->mosaicCounter), uint32_t(layer->mosaicX), layer->mosaicOutput.word(),
+                                               layer->mainOutput.word(), layer->subOutput.word(), uint32_t(layer->tileIndex), uint32_t(layer->pixelIndex)});
+        for(const auto& tile : layer->tiles) states[pass].insert(states[pass].end(), std::begin(tile.planes), std::end(tile.planes));
+      }
+      states[pass].insert(states[pass].end(), {uint32_t(ppu.screen.lastMainColor), uint32_t(ppu.screen.subColor), uint32_t(ppu.latch.cgramAddressLatch), ppu.pixelCalls});
+      pictures[pass] = linesOf(58, 62);
+    }
+    EXPECT_EQ(states[0], states[1]);
+    EXPECT_EQ(differing(pictures[0], pictures[1]), 0u);
+  }
+}
+
 }

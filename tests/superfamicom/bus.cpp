@@ -333,6 +333,7 @@ struct ReferenceBus {
     const char* pattern;
     bool unmap;
     uint32_t size, base, mask;
+    uint32_t memory = 0;  // plain memory's size; 0: the window's, or the whole space
   };
 
   static auto items(const molv::string& list, uint32_t limit) -> std::vector<std::pair<uint32_t, uint32_t>> {
@@ -375,13 +376,15 @@ struct ReferenceBus {
 // page size or land on top of each other, in sequences a cartridge and its
 // chips produce: every address resolves as in the plain table, and every
 // slot counts exactly the addresses it holds.
-TEST_F(BusTest, PagedLayoutResolvesEveryAddressAsAPlainTable) {
-  using Op = ReferenceBus::Operation;
-  struct Case {
-    const char* name;
-    std::vector<Op> operations;
-  };
-  const Case cases[] = {
+namespace {
+
+struct LayoutCase {
+  const char* name;
+  std::vector<ReferenceBus::Operation> operations;
+};
+
+auto layoutCases() -> std::vector<LayoutCase> {
+  return {
     {"ConsoleAndLoROM", {
       {"00-3f,80-bf:0000-1fff", false, 0x2000, 0, 0},
       {"7e-7f:0000-ffff", false, 0x20000, 0, 0},
@@ -419,8 +422,18 @@ TEST_F(BusTest, PagedLayoutResolvesEveryAddressAsAPlainTable) {
     {"OnePatternCoversAddressesTwice", {
       {"00-01,01-02:8000-8fff,8800-97ff", false, 0x1800, 0, 0},
     }},
+    {"MemorySmallerThanItsWindow", {
+      {"70-71:0000-ffff", false, 0x10000, 0, 0, 0x1800},
+      {"72:0000-ffff", false, 0, 0, 0, 0x800},
+      {"73:8000-ffff", false, 0x8000, 0, 0, 0x8001},
+    }},
   };
-  for(const auto& c : cases) {
+}
+
+}
+
+TEST_F(BusTest, PagedLayoutResolvesEveryAddressAsAPlainTable) {
+  for(const auto& c : layoutCases()) {
     SCOPED_TRACE(c.name);
     bus.reset();
     ReferenceBus reference;
@@ -449,6 +462,79 @@ TEST_F(BusTest, PagedLayoutResolvesEveryAddressAsAPlainTable) {
       EXPECT_EQ(probe.lastRead, reference.offset[address]) << std::hex << address;
       bus.write(address, 1);
       EXPECT_EQ(probe.lastWrite, reference.offset[address]) << std::hex << address;
+    }
+  }
+}
+
+namespace {
+
+// A block of plain memory and the handlers that do what a plain access
+// does: past its size reads open bus and writes nowhere.
+struct PlainBlock {
+  auto read(unsigned int offset, unsigned char data) -> unsigned char { return offset < size ? bytes[offset] : data; }
+  auto write(unsigned int offset, unsigned char data) -> void {
+    if(writable && offset < size) bytes[offset] = data;
+  }
+  uint8_t* bytes = nullptr;
+  uint32_t size = 0;
+  bool writable = false;
+};
+
+}
+
+// The same sequences with every other window over plain memory, alternately
+// read-only and writable: pages read straight from the memory must answer
+// exactly as the handlers would, and stop doing so once another window or
+// an unmap takes them.
+TEST_F(BusTest, PlainMemoryPagesAnswerAsTheirHandlers) {
+  std::vector<uint8_t> memory(Bus::Addresses);
+  for(uint32_t n = 0; n < Bus::Addresses; n++) memory[n] = uint8_t((n * 0x9e3779b1u) >> 24);
+  const std::vector<uint8_t> original = memory;
+  for(const auto& c : layoutCases()) {
+    SCOPED_TRACE(c.name);
+    bus.reset();
+    memory = original;
+    ReferenceBus reference;
+    std::vector<PlainBlock> blocks(c.operations.size());
+    std::vector<const PlainBlock*> bySlot(Bus::Slots, nullptr);
+    for(size_t n = 0; n < c.operations.size(); n++) {
+      const auto& op = c.operations[n];
+      uint32_t id = 0;
+      if(op.unmap) {
+        bus.unmap(op.pattern);
+      } else if(n % 2 == 0) {
+        PlainBlock& block = blocks[n];
+        block = {memory.data(), op.memory ? op.memory : op.size ? op.size : Bus::Addresses, n % 4 == 2};
+        id = bus.map({&PlainBlock::read, &block}, {&PlainBlock::write, &block}, op.pattern, op.size, op.base, op.mask,
+                     Bus::Plain{block.bytes, block.size, block.writable});
+        ASSERT_NE(id, 0u);
+        bySlot[id] = &block;
+      } else {
+        ASSERT_NE(id = map(op.pattern, op.size, op.base, op.mask), 0u);
+        bySlot[id] = nullptr;
+      }
+      reference.apply(op, id);
+    }
+    uint32_t wrong = 0;
+    for(uint32_t address = 0; address < Bus::Addresses; address++) {
+      uint32_t slot = reference.slot[address], offset = reference.offset[address];
+      const PlainBlock* block = bySlot[slot];
+      uint8_t expected = !slot ? 0xee : !block ? uint8_t(offset) : offset < block->size ? memory[offset] : 0xee;
+      uint8_t got = bus.read(address, 0xee);
+      if(got != expected && wrong++ < 8) {
+        ADD_FAILURE() << std::hex << address << ": read " << uint32_t(got) << ", expected " << uint32_t(expected);
+      }
+    }
+    EXPECT_EQ(wrong, 0u);
+    // Writes: into writable memory at the offset, never into read-only memory.
+    for(uint32_t address = 0; address < Bus::Addresses; address += 0x1fb) {
+      uint32_t slot = reference.slot[address], offset = reference.offset[address];
+      const PlainBlock* block = bySlot[slot];
+      if(!block || offset >= block->size) continue;
+      uint8_t before = memory[offset], data = uint8_t(~before);
+      bus.write(address, data);
+      ASSERT_EQ(memory[offset], block->writable ? data : before) << std::hex << address;
+      memory[offset] = before;
     }
   }
 }

@@ -22,6 +22,13 @@ namespace BackgroundSteps {
     return (b | b << 1) & 0x5555;
   }
 
+  // The eight 2-bit pixels of a plane pair, pixel i to bits 8i and 8i + 1.
+  inline auto spreadPairs(uint64_t w) -> uint64_t {
+    w = (w | w << 24) & 0x0000'00ff'0000'00ffull;
+    w = (w | w << 12) & 0x000f'000f'000f'000full;
+    return (w | w << 6) & 0x0303'0303'0303'0303ull;
+  }
+
   // Position of a tile in a map of one to four 32 x 32 screens.
   inline auto mapOffset(uint32_t column, uint32_t row, uint32_t screenSize) -> uint32_t {
     uint32_t offset = (row & 31) * 32 + (column & 31);
@@ -62,6 +69,7 @@ inline auto Background::fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscro
   uint32_t offset = BackgroundSteps::mapOffset(hoffset >> widthShift, voffset >> heightShift, io.screenSize);
   uint16_t entry = ppu.vram[uint16_t(io.screenAddress + offset) & ppu.vramMask];
 
+  drawBefore(slot);
   TileSlot& tile = tiles[slot & (IndexRange - 1)];
   uint32_t character = entry & 0x3ff;
   tile.paletteGroup = entry >> 10 & 7;
@@ -116,10 +124,29 @@ inline auto Background::fetchOffsetEntry(uint32_t row) -> void {
 inline auto Background::fetchPlanes(uint32_t pair, uint32_t half) -> void {
   if(ppu.vcounter() == 0) return;
   uint32_t c = ppu.hcounter() >> 5;
-  TileSlot& tile = tiles[((ppu.hires() ? 2 * c : c) + half) & (IndexRange - 1)];
+  uint32_t slot = (ppu.hires() ? 2 * c : c) + half;
+  drawBefore(slot);
+  TileSlot& tile = tiles[slot & (IndexRange - 1)];
   uint32_t w = ppu.vram[uint16_t(tile.address + 8 * pair) & ppu.vramMask];
   if(!tile.hflip) w = BackgroundSteps::mirrorBytes(w);
   tile.planes[pair & 3] = uint16_t(BackgroundSteps::spread(w & 0xff) | BackgroundSteps::spread(w >> 8) << 1);
+}
+
+inline auto Background::drawBefore(uint32_t slot) const -> void {
+  // A passed-over layer draws nothing behind the beam.
+  if(skipped) return;
+  uint32_t now = ppu.dotUnderBeam(), from = ppu.pixelDot;
+  if(from >= now) return;
+  uint32_t calls = 0;
+  if(ppu.hires()) {
+    // A call on every dot from 28: the sub-screen's and the main screen's.
+    if(from < 28) from = 28;
+    calls = now > from ? now - from : 0;
+  } else {
+    uint32_t first = from < 29 ? 29 : from | 1;
+    calls = first < now ? (now - first + 1) / 2 : 0;
+  }
+  if(calls && ((slot - tileIndex) & (IndexRange - 1)) <= (pixelIndex + calls - 1) / 8) ppu.drawPixels(now);
 }
 
 inline auto Background::alignFirstTile() -> void {
@@ -214,7 +241,26 @@ inline auto Background::decideSkip(uint32_t calls) -> void {
   skippedFrom = calls;
 }
 
-inline auto Background::run(bool sub) -> void {
+namespace BackgroundSteps {
+  // The colour bits that a layer's format takes from the four plane pairs.
+  inline auto colorMask(uint8_t tileMode) -> uint32_t {
+    return tileMode == TileMode::BPP2 ? 0x03 : tileMode == TileMode::BPP4 ? 0x0f : 0xff;
+  }
+}
+
+// The pixel under the slot's shifter, shifted out: the tile moves on after
+// its eighth.
+inline auto Background::shiftPixel(uint32_t mask, uint8_t& slot, uint8_t& index) -> Output {
+  TileSlot& tile = tiles[slot & (IndexRange - 1)];
+  uint32_t color = (tile.planes[0] & 3) | (tile.planes[1] & 3) << 2 | (tile.planes[2] & 3) << 4 | (tile.planes[3] & 3) << 6;
+  color &= mask;
+  for(uint16_t& plane : tile.planes) plane >>= 2;
+  index = (index + 1) & 7;
+  if(index == 0) slot = (slot + 1) & (IndexRange - 1);
+  return {tile.priority, uint8_t(color ? color + tile.palette : 0), tile.paletteGroup};
+}
+
+inline auto Background::run(bool sub, uint32_t h) -> void {
   if(ppu.vcounter() == 0) return;
   bool hires = ppu.hires();
   if(sub) {
@@ -224,19 +270,7 @@ inline auto Background::run(bool sub) -> void {
   }
   if(io.tileMode == TileMode::Mode7) return mode7Pixel();
 
-  TileSlot& tile = tiles[tileIndex & (IndexRange - 1)];
-  uint32_t color = tile.planes[0] & 3;
-  if(io.tileMode != TileMode::BPP2) {
-    color |= (tile.planes[1] & 3) << 2;
-    if(io.tileMode != TileMode::BPP4) color |= (tile.planes[2] & 3) << 4 | (tile.planes[3] & 3) << 6;
-  }
-  for(uint16_t& plane : tile.planes) plane >>= 2;
-
-  Output pixel{tile.priority, uint8_t(color ? color + tile.palette : 0), tile.paletteGroup};
-  pixelIndex = (pixelIndex + 1) & 7;
-  if(pixelIndex == 0) tileIndex = (tileIndex + 1) & (IndexRange - 1);
-
-  uint32_t h = ppu.hcounter();
+  Output pixel = shiftPixel(BackgroundSteps::colorMask(io.tileMode), tileIndex, pixelIndex);
   if(h >= 56 && h <= 59) {
     // The line's first pixel starts the first mosaic block.
     mosaicCounter = ppu.io.mosaicSize;
@@ -255,6 +289,68 @@ inline auto Background::run(bool sub) -> void {
   if(pixel.palette == 0) return;
   if(io.mainEnable && (!hires || !sub)) mainOutput = pixel;
   if(io.subEnable && (!hires || sub)) subOutput = pixel;
+}
+
+inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void {
+  if(io.tileMode == TileMode::Mode7) {
+    for(uint32_t k = 0; k < count; k++) {
+      mainOutput.priority = subOutput.priority = 0;
+      mode7Pixel();
+      mains[4 * k] = mainOutput.word();
+      subs[4 * k] = subOutput.word();
+    }
+    return;
+  }
+  // Nothing but the CPU changes the registers, and it does not run here.
+  // The outputs are words (Output::word) and every choice a mask: with
+  // random tiles whether a pixel shows is a coin toss.
+  const uint32_t mask = BackgroundSteps::colorMask(io.tileMode);
+  const uint32_t toMain = io.mainEnable ? ~0u : 0u, toSub = io.subEnable ? ~0u : 0u;
+  const bool mosaic = mosaicEnable;
+  const uint16_t size = ppu.io.mosaicSize;
+  uint32_t main = mainOutput.word(), sub = subOutput.word(), held = mosaicOutput.word();
+  uint16_t counter = mosaicCounter;
+  uint32_t slot = tileIndex, index = pixelIndex;
+  for(uint32_t k = 0; k < count;) {
+    // A tile at a time: the colours of what is left of its row decoded at
+    // once, the next in the low byte.
+    TileSlot& tile = tiles[slot & (IndexRange - 1)];
+    uint64_t colors = BackgroundSteps::spreadPairs(tile.planes[0]) | BackgroundSteps::spreadPairs(tile.planes[1]) << 2 |
+                      BackgroundSteps::spreadPairs(tile.planes[2]) << 4 | BackgroundSteps::spreadPairs(tile.planes[3]) << 6;
+    const uint32_t fixed = tile.priority | uint32_t(tile.paletteGroup) << 16;
+    const uint32_t palette = tile.palette;
+    uint32_t taken = 8 - index;
+    if(taken > count - k) taken = count - k;
+    for(uint16_t& plane : tile.planes) plane = uint16_t(uint32_t(plane) >> 2 * taken);
+    index = (index + taken) & 7;
+    for(uint32_t end = k + taken; k < end; k++, h += 4) {
+      uint32_t color = uint32_t(colors) & mask;
+      colors >>= 8;
+      uint32_t pixel = fixed | ((color + palette) & 0xff & (0u - uint32_t(color != 0))) << 8;
+      if(h >= 56 && h <= 59) {
+        counter = size;
+        held = pixel;
+      } else if(--counter == 0) {
+        counter = size;
+        held = pixel;
+      } else if(mosaic) {
+        pixel = held;
+      }
+      uint32_t opaque = 0u - uint32_t((pixel & 0xff00) != 0);
+      uint32_t takeMain = opaque & toMain, takeSub = opaque & toSub;
+      main = (pixel & takeMain) | (main & ~0xffu & ~takeMain);
+      sub = (pixel & takeSub) | (sub & ~0xffu & ~takeSub);
+      mains[4 * k] = main;
+      subs[4 * k] = sub;
+    }
+    if(index == 0) slot = (slot + 1) & (IndexRange - 1);
+  }
+  mainOutput = Output::from(main);
+  subOutput = Output::from(sub);
+  mosaicOutput = Output::from(held);
+  mosaicCounter = counter;
+  tileIndex = uint8_t(slot);
+  pixelIndex = uint8_t(index);
 }
 
 }

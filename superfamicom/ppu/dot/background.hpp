@@ -36,6 +36,9 @@ struct Background {
     uint8_t priority = 0;      // 0: nothing to show
     uint8_t palette = 0;       // CGRAM index, or the direct colour value
     uint8_t paletteGroup = 0;  // the tile's palette number, for direct colour
+    // Priority in bits 0-7, palette 8-15, palette group 16-23.
+    auto word() const -> uint32_t { return priority | palette << 8 | paletteGroup << 16; }
+    static auto from(uint32_t word) -> Output { return {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16)}; }
   };
 
   struct TileSlot {
@@ -61,7 +64,16 @@ struct Background {
   auto fetchOffsetEntry(uint32_t row) -> void;
   auto fetchPlanes(uint32_t pair, uint32_t half) -> void;
   auto alignFirstTile() -> void;
-  auto run(bool sub) -> void;
+  // One pixel call at hcounter |h|.
+  auto run(bool sub, uint32_t h) -> void;
+  // |count| lores pixel calls from hcounter |h| on, each after the dot that
+  // clears the outputs: what each left in mainOutput and subOutput goes to
+  // |mains| and |subs| as Output::word, every fourth (a column's four
+  // layers side by side).
+  auto runLores(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void;
+  // The pixels are drawn behind the beam (PPU::drawPixels): before a fetch
+  // writes |slot|, the pixels still to draw that read it are drawn.
+  auto drawBefore(uint32_t slot) const -> void;
 
   // A layer that can show nothing on a line (not on either screen, or not
   // in the mode and with no pixel left in its slots) is passed over on the
@@ -94,6 +106,7 @@ struct Background {
   uint32_t skippedFrom = 0;
 
 private:
+  auto shiftPixel(uint32_t mask, uint8_t& slot, uint8_t& index) -> Output;
   auto fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires) -> void;
 };
 

@@ -23,6 +23,9 @@
 //   sub-screen pixel     even dots 28-538
 //   main-screen pixel    odd dots 29-539, then output column (dot - 29) / 2
 //                        (column 0 at hcounter 58, column 255 at 1078)
+//
+// The pixel work runs behind the beam, in runs (drawPixels): the S-CPU
+// sees every dot's work done up to the beam, the same as dot by dot.
 
 namespace SuperFamicom {
 
@@ -47,19 +50,74 @@ auto PPU::updateMosaicCountdown() -> void {
   bg4.alignFirstTile();
 }
 
-[[gnu::flatten]] auto PPU::runBackgroundsSub() -> void {
-  bg1.run(true);
-  bg2.run(true);
-  bg3.run(true);
-  bg4.run(true);
+[[gnu::flatten]] auto PPU::runBackgroundsSub(uint32_t h) -> void {
+  bg1.run(true, h);
+  bg2.run(true, h);
+  bg3.run(true, h);
+  bg4.run(true, h);
 }
 
-[[gnu::flatten]] auto PPU::runBackgroundsMain() -> void {
+[[gnu::flatten]] auto PPU::runBackgroundsMain(uint32_t h) -> void {
   pixelCalls++;
-  if(!bg1.skipped) bg1.run(false);
-  if(!bg2.skipped) bg2.run(false);
-  if(!bg3.skipped) bg3.run(false);
-  if(!bg4.skipped) bg4.run(false);
+  if(!bg1.skipped) bg1.run(false, h);
+  if(!bg2.skipped) bg2.run(false, h);
+  if(!bg3.skipped) bg3.run(false, h);
+  if(!bg4.skipped) bg4.run(false, h);
+}
+
+auto PPU::drawPixels(uint32_t end) -> void {
+  if(end > LineDots) end = LineDots;
+  uint32_t begin = pixelDot;
+  if(begin >= end) return;
+  pixelDot = end;
+  if(vcounter() == 0 || hires()) return drawDots(begin, end);
+  drawLoresPixels(begin, end);
+}
+
+// Dot by dot, as the schedule has them: line 0, where only the object and
+// window units count, and hires lines.
+auto PPU::drawDots(uint32_t begin, uint32_t end) -> void {
+  const uint32_t lineH = firstPixelH - 58;
+  for(uint32_t d = begin; d < end; d++) {
+    if(d % 2 == 0 && d >= 28 && vcounter() != 0) {
+      if(hires()) runBackgroundsSub(lineH + 2 * d);
+      else for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->mainOutput.priority = layer->subOutput.priority = 0;
+    }
+    if(d % 2 == 1 && d >= 29) {
+      runBackgroundsMain(lineH + 2 * d);
+      outputPixel();
+    }
+  }
+}
+
+// A lores run: each layer's pixels at once, then the columns. Outside hires
+// the sub-screen step only clears the outputs that the last pixel left.
+[[gnu::flatten]] auto PPU::drawLoresPixels(uint32_t begin, uint32_t end) -> void {
+  Background* layers[4] = {&bg1, &bg2, &bg3, &bg4};
+  uint32_t first = begin < 29 ? 29 : begin | 1;
+  uint32_t count = first < end ? (end - first + 1) / 2 : 0;
+  if(count) {
+    pixelCalls += count;
+    uint32_t h = firstPixelH + 2 * (first - 29);
+    for(uint32_t n = 0; n < 4; n++) {
+      Background& layer = *layers[n];
+      if(!layer.skipped) {
+        layer.runLores(count, h, &runMain[0][n], &runSub[0][n]);
+        continue;
+      }
+      const uint32_t main = layer.mainOutput.word() & ~0xffu, sub = layer.subOutput.word() & ~0xffu;
+      for(uint32_t k = 0; k < count; k++) runMain[k][n] = main, runSub[k][n] = sub;
+    }
+    for(uint32_t k = 0; k < count; k++) outputColumn(runMain[k], runSub[k]);
+    // The outputs as the last column's window left them.
+    for(uint32_t n = 0; n < 4; n++) {
+      layers[n]->mainOutput = Background::Output::from(runMain[count - 1][n]);
+      layers[n]->subOutput = Background::Output::from(runSub[count - 1][n]);
+    }
+  }
+  if(end - 1 >= 28 && (end - 1) % 2 == 0) {
+    for(Background* layer : layers) layer->mainOutput.priority = layer->subOutput.priority = 0;
+  }
 }
 
 auto PPU::catchUpBackgrounds() -> void {
@@ -73,9 +131,20 @@ auto PPU::decideBackgroundSkips() -> void {
 }
 
 [[gnu::flatten]] auto PPU::outputPixel() -> void {
+  Background* layers[4] = {&bg1, &bg2, &bg3, &bg4};
+  uint32_t mains[4], subs[4];
+  for(uint32_t n = 0; n < 4; n++) mains[n] = layers[n]->mainOutput.word(), subs[n] = layers[n]->subOutput.word();
+  outputColumn(mains, subs);
+  for(uint32_t n = 0; n < 4; n++) {
+    layers[n]->mainOutput.priority = uint8_t(mains[n]);
+    layers[n]->subOutput.priority = uint8_t(subs[n]);
+  }
+}
+
+inline auto PPU::outputColumn(uint32_t* mains, uint32_t* subs) -> void {
   obj.run();
-  window.run();
-  screen.run();
+  window.run(mains, subs);
+  screen.run(mains, subs);
 }
 
 // One fetch of the tile column under the beam, by the current mode. In
@@ -152,18 +221,6 @@ template<uint32_t N> auto PPU::dot() -> void {
   if constexpr(N % 4 == 0 && N <= 508) obj.scan();
   if constexpr(N % 2 == 0 && N <= 526) fetchPhase<(N / 2) % 8>();
   if constexpr(N == 28) alignBackgroundTiles();
-  if constexpr(N % 2 == 0 && N >= 28) {
-    // Outside hires the sub-screen step only clears what the last pixel
-    // left: inline, as it is most dots' only work.
-    if(vcounter() != 0) {
-      if(hires()) runBackgroundsSub();
-      else for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->mainOutput.priority = layer->subOutput.priority = 0;
-    }
-  }
-  if constexpr(N % 2 == 1 && N >= 29) {
-    runBackgroundsMain();
-    outputPixel();
-  }
   step();
 }
 
@@ -203,7 +260,9 @@ auto PPU::main() -> void {
   screen.startLine();
 
   if(vcounter() <= 240) {
-    runDots(*this, std::make_index_sequence<540>{});
+    pixelDot = 0;
+    runDots(*this, std::make_index_sequence<LineDots>{});
+    drawPixels(LineDots);
     catchUpBackgrounds();
     obj.fetch();
   }

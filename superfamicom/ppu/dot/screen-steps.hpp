@@ -26,12 +26,25 @@ inline auto Screen::layerColor(uint32_t layer, uint8_t palette, uint8_t paletteG
   return cgram[palette];
 }
 
-inline auto Screen::subPixel() -> void {
-  const Background::Output* outputs[4] = {&ppu.bg1.subOutput, &ppu.bg2.subOutput, &ppu.bg3.subOutput, &ppu.bg4.subOutput};
-  uint32_t best = 0, layer = ScreenSteps::NoLayer;
-  for(uint32_t n = 0; n < 4; n++) {
-    if(outputs[n]->priority > best) best = outputs[n]->priority, layer = n;
+namespace ScreenSteps {
+  // The frontmost of the four layers' outputs (the first of equals), or
+  // NoLayer; |best| its priority. Which one wins is a coin toss on a busy
+  // picture: no branches.
+  inline auto frontmost(const uint32_t* words, uint32_t& best) -> uint32_t {
+    uint32_t layer = NoLayer;
+    best = 0;
+    for(uint32_t n = 0; n < 4; n++) {
+      uint32_t priority = words[n] & 0xff;
+      bool front = priority > best;
+      best = front ? priority : best;
+      layer = front ? n : layer;
+    }
+    return layer;
   }
+}
+
+inline auto Screen::subPixel(const uint32_t* subs) -> void {
+  uint32_t best = 0, layer = ScreenSteps::frontmost(subs, best);
   if(ppu.obj.below.priority > best) layer = ScreenSteps::Objects;
 
   subTransparent = layer == ScreenSteps::NoLayer;
@@ -42,18 +55,14 @@ inline auto Screen::subPixel() -> void {
     ppu.latch.cgramAddressLatch = ppu.obj.below.palette;
     subColor = cgram[ppu.obj.below.palette];
   } else {
-    subColor = layerColor(layer, outputs[layer]->palette, outputs[layer]->paletteGroup);
+    subColor = layerColor(layer, uint8_t(subs[layer] >> 8), uint8_t(subs[layer] >> 16));
   }
 }
 
-inline auto Screen::mainPixel() -> uint16_t {
+inline auto Screen::mainPixel(const uint32_t* mains) -> uint16_t {
   if(blank()) return 0;
 
-  const Background::Output* outputs[4] = {&ppu.bg1.mainOutput, &ppu.bg2.mainOutput, &ppu.bg3.mainOutput, &ppu.bg4.mainOutput};
-  uint32_t best = 0, layer = ScreenSteps::NoLayer;
-  for(uint32_t n = 0; n < 4; n++) {
-    if(outputs[n]->priority > best) best = outputs[n]->priority, layer = n;
-  }
+  uint32_t best = 0, layer = ScreenSteps::frontmost(mains, best);
   if(ppu.obj.above.priority > best) layer = ScreenSteps::Objects;
 
   if(layer == ScreenSteps::NoLayer) {
@@ -66,7 +75,7 @@ inline auto Screen::mainPixel() -> uint16_t {
     lastMainColor = cgram[palette];
     lastMathActive = mathEnable[ScreenSteps::Objects] && palette >= 192;  // object palettes 4-7
   } else {
-    lastMainColor = layerColor(layer, outputs[layer]->palette, outputs[layer]->paletteGroup);
+    lastMainColor = layerColor(layer, uint8_t(mains[layer] >> 8), uint8_t(mains[layer] >> 16));
     lastMathActive = mathEnable[layer];
   }
 
@@ -101,14 +110,14 @@ inline auto Screen::evenPixel() const -> uint16_t {
   return colorMath(color, lastPartnerIsSub ? lastMainColor : fixedColor.color());
 }
 
-inline auto Screen::run() -> void {
+inline auto Screen::run(const uint32_t* mains, const uint32_t* subs) -> void {
   if(ppu.vcounter() == 0) return;
   bool hires = ppu.io.pseudoHires || ppu.hires();
   uint16_t even = 0, main = 0;
   if(!blank()) {
-    if(subRead || (column & 255) == 255) subPixel();
+    if(subRead || (column & 255) == 255) subPixel(subs);
     if(hires) even = evenPixel();
-    main = mainPixel();
+    main = mainPixel(mains);
     if(!hires) even = main;
   }
 

@@ -25,10 +25,12 @@ struct Screen {
 
   auto power() -> void;
   auto startLine() -> void;
-  auto subPixel() -> void;
-  auto mainPixel() -> uint16_t;
+  // The layers' outputs of the column as Background::Output::word, masked
+  // by the window unit.
+  auto subPixel(const uint32_t* subs) -> void;
+  auto mainPixel(const uint32_t* mains) -> uint16_t;
   auto colorMath(uint16_t a, uint16_t b) const -> uint16_t;
-  auto run() -> void;
+  auto run(const uint32_t* mains, const uint32_t* subs) -> void;
   auto serialize(molv::serializer& s) -> void;
   // The sub-screen pixel is read by hires pairing and colour math only (and
   // direct colour leaves the colour-memory latch where it put it); without

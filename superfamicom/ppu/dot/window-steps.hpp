@@ -6,7 +6,7 @@
 
 namespace SuperFamicom::Dot {
 
-inline auto Window::run() -> void {
+inline auto Window::run(uint32_t* mains, uint32_t* subs) -> void {
   if(idle) {
     x++;
     mainVisible = colorWindow.clipMode == 0;
@@ -20,16 +20,16 @@ inline auto Window::run() -> void {
   auto hidden = [&](const auto& layer) {
     return combine(layer.window1Enable, in1 != layer.window1Invert, layer.window2Enable, in2 != layer.window2Invert, layer.windowLogic);
   };
-  auto mask = [&](const Layer& layer, uint8_t& main, uint8_t& sub) {
-    if(!hidden(layer)) return;
-    if(layer.windowMain) main = 0;
-    if(layer.windowSub) sub = 0;
-  };
-  mask(bg1, ppu.bg1.mainOutput.priority, ppu.bg1.subOutput.priority);
-  mask(bg2, ppu.bg2.mainOutput.priority, ppu.bg2.subOutput.priority);
-  mask(bg3, ppu.bg3.mainOutput.priority, ppu.bg3.subOutput.priority);
-  mask(bg4, ppu.bg4.mainOutput.priority, ppu.bg4.subOutput.priority);
-  mask(obj, ppu.obj.above.priority, ppu.obj.below.priority);
+  const Layer* layers[4] = {&bg1, &bg2, &bg3, &bg4};
+  for(uint32_t n = 0; n < 4; n++) {
+    if(!hidden(*layers[n])) continue;
+    if(layers[n]->windowMain) mains[n] &= ~0xffu;
+    if(layers[n]->windowSub) subs[n] &= ~0xffu;
+  }
+  if(hidden(obj)) {
+    if(obj.windowMain) ppu.obj.above.priority = 0;
+    if(obj.windowSub) ppu.obj.below.priority = 0;
+  }
 
   bool inside = hidden(colorWindow);
   bool value[4] = {true, inside, !inside, false};

@@ -49,7 +49,9 @@ struct Window {
     x = 0;
     updateIdle();
   }
-  auto run() -> void;
+  // |mains| and |subs|: the four layers' outputs of the column as
+  // Background::Output::word; a masked one gets priority 0.
+  auto run(uint32_t* mains, uint32_t* subs) -> void;
   // Idle: no window masks a layer and the colour window's two rules do not
   // depend on it, so a column only counts. Worked out again at every write
   // of the window registers.
