@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,13 @@ struct LoggingConsole : SuperFamicom::Interface {
     options.push_back(std::string(name.data()) + "=" + value.data());
     return SuperFamicom::Interface::configure(name, value);
   }
+  // Runs between the program's checks and the load it asks for.
+  auto load() -> bool override {
+    if(beforeLoad) beforeLoad();
+    return SuperFamicom::Interface::load();
+  }
   std::vector<std::string> options;
+  std::function<void()> beforeLoad;
 };
 
 // The program as the core's platform, with the test's shell and console and
@@ -104,6 +111,7 @@ struct ProgramCore : ScratchFolder {
     binding.bind(shell, console, at());
   }
   void TearDown() override {
+    console.beforeLoad = nullptr;
     binding.unbind(console);
     ScratchFolder::TearDown();
   }
