@@ -334,13 +334,10 @@ namespace {
 
 using namespace tarquil::test;
 
-// A .7z made by the archiver at test time: its first file is the game.
+// A .7z's first file is the game.
 TEST_F(ProgramCore, SevenZipGamesOpen) {
-  if(std::system("command -v 7zz >/dev/null 2>&1") != 0) GTEST_SKIP() << "7zz is not installed";
-  auto cputest = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
-  put("cputest.sfc", cputest);
-  std::string command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y game.7z cputest.sfc >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto cputest = sevenZipGame();
+  if(cputest.empty()) GTEST_SKIP() << "7zz is not installed";
   queue(at("game.7z"));
   program.openGame();
   ASSERT_TRUE(console.loaded());
@@ -351,11 +348,8 @@ TEST_F(ProgramCore, SevenZipGamesOpen) {
 // the check decoded: spoiled after the check, the archive is never read
 // again. An open that fails its check keeps nothing for the next one.
 TEST_F(ProgramCore, ASevenZipGameIsDecodedOnce) {
-  if(std::system("command -v 7zz >/dev/null 2>&1") != 0) GTEST_SKIP() << "7zz is not installed";
-  auto cputest = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
-  put("cputest.sfc", cputest);
-  std::string command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y game.7z cputest.sfc >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto cputest = sevenZipGame();
+  if(cputest.empty()) GTEST_SKIP() << "7zz is not installed";
   auto archive = readAll(at("game.7z").data());
   console.beforeLoad = [&] { put("game.7z", std::string(archive.size(), '\x5a')); };
   queue(at("game.7z"));
