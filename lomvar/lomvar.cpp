@@ -5,7 +5,33 @@
 #include <lomvar/lomvar.hpp>
 #include <lomvar/pages.hpp>
 
+// g++ names the sanitizer with a macro, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define LOMVAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LOMVAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(LOMVAR_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// A block given frames of another moment (a new start, a restored stack)
+// than the ones the shadow memory describes: the red zones of the old
+// frames, left in place, would make an uninstrumented frame (the C
+// library's) that lands on one look like an overflow. The block stays
+// clear until its functions poison their own again.
+auto clearShadow(void* block, uint32_t size) -> void {
+#if defined(LOMVAR_ADDRESS_SANITIZER)
+  __asan_unpoison_memory_region(block, size);
+#else
+  (void)block, (void)size;
+#endif
+}
 
 // The thread that was running when the library was first used; only its
 // context record is ever written.
@@ -23,6 +49,7 @@ auto initialize() -> void {
 // entry starts with lomvar_crash as its return address and, above that, the
 // 32-byte home area that the Windows convention reserves for every callee.
 auto prepare(void* memory, uint32_t size, lomvar_entry entry) -> void {
+  clearShadow(memory, size);
   auto block = (unsigned char*)memory;
   uint32_t top = (size & ~15u) - 32u;
   uintptr_t entryAddress = uintptr_t(entry);
@@ -79,15 +106,6 @@ auto lomvar_serializable() -> int {
   return 1;
 }
 
-// g++ names the sanitizer with a macro, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define LOMVAR_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LOMVAR_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 #if defined(LOMVAR_ADDRESS_SANITIZER)
 // Word by word through volatile reads, so that neither the sanitizer's checks
 // nor a compiler-made memcpy call looks at the poisoned red zones.
@@ -101,6 +119,7 @@ auto lomvar_copy(void* target, const void* source, uint32_t size) -> void {
     ((volatile uint64_t*)to)[n] = word;
   }
   for(uint32_t n = words * 8; n < size; n++) ((volatile unsigned char*)to)[n] = ((const volatile unsigned char*)from)[n];
+  clearShadow(target, size);
 }
 #else
 auto lomvar_copy(void* target, const void* source, uint32_t size) -> void {

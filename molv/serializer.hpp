@@ -11,7 +11,8 @@
 // capacity() did not fit.
 //
 // A Load that meets a value the machine cannot take (another configuration,
-// another clock rate) marks the pass refused; the caller then drops it.
+// another clock rate) marks the pass refused; the caller then drops it, so
+// from there on a Load only advances and changes no field.
 
 #include <bit>
 #include <cstdint>
@@ -39,6 +40,10 @@ struct serializer {
 
   // Load: a private copy of the given bytes (a null source reads as zeros).
   serializer(const uint8_t* source, uint32_t length);
+
+  // Load as above, into this serializer's own buffer when it is large
+  // enough: a caller that loads state after state allocates once.
+  auto load(const uint8_t* source, uint32_t length) -> void;
 
   serializer(const serializer& source);
   serializer(serializer&& source) noexcept;
@@ -80,6 +85,7 @@ struct serializer {
         }
         return advance(bytes);
       }
+      if(_refused) return advance(bytes);
       uint64_t bits = 0;
       if(fits(bytes)) {
         for(uint32_t i = 0; i < bytes; i++) bits |= uint64_t(_data[_size + i]) << (i * 8);
@@ -100,7 +106,7 @@ struct serializer {
       // Least significant byte first is this machine's own order: the
       // stream holds the array's bytes as they are.
       uint64_t bytes = count * sizeof(T);
-      if(_mode == Size) return advance(bytes);
+      if(_mode == Size || (_mode == Load && _refused)) return advance(bytes);
       uint64_t inside = _size < _capacity ? _capacity - _size : 0;
       if(inside > bytes) inside = bytes;
       auto* memory = reinterpret_cast<uint8_t*>(values);
@@ -146,6 +152,7 @@ private:
   uint8_t* _data = nullptr;
   uint32_t _size = 0;
   uint32_t _capacity = 0;
+  uint32_t _allocated = 0;  // the buffer's length, at least _capacity
   bool _refused = false;
 };
 

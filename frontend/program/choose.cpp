@@ -45,7 +45,20 @@ auto Program::reportOpenFailure(const char* key, const string& location) -> void
 }
 
 auto Program::checkGame(const string& location, uint64_t minimumSize) -> bool {
-  auto problem = GameFile::check(location, minimumSize);
+  auto problem = GameFile::Problem::None;
+  // A queued game is checked again when the console asks for it: an image
+  // decoded by the first check is only measured.
+  const CheckedImage* known = nullptr;
+  for(auto& checked : _checked) {
+    if(checked.location == location) known = &checked;
+  }
+  if(known) {
+    problem = GameFile::checkSize(known->image.size(), minimumSize);
+  } else {
+    molv::vector<uint8_t> decoded;
+    problem = GameFile::check(location, minimumSize, &decoded);
+    if(decoded.size()) _checked.append({location, std::move(decoded)});
+  }
   if(problem == GameFile::Problem::None) return true;
   reportOpenFailure(GameFile::messageKey(problem), location);
   return false;

@@ -11,13 +11,6 @@ namespace GameFile {
 
 namespace {
 
-auto bySize(uint64_t size, uint64_t minimumSize) -> Problem {
-  if(size == 0) return Problem::Empty;
-  if(size < minimumSize) return Problem::TooSmall;
-  if(size > MaximumSize) return Problem::TooLarge;
-  return Problem::None;
-}
-
 // The length of a readable file; -1 when it cannot be opened.
 auto fileSize(const string& path) -> int64_t {
   if(!molv::host::isFile(path.data())) return -1;
@@ -35,27 +28,38 @@ auto checkFolder(const string& location, uint64_t minimumSize) -> Problem {
   if(size < 0) size = fileSize(string{location, "program.flash"});
   if(size < 0) return Problem::NoGameInFolder;
   // The other parts of a folder game add to the program.
-  return bySize(uint64_t(size), size ? 1 : minimumSize);
+  return checkSize(uint64_t(size), size ? 1 : minimumSize);
 }
 
 auto checkZip(const string& location, uint64_t minimumSize) -> Problem {
   molv::Decode::ZIP archive;
   if(!archive.open(location)) return Problem::DamagedArchive;
   for(auto& entry : archive.file) {
-    if(isGameName(entry.name)) return bySize(entry.size, minimumSize);
+    if(isGameName(entry.name)) return checkSize(entry.size, minimumSize);
   }
   return Problem::NoGameInArchive;
 }
 
-auto check7z(const string& location, uint64_t minimumSize) -> Problem {
+auto check7z(const string& location, uint64_t minimumSize, molv::vector<uint8_t>* decoded) -> Problem {
   std::string error;
   auto image = shellkit::extractFirstFileFrom7z(location, error);
-  if(image.size()) return bySize(image.size(), minimumSize);
+  if(image.size()) {
+    auto problem = checkSize(image.size(), minimumSize);
+    if(problem == Problem::None && decoded) *decoded = std::move(image);
+    return problem;
+  }
   if(error == "the archive holds no file") return Problem::NoGameInArchive;
   if(error.find("larger than") != std::string::npos) return Problem::TooLarge;
   return Problem::DamagedArchive;
 }
 
+}
+
+auto checkSize(uint64_t size, uint64_t minimumSize) -> Problem {
+  if(size == 0) return Problem::Empty;
+  if(size < minimumSize) return Problem::TooSmall;
+  if(size > MaximumSize) return Problem::TooLarge;
+  return Problem::None;
 }
 
 auto extension(string location) -> string {
@@ -76,7 +80,7 @@ auto isGameName(const string& name) -> bool {
          suffix == ".st";
 }
 
-auto check(const string& location, uint64_t minimumSize) -> Problem {
+auto check(const string& location, uint64_t minimumSize, molv::vector<uint8_t>* decoded) -> Problem {
   if(!location.size()) return Problem::Unreadable;
   if(location.endsWith("/")) return checkFolder(location, minimumSize);
   int64_t size = fileSize(location);
@@ -88,8 +92,8 @@ auto check(const string& location, uint64_t minimumSize) -> Problem {
   // than the game.
   if(archive && uint64_t(size) > MaximumSize + (1 << 20)) return Problem::TooLarge;
   if(size > 0 && suffix == ".zip") return checkZip(location, minimumSize);
-  if(size > 0 && suffix == ".7z") return check7z(location, minimumSize);
-  return bySize(uint64_t(size), minimumSize);
+  if(size > 0 && suffix == ".7z") return check7z(location, minimumSize, decoded);
+  return checkSize(uint64_t(size), minimumSize);
 }
 
 auto messageKey(Problem problem) -> const char* {

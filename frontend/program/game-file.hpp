@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <molv/string.hpp>
+#include <molv/vector.hpp>
 
 namespace GameFile {
 
@@ -30,8 +31,12 @@ auto isGameName(const molv::string& name) -> bool;
 // game folder's trailing "/" is passed over.
 auto extension(molv::string location) -> molv::string;
 // A location's problem for a medium whose images have at least
-// minimumSize bytes. Folders end in "/".
-auto check(const molv::string& location, uint64_t minimumSize) -> Problem;
+// minimumSize bytes. Folders end in "/". A .7z is decoded to be checked;
+// its game goes into *decoded when that is given, so that the load need
+// not decode it again.
+auto check(const molv::string& location, uint64_t minimumSize, molv::vector<uint8_t>* decoded = nullptr) -> Problem;
+// The problem of an image of `size` bytes.
+auto checkSize(uint64_t size, uint64_t minimumSize) -> Problem;
 // The translation key of a problem's message; its text takes the path
 // where it holds "|".
 auto messageKey(Problem problem) -> const char*;

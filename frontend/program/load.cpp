@@ -46,7 +46,16 @@ auto Program::readGameFile(const string& location) -> Bytes {
     }
     return {};
   }
-  if(extension == ".7z") return shellkit::extractFirstFileFrom7z(location);
+  if(extension == ".7z") {
+    // Decoded once, by the check before the load.
+    for(uint32_t n = 0; n < _checked.size(); n++) {
+      if(_checked[n].location != location) continue;
+      auto image = std::move(_checked[n].image);
+      _checked.remove(n);
+      return image;
+    }
+    return shellkit::extractFirstFileFrom7z(location);
+  }
   return molv::file::read(location);
 }
 

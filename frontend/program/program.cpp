@@ -150,7 +150,12 @@ auto Program::openGame() -> void {
   // The game is chosen and checked while the running one still runs: a
   // file that cannot be a game leaves it running.
   if(!gameQueue.size() && !chooseGame()) return;
-  if(!checkQueuedGames()) return gameQueue.reset();
+  _checked.reset();
+  if(!checkQueuedGames()) {
+    gameQueue.reset();
+    _checked.reset();
+    return;
+  }
   string first = gameQueue[0];
   closeGame();
   _saves.reset();
@@ -160,6 +165,7 @@ auto Program::openGame() -> void {
   bool loaded = emulator->load();
   // A leftover entry of a failed load must not open with the next Ctrl+O.
   gameQueue.reset();
+  _checked.reset();
   if(!loaded) {
     if(!_openCancelled && !_openReported) reportOpenFailure("Program.Open.Failed", queuedLocation(first));
     return;

@@ -265,6 +265,13 @@ private:
   // returned.
   auto checkQueuedGames() -> bool;
   auto checkGame(const molv::string& location, uint64_t minimumSize) -> bool;
+  // The games the checks decoded (from .7z archives), for the load that
+  // follows; dropped when the open ends.
+  struct CheckedImage {
+    molv::string location;
+    molv::vector<uint8_t> image;
+  };
+  molv::vector<CheckedImage> _checked;
   auto reportOpenFailure(const char* key, const molv::string& location) -> void;
   static auto queuedLocation(const molv::string& entry) -> molv::string;
   auto gameDialog(const Medium& medium, const molv::vector<molv::string>& options) -> ProgramShell::Choice;

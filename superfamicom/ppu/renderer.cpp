@@ -1,3 +1,5 @@
+#include <bit>
+
 #include <superfamicom/ppu/ppu.hpp>
 
 // The dot-based renderer's side of the front's entry points: the power-on
@@ -16,10 +18,15 @@ auto PPU::random() -> Dot::Entropy& {
 auto PPU::powerRenderer(bool reset) -> void {
   Dot::Entropy& source = random();
   if(!reset) {
-    // Byte 2k is the low byte of word k.
-    static uint8_t bytes[sizeof vram];
-    source.fill(bytes, sizeof bytes);
-    for(uint32_t k = 0; k < 65536; k++) vram[k] = uint16_t(bytes[2 * k] | bytes[2 * k + 1] << 8);
+    // Byte 2k is the low byte of word k: this machine's own order, where
+    // the words take the bytes as they are.
+    if constexpr(std::endian::native == std::endian::little) {
+      source.fill(reinterpret_cast<uint8_t*>(vram), sizeof vram);
+    } else {
+      static uint8_t bytes[sizeof vram];
+      source.fill(bytes, sizeof bytes);
+      for(uint32_t k = 0; k < 65536; k++) vram[k] = uint16_t(bytes[2 * k] | bytes[2 * k + 1] << 8);
+    }
   }
 
   // Entropy None gives the fixed values; otherwise one draw per field, in

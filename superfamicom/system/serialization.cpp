@@ -119,12 +119,20 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
 
 auto System::serialize(bool synchronize) -> molv::serializer {
   if(!lomvar_serializable()) synchronize = true;
-  if(!loaded) return {};
-  uint32_t size = serializeSize[synchronize];
-  if(!size) return {};
-  if(synchronize && !runToSave()) return {};
+  if(!loaded || !serializeSize[synchronize]) return {};
+  molv::serializer s(serializeSize[synchronize]);
+  if(!serialize(s, synchronize)) return {};
+  return s;
+}
 
-  molv::serializer s(size);
+auto System::serialize(molv::serializer& s, bool synchronize) -> bool {
+  if(!lomvar_serializable()) synchronize = true;
+  if(!loaded) return false;
+  uint32_t size = serializeSize[synchronize];
+  if(!size || s.capacity() != size) return false;
+  if(synchronize && !runToSave()) return false;
+
+  s.setMode(molv::serializer::Save);
   StateHeader header;
   header.size = size;
   header.setVersion(Emulator::StateVersion);
@@ -132,7 +140,7 @@ auto System::serialize(bool synchronize) -> molv::serializer {
   header.fastPPU = fastPPU;
   header.serialize(s);
   serializeAll(s, synchronize);
-  return s;
+  return true;
 }
 
 auto System::unserialize(molv::serializer& s, bool madeHere) -> bool {
@@ -155,12 +163,13 @@ auto System::unserialize(molv::serializer& s, bool madeHere) -> bool {
 
   // A state from outside may still be refused by its fields. The machine as
   // it was waits aside, thread memory and all, until the load has passed;
-  // states made here are trusted and skip that copy.
-  molv::serializer before;
+  // states made here are trusted and skip that copy. The first refused
+  // field ends the reading (the serializer changes nothing after it).
   lomvar_thread active = scheduler.active;
   if(!madeHere) {
-    before = molv::serializer(serializeSize[0]);
-    serializeAll(before, false);
+    if(rollback.capacity() != serializeSize[0]) rollback = molv::serializer(serializeSize[0]);
+    rollback.setMode(molv::serializer::Save);
+    serializeAll(rollback, false);
   }
 
   if(synchronize) power(false);
@@ -168,8 +177,8 @@ auto System::unserialize(molv::serializer& s, bool madeHere) -> bool {
   limitClocks();
   if(!s.refused() || madeHere) return !s.refused();
 
-  before.setMode(molv::serializer::Load);
-  serializeAll(before, false);
+  rollback.setMode(molv::serializer::Load);
+  serializeAll(rollback, false);
   scheduler.active = active;
   return false;
 }

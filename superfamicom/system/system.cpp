@@ -117,6 +117,7 @@ auto System::unload() -> void {
   // One game's codes are never written into the next game's memory.
   cheat.reset();
   serializeSize[0] = serializeSize[1] = 0;
+  rollback = {};
   loaded = false;
 }
 

@@ -46,6 +46,10 @@ struct System {
   // fit the running machine (its header, or for a state from outside its
   // thread rates and make-up), and an unsynchronized one unless madeHere.
   auto serialize(bool synchronize) -> molv::serializer;
+  // The same into a Save-mode serializer of exactly the state's size, which
+  // is rewound and written; false, with nothing written, when there is no
+  // state to take or it has another size.
+  auto serialize(molv::serializer& into, bool synchronize) -> bool;
   auto unserialize(molv::serializer& s, bool madeHere) -> bool;
   auto serializeInit(bool synchronize) -> uint32_t;
   auto serializeAll(molv::serializer& s, bool synchronize) -> void;
@@ -71,6 +75,10 @@ struct System {
   uint32_t synchronizeLimit = DefaultSynchronizeLimit;
 
 private:
+  // The machine as it was while a state from outside is loaded, kept from
+  // one load to the next.
+  molv::serializer rollback;
+
   // Binds the components to each other and to this system's fields.
   auto connectComponents() -> void;
   // Every loaded thread clock within one frame of the S-CPU's time.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,13 @@ struct LoggingConsole : SuperFamicom::Interface {
     options.push_back(std::string(name.data()) + "=" + value.data());
     return SuperFamicom::Interface::configure(name, value);
   }
+  // Runs between the program's checks and the load it asks for.
+  auto load() -> bool override {
+    if(beforeLoad) beforeLoad();
+    return SuperFamicom::Interface::load();
+  }
   std::vector<std::string> options;
+  std::function<void()> beforeLoad;
 };
 
 // The program as the core's platform, with the test's shell and console and
@@ -104,6 +112,7 @@ struct ProgramCore : ScratchFolder {
     binding.bind(shell, console, at());
   }
   void TearDown() override {
+    console.beforeLoad = nullptr;
     binding.unbind(console);
     ScratchFolder::TearDown();
   }
@@ -121,6 +130,16 @@ struct ProgramCore : ScratchFolder {
     image[0x7fd6] = char(0xf6);  // a chip cartridge
     image[0x7fbf] = 0x01;        // the chip: a uPD96050
     return image;
+  }
+  // game.7z, made by the archiver at test time, holding cputest.sfc, whose
+  // bytes are returned; empty without the archiver.
+  auto sevenZipGame() -> std::string {
+    if(std::system("command -v 7zz >/dev/null 2>&1") != 0) return {};
+    auto cputest = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
+    put("cputest.sfc", cputest);
+    std::string command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y game.7z cputest.sfc >/dev/null";
+    if(std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+    return cputest;
   }
   auto queue(const molv::string& location, const char* option = "Auto") -> void {
     program.gameQueue.append(molv::string{option, ";", location});

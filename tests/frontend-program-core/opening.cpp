@@ -334,17 +334,41 @@ namespace {
 
 using namespace tarquil::test;
 
-// A .7z made by the archiver at test time: its first file is the game.
+// A .7z's first file is the game.
 TEST_F(ProgramCore, SevenZipGamesOpen) {
-  if(std::system("command -v 7zz >/dev/null 2>&1") != 0) GTEST_SKIP() << "7zz is not installed";
-  auto cputest = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
-  put("cputest.sfc", cputest);
-  std::string command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y game.7z cputest.sfc >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto cputest = sevenZipGame();
+  if(cputest.empty()) GTEST_SKIP() << "7zz is not installed";
   queue(at("game.7z"));
   program.openGame();
   ASSERT_TRUE(console.loaded());
   EXPECT_EQ(program.games.superFamicom.program.size(), cputest.size());
+}
+
+// The check before the load decodes the archive, and the load takes what
+// the check decoded: spoiled after the check, the archive is never read
+// again. An open that fails its check keeps nothing for the next one.
+TEST_F(ProgramCore, ASevenZipGameIsDecodedOnce) {
+  auto cputest = sevenZipGame();
+  if(cputest.empty()) GTEST_SKIP() << "7zz is not installed";
+  auto archive = readAll(at("game.7z").data());
+  console.beforeLoad = [&] { put("game.7z", std::string(archive.size(), '\x5a')); };
+  queue(at("game.7z"));
+  program.openGame();
+  ASSERT_TRUE(console.loaded());
+  auto& image = program.games.superFamicom.program;
+  EXPECT_EQ(std::string((const char*)image.data(), image.size()), cputest);
+  EXPECT_TRUE(shell.errors.empty());
+
+  // The spoiled archive fails its own check; the game decoded before is
+  // not what a later load of that name gets.
+  console.beforeLoad = nullptr;
+  program.closeGame();
+  queue(at("game.7z"));
+  program.openGame();
+  EXPECT_FALSE(console.loaded());
+  ASSERT_EQ(shell.errors.size(), 1u);
+  EXPECT_NE(shell.errors[0].find("DamagedArchive"), std::string::npos) << shell.errors[0];
+  EXPECT_EQ(program.readGameFile(at("game.7z")).size(), 0u);
 }
 
 }

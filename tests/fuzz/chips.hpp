@@ -217,7 +217,7 @@ inline auto genuine(uint8_t board) -> const Bytes& {
 // the chip's part, loaded and run for a frame, then the genuine state again.
 inline auto loadPatchedState(uint8_t board, const uint8_t* data, size_t size) -> void {
   auto& original = genuine(board);
-  auto state = patched(original, data, size, game(board).window);
+  auto& state = patched(original, data, size, game(board).window);
   loadThenRestore(state.data(), state.size(), original);
 }
 

@@ -75,7 +75,7 @@ inline auto genuine() -> const Bytes& {
 // last 4 KiB, the window of the patches.
 inline auto loadPatchedState(const uint8_t* data, size_t size) -> void {
   auto& original = genuine();
-  auto state = patched(original, data, size, {uint32_t(original.size()) - 0x1000, 0x1000});
+  auto& state = patched(original, data, size, {uint32_t(original.size()) - 0x1000, 0x1000});
   loadThenRestore(state.data(), state.size(), original);
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <superfamicom/system/system.hpp>
+
 #include "console.hpp"
 
 namespace Fuzz {
@@ -22,8 +24,10 @@ struct Window {
 // there. Most of a state is memory, but every field is reached by a short
 // input this way, where changing a whole state finds few of them. With a
 // window, an offset with bit 23 set lands within it instead.
-inline auto patched(const Bytes& genuine, const uint8_t* data, size_t size, Window window = {}) -> Bytes {
-  Bytes state = genuine;
+inline auto patched(const Bytes& genuine, const uint8_t* data, size_t size, Window window = {}) -> const Bytes& {
+  // One buffer from input to input: a state is a few hundred KiB.
+  static Bytes state;
+  state.assign(genuine.begin(), genuine.end());
   for(size_t at = 0; at + 4 <= size && at < 4 * 64; at += 4) {
     uint32_t offset = data[at] | data[at + 1] << 8 | data[at + 2] << 16;
     if(window.length && offset & 0x800000) offset = window.offset + (offset & 0x7fffff) % window.length;
@@ -35,17 +39,25 @@ inline auto patched(const Bytes& genuine, const uint8_t* data, size_t size, Wind
 // The machine as a genuine state leaves it, kept as an unsynchronized
 // state: loading that takes a fraction of a synchronized load (no power-on,
 // no run to a stopping point), so each input costs one synchronized load,
-// the hostile one, instead of two.
+// the hostile one, instead of two. The serializers keep their buffers from
+// input to input.
 struct Snapshot {
   uint64_t boots = ~0ull;
   const Bytes* genuine = nullptr;
   Bytes genuineCopy;
-  Bytes machine;
+  molv::serializer machine;  // Load: the kept machine
+  molv::serializer check;    // Save: the machine now, to compare with it
+  molv::serializer input;    // Load: the state from outside
   uint32_t accepted = 0;
 };
 
-inline auto equal(const molv::serializer& state, const Bytes& bytes) -> bool {
-  return state.size() == bytes.size() && memcmp(state.data(), bytes.data(), bytes.size()) == 0;
+inline auto equal(const molv::serializer& state, const molv::serializer& bytes) -> bool {
+  return state.capacity() == bytes.capacity() && memcmp(state.data(), bytes.data(), bytes.capacity()) == 0;
+}
+
+// The machine now is the kept one, byte for byte.
+inline auto unchanged(Snapshot& kept) -> bool {
+  return SuperFamicom::system.serialize(kept.check, false) && equal(kept.check, kept.machine);
 }
 
 // The genuine state loads and gives the console back exactly.
@@ -53,7 +65,8 @@ inline auto loadGenuine(const Bytes& genuine) -> void {
   auto& console = Console::instance();
   molv::serializer restore(genuine.data(), uint32_t(genuine.size()));
   if(!console.emulator.unserialize(restore)) abort();
-  if(!equal(console.emulator.serialize(true), genuine)) abort();
+  auto again = console.emulator.serialize(true);
+  if(again.size() != genuine.size() || memcmp(again.data(), genuine.data(), genuine.size())) abort();
 }
 
 // Taken anew whenever the console booted another game or the genuine state changed.
@@ -64,7 +77,8 @@ inline auto snapshot(const Bytes& genuine) -> Snapshot& {
   loadGenuine(genuine);
   auto machine = console.emulator.serialize(false);
   if(!machine.size()) abort();
-  taken.machine.assign(machine.data(), machine.data() + machine.size());
+  taken.machine.load(machine.data(), machine.size());
+  taken.check = molv::serializer(machine.size());
   taken.boots = console.boots, taken.genuine = &genuine, taken.genuineCopy = genuine;
   return taken;
 }
@@ -77,11 +91,11 @@ inline auto snapshot(const Bytes& genuine) -> Snapshot& {
 inline auto loadThenRestore(const uint8_t* data, size_t size, const Bytes& genuine) -> void {
   auto& console = Console::instance();
   auto& kept = snapshot(genuine);
-  molv::serializer restore(kept.machine.data(), uint32_t(kept.machine.size()));
-  if(!console.emulator.unserialize(restore, true)) abort();
-  molv::serializer state(data, uint32_t(size));
-  if(!console.emulator.unserialize(state)) {
-    if(!equal(console.emulator.serialize(false), kept.machine)) abort();
+  kept.machine.setMode(molv::serializer::Load);
+  if(!console.emulator.unserialize(kept.machine, true)) abort();
+  kept.input.load(data, uint32_t(size));
+  if(!console.emulator.unserialize(kept.input)) {
+    if(!unchanged(kept)) abort();
     return;
   }
   // A frame costs many times the load: one accepted state in 32 runs one.
@@ -89,14 +103,14 @@ inline auto loadThenRestore(const uint8_t* data, size_t size, const Bytes& genui
   if(turn % 32 == 0) console.emulator.run();
   if(turn % 64 == 0) {
     loadGenuine(genuine);
-    molv::serializer back(kept.machine.data(), uint32_t(kept.machine.size()));
-    if(!console.emulator.unserialize(back, true)) abort();
-    if(!equal(console.emulator.serialize(false), kept.machine)) abort();
+    kept.machine.setMode(molv::serializer::Load);
+    if(!console.emulator.unserialize(kept.machine, true)) abort();
+    if(!unchanged(kept)) abort();
   }
 }
 
 // The same for the default game with the given renderer.
-inline auto patchedState(const uint8_t* data, size_t size, bool fast) -> Bytes {
+inline auto patchedState(const uint8_t* data, size_t size, bool fast) -> const Bytes& {
   auto& console = Console::instance();
   if(!console.ready(fast)) abort();
   return patched(console.genuine, data, size);

@@ -275,6 +275,64 @@ TEST(Serializer, NullLoadSourceReadsZeros) {
   EXPECT_EQ(value, 0u);
 }
 
+// After the first refused field a Load changes nothing, of any kind, and
+// still advances to the end, so the caller sees the whole length.
+TEST(Serializer, ARefusedLoadChangesNothingAfterTheRefusal) {
+  auto original = filled();
+  serializer save(Component::length);
+  original.serialize(save);
+  save.setMode(serializer::Load);
+  uint8_t first = 0;
+  save.integer(first);
+  save.refuse();
+  Component untouched;
+  untouched.serialize(save);
+  EXPECT_EQ(first, original.a);
+  EXPECT_TRUE(untouched == Component{});
+  EXPECT_EQ(save.size(), 1 + Component::length);
+  EXPECT_TRUE(save.refused());
+  // A rewind reads again.
+  save.setMode(serializer::Load);
+  untouched.serialize(save);
+  EXPECT_TRUE(untouched == original);
+}
+
+// load() reuses the buffer while it is large enough; the capacity is always
+// the new length, so a shorter state is never read with an older tail.
+TEST(Serializer, LoadReusesItsBufferAndTakesTheNewLength) {
+  auto original = filled();
+  serializer save(Component::length);
+  original.serialize(save);
+  serializer s;
+  s.load(save.data(), Component::length);
+  const uint8_t* buffer = s.data();
+  Component restored;
+  restored.serialize(s);
+  EXPECT_TRUE(restored == original);
+
+  s.refuse();
+  s.load(save.data(), 4);
+  EXPECT_EQ(s.data(), buffer);
+  EXPECT_EQ(s.capacity(), 4u);
+  EXPECT_EQ(s.mode(), serializer::Load);
+  EXPECT_FALSE(s.refused());
+  Component truncated = original;
+  truncated.serialize(s);
+  EXPECT_EQ(truncated.a, original.a);
+  EXPECT_EQ(truncated.g, 0u) << "bytes past the new length read as zeros";
+
+  std::vector<uint8_t> longer(Component::length * 4, 0x5a);
+  s.load(longer.data(), uint32_t(longer.size()));
+  EXPECT_EQ(s.capacity(), longer.size());
+  EXPECT_EQ(std::vector<uint8_t>(s.data(), s.data() + s.capacity()), longer);
+  serializer copy = s;
+  EXPECT_EQ(copy.capacity(), longer.size());
+  s.load(nullptr, 2);
+  uint16_t zero = 7;
+  s.integer(zero);
+  EXPECT_EQ(zero, 0u);
+}
+
 TEST(Unsigned, AssignmentMasksToTheWidth) {
   Unsigned<4> nibble = 0x1f;
   EXPECT_EQ(nibble, 0xfu);

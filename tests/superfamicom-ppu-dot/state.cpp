@@ -38,9 +38,11 @@ struct DotState : DotPPU {
     ppu.serialize(from);
     EXPECT_EQ(from.size(), state.size());
   }
-  auto load(const std::vector<uint8_t>& bytes) -> void {
+  // True when the state was taken whole, false when refused.
+  auto load(const std::vector<uint8_t>& bytes) -> bool {
     molv::serializer from(bytes.data(), uint32_t(bytes.size()));
     ppu.serialize(from);
+    return !from.refused();
   }
   auto bytes(const molv::serializer& state) -> std::vector<uint8_t> {
     return std::vector<uint8_t>(state.data(), state.data() + state.size());
@@ -149,9 +151,15 @@ TEST_F(DotState, DamagedValuesStayInRange) {
   state[Background1TileIndex] = 0x7f;
   state[Background1TileMode] = 200;
   state[ScreenUnit] = 0xff, state[ScreenUnit + 1] = 0xff;
-  state[VRAMMask] = 0x34, state[VRAMMask + 1] = 0x12;  // read as 64 KiB
-  load(state);
+  // A mask of another console refuses the state there: neither it nor
+  // anything after it is taken.
+  auto refused = state;
+  refused[VRAMMask] = 0x34, refused[VRAMMask + 1] = 0x12;
+  uint8_t tileIndex = ppu.bg1.tileIndex;
+  EXPECT_FALSE(load(refused));
   EXPECT_EQ(ppu.vramMask, 0x7fff);
+  EXPECT_EQ(ppu.bg1.tileIndex, tileIndex);
+  EXPECT_TRUE(load(state));
   EXPECT_EQ(ppu.bg1.tileIndex, 0x7f);
   std::vector<uint16_t> before(&ppu.lightTable[0][0], &ppu.lightTable[0][0] + 16 * 32768);
   write(0x2105, 0x01);

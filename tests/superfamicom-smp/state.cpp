@@ -133,7 +133,13 @@ TEST_F(State, RoundTrip) {
 
 // Narrow fields keep only their own bits; bools are any non-zero byte.
 TEST_F(State, LoadingMasksNarrowFields) {
-  load(std::vector<uint8_t>(75, 0xff));
+  // Every byte set but the rate, which is the console's own: another one
+  // refuses the state and ends the reading there.
+  std::vector<uint8_t> state(75, 0xff);
+  molv::serializer processor;
+  smp.Processor::SPC700::serialize(processor);
+  for(uint32_t n = 0; n < 4; n++) state[processor.size() + n] = uint8_t(smp.frequency >> n * 8);
+  load(state);
   EXPECT_EQ(smp.timersDisable, 1);
   EXPECT_EQ(smp.ramWaitSelect, 3);
   EXPECT_EQ(smp.internalWaitSelect, 3);

@@ -17,6 +17,7 @@
 #include <superfamicom/smp/smp.hpp>
 #include <superfamicom/system/random.hpp>
 #include <superfamicom/system/serialization.hpp>
+#include <superfamicom/system/system.hpp>
 
 namespace system_test {
 namespace {
@@ -183,6 +184,59 @@ TEST_F(Console, HostileStateLayoutMatchesTheState) {
   EXPECT_EQ(read(at.ppuFrequency, 4), sfc::ppu.frequency);
   EXPECT_EQ(read(at.vramMask, 2), sfc::ppu.vramMask);
   EXPECT_EQ(read(at.ppu1Version, 1), sfc::ppu.ppu1Version);
+}
+
+// The machine kept aside for a refused load is the one of that moment,
+// every time: refusals between frames, after an accepted load, and across
+// a change of renderer (another state size) each give back their own.
+TEST_F(Console, EachRefusalRestoresTheMachineOfItsMoment) {
+  for(bool fast : {false, true}) {
+    SuperFamicom::configuration.hacks.ppu.fast = fast;
+    boot();
+    run(2);
+    auto genuine = copy(emulator.serialize(true));
+    Layout at;
+    auto hostile = genuine;
+    put(hostile, at.cpuFrequency, 0, 4);
+    for(uint32_t round = 0; round < 3; round++) {
+      auto machine = copy(emulator.serialize(false));
+      auto load = loader(hostile);
+      EXPECT_FALSE(emulator.unserialize(load)) << fast << round;
+      EXPECT_TRUE(copy(emulator.serialize(false)) == machine) << fast << " round " << round;
+      if(round == 1) {
+        auto good = loader(genuine);
+        EXPECT_TRUE(emulator.unserialize(good));
+      }
+      run(1);
+    }
+    emulator.unload();
+  }
+}
+
+// A state written into a serializer of its size is the state serialize()
+// gives (a synchronized one is taken where the machine then stands, and
+// loads); any other size is left alone.
+TEST_F(Console, SerializeIntoAGivenBufferWritesTheSameState) {
+  SuperFamicom::configuration.hacks.ppu.fast = false;
+  boot();
+  run(2);
+  auto expected = copy(emulator.serialize(false));
+  molv::serializer into(uint32_t(expected.size()));
+  into.refuse();
+  for(uint32_t pass = 0; pass < 2; pass++) {
+    ASSERT_TRUE(sfc::system.serialize(into, false));
+    EXPECT_EQ(Bytes(into.data(), into.data() + into.capacity()), expected) << pass;
+  }
+  auto synchronized = copy(emulator.serialize(true));
+  molv::serializer state(uint32_t(synchronized.size()));
+  ASSERT_TRUE(sfc::system.serialize(state, true));
+  state.setMode(molv::serializer::Load);
+  EXPECT_TRUE(emulator.unserialize(state));
+  for(bool synchronize : {false, true}) {
+    molv::serializer wrong(uint32_t(synchronize ? synchronized.size() : expected.size()) + 1);
+    EXPECT_FALSE(sfc::system.serialize(wrong, synchronize)) << synchronize;
+    EXPECT_EQ(wrong.size(), 0u) << "nothing written";
+  }
 }
 
 // The renderer option changed since the power-on: loading would power the

@@ -4,6 +4,6 @@
 #include "../target.hpp"
 
 TARQUIL_FUZZ_TARGET("state-patch-dot") {
-  auto state = Fuzz::patchedState(data, size, false);
+  auto& state = Fuzz::patchedState(data, size, false);
   Fuzz::loadState(state.data(), state.size(), false);
 }

@@ -4,6 +4,6 @@
 #include "../target.hpp"
 
 TARQUIL_FUZZ_TARGET("state-patch-fast") {
-  auto state = Fuzz::patchedState(data, size, true);
+  auto& state = Fuzz::patchedState(data, size, true);
   Fuzz::loadState(state.data(), state.size(), true);
 }
