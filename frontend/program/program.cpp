@@ -1,5 +1,6 @@
 #include <frontend/program/program.hpp>
 
+#include <frontend/input/hotkeys.hpp>
 #include <frontend/program/hacks.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/utf8-calls.hpp>
@@ -188,7 +189,7 @@ auto Program::openGame() -> void {
 
   ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", productIdentity()});
   runner.rewindReset();
-  setMovieMode(0);
+  setMovieMode(Movie::Idle);
   ui().loadTools();
 
   string recent;
@@ -206,15 +207,17 @@ auto Program::openGame() -> void {
   ui().addRecentGame(recent);
   updateVideoPalette();
   updateVideoBlur();
-  ui().updateOutput();
+  updateAudioEffects();
+  updateAudioFrequency();
 }
 
 auto Program::closeGame() -> void {
   if(!emulator || !emulator->loaded()) return;
   Busy busy(_busy);
-  ui().releaseHeldHotkeys();
-  ui().blankVideo();
-  ui().clearAudio();
+  // A fast forward or rewind held now must not outlive the game.
+  if(hotkeyState.host) hotkeyState.release();
+  video->clear();
+  audio->clear();
   runner.rewindReset();
   movieStop();
   ui().closeTools();
@@ -237,7 +240,7 @@ auto Program::reset() -> void {
 
 auto Program::bindRunner() -> Runner& {
   runner.emulator = emulator;
-  runner.shell = &ui();
+  runner.host = &runnerHost;
   return runner;
 }
 

@@ -15,10 +15,11 @@
 #include <superfamicom/interface/interface.hpp>
 
 #include "../molv/scratch-folder.hpp"
+#include "quiet-shell.hpp"
 
 namespace tarquil::test {
 
-struct RecordingShell : ProgramShell {
+struct RecordingShell : QuietShell {
   auto translate(const molv::string& key) -> molv::string override {
     if(key == "Game.GameOpened") return "Game opened";
     if(key == "Game.VerifiedGameOpened") return "Verified game opened";
@@ -75,6 +76,8 @@ struct ProgramCore : ScratchFolder {
     settings = Settings{};
     program.games.reset();
     program.gameQueue.reset();
+    program.statusMessage = {};
+    program.statusTime = 0;
     program.shell = &shell;
     program.emulator = &console;
     previous = Emulator::platform;

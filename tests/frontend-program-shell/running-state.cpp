@@ -86,6 +86,7 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
 
 TEST_F(RunningState, UnfocusedMuteFollowsTheFocusAndTheSetting) {
   const double sound[2] = {0.25, -0.25};
+  fakeAudio.create("Fake");
   recorder.focus = false;
   settings.audio.muteUnfocused = true;
   EXPECT_FALSE(program.focused());
@@ -101,7 +102,7 @@ TEST_F(RunningState, UnfocusedMuteFollowsTheFocusAndTheSetting) {
   program.mute = 2;
   EXPECT_FALSE(program.focused());
   EXPECT_EQ(program.mute, 2u);
-  auto& frames = recorder.sound;
+  auto& frames = fakeAudio.last->frames;
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0], std::make_pair(0.0, 0.0));
   EXPECT_NE(frames[1], std::make_pair(0.0, 0.0));
@@ -186,19 +187,20 @@ TEST_F(RunningState, AnAutoSaveIntervalOfZeroCountsAsOneSecond) {
   settings.emulator.autoSaveMemory.enable = true;
   settings.emulator.autoSaveMemory.interval = 0;
   program.runner.autoSaveTime = 100;
-  program.runner.shell = &recorder;
+  program.runner.host = &program.runnerHost;
   program.runner.emulator = &console;
   // The same second: no save.
   struct Clock : ShellRecorder {
     auto seconds() -> uint64_t override { return now; }
     uint64_t now = 100;
   } clock;
-  program.runner.shell = &clock;
+  program.shell = &clock;
   program.runner.pass(false);
   EXPECT_EQ(program.runner.autoSaveTime, 100u);
   clock.now = 101;
   program.runner.pass(false);
   EXPECT_EQ(program.runner.autoSaveTime, 101u);
+  program.shell = &recorder;
 }
 
 }
