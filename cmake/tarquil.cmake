@@ -36,10 +36,14 @@ function(tarquil_platform_filter out)
   set(${out} "${kept}" PARENT_SCOPE)
 endfunction()
 
-# tarquil_library(name [DEPS lib...]): every .cpp below the current folder.
+# tarquil_library(name [DEPS lib...] [EXCLUDE file...]): every .cpp below the
+# current folder but the excluded ones (a program's entry, say).
 function(tarquil_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c" "${CMAKE_CURRENT_SOURCE_DIR}/*.S")
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
   tarquil_platform_filter(srcs ${srcs})
   set_property(GLOBAL APPEND PROPERTY TARQUIL_LIBRARIES ${name})
   if(srcs)

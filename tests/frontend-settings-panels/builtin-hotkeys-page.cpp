@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <frontend/settings-panels/builtin-hotkeys-settings.hpp>
+#include <frontend/settings/builtin-hotkeys-settings.hpp>
 #include <frontend/settings/settings.hpp>
 #include <shellkit/localisation.hpp>
 

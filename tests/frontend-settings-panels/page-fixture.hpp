@@ -8,8 +8,8 @@
 
 #include "../frontend-input/fake-host.hpp"
 
-#include <frontend/settings-panels/hotkey-settings.hpp>
-#include <frontend/settings-panels/input-settings.hpp>
+#include <frontend/settings/hotkey-settings.hpp>
+#include <frontend/settings/input-settings.hpp>
 #include <shellkit/localisation.hpp>
 
 namespace tarquil::test {

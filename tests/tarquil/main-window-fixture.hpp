@@ -19,7 +19,7 @@
 
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
-#include <frontend/tarquil/presentation-windows.hpp>
+#include <frontend/presentation/presentation-windows.hpp>
 #include <halvex/windows/backend.hpp>
 #include <shellkit/localisation.hpp>
 #include <superfamicom/interface/interface.hpp>

@@ -18,7 +18,7 @@
 #include <frontend/presentation/recent-games.hpp>
 #include <halvex/windows/windows-peers.hpp>
 
-#include <frontend/tarquil/settings/settings-window.hpp>
+#include <frontend/settings/settings-window.hpp>
 
 namespace {
 

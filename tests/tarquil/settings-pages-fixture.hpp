@@ -17,8 +17,8 @@
 #include <frontend/input/input-manager.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
-#include <frontend/tarquil/presentation-windows.hpp>
-#include <frontend/tarquil/settings/settings-window.hpp>
+#include <frontend/presentation/presentation-windows.hpp>
+#include <frontend/settings/settings-window.hpp>
 #include <halvex/windows/backend.hpp>
 #include <shellkit/localisation.hpp>
 #include <superfamicom/interface/interface.hpp>

@@ -20,10 +20,10 @@
 #include <frontend/presentation/recent-games.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
-#include <frontend/tarquil/main-window.hpp>
-#include <frontend/tarquil/presentation-windows.hpp>
-#include <frontend/tarquil/settings/settings-utilities.hpp>
-#include <frontend/tarquil/settings/settings-window.hpp>
+#include <frontend/presentation/main-window.hpp>
+#include <frontend/presentation/presentation-windows.hpp>
+#include <frontend/settings/settings-utilities.hpp>
+#include <frontend/settings/settings-window.hpp>
 #include <halvex/windows/backend.hpp>
 #include <halvex/windows/windows-peers.hpp>
 #include <shellkit/localisation.hpp>

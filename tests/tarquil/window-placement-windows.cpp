@@ -4,7 +4,7 @@
 
 #include "main-window-fixture.hpp"
 
-#include <frontend/tarquil/settings/settings-window.hpp>
+#include <frontend/settings/settings-window.hpp>
 
 namespace {
 

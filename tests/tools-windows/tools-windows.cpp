@@ -18,8 +18,8 @@
 #include <frontend/presentation/recent-games.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
-#include <frontend/tarquil/presentation-windows.hpp>
-#include <frontend/tools-windows/tools.hpp>
+#include <frontend/presentation/presentation-windows.hpp>
+#include <frontend/tools/tools.hpp>
 #include <halvex/windows/backend.hpp>
 #include <shellkit/localisation.hpp>
 #include <superfamicom/interface/interface.hpp>

@@ -1,0 +1,220 @@
+#include "presentation-windows.hpp"
+
+#include <frontend/settings/settings-window.hpp>
+
+#include <chrono>
+#include <ctime>
+
+#include <frontend/settings/settings.hpp>
+#include <halvex/extension/browser-dialog.hpp>
+#include <halvex/windows/windows-peers.hpp>
+#include <shellkit/localisation.hpp>
+#include <shellkit/message-box.hpp>
+
+namespace {
+
+auto text(const std::string& value) -> molv::string { return molv::string{value.c_str()}; }
+auto text(const molv::string& value) -> std::string { return std::string(value.data(), value.size()); }
+
+enum class Chooser { Object, Open, Save };
+
+// The native dialogs offer no options: the chosen option stays empty.
+auto choose(const halvex::Window& owner, Chooser mode, const molv::string& title, const molv::string& folder,
+            const molv::vector<molv::string>& filters, const molv::vector<molv::string>& options,
+            molv::string& option) -> molv::string {
+  option = "";
+  if(settings.general.nativeFileDialogs) {
+    halvex::BrowserWindow native;
+    native.setTitle(title).setPath(folder).setFilters(filters).setParent(owner);
+    return mode == Chooser::Save ? native.save() : native.open();
+  }
+  halvex::BrowserDialog browser;
+  browser.setTitle(title).setPath(folder).setFilters(filters).setOptions(options).setAlignment(owner);
+  molv::string path = mode == Chooser::Object ? browser.openObject()
+                    : mode == Chooser::Open   ? browser.openFile()
+                                              : browser.saveFile();
+  option = browser.option();
+  return path;
+}
+
+}
+
+auto Presentation::createMainWindow() -> void {
+  window.create(program);
+  // The settings window before any driver starts: each driver's change is
+  // reported to its page.
+  buildSettingsWindow();
+  settingsWindow.create(program, window);
+  window.showSettingsPage = [](uint32_t page) { settingsWindow.show(int(page)); };
+  tools.create();
+  window.showToolsPage = [this](uint32_t tool) { tools.show(int(tool)); };
+  window.setVisible(true);
+  focusViewport();
+}
+
+auto Presentation::gameMenus(const molv::string& title, bool loaded) -> void {
+  halvex::MenuBarHold hold;
+  window.setTitle(title);
+  window.closeGameItem.setEnabled(loaded);
+  window.resetItem.setEnabled(loaded);
+  window.toolsMenu.setVisible(loaded);
+  window.clearViewport(!loaded);
+  window.updateStatusIcon(loaded);
+  if(!loaded) return;
+  window.updateStateMenus();
+  // Every game starts at normal speed, running; the program applies the
+  // audio rate with the output after the open.
+  window.speedItems[2].setChecked();
+  setRunMode(RunMode::Normal);
+}
+
+auto Presentation::setRunMode(RunMode mode) -> void {
+  halvex::MenuRadioItem* items[3] = {&window.runModeNormalItem, &window.runModePauseItem,
+                                     &window.runModeFrameAdvanceItem};
+  auto& item = *items[uint32_t(mode)];
+  item.setChecked();
+  item->doActivate();
+}
+
+auto Presentation::speedMultiplier() -> molv::string {
+  for(auto& item : window.speedItems) {
+    if(item->checked()) return item.property("multiplier");
+  }
+  return "1.0";
+}
+
+auto Presentation::movieMenus(uint32_t mode) -> void {
+  window.moviePlayItem.setEnabled(mode == 0);
+  window.movieRecordItem.setEnabled(mode == 0);
+  window.movieStopItem.setEnabled(mode != 0);
+}
+
+auto Presentation::showDriverSettings() -> void {
+  if(window.showSettingsPage) window.showSettingsPage(9);
+}
+
+auto Presentation::openGame(const GameDialog& dialog) -> Choice {
+  Choice choice;
+  choice.path = choose(window, Chooser::Object, dialog.title, dialog.folder, dialog.filters, dialog.options, choice.option);
+  return choice;
+}
+
+auto Presentation::openFile(const FileDialog& dialog) -> molv::string {
+  molv::string option;
+  return choose(window, Chooser::Open, dialog.title, dialog.folder, dialog.filters, {}, option);
+}
+
+auto Presentation::saveFile(const FileDialog& dialog) -> molv::string {
+  molv::string option;
+  return choose(window, Chooser::Save, dialog.title, dialog.folder, dialog.filters, {}, option);
+}
+
+auto Presentation::checkedFilter() -> molv::string {
+  for(uint32_t n = 0; n < MainWindow::FilterCount; n++) {
+    if(window.filterItems[n]->checked()) return FilterValues[n];
+  }
+  return FilterValues[0];
+}
+
+auto Presentation::mainWindowActive() -> bool {
+  return window->handle() && GetActiveWindow() == (HWND)window->handle();
+}
+
+auto Presentation::setPseudoFullScreen(bool fullScreen) -> void {
+  window->setFullScreen(fullScreen);
+}
+
+auto Presentation::focusViewport() -> void {
+  if(auto handle = window.viewport->handle()) SetFocus((HWND)handle);
+}
+
+auto Presentation::hideMainWindow() -> void {
+  window.setVisible(false);
+  halvex::Application::processEvents();
+}
+
+auto Presentation::exit() -> void { halvex::Application::quit(); }
+
+auto Presentation::modal() -> bool { return halvex::Application::modal(); }
+auto Presentation::quitting() -> bool { return halvex::Application::quitting(); }
+
+auto Presentation::focused() -> bool {
+  if(program.video->fullScreen()) return true;
+  auto hwnd = (HWND)window->handle();
+  return hwnd && GetForegroundWindow() == hwnd;
+}
+
+auto Presentation::seconds() -> uint64_t { return uint64_t(std::time(nullptr)); }
+
+auto Presentation::milliseconds() -> uint64_t {
+  using namespace std::chrono;
+  return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+auto Presentation::translate(const molv::string& key) -> molv::string { return text(shellkit::translate(text(key))); }
+
+auto Presentation::confirm(const molv::string& key) -> bool { return shellkit::confirm(text(key), owner()); }
+
+auto Presentation::askYesNo(const molv::string& message, const molv::string& caption) -> bool {
+  return shellkit::askYesNo(text(message), text(caption), owner());
+}
+
+auto Presentation::showError(const molv::string& message, const molv::string& caption) -> void {
+  shellkit::showError(text(message), text(caption), owner());
+}
+
+auto Presentation::showWarning(const molv::string& message, const molv::string& caption) -> void {
+  shellkit::showWarning(text(message), text(caption), owner());
+}
+
+auto Presentation::setStatusLeft(const molv::string& message) -> void { window.statusMessage.setText(message); }
+
+auto Presentation::setStatusRight(const molv::string& state) -> void { window.statusInfo.setText(state); }
+
+auto Presentation::videoDriverChanged() -> void {
+  window.updateShaders();
+  if(settingsWindowBuilt()) settingsWindow.drivers.videoDriverChanged();
+}
+
+auto Presentation::audioDriverChanged() -> void {
+  if(settingsWindowBuilt()) settingsWindow.drivers.audioDriverChanged();
+}
+
+auto Presentation::checked(HotkeyHost::Check widget) -> bool {
+  if(widget == HotkeyHost::Check::MuteAudio) return window.muteAudioItem->checked();
+  if(widget == HotkeyHost::Check::CheatCodes) return tools.cheatEditor.enableCheatsBox->checked();
+  if(widget == HotkeyHost::Check::Supersampling && settingsWindowBuilt()) {
+    return settingsWindow.enhancements.supersampleBox->checked();
+  }
+  return false;
+}
+
+auto Presentation::setChecked(HotkeyHost::Check widget, bool checked) -> void {
+  if(widget == HotkeyHost::Check::CheatCodes && this->checked(widget) != checked) tools.cheatEditor.toggleCheats();
+  if(widget == HotkeyHost::Check::MuteAudio) {
+    window.muteAudioItem.setChecked(checked);
+    window.muteAudioItem->doToggle();
+  }
+  if(widget == HotkeyHost::Check::Supersampling && settingsWindowBuilt()) {
+    auto& box = settingsWindow.enhancements.supersampleBox;
+    box.setChecked(checked);
+    box->doToggle();
+  }
+}
+
+auto Presentation::hdMode7Index() -> int32_t {
+  if(!settingsWindowBuilt()) return 0;
+  auto item = settingsWindow.enhancements.hdMode7ScaleList->selected();
+  return item ? item->offset() : 0;
+}
+
+auto Presentation::hdMode7Count() -> int32_t {
+  return settingsWindowBuilt() ? int32_t(settingsWindow.enhancements.hdMode7ScaleList->itemCount()) : 0;
+}
+
+auto Presentation::selectHDMode7(int32_t index) -> void {
+  if(!settingsWindowBuilt() || index < 0 || index >= hdMode7Count()) return;
+  auto& list = settingsWindow.enhancements.hdMode7ScaleList;
+  list->item(uint32_t(index)).setSelected();
+  list->doChange();
+}

@@ -1,0 +1,125 @@
+#include "settings-window.hpp"
+
+#include <new>
+
+#include <frontend/presentation/main-window.hpp>
+
+namespace {
+
+struct PageEntry {
+  const char* key;
+  uint32_t picture;  // the main window's menu picture of the same page
+};
+const PageEntry Pages[SettingsWindow::PageCount] = {
+  {"Common.Video", 8}, {"Common.Audio", 9}, {"Settings.Input", 5}, {"Settings.Hotkeys", 10},
+  {"Settings.BuiltinHotkeys", 10}, {"Settings.Paths", 11}, {"Settings.Emulator", 12},
+  {"Settings.Enhancements", 13}, {"Settings.Compatibility", 2}, {"Settings.Drivers", 14},
+};
+
+alignas(SettingsWindow) unsigned char slot[sizeof(SettingsWindow)];
+bool built = false;
+
+}
+
+SettingsWindow& settingsWindow = *reinterpret_cast<SettingsWindow*>(slot);
+
+auto buildSettingsWindow() -> void {
+  if(built) return;
+  new(slot) SettingsWindow;
+  built = true;
+}
+
+auto settingsWindowBuilt() -> bool { return built; }
+
+auto destroySettingsWindow() -> void {
+  if(!built) return;
+  settingsWindow.~SettingsWindow();
+  built = false;
+}
+
+SettingsWindow::SettingsWindow() {
+  layout.append(panelRow, {-1, -1});
+  panelRow.append(pageList, {halvex::scaleX(190), -1});
+  panelRow.append(pageContainer, {-1, -1});
+}
+
+auto SettingsWindow::page(int index) -> halvex::VerticalLayout* {
+  halvex::VerticalLayout* pages[PageCount] = {&video, &audio, &input, &hotkeys, &builtinHotkeys,
+                                    &paths, &emulator, &enhancements, &compatibility, &drivers};
+  if(index < 0 || index >= PageCount) return nullptr;
+  return pages[index];
+}
+
+auto SettingsWindow::create(Program& owner, MainWindow& main) -> void {
+  program = &owner;
+  mainWindow = &main;
+  float padding = halvex::scaleX(5);
+  layout->setPadding({padding, padding, padding, padding});
+  for(auto& entry : Pages) {
+    halvex::ListViewItem item;
+    item.setText(tr(entry.key));
+    item->setIcon(menuPicture(entry.picture));
+    pageList.append(item);
+  }
+  pageList->onChange([this] {
+    if(auto item = pageList->selected()) show(item->offset());
+    else show(Home);
+  });
+  pageContainer.append(home, {-1, -1});
+  for(int n = 0; n < PageCount; n++) pageContainer.append(*page(n), {-1, -1});
+
+  halvex::Font font;
+  font.setBold();
+  statusBar->setFont(font);
+  window.setTitle(tr("Settings"));
+  window->setSize({halvex::scaleX(750), halvex::scaleY(400)});
+  window->setAlignment({0.0f, 1.0f});
+  window->setDismissable(true);
+  window->onClose([this] {
+    input.cancelMapping();
+    hotkeys.cancelMapping();
+    window.setVisible(false);
+  });
+
+  video.create();
+  audio.create();
+  input.create();
+  hotkeys.create();
+  builtinHotkeys.create();
+  paths.create();
+  emulator.create();
+  enhancements.create();
+  compatibility.create();
+  drivers.create();
+}
+
+auto SettingsWindow::setPageTitle(const molv::string& key) -> void {
+  static const molv::string title = tr("Settings");
+  static const molv::string suffix{" \u2190 ", title};
+  if(!key.size()) window.setTitle(title);
+  else window.setTitle(molv::string{tr(key.data()), suffix});
+}
+
+auto SettingsWindow::show(int index) -> void {
+  // A pending assignment ends with its page: the key pressed next belongs
+  // to whatever the user turned to.
+  input.cancelMapping();
+  hotkeys.cancelMapping();
+  home.setVisible(false);
+  for(int n = 0; n < PageCount; n++) page(n)->setVisible(false);
+  if(auto shown = page(index)) {
+    pageList->item(index)->setSelected();
+    setPageTitle(Pages[index].key);
+    shown->setVisible(true);
+  } else if(index == Home) {
+    setPageTitle("");
+    home.setVisible(true);
+  }
+  pageContainer->relayout();
+  input.refreshMappings();
+  hotkeys.refreshMappings();
+  halvex::Application::processEvents();
+  window.setVisible(true);
+  window.setFocused();
+  pageList.setFocused();
+}

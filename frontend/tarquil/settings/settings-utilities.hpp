@@ -1,3 +1,0 @@
-#pragma once
-
-#include <frontend/settings-panels/settings-utilities.hpp>
