@@ -34,6 +34,14 @@ auto Program::quit() -> void {
   // The hotkey and the window's close can both ask while the first runs.
   if(quitRequested) return;
   quitRequested = true;
+  // A dialog of an open or a close let the quit in: that one stops at its
+  // next step and ends the run itself.
+  if(_busy == 0) endRun();
+}
+
+auto Program::endRun() -> void {
+  // Counted busy, so that the close below does not end the run again.
+  _busy++;
   ui().hideMainWindow();
   settings.general.crashed = false;
   closeGame();
@@ -42,6 +50,7 @@ auto Program::quit() -> void {
   video->create("None");
   audio->create("None");
   input->create("None");
+  _busy--;
   ui().exit();
 }
 

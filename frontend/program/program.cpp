@@ -144,16 +144,24 @@ struct Busy {
 }
 
 auto Program::openGame() -> void {
-  Busy busy(_busy);
+  {
+    Busy busy(_busy);
+    openQueued();
+  }
+  if(quitRequested && _busy == 0) endRun();
+}
+
+auto Program::openQueued() -> void {
   _openCancelled = false;
   _openReported = false;
   if(!emulator) return gameQueue.reset();
   // The game is chosen and checked while the running one still runs: a
   // file that cannot be a game leaves it running.
   if(!gameQueue.size() && !chooseGame()) return;
-  if(!checkQueuedGames()) return gameQueue.reset();
+  if(!checkQueuedGames() || quitRequested) return gameQueue.reset();
   string first = gameQueue[0];
   closeGame();
+  if(quitRequested) return gameQueue.reset();
   _saves.reset();
   pushCoreOptions();
   // Nothing of an earlier, failed or cancelled load may leak into this one.
@@ -161,6 +169,12 @@ auto Program::openGame() -> void {
   bool loaded = emulator->load();
   // A leftover entry of a failed load must not open with the next Ctrl+O.
   gameQueue.reset();
+  // A quit during the load's own dialogs: the game never starts.
+  if(loaded && quitRequested) {
+    emulator->unload();
+    games.reset();
+    return;
+  }
   if(!loaded) {
     if(!_openCancelled && !_openReported) reportOpenFailure("Program.Open.Failed", queuedLocation(first));
     return;
@@ -175,7 +189,7 @@ auto Program::openGame() -> void {
       settings.emulator.warnOnUnverifiedGames = false;
     }
     lock--;
-    if(!run) {
+    if(!run || quitRequested) {
       _openCancelled = true;
       emulator->unload();
       showMessage(translate("Game.GameOpeningCancelled"));
@@ -213,7 +227,14 @@ auto Program::openGame() -> void {
 
 auto Program::closeGame() -> void {
   if(!emulator || !emulator->loaded()) return;
-  Busy busy(_busy);
+  {
+    Busy busy(_busy);
+    closeLoaded();
+  }
+  if(quitRequested && _busy == 0) endRun();
+}
+
+auto Program::closeLoaded() -> void {
   // A fast forward or rewind held now must not outlive the game.
   if(hotkeyState.host) hotkeyState.release();
   video->clear();

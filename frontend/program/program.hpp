@@ -41,7 +41,8 @@ struct Program : Emulator::Platform {
   // the drivers, the queued game, the main loop.
   auto create() -> void;
   // Once: closes the game, saves the settings, puts the drivers down and
-  // ends the run loop. A second call does nothing.
+  // ends the run loop. A second call does nothing; during an open or a
+  // close (from one of its dialogs) the quit waits for it to stop.
   auto quit() -> void;
 
   // A key event of the keyboard hook: the built-in hotkeys (hotkeys.cpp).
@@ -273,6 +274,9 @@ private:
   SnowField _snow;
   uint32_t _hush = 0;  // the undo and redo saves show no message
   uint32_t _busy = 0;  // opens, closes and loads under way
+  auto endRun() -> void;
+  auto openQueued() -> void;
+  auto closeLoaded() -> void;
   bool _openCancelled = false;  // the user declined the last open
   bool _openReported = false;   // the last open's failure has been told
   // The Super Famicom dialog ahead of the load, its choice queued; false
