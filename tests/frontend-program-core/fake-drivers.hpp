@@ -2,12 +2,15 @@
 
 // Drivers behind the program's three front objects: a video driver with a
 // frame buffer, an audio driver that keeps every frame, an input driver
-// with one pad.
+// with one pad; and the program's real drivers put back after a test.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include <frontend/input/hotkeys.hpp>
+#include <frontend/input/input-manager.hpp>
+#include <frontend/program/program.hpp>
 #include <kestrin/audio.hpp>
 #include <kestrin/input.hpp>
 #include <kestrin/video.hpp>
@@ -128,5 +131,18 @@ struct FakeInput : kestrin::Input {
   auto fake() -> FakeInputDriver* { return driver() == "None" ? nullptr : last; }
   FakeInputDriver* last = nullptr;
 };
+
+// The program's real driver front objects again; no mappings, hotkeys
+// or held keys outlive the test.
+inline auto restoreDrivers() -> void {
+  hotkeyState = Hotkeys{};
+  inputManager.host = nullptr;
+  inputManager.ports.reset();
+  inputManager.hotkeys.reset();
+  inputManager.devices.reset();
+  program.video = &kestrin::video;
+  program.audio = &kestrin::audio;
+  program.input = &kestrin::input;
+}
 
 }

@@ -144,14 +144,7 @@ struct RunningGame : ScratchFolder {
     program.runner = Runner{};
     program.lastFrame = {};
     program.writePng = {};
-    hotkeyState = Hotkeys{};
-    inputManager.host = nullptr;
-    inputManager.ports.reset();
-    inputManager.hotkeys.reset();
-    inputManager.devices.reset();
-    program.video = &kestrin::video;
-    program.audio = &kestrin::audio;
-    program.input = &kestrin::input;
+    restoreDrivers();
     program.shell = nullptr;
     program.emulator = nullptr;
     Emulator::platform = previous;

@@ -86,14 +86,7 @@ struct ProgramShellFixture : ProgramCore {
     inputManager.host = &program.inputHost;
   }
   void TearDown() override {
-    hotkeyState = Hotkeys{};
-    inputManager.host = nullptr;
-    inputManager.ports.reset();
-    inputManager.hotkeys.reset();
-    inputManager.devices.reset();
-    program.video = &kestrin::video;
-    program.audio = &kestrin::audio;
-    program.input = &kestrin::input;
+    restoreDrivers();
     program.mixer = &Emulator::audio;
     ProgramCore::TearDown();
   }
