@@ -2,6 +2,7 @@
 
 #include <frontend/input/hotkeys.hpp>
 #include <frontend/program/hacks.hpp>
+#include <frontend/settings/core-options.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/utf8-calls.hpp>
 #include <shellkit/about.hpp>
@@ -83,51 +84,18 @@ auto Program::path(uint32_t id) -> string {
 
 auto Program::pushCoreOptions() -> void {
   if(!emulator) return;
-  auto& hack = settings.emulator.hack;
-  auto flag = [](bool value) -> string { return value ? "true" : "false"; };
-  auto number = [](uint32_t value) -> string { return string{value}; };
-  const std::pair<const char*, string> options[] = {
-    {"System/Serialization/Method", settings.emulator.serialization.method},
-    {"Hacks/Hotfixes", flag(hack.hotfixes)},
-    {"Hacks/Entropy", hack.entropy},
-    {"Hacks/CPU/Overclock", number(hack.cpu.overclock)},
-    {"Hacks/CPU/FastMath", flag(hack.cpu.fastMath)},
-    {"Hacks/PPU/Fast", flag(hack.ppu.fast)},
-    {"Hacks/PPU/Deinterlace", flag(hack.ppu.deinterlace)},
-    {"Hacks/PPU/NoSpriteLimit", flag(hack.ppu.noSpriteLimit)},
-    {"Hacks/PPU/NoVRAMBlocking", flag(hack.ppu.noVRAMBlocking)},
-    {"Hacks/PPU/Mode7/Scale", number(hack.ppu.mode7.scale)},
-    {"Hacks/PPU/Mode7/Perspective", flag(hack.ppu.mode7.perspective)},
-    {"Hacks/PPU/Mode7/Supersample", flag(hack.ppu.mode7.supersample)},
-    {"Hacks/PPU/Mode7/Mosaic", flag(hack.ppu.mode7.mosaic)},
-    {"Hacks/DSP/Fast", flag(hack.dsp.fast)},
-    {"Hacks/DSP/Cubic", flag(hack.dsp.cubic)},
-    {"Hacks/DSP/EchoShadow", flag(hack.dsp.echoShadow)},
-    {"Hacks/Coprocessor/DelayedSync", flag(hack.coprocessor.delayedSync)},
-    {"Hacks/Coprocessor/PreferHLE", flag(hack.coprocessor.preferHLE)},
-    {"Hacks/SuperFX/Overclock", number(hack.superFX.overclock)},
-  };
-  for(auto& [name, value] : options) emulator->configure(name, value);
+  for(auto& option : CoreOptions::table) {
+    if(option.pushed) emulator->configure(option.key, option.value(settings.emulator));
+  }
 }
 
 namespace {
 
 // The per-title corrections go to the core after the user's options.
 auto applyTitleOverrides(Emulator::Interface& emulator, const GameRecords::SuperFamicomGame& game) -> void {
-  auto& hack = settings.emulator.hack;
-  Hacks::Settings choice;
-  choice.entropy = hack.entropy;
-  choice.hotfixes = hack.hotfixes;
-  choice.ppuFast = hack.ppu.fast;
-  choice.noSpriteLimit = hack.ppu.noSpriteLimit;
-  choice.mode7Scale = hack.ppu.mode7.scale;
-  choice.mode7Perspective = hack.ppu.mode7.perspective;
-  choice.mode7Supersample = hack.ppu.mode7.supersample;
-  choice.mode7Mosaic = hack.ppu.mode7.mosaic;
-  choice.dspFast = hack.dsp.fast;
-  choice.dspCubic = hack.dsp.cubic;
-  choice.delayedSync = hack.coprocessor.delayedSync;
-  for(auto& option : Hacks::titleOverrides(choice, game.title, game.region)) emulator.configure(option.name, option.value);
+  for(auto& option : Hacks::titleOverrides(settings.emulator.hack, game.title, game.region)) {
+    emulator.configure(option.name, option.value);
+  }
 }
 
 }
