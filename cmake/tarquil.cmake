@@ -55,15 +55,20 @@ function(tarquil_library name)
   endif()
 endfunction()
 
-# tarquil_test(name [LIBS lib...] [LABELS label...]): every .cpp in the current
-# test folder as one GoogleTest program, its cases registered with CTest.
+# tarquil_test(name [LIBS lib...] [LABELS label...] [EXCLUDE file...]): every
+# .cpp in the current test folder but the excluded ones (the window tests
+# that run as programs of their own) as one GoogleTest program, its cases
+# registered with CTest.
 function(tarquil_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;SOURCES;EXCLUDE" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
     file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   endif()
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
   tarquil_platform_filter(srcs ${srcs})
   if(NOT srcs)
     return()

@@ -4,6 +4,7 @@
 // happens, keys and clicks through SendInput, and pixels from the screen.
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <string>
@@ -159,6 +160,18 @@ inline auto pixel(HWND hwnd, int x, int y) -> COLORREF {
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   return value;
+}
+
+// A drop of files as the shell hands it over: the names each end with a
+// nul, and one more ends the list.
+inline auto dropMemory(const std::wstring& names) -> HGLOBAL {
+  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+  auto drop = (DROPFILES*)GlobalLock(memory);
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  memcpy((char*)drop + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return memory;
 }
 
 }

@@ -369,12 +369,7 @@ TEST_F(WindowsBackend, DroppedPathsUseSlashesAndMarkFolders) {
   HANDLE h = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   CloseHandle(h);
   std::wstring names = dir + L'\0' + file + L'\0' + L'\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
-  auto drop = (DROPFILES*)GlobalLock(memory);
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  memcpy((char*)drop + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
+  HGLOBAL memory = gui::dropMemory(names);
   auto paths = dropPaths((HDROP)memory);
   ASSERT_EQ(paths.size(), 2u);
   std::string first(paths[0].data()), second(paths[1].data());

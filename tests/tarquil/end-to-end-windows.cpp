@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "program-session.hpp"
-#include "test-files.hpp"
+#include "../support/test-files.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <molv/encode/zip.hpp>
 
 #include "program-session.hpp"
-#include "test-files.hpp"
+#include "../support/test-files.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "screen-picture.hpp"
+#include "../support/screen-picture.hpp"
 
 namespace session {
 

@@ -15,8 +15,8 @@
 
 #include "../headless/rom-builder.hpp"
 #include "program-session.hpp"
-#include "screen-picture.hpp"
-#include "test-files.hpp"
+#include "../support/screen-picture.hpp"
+#include "../support/test-files.hpp"
 
 #include <shellkit/scaling.hpp>
 

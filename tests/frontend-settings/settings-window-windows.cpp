@@ -24,11 +24,10 @@
 #include <frontend/presentation/presentation-windows.hpp>
 #include <frontend/settings/settings-utilities.hpp>
 #include <frontend/settings/settings-window.hpp>
-#include <halvex/windows/backend.hpp>
 #include <halvex/windows/windows-peers.hpp>
 #include <shellkit/localisation.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include "test-files.hpp"
+#include "../support/test-files.hpp"
+#include "../support/window-program.hpp"
 
 namespace {
 
@@ -106,23 +105,16 @@ struct SettingsWindowRun : ::testing::Test {
   static inline std::string settingsPath;
 
   static auto SetUpTestSuite() -> void {
-    shellkit::initializeLocalization();
     settingsPath = temporaryFolder() + "tarquil-settings-window-test.qel";
-    DeleteFileA(settingsPath.c_str());
-    settings.locate = locate;
-    settings.location = settingsPath.c_str();
-    useDrivers();
-    auto states = temporaryFolder() + "tarquil-settings-window-states/";
-    CreateDirectoryA(states.c_str(), nullptr);
-    DeleteFileA((states + "Mode1Png.vkz").c_str());
-    settings.path.states = states.c_str();
-    settings.path.saves = states.c_str();
-    defaults = settings;
-    halvex::setBackend(&halvex::windowsBackend());
-    presentation = new Presentation(program);
-    program.emulator = new SuperFamicom::Interface;
-    program.shell = presentation;
-    program.create();  // builds the settings window too
+    // The program builds the settings window too.
+    presentation = windowprogram::start(settingsPath, "None", [] {
+      auto states = temporaryFolder() + "tarquil-settings-window-states/";
+      CreateDirectoryA(states.c_str(), nullptr);
+      DeleteFileA((states + "Mode1Png.vkz").c_str());
+      settings.path.states = states.c_str();
+      settings.path.saves = states.c_str();
+      defaults = settings;
+    });
   }
 
   static auto useDrivers() -> void {

@@ -15,26 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "screen-picture.hpp"
-
-#include <frontend/program/program.hpp>
-#include <frontend/settings/settings.hpp>
-#include <frontend/presentation/presentation-windows.hpp>
-#include <halvex/windows/backend.hpp>
-#include <shellkit/localisation.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include "test-files.hpp"
+#include "../halvex-windows/gui.hpp"
+#include "../support/screen-picture.hpp"
+#include "../support/test-files.hpp"
+#include "../support/window-program.hpp"
 
 namespace mainwindow {
 
 using testfiles::temporaryFolder;
 using testfiles::readFile;
-
-inline auto menuString(HMENU menu, int position) -> std::wstring {
-  wchar_t text[256] = {};
-  GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
-  return text;
-}
+using windowprogram::menuString;
 
 // The position of the entry whose text starts with the prefix, -1 if none.
 inline auto entry(HMENU menu, const std::wstring& prefix) -> int {
@@ -87,13 +77,7 @@ inline auto dropFiles(HWND target, const std::vector<molv::string>& paths) -> vo
     names += L'\0';
   }
   names += L'\0';
-  HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
-  auto drop = (DROPFILES*)GlobalLock(memory);
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  memcpy((char*)drop + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  SendMessageW(target, WM_DROPFILES, (WPARAM)memory, 0);
+  SendMessageW(target, WM_DROPFILES, (WPARAM)gui::dropMemory(names), 0);
 }
 
 // One program for the whole run, started with the run's own settings
@@ -104,25 +88,15 @@ struct MainWindowFixture : ::testing::Test {
   static inline std::string settingsPath;
 
   template<typename F> static auto start(const std::string& name, F configure) -> void {
-    shellkit::initializeLocalization();
     settingsPath = temporaryFolder() + name + ".qel";
-    DeleteFileA(settingsPath.c_str());
-    settings.locate = locate;
-    settings.location = settingsPath.c_str();
-    settings.video.driver = "GDI";
-    settings.audio.driver = "None";
-    settings.input.driver = "None";
-    auto states = temporaryFolder() + name + "-states/";
-    CreateDirectoryA(states.c_str(), nullptr);
-    DeleteFileA((states + "Mode1Png.vkz").c_str());
-    settings.path.states = states.c_str();
-    settings.path.saves = states.c_str();
-    configure();
-    halvex::setBackend(&halvex::windowsBackend());
-    presentation = new Presentation(program);
-    program.emulator = new SuperFamicom::Interface;
-    program.shell = presentation;
-    program.create();
+    presentation = windowprogram::start(settingsPath, "None", [&] {
+      auto states = temporaryFolder() + name + "-states/";
+      CreateDirectoryA(states.c_str(), nullptr);
+      DeleteFileA((states + "Mode1Png.vkz").c_str());
+      settings.path.states = states.c_str();
+      settings.path.saves = states.c_str();
+      configure();
+    });
   }
 
   auto window() -> HWND { return (HWND)presentation->window->handle(); }
@@ -130,12 +104,7 @@ struct MainWindowFixture : ::testing::Test {
   auto menu(int position) -> HMENU { return GetSubMenu(bar(), position); }
   auto viewport() -> HWND { return (HWND)presentation->window.viewport->handle(); }
   // The run loop's passes for a while.
-  auto pump(int milliseconds) -> void {
-    for(auto end = GetTickCount() + milliseconds; GetTickCount() < DWORD(end);) {
-      halvex::Application::processEvents();
-      program.main();
-    }
-  }
+  auto pump(int milliseconds) -> void { windowprogram::pump(milliseconds); }
   // The user picks an entry: the toolkit hears of it by position.
   auto pick(HMENU menu, const std::wstring& prefix) -> void {
     int position = entry(menu, prefix);

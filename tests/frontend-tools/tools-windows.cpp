@@ -20,10 +20,8 @@
 #include <frontend/settings/settings.hpp>
 #include <frontend/presentation/presentation-windows.hpp>
 #include <frontend/tools/tools.hpp>
-#include <halvex/windows/backend.hpp>
-#include <shellkit/localisation.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include "../tarquil/test-files.hpp"
+#include "../support/test-files.hpp"
+#include "../support/window-program.hpp"
 
 namespace {
 
@@ -134,31 +132,22 @@ struct ToolsRun : ::testing::Test {
   static auto databaseFile() -> std::string { return folder + "Database/Cheat Codes.qel"; }
 
   static auto SetUpTestSuite() -> void {
-    shellkit::initializeLocalization();
     folder = temporaryFolder() + "tarquil-tools-test/";
     for(auto sub : {"", "cheats/", "states/", "Database/"}) CreateDirectoryA((folder + sub).c_str(), nullptr);
-    DeleteFileA(cheatFile().c_str());
-    DeleteFileA((folder + "states/Mode1Png.vkz").c_str());
-    // The database must be there at start for "Find Cheats..." to show.
-    writeFile(databaseFile(), "");
-    dataFolders.program = [] { return molv::string{folder.c_str()}; };
-    settings.locate = locate;
-    settings.location = (folder + "settings.qel").c_str();
-    settings.video.driver = "GDI";
-    settings.audio.driver = "None";
-    settings.input.driver = "None";
-    settings.emulator.warnOnUnverifiedGames = false;
-    settings.path.cheats = (folder + "cheats/").c_str();
-    settings.path.states = (folder + "states/").c_str();
-    settings.path.saves = (folder + "states/").c_str();
-    halvex::setBackend(&halvex::windowsBackend());
     // The program's own shell: its main window holds the tools and passes
     // the program's game and state events on to them.
-    shell = new Presentation(program);
+    shell = windowprogram::start(folder + "settings.qel", "None", [] {
+      DeleteFileA(cheatFile().c_str());
+      DeleteFileA((folder + "states/Mode1Png.vkz").c_str());
+      // The database must be there at start for "Find Cheats..." to show.
+      writeFile(databaseFile(), "");
+      dataFolders.program = [] { return molv::string{folder.c_str()}; };
+      settings.emulator.warnOnUnverifiedGames = false;
+      settings.path.cheats = (folder + "cheats/").c_str();
+      settings.path.states = (folder + "states/").c_str();
+      settings.path.saves = (folder + "states/").c_str();
+    });
     tools = &shell->tools;
-    program.emulator = new SuperFamicom::Interface;
-    program.shell = shell;
-    program.create();
   }
 
   static auto openGame() -> void {
@@ -167,10 +156,7 @@ struct ToolsRun : ::testing::Test {
     // A few frames, so that states carry a picture: the game runs while
     // the main window is in front.
     bring(shell->window);
-    for(auto end = GetTickCount() + 500; GetTickCount() < end;) {
-      halvex::Application::processEvents();
-      program.main();
-    }
+    windowprogram::pump(500);
   }
 
   // Each case may run alone: the game is opened when it is not.

@@ -15,18 +15,14 @@
 #include "../halvex-windows/gui.hpp"
 
 #include <frontend/input/input-manager.hpp>
-#include <frontend/program/program.hpp>
-#include <frontend/settings/settings.hpp>
-#include <frontend/presentation/presentation-windows.hpp>
 #include <frontend/settings/settings-window.hpp>
-#include <halvex/windows/backend.hpp>
-#include <shellkit/localisation.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include "test-files.hpp"
+#include "../support/test-files.hpp"
+#include "../support/window-program.hpp"
 
 namespace settingspages {
 
 using testfiles::temporaryFolder;
+using windowprogram::menuString;
 
 inline auto scancode(uint16_t code, bool up) -> void {
   INPUT input{};
@@ -36,12 +32,6 @@ inline auto scancode(uint16_t code, bool up) -> void {
   SendInput(1, &input, sizeof(INPUT));
 }
 constexpr uint16_t KeyA = 0x1e, KeyB = 0x30, KeyEscape = 0x01;
-
-inline auto menuString(HMENU menu, int position) -> std::wstring {
-  wchar_t text[256] = {};
-  GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
-  return text;
-}
 
 // The entry of the window's menus whose text starts with the prefix; the
 // bar is read anew, since the toolkit may rebuild it after a text change.
@@ -106,30 +96,14 @@ struct SettingsPages : ::testing::Test {
   static inline std::string settingsPath;
 
   static auto SetUpTestSuite() -> void {
-    shellkit::initializeLocalization();
     settingsPath = temporaryFolder() + "tarquil-settings-pages-test-" + std::to_string(GetCurrentProcessId()) + ".qel";
-    DeleteFileA(settingsPath.c_str());
-    settings.locate = locate;
-    settings.location = settingsPath.c_str();
-    settings.video.driver = "GDI";
-    settings.audio.driver = "None";
-    settings.input.driver = "Windows";
-    halvex::setBackend(&halvex::windowsBackend());
-    presentation = new Presentation(program);
-    program.emulator = new SuperFamicom::Interface;
-    program.shell = presentation;
-    program.create();  // builds the settings window too
+    presentation = windowprogram::start(settingsPath, "Windows", [] {});  // builds the settings window too
     presentation->inputDriverChanged();
   }
 
   // The run loop's passes until the condition holds or the time is up.
   template<typename F> auto pumpUntil(F condition, int milliseconds = 2000) -> bool {
-    for(auto end = GetTickCount() + milliseconds; GetTickCount() < DWORD(end);) {
-      halvex::Application::processEvents();
-      program.main();
-      if(condition()) return true;
-    }
-    return condition();
+    return windowprogram::pumpUntil(condition, milliseconds);
   }
   auto pump(int milliseconds) -> void { pumpUntil([] { return false; }, milliseconds); }
   auto open(int page) -> HWND {

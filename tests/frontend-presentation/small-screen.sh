@@ -6,7 +6,7 @@
 # Arguments: the Wine runner, the test program, its arguments.
 set -u
 runner=$1; shift
-source "$(dirname "$0")/own-prefix.sh"
+source "$(dirname "$0")/../support/own-prefix.sh"
 own_prefix small "$1"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tarquil-small.XXXXXX")
 exec 9>"$dir/display"

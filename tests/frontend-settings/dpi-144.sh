@@ -5,7 +5,7 @@
 # Arguments: the Wine runner, the test program, its arguments.
 set -u
 runner=$1; shift
-source "$(dirname "$0")/own-prefix.sh"
+source "$(dirname "$0")/../support/own-prefix.sh"
 own_prefix dpi144 "$1"
 "$runner" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 "$server" -k 2>/dev/null
