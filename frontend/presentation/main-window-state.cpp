@@ -3,11 +3,8 @@
 
 #include "main-window.hpp"
 
-#include <algorithm>
-
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
-#include <molv/date-time.hpp>
 
 namespace MainWindowPictureData {
 extern const uint8_t verified[], unverified[];
@@ -15,38 +12,6 @@ extern const uint32_t verifiedSize, unverifiedSize;
 }
 
 using molv::string;
-
-auto findState(const molv::vector<Program::State>& states, const string& name) -> molv::maybe<uint32_t> {
-  for(uint32_t n = 0; n < states.size(); n++) {
-    if(states[n].name == name) return n;
-  }
-  return {};
-}
-
-auto slotLabel(const string& title, const Program::State* state, const string& empty) -> string {
-  if(!state) return string{title, " (", empty, ")"};
-  // A state without a date says nothing about when it was saved.
-  if(!state->date) return title;
-  return string{title, " (", molv::localDateTime(state->date), ")"};
-}
-
-auto blendStatusIcon(molv::image& canvas, const molv::image& picture) -> void {
-  auto width = std::min(picture.width(), canvas.width());
-  for(uint32_t y = 0; y < 16 && y < picture.height() && y + 4 < canvas.height(); y++) {
-    for(uint32_t x = 0; x < width; x++) {
-      uint32_t s = picture.read(picture.data() + y * picture.pitch() + x * picture.stride());
-      uint8_t* target = canvas.data() + (y + 4) * canvas.pitch() + x * canvas.stride();
-      uint32_t d = canvas.read(target);
-      int32_t alpha = s >> 24;
-      uint32_t result = std::max(d >> 24, s >> 24) << 24;
-      for(uint32_t shift : {16u, 8u, 0u}) {
-        int32_t source = s >> shift & 255, destination = d >> shift & 255;
-        result |= uint32_t(destination + (((source - destination) * alpha) >> 8)) << shift;
-      }
-      canvas.write(target, result);
-    }
-  }
-}
 
 auto MainWindow::createStateMenus() -> void {
   saveStateMenu.setText(menuText("Tools.SaveState"));

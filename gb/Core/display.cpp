@@ -60,6 +60,7 @@ void GB_lcd_switch_off(GB_machine* gb) {
   }
   gb->palette_access_blocked = 0;
   gb->window_line = 0;
+  gb->object_low_height = gb->object_high_height = 0;
   set_access(gb, 0);
   gb->window_y_seen = 0;
   gb->lcd_line = 0;
@@ -266,7 +267,13 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
             WAIT_COUNTED(gb->object_x0_penalty, 28);
             gb->object_x0_penalty = 0;
           }
-          WAIT_COUNTED(6, 20);
+          // Two dots each for the tile number and the two tile bytes,
+          // every read on the second dot of its pair.
+          WAIT_COUNTED(3, 39);
+          GB_mode3_object_low_read(gb);
+          WAIT_COUNTED(2, 40);
+          GB_mode3_object_high_read(gb);
+          WAIT_COUNTED(1, 20);
           GB_mode3_fetch_object(gb);
         }
         GB_mode3_dot(gb);

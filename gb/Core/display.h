@@ -12,6 +12,10 @@ void GB_oam_scan_entry(GB_machine* gb, uint8_t index);
 void GB_mode3_setup(GB_machine* gb);
 void GB_mode3_drop_passed_objects(GB_machine* gb);
 bool GB_mode3_object_due(GB_machine* gb);
+// An object fetch's two tile-byte reads, each under the object size of its
+// dot, then the object's pixels into the FIFO.
+void GB_mode3_object_low_read(GB_machine* gb);
+void GB_mode3_object_high_read(GB_machine* gb);
 void GB_mode3_fetch_object(GB_machine* gb);
 // Window start, FIFO pops, pixel output and one fetcher step of a dot.
 void GB_mode3_dot(GB_machine* gb);

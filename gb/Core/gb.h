@@ -253,9 +253,13 @@ struct GB_machine {
   uint8_t obj_palette_data[64];
   int8_t pixel_column;
   uint8_t stat_line;
-  uint8_t video_spare;
+  // The object height each tile byte of the current object fetch was read
+  // with; 0 while that read is still to come (states saved before the two
+  // reads were told apart hold 0 here).
+  uint8_t object_low_height;
   uint8_t window_line;  // window rows drawn so far this frame
-  uint8_t video_spare2[3];
+  uint8_t object_high_height;
+  uint8_t video_spare[2];
   uint32_t frame_valid;
   uint8_t oam_read_locked, vram_read_locked, oam_write_locked, vram_write_locked;
   uint8_t window_y_seen;  // LY has equalled WY this frame

@@ -9,6 +9,8 @@ static const GB_fifo_entry transparent = {0, 0, 0, 0};
 
 static unsigned fifo_size(uint8_t read, uint8_t write) { return (unsigned)(write - read) & 15; }
 
+static uint8_t object_height(const GB_machine* gb) { return (gb->io_bytes[GB_IO_LCDC] & 4) ? 16 : 8; }
+
 // ---- OAM scan ----
 
 void GB_oam_scan_entry(GB_machine* gb, uint8_t index) {
@@ -20,7 +22,7 @@ void GB_oam_scan_entry(GB_machine* gb, uint8_t index) {
     // writing, a byte of its source, as both Y and X.
     y = x = gb->oam[(gb->oam_dma_target + 159u) % 160u];
   }
-  int height = (gb->io_bytes[GB_IO_LCDC] & 4) ? 16 : 8;
+  int height = object_height(gb);
   int line = gb->lcd_line;
   if(!(y - 16 <= line && line < y - 16 + height)) return;
   unsigned at = 0;
@@ -68,17 +70,32 @@ bool GB_mode3_object_due(GB_machine* gb) {
   return gb->object_x[gb->visible_count - 1] == column_of(gb) + 8;
 }
 
+// VRAM is locked through mode 3, so the bytes themselves can wait for the
+// push: only the size each read saw is kept.
+void GB_mode3_object_low_read(GB_machine* gb) { gb->object_low_height = object_height(gb); }
+void GB_mode3_object_high_read(GB_machine* gb) { gb->object_high_height = object_height(gb); }
+
+// The object's row in the size |height|: a size change after the OAM scan
+// moves the row and, for the pair of tall tiles, the tile.
+static unsigned object_row_address(const GB_machine* gb, const uint8_t* entry, unsigned height) {
+  unsigned row = (unsigned)(gb->lcd_line - entry[0]) & (height - 1);
+  if(entry[3] & 0x40) row ^= height - 1;
+  unsigned tile = height == 16 ? entry[2] & 0xFE : entry[2];
+  unsigned address = tile * 16 + row * 2;
+  if(gb->color_program_mode && (entry[3] & 8)) address += 0x2000;
+  return address;
+}
+
 void GB_mode3_fetch_object(GB_machine* gb) {
+  if(!gb->visible_count) return;
   uint8_t index = gb->object_index[gb->visible_count - 1];
   const uint8_t* entry = &gb->oam[index * 4];
   uint8_t attributes = entry[3];
-  unsigned height = (gb->io_bytes[GB_IO_LCDC] & 4) ? 16 : 8;
-  unsigned row = (unsigned)(gb->lcd_line - entry[0]) & (height - 1);
-  if(attributes & 0x40) row ^= height - 1;
-  unsigned tile = height == 16 ? entry[2] & 0xFE : entry[2];
-  unsigned address = tile * 16 + row * 2;
-  if(gb->color_program_mode && (attributes & 8)) address += 0x2000;
-  uint8_t low = gb->vram[address], high = gb->vram[address + 1];
+  unsigned low_height = gb->object_low_height ? gb->object_low_height : object_height(gb);
+  unsigned high_height = gb->object_high_height ? gb->object_high_height : object_height(gb);
+  gb->object_low_height = gb->object_high_height = 0;
+  uint8_t low = gb->vram[object_row_address(gb, entry, low_height)];
+  uint8_t high = gb->vram[object_row_address(gb, entry, high_height) + 1];
   uint8_t palette = gb->color_program_mode ? attributes & 7 : (attributes >> 4) & 1;
   uint8_t priority = gb->color_program_mode ? index : 0;
 

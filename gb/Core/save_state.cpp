@@ -204,6 +204,9 @@ static void sanitize(const GB_machine* gb, GB_machine* s) {
   uint8_t column = (uint8_t)s->pixel_column;
   if(column > 160 && column < 240) s->pixel_column = -16;
   if(s->line_dots > 456) s->line_dots = 456;
+  for(uint8_t* height : {&s->object_low_height, &s->object_high_height}) {
+    if(*height != 8 && *height != 16) *height = 0;
+  }
   s->clock_live[4] &= 0xC1;
   s->clock_latched[4] &= 0xC1;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <headless/rom-builder.hpp>
+#include <headless/state-moments.hpp>
 
 namespace {
 
@@ -128,6 +129,48 @@ INSTANTIATE_TEST_SUITE_P(Requests, HeadlessFiles, testing::Values(
   FileCase{6, "program.rom", false, ""}
 ));
 
+// A written file takes the place of the one served, as on disk; a refused
+// or failing write leaves the table as it was or reports the failure.
+TEST(HeadlessFiles, WritesReplaceTheServedFile) {
+  Host host;
+  host.files[{1, "save.ram"}] = {1, 2, 3};
+  EXPECT_EQ(host.written(1, "save.ram"), nullptr);
+  auto handle = host.open(1, "save.ram", file::mode::write, false);
+  ASSERT_TRUE(handle);
+  handle->write(9);
+  EXPECT_FALSE(handle->failed());
+  ASSERT_NE(host.written(1, "save.ram"), nullptr);
+  EXPECT_EQ(*host.written(1, "save.ram"), (std::vector<uint8_t>{9}));
+  EXPECT_EQ(contents(host.open(1, "save.ram", file::mode::read, false)), "\x09");
+
+  host.refuseWrites = true;
+  EXPECT_FALSE(host.open(1, "save.ram", file::mode::write, false));
+  EXPECT_EQ(*host.file(1, "save.ram"), (std::vector<uint8_t>{9}));
+  host.refuseWrites = false;
+  host.failWrites = true;
+  auto failing = host.open(1, "time.rtc", file::mode::write, false);
+  ASSERT_TRUE(failing);
+  EXPECT_TRUE(failing->failed());
+  ASSERT_EQ(host.opened("save.ram").size(), 3u);
+  EXPECT_EQ(host.opened("save.ram")[0].mode, file::mode::write);
+  EXPECT_FALSE(host.opened("save.ram")[2].served);
+}
+
+// Answers as told come first, by medium, then the one for every request.
+TEST(HeadlessMedia, AnswersAsToldComeFirst) {
+  Host host;
+  host.files[{3, "manifest.qel"}] = {'g'};
+  EXPECT_TRUE(host.load(3, "BS Memory", "bs", {}).valid) << "a slot medium whose manifest is there";
+  host.answer = Emulator::Platform::Load{true, 7, "PAL"};
+  host.answers[1] = Emulator::Platform::Load{};
+  EXPECT_FALSE(host.load(1, "Super Famicom", "sfc", {"Auto", "NTSC"}).valid);
+  auto answer = host.load(3, "BS Memory", "bs", {});
+  EXPECT_EQ(answer.pathID, 7u);
+  EXPECT_EQ(answer.option, "PAL");
+  ASSERT_EQ(host.loads.size(), 3u);
+  EXPECT_EQ(host.loads[1].options, (std::vector<std::string>{"Auto", "NTSC"}));
+}
+
 TEST(HeadlessFiles, NothingOfTheGameBeforeOneIsInserted) {
   Host host;
   EXPECT_FALSE(host.open(1, "manifest.qel", file::mode::read, true));
@@ -189,11 +232,11 @@ TEST_P(HeadlessConsole, LoadsThroughTheHostsFiles) {
   bool manifest = false, program = false, ipl = false;
   for(auto& request : host.requests()) {
     if(request.required) {
-      EXPECT_TRUE(request.served) << request.pathID << " " << request.name;
+      EXPECT_TRUE(request.served) << request.id << " " << request.name;
     }
-    manifest |= request.pathID == 1 && request.name == "manifest.qel" && request.served;
-    program |= request.pathID == 1 && request.name == "program.rom" && request.served;
-    ipl |= request.pathID == 0 && request.name == "ipl.rom" && request.served;
+    manifest |= request.id == 1 && request.name == "manifest.qel" && request.served;
+    program |= request.id == 1 && request.name == "program.rom" && request.served;
+    ipl |= request.id == 0 && request.name == "ipl.rom" && request.served;
   }
   EXPECT_TRUE(manifest);
   EXPECT_TRUE(program);
@@ -270,6 +313,18 @@ TEST_P(HeadlessConsole, BootingAgainStartsAfresh) {
   EXPECT_TRUE(host.interface().loaded());
   host.run(5);
   EXPECT_EQ(host.read(0x7e0102), counted);
+}
+
+// The round trip holds for what the machine does, and tells apart what
+// does not come back: the host's own frame count runs on.
+TEST_P(HeadlessConsole, StateRoundTripTellsADifferentOutcome) {
+  host.run(2);
+  auto nmis = [&] { return std::vector<uint8_t>{host.read(0x7e0102)}; };
+  for(bool synchronize : {true, false}) {
+    EXPECT_EQ(Headless::roundTripState(host, synchronize, 2, nmis).fault(), "") << synchronize;
+  }
+  auto frames = [&] { return std::vector<uint8_t>{uint8_t(host.framesRun())}; };
+  EXPECT_EQ(Headless::roundTripState(host, true, 2, frames).fault(), "not the same after the same frames");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, HeadlessConsole, testing::Values(true, false),

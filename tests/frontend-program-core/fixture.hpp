@@ -65,37 +65,47 @@ struct LoggingConsole : SuperFamicom::Interface {
   std::vector<std::string> options;
 };
 
-struct ProgramCore : ScratchFolder {
-  RecordingShell shell;
-  LoggingConsole console;
-  Emulator::Platform* previous = nullptr;
-  DataFolders savedFolders;
-
-  void SetUp() override {
-    ScratchFolder::SetUp();
-    settings = Settings{};
+// The program as the core's platform, with the test's shell and console and
+// its data folders in a scratch folder; unbind() puts everything back.
+struct ProgramBinding {
+  auto bind(ProgramShell& shell, SuperFamicom::Interface& console, const molv::string& root) -> void {
     program.games.reset();
     program.gameQueue.reset();
-    program.statusMessage = {};
-    program.statusTime = 0;
+    program.statusMessage = {};  // a message of the test before would hide this one's status
     program.shell = &shell;
     program.emulator = &console;
     previous = Emulator::platform;
     Emulator::platform = &program;
-    // The data folder is the scratch folder.
     savedFolders = dataFolders;
-    molv::string root = at();
     dataFolders.program = [root] { return root; };
     dataFolders.local = [root] { return molv::string{root, "local/"}; };
     dataFolders.roaming = [root] { return molv::string{root, "roaming/"}; };
   }
-  void TearDown() override {
+  auto unbind(SuperFamicom::Interface& console) -> void {
     if(console.loaded()) console.unload();
     program.games.reset();
     program.shell = nullptr;
     program.emulator = nullptr;
     Emulator::platform = previous;
     dataFolders = savedFolders;
+  }
+
+  Emulator::Platform* previous = nullptr;
+  DataFolders savedFolders;
+};
+
+struct ProgramCore : ScratchFolder {
+  RecordingShell shell;
+  LoggingConsole console;
+  ProgramBinding binding;
+
+  void SetUp() override {
+    ScratchFolder::SetUp();
+    settings = Settings{};
+    binding.bind(shell, console, at());
+  }
+  void TearDown() override {
+    binding.unbind(console);
     ScratchFolder::TearDown();
   }
 

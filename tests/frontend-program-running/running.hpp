@@ -106,22 +106,18 @@ struct RunningGame : ScratchFolder {
   FakeVideo fakeVideo;
   FakeAudio fakeAudio;
   FakeInput fakeInput;
-  Emulator::Platform* previous = nullptr;
-  DataFolders savedFolders;
+  ProgramBinding binding;
 
   void SetUp() override {
     ScratchFolder::SetUp();
     settings = Settings{};
     settings.emulator.hack.entropy = "None";
     settings.emulator.autoSaveMemory.enable = false;
-    program.games.reset();
-    program.gameQueue.reset();
     program.runner = Runner{};
     program.movie = {};
     program.lastFrame = {};
     program.mute = 0;
-    program.shell = &shell;
-    program.emulator = &console;
+    binding.bind(shell, console, at());
     program.video = &fakeVideo;
     program.audio = &fakeAudio;
     program.input = &fakeInput;
@@ -129,26 +125,14 @@ struct RunningGame : ScratchFolder {
     fakeVideo.last->format = "ARGB24";
     fakeAudio.create("Fake");
     fakeInput.create("Fake");
-    previous = Emulator::platform;
-    Emulator::platform = &program;
-    savedFolders = dataFolders;
-    molv::string root = at();
-    dataFolders.program = [root] { return root; };
-    dataFolders.local = [root] { return molv::string{root, "local/"}; };
-    dataFolders.roaming = [root] { return molv::string{root, "roaming/"}; };
   }
   void TearDown() override {
     program.movie = {};
-    if(console.loaded()) console.unload();
-    program.games.reset();
+    binding.unbind(console);
     program.runner = Runner{};
     program.lastFrame = {};
     program.writePng = {};
     restoreDrivers();
-    program.shell = nullptr;
-    program.emulator = nullptr;
-    Emulator::platform = previous;
-    dataFolders = savedFolders;
     ScratchFolder::TearDown();
   }
 

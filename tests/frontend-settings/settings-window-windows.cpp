@@ -725,34 +725,6 @@ TEST_F(SettingsWindowRun, ShortcutNamesGoOnceIntoAMainWindowItemsText) {
   EXPECT_EQ(std::wstring(line), L"Open Game...\tCtrl+O");
 }
 
-TEST(CheckButtons, FollowTheBoxesAndSettingAllRunsEveryHandler) {
-  molv::vector<halvex::CheckLabel> boxes;
-  halvex::Button checkAll, uncheckAll;
-  updateCheckButtons(boxes, checkAll, uncheckAll);
-  EXPECT_FALSE(checkAll->enabled());
-  EXPECT_FALSE(uncheckAll->enabled());
-  int toggles = 0;
-  for(int n = 0; n < 3; n++) {
-    halvex::CheckLabel box;
-    box.setChecked(n == 0);
-    box.onToggle([&] {
-      toggles++;
-      updateCheckButtons(boxes, checkAll, uncheckAll);
-    });
-    boxes.append(box);
-  }
-  updateCheckButtons(boxes, checkAll, uncheckAll);
-  EXPECT_TRUE(checkAll->enabled());
-  EXPECT_TRUE(uncheckAll->enabled());
-  setAllBoxes(boxes, true);
-  EXPECT_EQ(toggles, 3);  // the box already ticked too
-  EXPECT_FALSE(checkAll->enabled());
-  EXPECT_TRUE(uncheckAll->enabled());
-  setAllBoxes(boxes, false);
-  EXPECT_TRUE(checkAll->enabled());
-  EXPECT_FALSE(uncheckAll->enabled());
-}
-
 TEST_F(SettingsWindowRun, TheHomePictureKeepsItsColoursAtAQuarterOfTheirOpacity) {
   auto original = idleImage();
   auto shown = settingsWindow.home.picture->icon();

@@ -194,7 +194,7 @@ inline auto genuine(uint8_t board) -> const Bytes& {
   static int current = -1;
   auto& console = Console::instance();
   auto& chosen = game(board);
-  auto& manifest = console.files["manifest.qel"];
+  auto& manifest = console.file("manifest.qel");
   // Another target loads its own game, and its manifest with it.
   if(current == board && console.readyWith == -1 && console.emulator.loaded() &&
      std::string(manifest.begin(), manifest.end()) == chosen.manifest &&

@@ -1,27 +1,24 @@
 #pragma once
 
-// The console for the targets that go through the emulator's interface: a
-// host that serves a game from memory (its manifest, a program ROM, the
-// board database and the sound CPU's boot program) and drops the output.
-// The console is one set of global objects, so there is one of these.
+// The console for the targets that go through the emulator's interface: the
+// headless host serves a game from memory (its manifest, a program ROM, the
+// board database and the sound CPU's boot program). It takes no writes, so
+// that no input leaves a file behind for the next, and it grants every
+// medium the game's own files. The console is one set of global objects, so
+// there is one of these.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <emulator/platform.hpp>
-#include <molv/vfs/memory-file.hpp>
-#include <superfamicom/cartridge/boards.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include <superfamicom/smp/ipl.hpp>
+#include <headless/host.hpp>
 #include <superfamicom/system/configuration.hpp>
 
 namespace Fuzz {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Console : Emulator::Platform {
+struct Console {
   static auto instance() -> Console& {
     static Console console;
     return console;
@@ -72,30 +69,29 @@ struct Console : Emulator::Platform {
   }
 
   Console() {
-    previous = Emulator::platform;
-    Emulator::platform = this;
-    auto database = SuperFamicom::boardDatabase();
-    files["boards.qel"] = Bytes(database.begin(), database.end());
-    files["ipl.rom"] = Bytes(SuperFamicom::IPLROM, SuperFamicom::IPLROM + 64);
+    host.keepFrames = false;
+    host.keepSamples = false;
+    host.refuseWrites = true;
+    host.answer = Emulator::Platform::Load{true, Emulator::Medium::SuperFamicom, "Auto"};
     insert(manifest(), program());
-  }
-
-  ~Console() {
-    emulator.unload();
-    Emulator::platform = previous;
   }
 
   auto insert(const std::string& manifestText, const Bytes& rom) -> void {
     readyWith = -1;
-    files["manifest.qel"] = Bytes(manifestText.begin(), manifestText.end());
-    files["program.rom"] = rom;
+    file("manifest.qel") = Bytes(manifestText.begin(), manifestText.end());
+    file("program.rom") = rom;
   }
+  // A file of the game, by name.
+  auto file(const std::string& name) -> Bytes& { return host.files[{Emulator::Medium::SuperFamicom, name}]; }
+  auto erase(const std::string& name) -> void { host.files.erase({Emulator::Medium::SuperFamicom, name}); }
+  auto has(const std::string& name) const -> bool { return host.files.count({Emulator::Medium::SuperFamicom, name}); }
 
   // The inserted game with the given renderer, from its power-on; with
   // preferHLE the built-in programs stand in for the chips that have them.
   auto boot(bool fast, bool preferHLE = false) -> bool {
     boots++;
     emulator.unload();
+    host.forget();
     SuperFamicom::configuration.reset();
     SuperFamicom::configuration.hacks.entropy = "None";
     SuperFamicom::configuration.hacks.ppu.fast = fast;
@@ -121,25 +117,11 @@ struct Console : Emulator::Platform {
     return true;
   }
 
-  auto open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool)
-    -> molv::shared_pointer<molv::vfs::file> override {
-    (void)id;
-    if(mode == molv::vfs::file::mode::write) return {};
-    auto found = files.find(name.data());
-    if(found == files.end()) return {};
-    return molv::vfs::memory::file::open(found->second.data(), found->second.size());
-  }
-
-  auto load(uint32_t id, const molv::string&, const molv::string&, const molv::vector<molv::string>&) -> Load override {
-    return {true, id, "Auto"};
-  }
-
-  std::map<std::string, Bytes> files;
   Bytes genuine;
   int readyWith = -1;  // the renderer of ready(), -1 for none
   uint64_t boots = 0;  // a new count is another machine
-  SuperFamicom::Interface emulator;
-  Emulator::Platform* previous = nullptr;
+  Headless::Host host;
+  SuperFamicom::Interface& emulator = host.interface();
 };
 
 }

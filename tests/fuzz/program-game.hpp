@@ -51,8 +51,8 @@ struct ProgramGame {
     auto& console = Console::instance();
     console.readyWith = -1;
     console.boots++;
-    console.files.erase("manifest.qel");
-    console.files.erase("program.flash");
+    console.erase("manifest.qel");
+    console.erase("program.flash");
     settings = Settings{};
     settings.emulator.hack.entropy = "None";
     settings.emulator.autoSaveMemory.enable = false;

@@ -45,10 +45,10 @@ inline auto manifest() -> std::string {
 inline auto boot(const uint8_t* metadata, size_t size) -> bool {
   auto& console = Console::instance();
   console.insert(manifest(), Console::program());
-  console.files["program.flash"] = Bytes(0x100000, 0xff);
-  if(metadata) console.files["metadata.qel"] = Bytes(metadata, metadata + size);
+  console.file("program.flash") = Bytes(0x100000, 0xff);
+  if(metadata) console.file("metadata.qel") = Bytes(metadata, metadata + size);
   bool booted = console.boot(false);
-  console.files.erase("metadata.qel");
+  console.erase("metadata.qel");
   return booted;
 }
 
@@ -57,7 +57,7 @@ inline auto genuine() -> const Bytes& {
   static Bytes state;
   auto& console = Console::instance();
   // Another target's ready() loads its own game and marks the console so.
-  if(console.readyWith == -1 && console.emulator.loaded() && console.files.count("program.flash") && state.size()) {
+  if(console.readyWith == -1 && console.emulator.loaded() && console.has("program.flash") && state.size()) {
     return state;
   }
   state.clear();

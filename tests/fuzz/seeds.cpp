@@ -16,6 +16,7 @@
 #include <molv/file.hpp>
 #include <molv/hash/crc32.hpp>
 #include <molv/hash/sha256.hpp>
+#include <superfamicom/cartridge/boards.hpp>
 
 #include "chips.hpp"
 #include "gameboy.hpp"

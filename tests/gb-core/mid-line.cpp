@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "screen.hpp"
 
 namespace tarquil::test {
@@ -86,20 +88,41 @@ struct WindowFrame : Screen {
     write(0xFF4B, 7);
   }
   bool windowOn(unsigned line) { return at(80, line) == shades[2]; }
+  // The first line of the last frame that shows the window, 144 for none.
+  unsigned firstWindowLine() {
+    unsigned line = 0;
+    while(line < 144 && !windowOn(line)) line++;
+    return line;
+  }
 };
+
+// Where in line N a WY write lands: the line's first dots (LY still reads
+// N-1, the line's own check is still to come), the OAM scan, or H-blank.
+enum class WyWrite { LineStart, OamScan, LateOamScan, HBlank };
+const char* const wyWriteNames[] = {"at the line's start", "in the OAM scan", "late in the OAM scan", "in H-blank"};
 
 TEST(GBMidLine, TheWindowWaitsForLyToMeetWy) {
   struct Case {
     uint8_t wyBefore;   // at the frame's start
-    unsigned writeAt;   // line of the WY write
+    unsigned writeAt;   // line N of the WY write
+    WyWrite when;
     uint8_t wyAfter;
     unsigned firstOn;   // first line with the window this frame, 144 none
     unsigned firstOnNext;
   };
   const Case table[] = {
-    {200, 40, 30, 144, 30},  // WY moved to a line already passed: not this frame
-    {200, 40, 60, 60, 60},   // to a line still to come
-    {10, 50, 100, 10, 100},  // moved away after the window started: it stays
+    {200, 40, WyWrite::HBlank, 30, 144, 30},  // WY moved to a line already passed: not this frame
+    {200, 40, WyWrite::HBlank, 60, 60, 60},   // to a line still to come
+    {10, 50, WyWrite::HBlank, 100, 10, 100},  // moved away after the window started: it stays
+    // WY = LY: the window's top line is WY, so it shows only if that line
+    // is still to be drawn.
+    {200, 40, WyWrite::HBlank, 40, 144, 40},     // line 40 is drawn
+    {200, 40, WyWrite::HBlank, 41, 41, 41},      // the next line meets it
+    {200, 40, WyWrite::OamScan, 40, 40, 40},     // line 40's pixels are still to come
+    {200, 40, WyWrite::LateOamScan, 40, 40, 40},
+    {200, 40, WyWrite::LineStart, 39, 144, 39},  // what LY reads, but line 39 is past
+    {200, 40, WyWrite::LineStart, 40, 40, 40},
+    {200, 0, WyWrite::OamScan, 0, 0, 0},
   };
   for(const Case& c : table) {
     WindowFrame s;
@@ -107,25 +130,40 @@ TEST(GBMidLine, TheWindowWaitsForLyToMeetWy) {
     s.write(0xFF40, 0xF1);
     GB_run_until_vblank(s.get());
     while(s->lcd_line != c.writeAt) GB_tick(s.get(), 1);
-    // In the line's mode 0: its own window check is past.
-    while((s->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(s.get(), 1);
-    while((s->io_bytes[GB_IO_STAT] & 3) != 0) GB_tick(s.get(), 1);
+    auto mode = [&] { return s->io_bytes[GB_IO_STAT] & 3; };
+    switch(c.when) {
+    case WyWrite::LineStart: break;
+    case WyWrite::OamScan:
+    case WyWrite::LateOamScan:
+      while(mode() != 2) GB_tick(s.get(), 1);
+      if(c.when == WyWrite::LateOamScan) GB_tick(s.get(), 70);
+      ASSERT_EQ(mode(), 2);
+      break;
+    case WyWrite::HBlank:
+      // The line's own window check is past.
+      while(mode() != 3) GB_tick(s.get(), 1);
+      while(mode() != 0) GB_tick(s.get(), 1);
+      break;
+    }
+    ASSERT_EQ(s->lcd_line, c.writeAt);
+    if(c.when == WyWrite::LineStart) {
+      ASSERT_EQ(s->io_bytes[GB_IO_LY], c.writeAt - 1);
+    }
     s.write(0xFF4A, c.wyAfter);
     GB_run_until_vblank(s.get());
-    unsigned first = 144;
-    for(unsigned line = 0; line < 144 && first == 144; line++) {
-      if(s.windowOn(line)) first = line;
-    }
-    EXPECT_EQ(first, c.firstOn) << "WY " << int(c.wyBefore) << " -> " << int(c.wyAfter) << " at line " << c.writeAt;
+    std::string where = "WY " + std::to_string(c.wyBefore) + " -> " + std::to_string(c.wyAfter) + " on line " +
+                        std::to_string(c.writeAt) + " " + wyWriteNames[int(c.when)];
+    unsigned first = s.firstWindowLine();
+    EXPECT_EQ(first, c.firstOn) << where;
     for(unsigned line = first; line < 144; line++) {
-      ASSERT_TRUE(s.windowOn(line)) << "latched from line " << first << ", off at " << line;
+      ASSERT_TRUE(s.windowOn(line)) << "latched from line " << first << ", off at " << line << "; " << where;
+    }
+    // Its rows count from the first line that drew it.
+    if(first < 144) {
+      EXPECT_EQ(s->window_line, 144 - first) << where;
     }
     GB_run_until_vblank(s.get());
-    first = 144;
-    for(unsigned line = 0; line < 144 && first == 144; line++) {
-      if(s.windowOn(line)) first = line;
-    }
-    EXPECT_EQ(first, c.firstOnNext) << "the next frame";
+    EXPECT_EQ(s.firstWindowLine(), c.firstOnNext) << "the next frame; " << where;
   }
 }
 
@@ -222,6 +260,96 @@ TEST(GBMidLine, AnOamDmaOverTheScanShowsItsSourceBytes) {
     for(; (s->io_bytes[GB_IO_STAT] & 3) == 3; dots++) GB_tick(s.get(), 1);
     if(c.objects) EXPECT_GT(dots, base + 60) << "source byte " << int(c.source);
     else EXPECT_EQ(dots, base) << "OAM byte " << int(c.before);
+  }
+}
+
+// LCDC bit 2 changed while two objects at the same X are fetched, one after
+// the other. Object A's row is drawn from tiles 4 and 5 (left half), B's
+// from tiles 6 and 7 (right half); in each pair the even tile holds only
+// low bytes and the odd one only high bytes. Tall objects read the even
+// tile, short ones the odd tile, so a tile byte read under each size shows
+// as colour 0 or 3.
+struct ObjectSize : Screen {
+  ObjectSize() {
+    tileRow(4, 0xF0, 0x00);
+    tileRow(5, 0x00, 0xF0);
+    tileRow(6, 0x0F, 0x00);
+    tileRow(7, 0x00, 0x0F);
+    object(0, 16 + 10 - 2, 48, 5);  // row 2 on line 10 in either size
+    object(1, 16 + 10 - 2, 48, 7);
+  }
+  void tileRow(unsigned tile, uint8_t low, uint8_t high) {
+    for(unsigned row = 0; row < 8; row++) {
+      gb->vram[tile * 16 + row * 2] = low;
+      gb->vram[tile * 16 + row * 2 + 1] = high;
+    }
+  }
+  void toMode3(uint8_t lcdc, unsigned dot) {
+    write(0xFF40, lcdc);
+    GB_run_until_vblank(gb.get());
+    while(gb->lcd_line != 10) GB_tick(gb.get(), 1);
+    while((gb->io_bytes[GB_IO_STAT] & 3) != 3) GB_tick(gb.get(), 1);
+    GB_tick(gb.get(), uint8_t(dot));
+  }
+  void finishLine() {
+    while(gb->lcd_line == 10) GB_tick(gb.get(), 4);
+  }
+  unsigned colourAt(unsigned x) {
+    for(unsigned c = 0; c < 4; c++) {
+      if(at(x, 10) == shades[c]) return c;
+    }
+    return 99;
+  }
+};
+
+// Each of an object's two tile bytes is read under the size of its own
+// dot. The two fetches follow each other, 6 dots apart, the low byte read
+// 2 dots before the high one: a write on dot 61 or 62 of mode 3 lands
+// between A's two reads, one on 67 or 68 between B's.
+TEST(GBMidLine, AnObjectSizeChangeSplitsTheObjectBeingFetched) {
+  struct Case {
+    uint8_t lcdc;  // at the OAM scan; the write flips bit 2
+    unsigned dot;  // of the write, into mode 3
+    unsigned a, b;
+  };
+  const Case table[] = {
+    // tall to short: short reads colour 2, tall 1; low tall + high short 3
+    {0x97, 0, 2, 2},  {0x97, 57, 2, 2}, {0x97, 60, 2, 2}, {0x97, 61, 3, 2}, {0x97, 62, 3, 2},
+    {0x97, 63, 1, 2}, {0x97, 66, 1, 2}, {0x97, 67, 1, 3}, {0x97, 68, 1, 3}, {0x97, 69, 1, 1},
+    // short to tall: low short + high tall is colour 0
+    {0x93, 0, 1, 1},  {0x93, 60, 1, 1}, {0x93, 61, 0, 1}, {0x93, 62, 0, 1}, {0x93, 63, 2, 1},
+    {0x93, 67, 2, 0}, {0x93, 69, 2, 2},
+  };
+  for(const Case& c : table) {
+    ObjectSize s;
+    s.toMode3(c.lcdc, c.dot);
+    s.write(0xFF40, c.lcdc ^ 4);
+    s.finishLine();
+    EXPECT_EQ(s.colourAt(40), c.a) << "LCDC " << std::hex << int(c.lcdc) << std::dec << ", dot " << c.dot;
+    EXPECT_EQ(s.colourAt(44), c.b) << "LCDC " << std::hex << int(c.lcdc) << std::dec << ", dot " << c.dot;
+  }
+}
+
+// A state saved between an object's two reads keeps the size the first one
+// saw. A state from before the reads were told apart has no sizes: its
+// fetch reads both bytes under the size at the push.
+TEST(GBMidLine, AnObjectFetchGoesOnFromAState) {
+  for(bool older : {false, true}) {
+    ObjectSize s;
+    s.toMode3(0x97, 58);
+    while(s->lcd_resume_point != 40) GB_tick(s.get(), 1);  // A's low byte is read
+    s.write(0xFF40, 0x93);
+    if(older) {
+      while(s->lcd_resume_point != 20) GB_tick(s.get(), 1);
+      s->object_low_height = s->object_high_height = 0;
+    }
+    std::vector<uint8_t> state(GB_state_size(s.get()));
+    GB_state_to_bytes(s.get(), state.data());
+    ObjectSize loaded;
+    ASSERT_EQ(GB_state_from_bytes(loaded.get(), state.data(), state.size()), 0);
+    loaded.finishLine();
+    EXPECT_EQ(loaded.colourAt(40), older ? 2u : 3u) << (older ? "older state" : "state");
+    EXPECT_EQ(loaded.colourAt(44), 2u);
   }
 }
 

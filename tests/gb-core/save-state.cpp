@@ -45,6 +45,19 @@ std::vector<uint8_t> counter(uint8_t ramCode = 0x02) {
   });
 }
 
+// Where a field of the record's saved part sits in the stream.
+size_t streamOffset(size_t recordOffset) {
+  size_t start = 12;  // the header and the first section's length
+  size_t found = 0;
+  for(auto& section : GB_state_sections) {
+    if(recordOffset >= section.offset && recordOffset < section.offset + section.length) {
+      found = start + recordOffset - section.offset;
+    }
+    start += section.length + 4;
+  }
+  return found;
+}
+
 struct GBState : ::testing::Test {
   void SetUp() override { logged.clear(); }
   static void run(Rig& rig, unsigned steps) {
@@ -240,7 +253,8 @@ TEST_F(GBState, BadIndicesAreBroughtIntoRange) {
                       AT(oam_scan_position), AT(hdma_pending_start), AT(cart_ram_enabled), AT(clock_latch_bit),
                       AT(printer.image_fill), AT(printer.image_fill) + 1, AT(printer.payload_length),
                       AT(printer.payload_length) + 1, AT(printer.packet_phase), AT(printer.compression),
-                      AT(display_ticks) + 3, AT(div_phase_ticks) + 2, AT(lcd_resume_point)}) {
+                      AT(display_ticks) + 3, AT(div_phase_ticks) + 2, AT(lcd_resume_point),
+                      AT(object_low_height), AT(object_high_height)}) {
     bytes[field] = 0xFF;
   }
 #undef AT
@@ -263,6 +277,8 @@ TEST_F(GBState, BadIndicesAreBroughtIntoRange) {
   EXPECT_EQ(into->apu.square[0].duty_position & 0x78, 0);
   EXPECT_LE(into->visible_count, 10);
   EXPECT_LT(into->object_index[9], 40);
+  EXPECT_EQ(into->object_low_height, 0);
+  EXPECT_EQ(into->object_high_height, 0);
   EXPECT_LE(into->lcd_line, 153);
   EXPECT_FALSE(into->double_speed);
   EXPECT_FALSE(into->hdma_active);
@@ -275,6 +291,29 @@ TEST_F(GBState, BadIndicesAreBroughtIntoRange) {
   EXPECT_LE(into->sgb->players, 4);
   EXPECT_LT(into->sgb->active_player, 4);
   run(into, 100000);
+}
+
+// A state that resumes inside an object fetch with no object listed: the
+// fetch has nothing to draw, and the list does not wrap below zero.
+TEST_F(GBState, AnObjectFetchWithNoObjectLoads) {
+  for(uint32_t resume : {39u, 40u, 20u}) {
+    Rig from(GB_MODEL_DMG_B, counter());
+    from.write(0xFF40, 0x93);
+    run(from, 3000);
+    auto bytes = save(from.get());
+    put32(bytes, streamOffset(offsetof(GB_machine, lcd_resume_point)), resume);
+    put32(bytes, streamOffset(offsetof(GB_machine, display_ticks)), 0);
+    bytes[streamOffset(offsetof(GB_machine, visible_count))] = 0;
+    bytes[streamOffset(offsetof(GB_machine, pixel_column))] = 40;
+    Rig into(GB_MODEL_DMG_B, counter());
+    ASSERT_EQ(GB_state_from_bytes(into.get(), bytes.data(), bytes.size()), 0);
+    ASSERT_EQ(into->lcd_resume_point, resume);
+    for(unsigned dot = 0; dot < 456 * 2; dot++) {
+      GB_tick(into.get(), 1);
+      ASSERT_LE(into->visible_count, 10) << "resume " << resume << ", dot " << dot;
+    }
+    run(into, 20000);
+  }
 }
 
 TEST_F(GBState, ThePrinterCallbackIsNeverInAState) {

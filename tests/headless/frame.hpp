@@ -17,6 +17,10 @@ struct Frame {
 
   auto at(uint32_t x, uint32_t y) const -> uint16_t { return pixels[uint64_t(y) * width + x]; }
   explicit operator bool() const { return width && height; }
+  // The same picture, wherever in the run it came.
+  auto operator==(const Frame& other) const -> bool {
+    return width == other.width && height == other.height && scale == other.scale && pixels == other.pixels;
+  }
 };
 
 }

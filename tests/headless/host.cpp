@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include <frontend/program/heuristics-game-boy.hpp>
 #include <headless/medium.hpp>
@@ -18,18 +19,10 @@ namespace {
 
 Host* current = nullptr;
 
-auto memoryFile(const void* data, uint64_t size) -> molv::shared_pointer<molv::vfs::file> {
-  return molv::vfs::memory::file::open(data, size);
-}
-
-auto memoryFile(const molv::vector<uint8_t>& bytes) -> molv::shared_pointer<molv::vfs::file> {
-  return memoryFile(bytes.data(), bytes.size());
-}
-
-// A file that keeps what is written into it in the host's record of writes.
+// A file whose bytes go straight into the host's table as they are written.
 class WrittenFile final : public molv::vfs::file {
 public:
-  explicit WrittenFile(std::vector<uint8_t>& target) : bytes(target) { bytes.clear(); }
+  WrittenFile(std::vector<uint8_t>& target, bool failing) : bytes(target), failing(failing) { bytes.clear(); }
   auto size() const -> molv::uint128_t override { return bytes.size(); }
   auto offset() const -> molv::uint128_t override { return position; }
   auto seek(molv::uint128_t offset, uint32_t index) -> void override {
@@ -42,11 +35,39 @@ public:
     bytes[position++] = data;
   }
   auto flush() -> void override {}
+  auto failed() const -> bool override { return failing; }
 
 private:
   std::vector<uint8_t>& bytes;
+  bool failing;
   uint64_t position = 0;
 };
+
+// A file that claims far more bytes than any real one holds.
+class HugeFile final : public molv::vfs::file {
+public:
+  auto size() const -> molv::uint128_t override { return molv::uint128_t(1) << 40; }
+  auto offset() const -> molv::uint128_t override { return 0; }
+  auto seek(molv::uint128_t, uint32_t) -> void override {}
+  auto read() -> uint8_t override { return 0; }
+  auto write(uint8_t) -> void override {}
+  auto flush() -> void override {}
+};
+
+auto bytes(const void* data, uint64_t size) -> std::vector<uint8_t> {
+  auto first = static_cast<const uint8_t*>(data);
+  return {first, first + size};
+}
+
+auto bytes(const molv::vector<uint8_t>& data) -> std::vector<uint8_t> { return bytes(data.data(), data.size()); }
+
+auto bytes(std::string_view text) -> std::vector<uint8_t> { return bytes(text.data(), text.size()); }
+
+auto bytes(const molv::string& text) -> std::vector<uint8_t> { return bytes(text.data(), text.size()); }
+
+auto readOnly(uint32_t id, const std::string& name) -> bool {
+  return id == Emulator::Medium::System || (name.size() >= 4 && name.compare(name.size() - 4, 4, ".rom") == 0);
+}
 
 }
 
@@ -59,6 +80,8 @@ Host::Host() {
   previous = Emulator::platform;
   Emulator::platform = this;
   SuperFamicom::configuration.reset();
+  files[{Emulator::Medium::System, "boards.qel"}] = bytes(SuperFamicom::boardDatabase());
+  files[{Emulator::Medium::System, "ipl.rom"}] = bytes(SuperFamicom::IPLROM, sizeof SuperFamicom::IPLROM);
 }
 
 Host::~Host() {
@@ -71,24 +94,66 @@ auto Host::insert(const std::string& path) -> bool {
   return insert(molv::file::read(path.c_str()), path.c_str());
 }
 
+auto Host::removeMedium(uint32_t id) -> void {
+  for(auto entry = files.begin(); entry != files.end();) {
+    entry = entry->first.first == id ? files.erase(entry) : std::next(entry);
+  }
+}
+
+// The game's files on path 1, as the front end serves them from its record.
+// Save memory and firmware files would come from disk there; a test game
+// has none.
 auto Host::insert(molv::vector<uint8_t> image, const molv::string& location) -> bool {
-  return loadSuperFamicom(record, std::move(image), location);
+  removeMedium(Emulator::Medium::SuperFamicom);
+  if(!loadSuperFamicom(record, std::move(image), location)) return false;
+  auto id = Emulator::Medium::SuperFamicom;
+  files[{id, "manifest.qel"}] = bytes(record.manifest);
+  files[{id, "program.rom"}] = bytes(record.program);
+  files[{id, "data.rom"}] = bytes(record.data);
+  files[{id, "expansion.rom"}] = bytes(record.expansion);
+  return true;
 }
 
 auto Host::insertGameBoy(molv::vector<uint8_t> image, std::vector<uint8_t> save) -> bool {
-  gameBoy = {};
-  gameBoySave = std::move(save);
+  auto id = Emulator::Medium::GameBoy;
+  removeMedium(id);
   if(image.size() < ManifestHeuristics::GameBoy::MinimumSize) return false;
-  gameBoy.location = "game.gb";
-  gameBoy.manifest = ManifestHeuristics::GameBoy{image, gameBoy.location}.manifest();
-  gameBoy.document = molv::qel::unserialize(gameBoy.manifest, "");
-  gameBoy.program = std::move(image);
+  files[{id, "manifest.qel"}] = bytes(ManifestHeuristics::GameBoy{image, "game.gb"}.manifest());
+  files[{id, "program.rom"}] = bytes(image);
+  if(save.size()) files[{id, "save.ram"}] = std::move(save);
   return true;
 }
 
 auto Host::written(uint32_t pathID, const std::string& name) const -> const std::vector<uint8_t>* {
-  auto found = writes.find({pathID, name});
-  return found == writes.end() ? nullptr : &found->second;
+  auto found = files.find({pathID, name});
+  if(!writtenFiles.count({pathID, name}) || found == files.end()) return nullptr;
+  return &found->second;
+}
+
+auto Host::forget() -> void {
+  log.clear();
+  loads.clear();
+  messages.clear();
+  polls.clear();
+  history.clear();
+  sound.clear();
+}
+
+auto Host::writeRequests(const std::string& name) const -> uint32_t {
+  uint32_t count = 0;
+  for(auto& request : log) count += request.write && request.name == name;
+  return count;
+}
+
+auto Host::file(uint32_t pathID, const std::string& name) -> Bytes* {
+  auto found = files.find({pathID, name});
+  return found == files.end() ? nullptr : &found->second;
+}
+
+auto Host::opened(const std::string& name) const -> std::vector<Request> {
+  std::vector<Request> result;
+  for(auto& request : log) if(request.name == name) result.push_back(request);
+  return result;
 }
 
 auto Host::configure(const molv::string& name, const molv::string& value) -> bool {
@@ -100,6 +165,15 @@ auto Host::boot() -> bool {
   if(!console.load()) return false;
   console.power();
   return true;
+}
+
+auto Host::start(molv::vector<uint8_t> image, const molv::string& location,
+                 std::initializer_list<std::pair<const char*, const char*>> options) -> bool {
+  if(!insert(std::move(image), location)) return false;
+  for(auto& [name, value] : options) {
+    if(!configure(name, value)) return false;
+  }
+  return boot();
 }
 
 auto Host::run(uint32_t frames) -> void {
@@ -122,65 +196,59 @@ auto Host::runUntil(uint32_t frames, const std::function<bool ()>& done) -> bool
 
 auto Host::read(uint32_t address) -> uint8_t { return console.read(address & 0xffffff); }
 
+auto Host::read(uint32_t address, uint32_t count) -> std::vector<uint8_t> {
+  std::vector<uint8_t> bytes;
+  for(uint32_t n = 0; n < count; n++) bytes.push_back(read(address + n));
+  return bytes;
+}
+
 auto Host::press(uint32_t port, uint32_t input, bool pressed) -> void {
   if(port > 1 || input > 31) return;
   if(pressed) buttons[port] |= 1u << input;
   else buttons[port] &= ~(1u << input);
 }
 
-// What the front end serves: the system's own files on path 0, the game's
-// manifest and ROM files from its record on path 1. Save memory and
-// firmware files would come from disk there; a test game has none.
-auto Host::serve(uint32_t id, const molv::string& name, bool write) -> molv::shared_pointer<molv::vfs::file> {
-  if(id == Emulator::Medium::GameBoy && gameBoy.location.size()) {
-    if(name == "save.ram") {
-      if(write) return molv::shared_pointer<molv::vfs::file>(new WrittenFile(writes[{id, "save.ram"}]));
-      if(gameBoySave.size()) return memoryFile(gameBoySave.data(), gameBoySave.size());
-      return {};
-    }
-    if(write) return {};
-    if(name == "manifest.qel") return memoryFile(gameBoy.manifest.data(), gameBoy.manifest.size());
-    if(name == "program.rom") return memoryFile(gameBoy.program);
-    return {};
+auto Host::serve(uint32_t id, const std::string& name, bool write) -> molv::shared_pointer<molv::vfs::file> {
+  FileName key{id, name};
+  if(write) {
+    if(refuseWrites || readOnly(id, name)) return {};
+    writtenFiles.insert(key);
+    return molv::shared_pointer<molv::vfs::file>(new WrittenFile(files[key], failWrites));
   }
-  if(write) return {};
-  if(id == Emulator::Medium::System) {
-    if(name == "boards.qel") {
-      auto text = SuperFamicom::boardDatabase();
-      return memoryFile(text.data(), text.size());
-    }
-    if(name == "ipl.rom") return memoryFile(SuperFamicom::IPLROM, sizeof SuperFamicom::IPLROM);
-    return {};
-  }
-  if(id == Emulator::Medium::SuperFamicom && record.location.size()) {
-    if(name == "manifest.qel") return memoryFile(record.manifest.data(), record.manifest.size());
-    if(name == "program.rom") return memoryFile(record.program);
-    if(name == "data.rom") return memoryFile(record.data);
-    if(name == "expansion.rom") return memoryFile(record.expansion);
-  }
-  return {};
+  if(huge.count(key)) return molv::shared_pointer<molv::vfs::file>(new HugeFile);
+  auto found = files.find(key);
+  if(found == files.end()) return {};
+  return molv::vfs::memory::file::open(found->second.data(), found->second.size());
 }
 
 auto Host::open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool required)
   -> molv::shared_pointer<molv::vfs::file> {
   bool write = mode != molv::vfs::file::mode::read;
-  auto file = serve(id, name, write);
-  log.push_back({id, std::string(name.data(), name.size()), write, required, bool(file)});
+  std::string key(name.data(), name.size());
+  auto file = serve(id, key, write);
+  log.push_back({id, key, mode, write, required, bool(file)});
   return file;
+}
+
+auto Host::granted(uint32_t id, const molv::string& name, const molv::string& type) const -> bool {
+  if(!files.count({id, "manifest.qel"})) return false;
+  if(id == Emulator::Medium::SuperFamicom) return name == "Super Famicom" && type == "sfc";
+  if(id == Emulator::Medium::GameBoy) return name == "Game Boy" && type == "gb";
+  return id != Emulator::Medium::System;
 }
 
 auto Host::load(uint32_t id, const molv::string& name, const molv::string& type,
                 const molv::vector<molv::string>& options) -> Load {
-  (void)options;
-  if(id == Emulator::Medium::GameBoy && name == "Game Boy" && type == "gb") {
-    if(!gameBoy.location.size()) return {};
-    return {true, id, {}};
-  }
-  // The cartridge itself; of the slot media only the Game Boy.
-  if(id != Emulator::Medium::SuperFamicom || name != "Super Famicom" || type != "sfc") return {};
-  if(!record.location.size()) return {};
-  return {true, id, record.option};
+  MediumRequest request{id, name.data(), type.data(), {}};
+  for(auto& option : options) request.options.push_back(option.data());
+  loads.push_back(std::move(request));
+  if(auto found = answers.find(id); found != answers.end()) return found->second;
+  if(answer) return *answer;
+  if(!granted(id, name, type)) return {};
+  return {true, id, record.option.size() ? record.option : molv::string{"Auto"}};
 }
+
+auto Host::notify(const molv::string& text) -> void { messages.push_back(text.data()); }
 
 auto Host::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale)
   -> void {
@@ -195,15 +263,18 @@ auto Host::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint
     const uint16_t* line = data + uint64_t(y) * (pitch / 2);
     std::copy(line, line + width, last.pixels.begin() + uint64_t(y) * width);
   }
+  if(keepEveryFrame) history.push_back(last);
 }
 
 auto Host::audioFrame(const double* samples, uint32_t channels) -> void {
   soundChannels = channels;
+  mixed++;
   if(keepSamples) sound.insert(sound.end(), samples, samples + channels);
 }
 
 auto Host::inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t {
-  (void)device;
+  if(keepPolls) polls.push_back({port, device, input});
+  if(auto found = inputs.find({port, device, input}); found != inputs.end()) return found->second;
   if(port > 1 || input > 31) return 0;
   return buttons[port] >> input & 1;
 }

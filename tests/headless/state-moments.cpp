@@ -1,5 +1,7 @@
 #include <headless/state-moments.hpp>
 
+#include <utility>
+
 namespace Headless {
 
 namespace {
@@ -35,6 +37,16 @@ auto replayStateMoment(Host& host, const StateMoment& moment) -> Replay {
   return replay;
 }
 
+auto startForStates(Host& host, molv::vector<uint8_t> image, const molv::string& location, const StateOptions& options)
+  -> bool {
+  return host.start(std::move(image), location, {
+    {"Hacks/PPU/Fast", options.fastPPU ? "true" : "false"},
+    {"Hacks/Entropy", "None"},
+    {"Hacks/Coprocessor/DelayedSync", options.delayedSync ? "true" : "false"},
+    {"System/Serialization/Method", options.method},
+  });
+}
+
 auto replayInAnotherConsole(const std::function<bool (Host&)>& boot, uint32_t count,
   const std::function<void (uint32_t moment, const Replay&, Host&)>& check) -> bool {
   std::vector<StateMoment> moments;
@@ -47,6 +59,30 @@ auto replayInAnotherConsole(const std::function<bool (Host&)>& boot, uint32_t co
   if(!boot(host)) return false;
   for(uint32_t n = 0; n < moments.size(); n++) check(n, replayStateMoment(host, moments[n]), host);
   return true;
+}
+
+auto roundTripState(Host& host, bool synchronize, uint32_t frames,
+  const std::function<std::vector<uint8_t> ()>& observe) -> RoundTrip {
+  RoundTrip trip;
+  auto saved = bytes(host.interface().serialize(synchronize));
+  trip.saved = !saved.empty();
+  if(!trip.saved) return trip;
+  host.run(frames);
+  trip.observed = observe();
+
+  auto state = saved;
+  molv::serializer load(state.data(), uint32_t(state.size()));
+  trip.loaded = host.interface().unserialize(load, !synchronize);
+  if(!trip.loaded) return trip;
+  trip.identical = bytes(host.interface().serialize(synchronize)) == saved;
+
+  state = saved;
+  molv::serializer reload(state.data(), uint32_t(state.size()));
+  trip.reloaded = host.interface().unserialize(reload, !synchronize);
+  if(!trip.reloaded) return trip;
+  host.run(frames);
+  trip.same = observe() == trip.observed;
+  return trip;
 }
 
 }

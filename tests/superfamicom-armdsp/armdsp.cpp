@@ -8,18 +8,13 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <emulator/platform.hpp>
+#include <headless/host.hpp>
 #include <molv/serializer.hpp>
-#include <molv/vfs/memory-file.hpp>
-#include <superfamicom/cartridge/boards.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/coprocessor/armdsp/armdsp.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include <superfamicom/smp/ipl.hpp>
 #include <superfamicom/system/configuration.hpp>
 
 namespace {
@@ -79,28 +74,6 @@ auto armProgram() -> Bytes {
   return rom;
 }
 
-struct Host : Emulator::Platform {
-  auto open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool)
-    -> molv::shared_pointer<molv::vfs::file> override {
-    std::string file = name.data();
-    if(mode == molv::vfs::file::mode::write) {
-      written.push_back(file);
-      return {};
-    }
-    auto found = files.find({id, file});
-    if(found == files.end()) return {};
-    return molv::vfs::memory::file::open(found->second.data(), found->second.size());
-  }
-  auto load(uint32_t id, const molv::string&, const molv::string&, const molv::vector<molv::string>&) -> Load override {
-    return {true, id, "Auto"};
-  }
-  auto notify(const molv::string& text) -> void override { notices.push_back(text.data()); }
-
-  std::map<std::pair<uint32_t, std::string>, Bytes> files;
-  std::vector<std::string> written;
-  std::vector<std::string> notices;
-};
-
 const char* const manifest =
   "game\n"
   "  sha256: 00\n"
@@ -138,11 +111,6 @@ struct ST018 : testing::Test {
   void SetUp() override {
     SuperFamicom::configuration.reset();
     SuperFamicom::configuration.hacks.entropy = "None";
-    previous = Emulator::platform;
-    Emulator::platform = &host;
-    auto database = SuperFamicom::boardDatabase();
-    host.files[{0, "boards.qel"}] = Bytes(database.begin(), database.end());
-    host.files[{0, "ipl.rom"}] = Bytes(SuperFamicom::IPLROM, SuperFamicom::IPLROM + 64);
     host.files[{1, "manifest.qel"}] = Bytes(manifest, manifest + strlen(manifest));
     host.files[{1, "program.rom"}] = cpuProgram();
     host.files[{1, "arm6.program.rom"}] = armProgram();
@@ -153,7 +121,6 @@ struct ST018 : testing::Test {
   void TearDown() override {
     emulator.unload();
     SuperFamicom::configuration.reset();
-    Emulator::platform = previous;
   }
   auto wram(uint32_t address) -> uint8_t { return emulator.read(0x7e0000 + address); }
   // The S-CPU's port accesses, made from the host between frames: the chip
@@ -167,9 +134,8 @@ struct ST018 : testing::Test {
     return armdsp.read(0x3804, 0);
   }
 
-  Host host;
-  SuperFamicom::Interface emulator;
-  Emulator::Platform* previous = nullptr;
+  Headless::Host host;
+  SuperFamicom::Interface& emulator = host.interface();
 };
 
 TEST_F(ST018, BootsThenTradesBytesThroughTheMailboxes) {
@@ -313,9 +279,9 @@ TEST_F(ST018, MissingFirmwareFailsTheLoad) {
   for(const char* file : {"arm6.program.rom", "arm6.data.rom"}) {
     auto saved = host.files[{1, file}];
     host.files.erase({1, file});
-    host.notices.clear();
+    host.messages.clear();
     EXPECT_FALSE(emulator.load()) << file;
-    EXPECT_FALSE(host.notices.empty()) << file;
+    EXPECT_FALSE(host.messages.empty()) << file;
     host.files[{1, file}] = saved;
   }
   EXPECT_TRUE(emulator.load()) << "the RAM file is not required";
@@ -325,17 +291,17 @@ TEST_F(ST018, SavesItsRAMUnlessVolatile) {
   ASSERT_TRUE(emulator.load());
   emulator.power();
   emulator.save();
-  EXPECT_EQ(std::count(host.written.begin(), host.written.end(), "arm6.data.ram"), 1);
+  EXPECT_EQ(host.writeRequests("arm6.data.ram"), 1u);
   emulator.unload();
 
   std::string text = manifest;
   text.replace(text.rfind("      architecture: ARM6\n"), 0, "      volatile\n");
   host.files[{1, "manifest.qel"}] = Bytes(text.begin(), text.end());
-  host.written.clear();
+  host.clearRequests();
   ASSERT_TRUE(emulator.load());
   emulator.power();
   emulator.save();
-  EXPECT_EQ(std::count(host.written.begin(), host.written.end(), "arm6.data.ram"), 0);
+  EXPECT_EQ(host.writeRequests("arm6.data.ram"), 0u);
 }
 
 }

@@ -44,7 +44,7 @@ TEST_F(CartridgeLoading, RegionComesFromTheHostOrTheManifest) {
   };
   for(auto& test : cases) {
     SCOPED_TRACE(std::string(test.option) + " / " + test.region);
-    host.answer.option = test.option;
+    host.answer->option = test.option;
     lorom(test.region);
     ASSERT_TRUE(load());
     EXPECT_EQ(std::string(cartridge.region().data()), test.expected);
@@ -64,19 +64,19 @@ TEST_F(CartridgeLoading, AsksForTheSuperFamicomMediumWithTheRegionOptions) {
   EXPECT_EQ(host.loads[0].id, 1u);
   EXPECT_EQ(host.loads[0].name, "Super Famicom");
   EXPECT_EQ(host.loads[0].type, "sfc");
-  EXPECT_EQ(host.offered, (std::vector<std::string>{"Auto", "NTSC", "PAL"}));
+  EXPECT_EQ(host.loads.back().options, (std::vector<std::string>{"Auto", "NTSC", "PAL"}));
 
   SuperFamicom::Cartridge::translate = [](const molv::string& key) -> molv::string {
     return key == "Common.Auto" ? "Automatisch" : "?";
   };
-  host.answer.option = "Automatisch";
+  host.answer->option = "Automatisch";
   ASSERT_TRUE(load());
-  EXPECT_EQ(host.offered, (std::vector<std::string>{"Automatisch", "NTSC", "PAL"}));
+  EXPECT_EQ(host.loads.back().options, (std::vector<std::string>{"Automatisch", "NTSC", "PAL"}));
   EXPECT_EQ(std::string(cartridge.region().data()), "NTSC");
 }
 
 TEST_F(CartridgeLoading, ManifestComesFromTheSuperFamicomMediumAndMemoriesFromTheGamesPath) {
-  host.answer.pathID = 5;
+  host.answer->pathID = 5;
   host.files[{1, "manifest.qel"}] = bytes(manifest("LOROM", memory("ROM", 0x8000, "Program")));
   host.files[{5, "program.rom"}] = pattern(0x8000, 3);
   ASSERT_TRUE(load());
@@ -96,10 +96,10 @@ TEST_F(CartridgeLoading, DeclinedMediumLoadsNothingAndClearsThePreviousGame) {
   lorom();
   ASSERT_TRUE(load());
   cartridge.has.SA1 = true;
-  host.answer = {};
-  host.opens.clear();
+  host.answer = Emulator::Platform::Load{};
+  host.clearRequests();
   EXPECT_FALSE(load());
-  EXPECT_TRUE(host.opens.empty());
+  EXPECT_TRUE(host.requests().empty());
   EXPECT_EQ(cartridge.pathID(), 0u);
   EXPECT_EQ(cartridge.region().size(), 0u);
   EXPECT_FALSE(cartridge.has.SA1);
@@ -108,7 +108,7 @@ TEST_F(CartridgeLoading, DeclinedMediumLoadsNothingAndClearsThePreviousGame) {
 }
 
 TEST_F(CartridgeLoading, MissingManifestFailsWithTheHostsAnswerKept) {
-  host.answer = {true, 3, "PAL"};
+  host.answer = Emulator::Platform::Load{true, 3, "PAL"};
   EXPECT_FALSE(load());
   EXPECT_EQ(cartridge.pathID(), 3u);
   EXPECT_EQ(std::string(cartridge.region().data()), "PAL");
@@ -178,9 +178,9 @@ TEST_F(CartridgeLoading, BoardsWithChipsThatAreNotThereFailCleanly) {
     EXPECT_EQ(cartridge.rom.size(), 0u);
     EXPECT_EQ(cartridge.ram.size(), 0u);
     EXPECT_FALSE(cartridge.board);
-    host.opens.clear();
+    host.clearRequests();
     cartridge.save();
-    EXPECT_TRUE(host.opens.empty());
+    EXPECT_TRUE(host.requests().empty());
   }
 }
 

@@ -99,7 +99,7 @@ TEST_F(CartridgeMemoryMap, FilesSizeNothingButFillTheManifestsSize) {
 }
 
 TEST_F(CartridgeMemoryMap, MissingFilesLeaveTheFillAndAreAskedForByTheirNeed) {
-  host.answer.pathID = 9;
+  host.answer->pathID = 9;
   serve(manifest("LOROM-RAM", memory("ROM", 0x8000, "Program") + memory("RAM", 0x2000, "Save")));
   ASSERT_TRUE(load());
   EXPECT_EQ(SuperFamicom::bus.read(0x008000, 0), 0xff);

@@ -10,7 +10,7 @@ using cartridge_test::pattern;
 struct CartridgeSave : cartridge_test::Cartridge {
   auto SetUp() -> void override {
     Cartridge::SetUp();
-    host.answer.pathID = 7;  // memory files live apart from the manifest's path id 1
+    host.answer->pathID = 7;  // memory files live apart from the manifest's path id 1
   }
 
   auto game(uint32_t ramSize, const std::string& more = "", const std::string& board = "LOROM-RAM") -> bool {
@@ -18,9 +18,9 @@ struct CartridgeSave : cartridge_test::Cartridge {
     return load();
   }
 
-  auto writes() const -> std::vector<cartridge_test::Host::Open> {
-    std::vector<cartridge_test::Host::Open> result;
-    for(auto& open : host.opens) if(open.mode == molv::vfs::file::mode::write) result.push_back(open);
+  auto writes() const -> std::vector<cartridge_test::Host::Request> {
+    std::vector<cartridge_test::Host::Request> result;
+    for(auto& open : host.requests()) if(open.mode == molv::vfs::file::mode::write) result.push_back(open);
     return result;
   }
 };
@@ -76,7 +76,7 @@ TEST_F(CartridgeSave, NothingIsWrittenWithoutABatteryBackedRam) {
   };
   for(auto& test : cases) {
     SCOPED_TRACE(test.why);
-    host.opens.clear();
+    host.clearRequests();
     serve(manifest(test.board, memory("ROM", 0x8000, "Program") + test.ram));
     ASSERT_TRUE(load());
     cartridge.save();
@@ -153,7 +153,7 @@ TEST_F(CartridgeSave, ClockBlocksComeWholeOrNotAtAll) {
     SCOPED_TRACE(test.why);
     host.files.erase({1, "time.rtc"});
     if(test.fileSize >= 0) host.files[{1, "time.rtc"}] = pattern(test.fileSize, 9);
-    host.opens.clear();
+    host.clearRequests();
     serve(manifest("LOROM", memory("ROM", 0x8000, "Program") +
                    memory("RTC", 16, "Time", std::string("      manufacturer: Epson\n") + test.more)));
     ASSERT_TRUE(load());

@@ -96,7 +96,7 @@ TEST_F(ChipBoards, SufamiTurboSlotsEachTakeTheirOwnCartridge) {
     std::string title = cartridge.title().data();
     EXPECT_EQ(title, item.a && item.b ? "Slot A + Slot B" : item.a ? "Slot A" : "Slot B");
     // Only a slot with battery RAM writes it, under its own path id.
-    host.opens.clear();
+    host.clearRequests();
     cartridge.save();
     EXPECT_EQ(host.file(5, "save.ram") != nullptr, item.b);
     EXPECT_EQ(host.file(4, "save.ram"), nullptr);
@@ -114,7 +114,7 @@ TEST_F(ChipBoards, SPC7110BoardsWithAndWithoutTheClockLoadMapAndSave) {
   for(bool epson : {false, true}) {
     SCOPED_TRACE(epson ? "with the clock" : "without the clock");
     SuperFamicom::bus.reset();
-    host.opens.clear();
+    host.clearRequests();
     std::string memories = memory("ROM", 0x100000, "Program") + memory("ROM", 0x200000, "Data") +
                            memory("RAM", 0x2000, "Save");
     if(epson) memories += memory("RTC", 16, "Time", "      manufacturer: Epson\n");
@@ -143,7 +143,7 @@ TEST_F(ChipBoards, SPC7110BoardsWithAndWithoutTheClockLoadMapAndSave) {
     }
     // The RAM is written back; the clock file first, with the time of the save.
     chip.saveRAM.data()[7] ^= 0xff;
-    host.opens.clear();
+    host.clearRequests();
     cartridge.save();
     EXPECT_EQ((*host.file(1, "save.ram"))[7], uint8_t(pattern(0x2000, 4)[7] ^ 0xff));
     if(epson) {
@@ -151,9 +151,9 @@ TEST_F(ChipBoards, SPC7110BoardsWithAndWithoutTheClockLoadMapAndSave) {
       ASSERT_EQ(written.size(), 16u);
       EXPECT_EQ(written[0], 0x01);
       EXPECT_EQ(written[8] | written[9] << 8 | written[10] << 16 | uint32_t(written[11]) << 24, 1'700'000'000u);
-      ASSERT_GE(host.opens.size(), 2u);
-      EXPECT_EQ(host.opens[0].name, "time.rtc");
-      EXPECT_EQ(host.opens[1].name, "save.ram");
+      ASSERT_GE(host.requests().size(), 2u);
+      EXPECT_EQ(host.requests()[0].name, "time.rtc");
+      EXPECT_EQ(host.requests()[1].name, "save.ram");
     }
     chip.unload();
     cartridge.unload();

@@ -21,15 +21,12 @@ constexpr uint32_t MiB = 0x100000;
 
 struct FlashPack : ::testing::Test {
   void SetUp() override {
-    saved = Emulator::platform;
-    Emulator::platform = &host;
     SuperFamicom::random.entropy(SuperFamicom::Random::None);
   }
   void TearDown() override {
     bsmemory.memory.reset();
     bsmemory.isROM = 1;
     bsmemory.writeEnable = false;
-    Emulator::platform = saved;
   }
 
   // An erased flash pack, loaded and powered on.
@@ -53,7 +50,6 @@ struct FlashPack : ::testing::Test {
   }
 
   cartridge_test::Host host;
-  Emulator::Platform* saved = nullptr;
 };
 
 TEST_F(FlashPack, CommandTable) {
@@ -264,12 +260,12 @@ TEST_F(FlashPack, WhatLoadRefuses) {
   EXPECT_EQ(read(0x1234), 0x5a);
   write({{0, 0x90}});
   EXPECT_EQ(read(0), 0x5a);
-  host.opens.clear();
+  host.clearRequests();
   bsmemory.unload();
   EXPECT_TRUE(host.opened("metadata.qel").empty());
 
   // A mask ROM has no metadata at all.
-  host.opens.clear();
+  host.clearRequests();
   EXPECT_TRUE(insert(MiB, false));
   bsmemory.unload();
   EXPECT_TRUE(host.opened("metadata.qel").empty());

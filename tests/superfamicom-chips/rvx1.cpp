@@ -26,17 +26,8 @@ auto track(uint32_t frames, int16_t left, int16_t right, uint32_t loop) -> Bytes
   return file;
 }
 
-struct Listener : cartridge_test::Host {
-  auto audioFrame(const double* samples, uint32_t channels) -> void override {
-    if(channels >= 2) last[0] = samples[0], last[1] = samples[1];
-  }
-  double last[2] = {};
-};
-
 struct StreamingChip : ::testing::Test {
   void SetUp() override {
-    saved = Emulator::platform;
-    Emulator::platform = &host;
     Emulator::audio.reset(nullptr);
     Emulator::audio.setFrequency(SuperFamicom::RVX1::Frequency);
     Bytes data(0x20);
@@ -48,7 +39,6 @@ struct StreamingChip : ::testing::Test {
     rvx1.unload();
     rvx1.stream.reset();
     Emulator::audio.reset(nullptr);
-    Emulator::platform = saved;
     SuperFamicom::dsp.core.registers[SuperFamicom::DSPCore::Register::FLG] = 0;
   }
   auto select(uint16_t number) -> void {
@@ -57,8 +47,13 @@ struct StreamingChip : ::testing::Test {
   }
   auto status() -> uint8_t { return rvx1.readIO(0x2000, 0); }
 
-  Listener host;
-  Emulator::Platform* saved = nullptr;
+  // Channel c of the last mixed frame.
+  auto last(uint32_t c) const -> double {
+    auto& samples = host.samples();
+    return samples.size() >= 2 ? samples[samples.size() - host.channels() + c] : 0.0;
+  }
+
+  cartridge_test::Host host;
   chip_test::HostClock cpu{SuperFamicom::RVX1::Frequency};  // one clock a sample frame
 };
 
@@ -89,10 +84,10 @@ TEST_F(StreamingChip, RegistersAndDataPort) {
 
 TEST_F(StreamingChip, TrackNamesAreDecimal) {
   rvx1.power();
-  host.opens.clear();
+  host.clearRequests();
   select(12);
   select(12345);
-  auto opens = host.opens;
+  auto opens = host.requests();
   ASSERT_EQ(opens.size(), 2u);
   EXPECT_EQ(opens[0].name, "rvx1/track-12.pcm");
   EXPECT_EQ(opens[1].name, "rvx1/track-12345.pcm");
@@ -158,20 +153,20 @@ TEST_F(StreamingChip, VolumeAndMute) {
   rvx1.writeIO(0x2006, 0xff);
   rvx1.writeIO(0x2007, 0x03);
   cpu.run(rvx1, 64);
-  EXPECT_NEAR(host.last[0], 0.5, 1e-6);
-  EXPECT_NEAR(host.last[1], -1.0, 1e-6);
+  EXPECT_NEAR(last(0), 0.5, 1e-6);
+  EXPECT_NEAR(last(1), -1.0, 1e-6);
   rvx1.writeIO(0x2006, 51);
   cpu.run(rvx1, 64);
-  EXPECT_NEAR(host.last[0], 0.1, 1e-6);
+  EXPECT_NEAR(last(0), 0.1, 1e-6);
   rvx1.writeIO(0x2006, 0);
   cpu.run(rvx1, 64);
-  EXPECT_NEAR(host.last[0], 0.0, 1e-9);
+  EXPECT_NEAR(last(0), 0.0, 1e-9);
   // Muted by the sound DSP: silence, but the track goes on.
   rvx1.writeIO(0x2006, 0xff);
   SuperFamicom::dsp.core.registers[SuperFamicom::DSPCore::Register::FLG] = SuperFamicom::DSPCore::Flag::Mute;
   uint32_t before = rvx1.playOffset;
   cpu.run(rvx1, 64);
-  EXPECT_NEAR(host.last[0], 0.0, 1e-9);
+  EXPECT_NEAR(last(0), 0.0, 1e-9);
   EXPECT_EQ(rvx1.playOffset, before + 64 * 4);
 }
 
@@ -187,15 +182,15 @@ TEST_F(StreamingChip, StatesReopenFilesOnlyWhenLoaded) {
   molv::serializer measure;
   rvx1.serialize(measure);
   molv::serializer state(measure.size());
-  host.opens.clear();
+  host.clearRequests();
   rvx1.serialize(state);
-  EXPECT_TRUE(host.opens.empty());  // saving (run-ahead, rewind) touches no file
+  EXPECT_TRUE(host.requests().empty());  // saving (run-ahead, rewind) touches no file
 
   cpu.run(rvx1, 20);
   rvx1.readIO(0x2001, 0);
   state.setMode(molv::serializer::Load);
   rvx1.serialize(state);
-  EXPECT_TRUE(host.opens.empty());  // the same files, put back in place
+  EXPECT_TRUE(host.requests().empty());  // the same files, put back in place
   EXPECT_EQ(rvx1.playOffset, 8u + 10 * 4);
   EXPECT_EQ(rvx1.readIO(0x2001, 0), 0x05);
   cpu.run(rvx1, 1);

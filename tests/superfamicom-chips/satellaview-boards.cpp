@@ -124,7 +124,7 @@ TEST_F(SatellaviewBoards, AnEmptySlotMapsNothing) {
   EXPECT_TRUE(cartridge.has.BSMemorySlot);
   EXPECT_EQ(slot(0xc00000), 0u);
   EXPECT_EQ(bsmemory.size(), 0u);
-  host.opens.clear();
+  host.clearRequests();
   cartridge.save();
   EXPECT_TRUE(host.opened("program.flash").empty());
 
@@ -133,7 +133,7 @@ TEST_F(SatellaviewBoards, AnEmptySlotMapsNothing) {
   insertPack("Flash", 3 * MiB);
   ASSERT_TRUE(load());
   EXPECT_FALSE(bsmemory.load());
-  host.opens.clear();
+  host.clearRequests();
   cartridge.save();
   EXPECT_TRUE(host.opened("program.flash").empty());
 }

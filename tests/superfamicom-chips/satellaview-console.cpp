@@ -6,18 +6,12 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include <emulator/platform.hpp>
-#include <molv/vfs/memory-file.hpp>
-#include <superfamicom/cartridge/boards.hpp>
+#include <headless/host.hpp>
 #include <superfamicom/coprocessor/bsmemory/bsmemory.hpp>
 #include <superfamicom/cpu/cpu.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include <superfamicom/smp/ipl.hpp>
 #include <superfamicom/system/configuration.hpp>
 
 namespace {
@@ -25,20 +19,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 auto text(const std::string& value) -> Bytes { return Bytes(value.begin(), value.end()); }
-
-struct Host : Emulator::Platform {
-  auto open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool)
-    -> molv::shared_pointer<molv::vfs::file> override {
-    if(mode == molv::vfs::file::mode::write) return {};
-    auto found = files.find({id, name.data()});
-    if(found == files.end()) return {};
-    return molv::vfs::memory::file::open(found->second.data(), found->second.size());
-  }
-  auto load(uint32_t id, const molv::string&, const molv::string&, const molv::vector<molv::string>&) -> Load override {
-    return {true, id, "Auto"};
-  }
-  std::map<std::pair<uint32_t, std::string>, Bytes> files;
-};
 
 // Unlocks the pack through the MCC, erases block 0 and waits for bit 7 of
 // the status, then sets $7E:0010.
@@ -65,10 +45,7 @@ auto program() -> Bytes {
 }
 
 TEST(SatellaviewConsole, AnEraseKeepsTheGameWaitingFor300Milliseconds) {
-  Host host;
-  auto database = SuperFamicom::boardDatabase();
-  host.files[{0, "boards.qel"}] = Bytes(database.begin(), database.end());
-  host.files[{0, "ipl.rom"}] = Bytes(SuperFamicom::IPLROM, SuperFamicom::IPLROM + 64);
+  Headless::Host host;
   auto memory = [](const char* type, const char* size, const char* content) {
     return std::string("    memory\n      type: ") + type + "\n      size: " + size + "\n      content: " + content + "\n";
   };
@@ -79,11 +56,8 @@ TEST(SatellaviewConsole, AnEraseKeepsTheGameWaitingFor300Milliseconds) {
   host.files[{3, "manifest.qel"}] = text(head + "  board\n" + memory("Flash", "0x100000", "Program"));
   host.files[{3, "program.flash"}] = Bytes(0x100000, 0x00);
 
-  auto saved = Emulator::platform;
-  Emulator::platform = &host;
-  SuperFamicom::configuration.reset();
   SuperFamicom::configuration.hacks.entropy = "None";
-  SuperFamicom::Interface emulator;
+  auto& emulator = host.interface();
   ASSERT_TRUE(emulator.load());
   emulator.power();
 
@@ -97,9 +71,6 @@ TEST(SatellaviewConsole, AnEraseKeepsTheGameWaitingFor300Milliseconds) {
   EXPECT_EQ(SuperFamicom::bsmemory.data()[0x1234], 0xff);
   EXPECT_EQ(SuperFamicom::bsmemory.data()[0x10000], 0x00);
   EXPECT_EQ(SuperFamicom::bsmemory.blocks[0].eraseCount, 2u);
-
-  emulator.unload();
-  Emulator::platform = saved;
 }
 
 }

@@ -1,19 +1,18 @@
 #pragma once
 
-// A console around the controller ports: the test is the host (it answers
-// inputPoll from a table and records every call in order, as a movie would),
-// the S-CPU (its $4201 byte) and the picture processor (its first
-// vertical-blank line and a counter latch that records each position).
+// A console around the controller ports: the headless host answers
+// inputPoll from its input table and records every call in order, as a
+// movie would; the test is the S-CPU (its $4201 byte) and the picture
+// processor (its first vertical-blank line and a counter latch that records
+// each position).
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include <emulator/platform.hpp>
+#include <headless/host.hpp>
 #include <superfamicom/controller/controller-port.hpp>
 #include <superfamicom/controller/controller.hpp>
 #include <superfamicom/expansion/expansion.hpp>
@@ -24,36 +23,7 @@ namespace ControllerTest {
 
 using namespace SuperFamicom;
 
-struct Poll {
-  uint32_t port, device, input;
-  auto operator==(const Poll&) const -> bool = default;
-};
-
-inline auto operator<<(std::ostream& out, const Poll& poll) -> std::ostream& {
-  return out << "(" << poll.port << "," << poll.device << "," << poll.input << ")";
-}
-
-struct InputHost : Emulator::Platform {
-  auto inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t override {
-    calls.push_back({port, device, input});
-    auto found = held.find({port, device, input});
-    return found == held.end() ? 0 : found->second;
-  }
-
-  auto set(uint32_t port, uint32_t device, uint32_t input, int16_t value) -> void {
-    held[{port, device, input}] = value;
-  }
-
-  // The inputs polled since the last take, and forgets them.
-  auto take() -> std::vector<Poll> {
-    auto result = calls;
-    calls.clear();
-    return result;
-  }
-
-  std::map<std::tuple<uint32_t, uint32_t, uint32_t>, int16_t> held;
-  std::vector<Poll> calls;
-};
+using Poll = Headless::Host::Poll;
 
 struct Latched {
   uint32_t x, y;
@@ -70,9 +40,8 @@ struct Console : ::testing::Test {
   static auto SetUpTestSuite() -> void { bus.reset(); }
 
   auto SetUp() -> void override {
-    savedPlatform = Emulator::platform;
+    host.keepPolls = true;
     savedLinks = Controller::links;
-    Emulator::platform = &host;
     Controller::links = {&ioPort, &vblankLine, [](uint32_t x, uint32_t y) { latches.push_back({x, y}); }};
     latches.clear();
     SuperFamicom::system.loaded = true;
@@ -86,7 +55,6 @@ struct Console : ::testing::Test {
     controllerPort2.power(PortID::ControllerPort2);
     SuperFamicom::system.loaded = false;
     Controller::links = savedLinks;
-    Emulator::platform = savedPlatform;
   }
 
   // Reads n times; each character is one read's two data bits, '0'-'3'.
@@ -102,12 +70,11 @@ struct Console : ::testing::Test {
     device.latch(false);
   }
 
-  InputHost host;
+  Headless::Host host;
   uint8_t ioPort = 0xff;
   uint32_t vblankLine = 225;
 
 private:
-  Emulator::Platform* savedPlatform = nullptr;
   Controller::Links savedLinks{};
 };
 

@@ -23,14 +23,14 @@ TEST_F(GamepadTest, PollsTwelveButtonsOnlyWhenTheLatchIsReleased) {
   for(uint32_t port : {PortID::ControllerPort1, PortID::ControllerPort2}) {
     Gamepad pad(port);
     pad.latch(true);
-    EXPECT_TRUE(host.take().empty()) << "raising the latch polls nothing";
+    EXPECT_TRUE(host.takePolls().empty()) << "raising the latch polls nothing";
     pad.latch(true);
     pad.latch(false);
-    EXPECT_EQ(host.take(), expectedPolls(port, DeviceID::Gamepad, 0));
+    EXPECT_EQ(host.takePolls(), expectedPolls(port, DeviceID::Gamepad, 0));
     pad.latch(false);
-    EXPECT_TRUE(host.take().empty()) << "a latch already low polls nothing";
+    EXPECT_TRUE(host.takePolls().empty()) << "a latch already low polls nothing";
     reads(pad, 20);
-    EXPECT_TRUE(host.take().empty()) << "reads after the release use the captured buttons";
+    EXPECT_TRUE(host.takePolls().empty()) << "reads after the release use the captured buttons";
   }
 }
 
@@ -44,7 +44,7 @@ TEST_F(GamepadTest, ShiftsTheButtonsOutInSerialOrder) {
     {Gamepad::A, 8}, {Gamepad::X, 9}, {Gamepad::L, 10}, {Gamepad::R, 11},
   };
   for(auto& c : cases) {
-    host.held.clear();
+    host.clearInputs();
     host.set(1, DeviceID::Gamepad, c.input, 1);
     Gamepad pad(1);
     strobe(pad);
@@ -74,7 +74,7 @@ TEST_F(GamepadTest, OppositeDirectionsTogetherReadAsNeither) {
     {{Gamepad::Up, Gamepad::Left, Gamepad::Right}, "1000"},
   };
   for(auto& c : cases) {
-    host.held.clear();
+    host.clearInputs();
     for(auto input : c.held) host.set(0, DeviceID::Gamepad, input, 1);
     Gamepad pad(0);
     strobe(pad);
@@ -92,15 +92,15 @@ TEST_F(GamepadTest, WhileLatchedEveryReadIsTheLiveBButton) {
   host.set(1, DeviceID::Gamepad, Gamepad::B, 1);
   EXPECT_EQ(pad.data(), 1);
   EXPECT_EQ(pad.counter, 0u);
-  EXPECT_EQ(host.take(), (std::vector<Poll>(3, {1, DeviceID::Gamepad, Gamepad::B})));
+  EXPECT_EQ(host.takePolls(), (std::vector<Poll>(3, {1, DeviceID::Gamepad, Gamepad::B})));
 
   // Released with B held; B let go before the first read: the read shows
   // the state at the release.
   pad.latch(false);
-  host.take();
+  host.takePolls();
   host.set(1, DeviceID::Gamepad, Gamepad::B, 0);
   EXPECT_EQ(pad.data(), 1);
-  EXPECT_TRUE(host.take().empty());
+  EXPECT_TRUE(host.takePolls().empty());
 }
 
 TEST_F(GamepadTest, WhileLatchedTheLiveAnswerKeepsItsLowTwoBits) {
@@ -159,7 +159,7 @@ TEST_F(GamepadTest, AutomaticReadPollsPort1ThenPort2InSerialOrder) {
   auto expected = expectedPolls(0, DeviceID::Gamepad, 0);
   auto second = expectedPolls(1, DeviceID::Gamepad, 0);
   expected.insert(expected.end(), second.begin(), second.end());
-  EXPECT_EQ(host.take(), expected);
+  EXPECT_EQ(host.takePolls(), expected);
   EXPECT_EQ(joy1, 0x0040);  // X: bit 9 of the report, the standard JOY1 layout
   EXPECT_EQ(joy2, 0x2000);  // Select
 }

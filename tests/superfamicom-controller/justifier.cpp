@@ -42,7 +42,7 @@ TEST_F(JustifierTest, ReportCarriesSignatureButtonsAndActiveGun) {
     {false, true, true, true, true},  // a single gun never sees gun 2's buttons
   };
   for(auto& c : cases) {
-    host.held.clear();
+    host.clearInputs();
     uint32_t device = c.chained ? DeviceID::Justifiers : DeviceID::Justifier;
     button(device, 1, Justifier::Trigger, c.trigger1);
     button(device, 1, Justifier::Start, c.start1);
@@ -66,16 +66,16 @@ TEST_F(JustifierTest, PollsButtonsAtTheFirstRead) {
     uint32_t device = chained ? DeviceID::Justifiers : DeviceID::Justifier;
     Justifier gun(Port2, chained);
     strobe(gun);
-    EXPECT_TRUE(host.take().empty());
+    EXPECT_TRUE(host.takePolls().empty());
     reads(gun, 1);
     std::vector<Poll> expected = {{Port2, device, Justifier::Trigger}, {Port2, device, Justifier::Start}};
     if(chained) {
       expected.push_back({Port2, device, Justifier::SecondGun + Justifier::Trigger});
       expected.push_back({Port2, device, Justifier::SecondGun + Justifier::Start});
     }
-    EXPECT_EQ(host.take(), expected);
+    EXPECT_EQ(host.takePolls(), expected);
     reads(gun, 40);
-    EXPECT_TRUE(host.take().empty());
+    EXPECT_TRUE(host.takePolls().empty());
   }
 }
 
@@ -97,10 +97,10 @@ TEST_F(JustifierTest, ChainedGunsAimOnAlternateFrames) {
   motion(DeviceID::Justifiers, 2, -20, 30);
   for(int frame = 0; frame < 4; frame++) {
     strobe(gun);  // the game reads the guns once a frame
-    host.take();
+    host.takePolls();
     gun.latchPointer();
     uint32_t first = gun.active ? 0 : Justifier::SecondGun;
-    EXPECT_EQ(host.take(), (std::vector<Poll>{{Port2, DeviceID::Justifiers, first}, {Port2, DeviceID::Justifiers, first + 1}}));
+    EXPECT_EQ(host.takePolls(), (std::vector<Poll>{{Port2, DeviceID::Justifiers, first}, {Port2, DeviceID::Justifiers, first + 1}}));
   }
   EXPECT_EQ(std::make_pair(gun.player1.x, gun.player1.y), std::make_pair(132, 130));
   EXPECT_EQ(std::make_pair(gun.player2.x, gun.player2.y), std::make_pair(104, 180));
@@ -124,10 +124,10 @@ TEST_F(JustifierTest, ASingleGunLatchesOnEveryOtherFrame) {
   motion(DeviceID::Justifier, 1, 2, -1);
   for(int frame = 0; frame < 4; frame++) {
     strobe(gun);
-    host.take();
+    host.takePolls();
     gun.latchPointer();
     uint32_t first = frame % 2 == 0 ? 0 : Justifier::SecondGun;
-    EXPECT_EQ(host.take(), (std::vector<Poll>{{Port2, DeviceID::Justifier, first}, {Port2, DeviceID::Justifier, first + 1}}));
+    EXPECT_EQ(host.takePolls(), (std::vector<Poll>{{Port2, DeviceID::Justifier, first}, {Port2, DeviceID::Justifier, first + 1}}));
   }
   EXPECT_EQ(std::make_pair(gun.player2.x, gun.player2.y), std::make_pair(-1, -1));
   EXPECT_EQ(latches, (std::vector<Latched>{{130, 119}, {132, 118}}));

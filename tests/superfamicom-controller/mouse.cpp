@@ -32,14 +32,14 @@ TEST_F(MouseTest, PollsMotionAndButtonsAtBothEdgesOfTheLatch) {
     {1, DeviceID::Mouse, Mouse::Left}, {1, DeviceID::Mouse, Mouse::Right},
   };
   mouse.latch(true);
-  EXPECT_EQ(host.take(), once);
+  EXPECT_EQ(host.takePolls(), once);
   mouse.latch(true);
-  EXPECT_TRUE(host.take().empty());
+  EXPECT_TRUE(host.takePolls().empty());
   mouse.latch(false);
-  EXPECT_EQ(host.take(), once);
+  EXPECT_EQ(host.takePolls(), once);
   mouse.latch(false);
   reads(mouse, 40);
-  EXPECT_TRUE(host.take().empty());
+  EXPECT_TRUE(host.takePolls().empty());
 }
 
 TEST_F(MouseTest, ScalesMotionBySpeedAndLimitsItTo127) {
@@ -62,7 +62,7 @@ TEST_F(MouseTest, ScalesMotionBySpeedAndLimitsItTo127) {
   };
   for(auto& c : cases) {
     for(auto axis : {Mouse::Xaxis, Mouse::Yaxis}) {
-      host.held.clear();
+      host.clearInputs();
       host.set(0, DeviceID::Mouse, axis, c.motion);
       Mouse mouse(0);
       mouse.speed = c.speed;
@@ -85,7 +85,7 @@ TEST_F(MouseTest, ReportCarriesButtonsSpeedSignatureAndMotion) {
     {1000, -1000, false, false, 2},
   };
   for(auto& c : cases) {
-    host.held.clear();
+    host.clearInputs();
     host.set(0, DeviceID::Mouse, Mouse::Xaxis, c.x);
     host.set(0, DeviceID::Mouse, Mouse::Yaxis, c.y);
     host.set(0, DeviceID::Mouse, Mouse::Left, c.l);

@@ -10,7 +10,7 @@ const uint32_t serialOrder[] = {4, 6, 10, 11, 0, 1, 2, 3, 5, 7, 8, 9};
 
 // Pad k holds the one button whose serial position is k x 3 (B, Start,
 // Down, X), so every pad's report is distinct.
-auto holdDistinctButtons(InputHost& host, uint32_t port) -> void {
+auto holdDistinctButtons(Headless::Host& host, uint32_t port) -> void {
   for(uint32_t k = 0; k < 4; k++) host.set(port, DeviceID::SuperMultitap, 12 * k + serialOrder[3 * k], 1);
 }
 
@@ -29,16 +29,16 @@ using MultitapTest = Console;
 TEST_F(MultitapTest, ReleasePollsAllFourPadsInSerialOrder) {
   SuperMultitap tap(1);
   tap.latch(true);
-  EXPECT_TRUE(host.take().empty());
+  EXPECT_TRUE(host.takePolls().empty());
   tap.latch(false);
   std::vector<Poll> expected;
   for(uint32_t k = 0; k < 4; k++) {
     for(uint32_t input : serialOrder) expected.push_back({1, DeviceID::SuperMultitap, 12 * k + input});
   }
-  EXPECT_EQ(host.take(), expected);
+  EXPECT_EQ(host.takePolls(), expected);
   tap.latch(false);
   reads(tap, 40);
-  EXPECT_TRUE(host.take().empty());
+  EXPECT_TRUE(host.takePolls().empty());
 }
 
 TEST_F(MultitapTest, WhileLatchedEveryReadIsTheSignature) {

@@ -85,11 +85,11 @@ TEST_F(PortTest, AnEmptyPortReadsZero) {
     port->draw(&pixel, 2, 1, 1);
   }
   EXPECT_EQ(pixel, 0x1234);
-  EXPECT_TRUE(host.take().empty());
+  EXPECT_TRUE(host.takePolls().empty());
 
   controllerPort1.connect(DeviceID::None);
   EXPECT_EQ(controllerPort1.data(), 0);
-  EXPECT_TRUE(host.take().empty());
+  EXPECT_TRUE(host.takePolls().empty());
 }
 
 TEST_F(PortTest, PowerNumbersThePortForTheDevicesItBuilds) {
@@ -99,7 +99,7 @@ TEST_F(PortTest, PowerNumbersThePortForTheDevicesItBuilds) {
   controllerPort2.connect(DeviceID::Gamepad);
   strobe(*controllerPort1.device);
   strobe(*controllerPort2.device);
-  auto polls = host.take();
+  auto polls = host.takePolls();
   ASSERT_EQ(polls.size(), 24u);
   EXPECT_EQ(polls.front().port, 0u);
   EXPECT_EQ(polls.back().port, 1u);

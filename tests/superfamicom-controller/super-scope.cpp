@@ -29,16 +29,16 @@ TEST_F(SuperScopeTest, PollsButtonsAtTheFirstReadAndMotionOncePerFrame) {
   SuperScope scope(Port2);
   scope.latch(true);
   scope.latch(false);
-  EXPECT_TRUE(host.take().empty()) << "the latch polls nothing";
+  EXPECT_TRUE(host.takePolls().empty()) << "the latch polls nothing";
   reads(scope, 1);
-  EXPECT_EQ(host.take(), (std::vector<Poll>{
+  EXPECT_EQ(host.takePolls(), (std::vector<Poll>{
     {Port2, DeviceID::SuperScope, SuperScope::Turbo}, {Port2, DeviceID::SuperScope, SuperScope::Trigger},
     {Port2, DeviceID::SuperScope, SuperScope::Cursor}, {Port2, DeviceID::SuperScope, SuperScope::Pause},
   }));
   reads(scope, 20);
-  EXPECT_TRUE(host.take().empty());
+  EXPECT_TRUE(host.takePolls().empty());
   scope.latchPointer();
-  EXPECT_EQ(host.take(), (std::vector<Poll>{
+  EXPECT_EQ(host.takePolls(), (std::vector<Poll>{
     {Port2, DeviceID::SuperScope, SuperScope::Xaxis}, {Port2, DeviceID::SuperScope, SuperScope::Yaxis},
   }));
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <emulator/audio.hpp>
-#include <emulator/platform.hpp>
+#include <headless/host.hpp>
 #include <superfamicom/dsp/dsp.hpp>
 
 #include "engine.hpp"
@@ -14,21 +14,12 @@ namespace {
 
 using SuperFamicom::dsp;
 
-struct Capture : Emulator::Platform {
-  std::vector<std::pair<double, double>> frames;
-  auto audioFrame(const double* samples, uint32_t channels) -> void override {
-    if(channels == 2) frames.push_back({samples[0], samples[1]});
-  }
-};
-
 // The mixer at the DSP's own rate, so that each sample comes out as one
 // frame; the global objects are put back after every test.
 class DSPObject : public testing::Test {
 protected:
   void SetUp() override {
     savedConfiguration = SuperFamicom::configuration;
-    savedPlatform = Emulator::platform;
-    Emulator::platform = &capture;
     Emulator::audio.reset(nullptr);
     Emulator::audio.setFrequency(32040.0);
     dsp.links = {};
@@ -36,7 +27,6 @@ protected:
   void TearDown() override {
     Emulator::audio.reset(nullptr);
     Emulator::audio.setFrequency(48000.0);
-    Emulator::platform = savedPlatform;
     SuperFamicom::configuration = savedConfiguration;
     dsp.links = {};
   }
@@ -50,9 +40,13 @@ protected:
     for(uint32_t n = 0; n < count; n++) dsp.main();
   }
 
-  Capture capture;
+  // Stereo frames the mixer handed over since the last clear, and channel
+  // c of frame n.
+  auto frames() const -> size_t { return host.samples().size() / 2; }
+  auto frame(size_t n, uint32_t c) const -> double { return host.samples().at(2 * n + c); }
+
+  Headless::Host host;
   SuperFamicom::Configuration savedConfiguration;
-  Emulator::Platform* savedPlatform = nullptr;
 };
 
 TEST_F(DSPObject, StateSizeIs82568Bytes) {
@@ -211,7 +205,7 @@ TEST_F(DSPObject, MainHandsEachSampleToTheStream) {
   struct { bool fast; uint32_t callsPerSample; int64_t clockPerCall; } modes[] = {{true, 1, 64}, {false, 32, 2}};
   for(auto& mode : modes) {
     SuperFamicom::configuration.hacks.dsp.fast = mode.fast;
-    capture.frames.clear();
+    host.clearSamples();
     powerOn();
     busyScene(dsp.apuRAM, writer());
     Engine reference;
@@ -223,13 +217,13 @@ TEST_F(DSPObject, MainHandsEachSampleToTheStream) {
     mainSamples(count * mode.callsPerSample);
     EXPECT_EQ(dsp.clock, int64_t(count * mode.callsPerSample) * mode.clockPerCall);
     EXPECT_EQ(dsp.core.out, dsp.sampleBuffer) << "the output area is reset after every call";
-    ASSERT_EQ(capture.frames.size(), count + 1);
+    ASSERT_EQ(frames(), count + 1);
     uint32_t loud = 0;
     for(uint32_t n = 0; n + 1 < count; n++) {
       auto [left, right] = reference.sample();
       loud += left != 0;
-      ASSERT_NEAR(capture.frames[n + 2].first, left / 32768.0, 1e-9) << "sample " << n;
-      ASSERT_NEAR(capture.frames[n + 2].second, right / 32768.0, 1e-9) << "sample " << n;
+      ASSERT_NEAR(frame(n + 2, 0), left / 32768.0, 1e-9) << "sample " << n;
+      ASSERT_NEAR(frame(n + 2, 1), right / 32768.0, 1e-9) << "sample " << n;
     }
     EXPECT_GT(loud, count / 2);
   }
@@ -241,12 +235,12 @@ TEST_F(DSPObject, RunAheadRunsTheEngineButDropsItsSamples) {
   powerOn();
   busyScene(dsp.apuRAM, writer());
   mainSamples(100);
-  EXPECT_TRUE(capture.frames.empty());
+  EXPECT_EQ(frames(), 0u);
   EXPECT_EQ(dsp.core.out, dsp.sampleBuffer);
   EXPECT_NE(dsp.core.voices[0].envelope, 0u);
   runAhead = false;
   mainSamples(10);
-  EXPECT_EQ(capture.frames.size(), 11u);
+  EXPECT_EQ(frames(), 11u);
 }
 
 }

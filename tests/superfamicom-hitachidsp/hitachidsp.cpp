@@ -6,41 +6,21 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <emulator/platform.hpp>
+#include <headless/host.hpp>
 #include <molv/serializer.hpp>
-#include <molv/vfs/memory-file.hpp>
-#include <superfamicom/cartridge/boards.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/coprocessor/cx4/cx4.hpp>
 #include <superfamicom/coprocessor/hitachidsp/hitachidsp.hpp>
 #include <superfamicom/cpu/cpu.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include <superfamicom/smp/ipl.hpp>
 #include <superfamicom/system/configuration.hpp>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using SuperFamicom::hitachidsp;
-
-struct Host : Emulator::Platform {
-  auto open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool)
-    -> molv::shared_pointer<molv::vfs::file> override {
-    if(mode == molv::vfs::file::mode::write) return {};
-    auto found = files.find({id, name.data()});
-    if(found == files.end()) return {};
-    return molv::vfs::memory::file::open(found->second.data(), found->second.size());
-  }
-  auto load(uint32_t id, const molv::string&, const molv::string&, const molv::vector<molv::string>&) -> Load override {
-    return {true, id, "Auto"};
-  }
-  auto notify(const molv::string&) -> void override {}
-  std::map<std::pair<uint32_t, std::string>, Bytes> files;
-};
 
 const char* const manifest =
   "game\n"
@@ -81,11 +61,6 @@ struct HitachiDSP : testing::Test {
   void SetUp() override {
     SuperFamicom::configuration.reset();
     SuperFamicom::configuration.hacks.entropy = "None";
-    previous = Emulator::platform;
-    Emulator::platform = &host;
-    auto database = SuperFamicom::boardDatabase();
-    host.files[{0, "boards.qel"}] = Bytes(database.begin(), database.end());
-    host.files[{0, "ipl.rom"}] = Bytes(SuperFamicom::IPLROM, SuperFamicom::IPLROM + 64);
     host.files[{1, "manifest.qel"}] = Bytes(manifest, manifest + std::strlen(manifest));
     rom = Bytes(0x10000, 0);
     for(uint32_t n = 0; n < 16; n++) rom[n] = uint8_t(0xa0 + n);
@@ -96,7 +71,6 @@ struct HitachiDSP : testing::Test {
   void TearDown() override {
     emulator.unload();
     SuperFamicom::configuration.reset();
-    Emulator::platform = previous;
   }
 
   auto program(std::initializer_list<uint16_t> words) -> void {
@@ -137,10 +111,9 @@ struct HitachiDSP : testing::Test {
   }
 
   static constexpr int64_t behind = INT64_MIN / 4;
-  Host host;
+  Headless::Host host;
   Bytes rom;
-  SuperFamicom::Interface emulator;
-  Emulator::Platform* previous = nullptr;
+  SuperFamicom::Interface& emulator = host.interface();
 };
 
 TEST_F(HitachiDSP, BuiltInDataROM) {

@@ -4,72 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include <emulator/platform.hpp>
-#include <headless/medium.hpp>
+#include <headless/host.hpp>
 #include <headless/rom-builder.hpp>
-#include <molv/vfs/memory-file.hpp>
-#include <superfamicom/cartridge/boards.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/coprocessor/necdsp/necdsp.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include <superfamicom/smp/ipl.hpp>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct DSPHost : Emulator::Platform {
-  auto open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool required)
-    -> molv::shared_pointer<molv::vfs::file> override {
-    requests.push_back({id, name.data(), required});
-    if(mode != molv::vfs::file::mode::read) return {};
-    auto memory = [](const void* data, uint64_t size) { return molv::vfs::memory::file::open(data, size); };
-    if(id == 0 && name == "boards.qel") {
-      auto text = SuperFamicom::boardDatabase();
-      return memory(text.data(), text.size());
-    }
-    if(id == 0 && name == "ipl.rom") return memory(SuperFamicom::IPLROM, sizeof SuperFamicom::IPLROM);
-    if(id != 1) return {};
-    if(name == "manifest.qel") return memory(record.manifest.data(), record.manifest.size());
-    if(name == "program.rom") return memory(record.program.data(), record.program.size());
-    auto found = files.find(name.data());
-    if(found == files.end()) return {};
-    return memory(found->second.data(), found->second.size());
-  }
-  auto load(uint32_t id, const molv::string&, const molv::string&, const molv::vector<molv::string>&) -> Load override {
-    if(id != 1) return {};
-    return {true, 1, "Auto"};
-  }
-  auto notify(const molv::string& text) -> void override { messages.push_back(text.data()); }
-
-  struct Request {
-    uint32_t id;
-    std::string name;
-    bool required;
-  };
-  GameRecords::SuperFamicomGame record;
-  std::map<std::string, Bytes> files;
-  std::vector<Request> requests;
-  std::vector<std::string> messages;
-};
-
 struct Console : ::testing::Test {
-  DSPHost host;
-  SuperFamicom::Interface console;
-  Emulator::Platform* saved = nullptr;
+  Headless::Host host;
+  SuperFamicom::Interface& console = host.interface();
 
-  void SetUp() override {
-    saved = Emulator::platform;
-    Emulator::platform = &host;
-  }
   void TearDown() override {
     if(console.loaded()) console.unload();
     console.configure("Hacks/Coprocessor/PreferHLE", "false");
-    Emulator::platform = saved;
   }
 
   // A LoROM game whose header names the DSP chip set, with the given code
@@ -84,7 +37,7 @@ struct Console : ::testing::Test {
       text.resize(21, ' ');
       for(uint32_t n = 0; n < 21; n++) image[0x7fc0 + n] = uint8_t(text[n]);
     }
-    ASSERT_TRUE(Headless::loadSuperFamicom(host.record, image, "game.sfc"));
+    ASSERT_TRUE(host.insert(image, "game.sfc"));
   }
   auto boot() -> bool {
     if(!console.load()) return false;
@@ -93,11 +46,6 @@ struct Console : ::testing::Test {
     return true;
   }
   auto wram(uint32_t address) -> uint8_t { return console.read(0x7e0000 + address); }
-  auto requested(const std::string& name) -> std::vector<DSPHost::Request> {
-    std::vector<DSPHost::Request> result;
-    for(auto& request : host.requests) if(request.name == name) result.push_back(request);
-    return result;
-  }
 };
 
 // 65816 code: wait for the chip's request bit, hand it a word, wait, read
@@ -137,8 +85,8 @@ auto echoFirmware() -> Bytes {
 
 TEST_F(Console, TheChipRunsSuppliedFirmware) {
   insert(echoProgram);
-  host.files["upd7725.program.rom"] = echoFirmware();
-  host.files["upd7725.data.rom"] = Bytes(2048, 0);
+  host.files[{1, "upd7725.program.rom"}] = echoFirmware();
+  host.files[{1, "upd7725.data.rom"}] = Bytes(2048, 0);
   ASSERT_TRUE(boot());
   EXPECT_TRUE(SuperFamicom::cartridge.has.NECDSP);
   EXPECT_FALSE(SuperFamicom::cartridge.has.DSP1);
@@ -188,19 +136,18 @@ TEST_F(Console, DecisionBetweenFirmwareAndBuiltInPrograms) {
   for(auto& item : cases) {
     SCOPED_TRACE(std::string(item.title ? "DSP3" : "DSP1B") + (item.files ? " files" : "") +
                  (item.preferHLE ? " PreferHLE" : ""));
-    host.files.clear();
-    host.requests.clear();
+    host.clearRequests();
     insert(multiplyProgram, item.title);
     if(item.files) {
-      host.files["upd7725.program.rom"] = echoFirmware();
-      host.files["upd7725.data.rom"] = Bytes(2048, 0);
+      host.files[{1, "upd7725.program.rom"}] = echoFirmware();
+      host.files[{1, "upd7725.data.rom"}] = Bytes(2048, 0);
     }
     console.configure("Hacks/Coprocessor/PreferHLE", item.preferHLE ? "true" : "false");
     EXPECT_EQ(console.load(), item.loads);
     EXPECT_EQ(SuperFamicom::cartridge.has.NECDSP, item.necdsp);
     EXPECT_EQ(SuperFamicom::cartridge.has.DSP1, item.dsp1);
     if(item.report) {
-      auto asked = requested(item.report);
+      auto asked = host.opened(item.report);
       ASSERT_EQ(asked.size(), 1u);
       EXPECT_TRUE(asked[0].required);
       EXPECT_EQ(asked[0].id, 0u);

@@ -1,8 +1,8 @@
 #pragma once
 
-// A console around the dot-based picture processor. The test is the S-CPU:
-// its thread is the host's, and it runs ahead of the picture thread by as
-// many master clocks as it likes; the picture thread catches up whenever a
+// The console around the dot-based picture processor, with the blur off.
+// The test, the S-CPU, runs ahead of the picture thread by as many master
+// clocks as it likes; the picture thread catches up whenever a
 // register is accessed or the test asks for it. Scenes are built the way a
 // program builds them, through the ports while the display is forced blank.
 
@@ -12,24 +12,14 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include <superfamicom/memory/bus.hpp>
-#include <superfamicom/ppu/ppu.hpp>
-#include <superfamicom/scheduler/scheduler.hpp>
-#include <superfamicom/system/configuration.hpp>
-#include <superfamicom/system/system.hpp>
+#include <tests/support/ppu-console.hpp>
 #include <tests/support/ppu-scene.hpp>
 
 namespace PPUDotTest {
 
 using namespace SuperFamicom;
 
-using PPUScene::planarTile;
-using PPUScene::rgb;
-using PPUScene::shown;
-using PPUScene::solidTile;
-using PPUScene::stripedTile;
+using namespace PPUScene;
 
 // Pixel x of tile column c of a line holds index c x 8 + x + 1 (mod 256,
 // skipping 0): a different colour at every screen column.
@@ -92,35 +82,8 @@ struct Scene {
 // Picture rows of line v: position v + 7 without overscan.
 constexpr auto rowOf(uint32_t line, bool overscan = false) -> uint32_t { return 2 * (overscan ? line : line + 7); }
 
-struct DotPPU : ::testing::Test {
-  static auto SetUpTestSuite() -> void { bus.reset(); }
-
-  auto SetUp() -> void override {
-    configuration.reset();
-    configuration.video.blurEmulation = false;
-    SuperFamicom::system = System{};
-    SuperFamicom::system.fastPPU = false;
-    scheduler.mode = Scheduler::Mode::Run;
-    scheduler.desynchronized = false;
-    host.thread = lomvar_active();
-    scheduler.reference = &host;
-    ppu.links = {};
-    ppu.links.cpuPort = &cpuPort;
-    ppu.entropy = nullptr;
-    cpuPort = 0x00;
-    ppu.frameInterlace = ppu.frameOverscan = false;
-    ppu.vramMask = 0x7fff;
-    ppu.power(false);
-  }
-
-  auto TearDown() -> void override {
-    ppu.links = {};
-    ppu.entropy = nullptr;
-    ppu.vramMask = 0x7fff;
-    scheduler.reference = nullptr;
-    SuperFamicom::system.fastPPU = true;
-    configuration.reset();
-  }
+struct DotPPU : PPUConsole::Fixture {
+  DotPPU() : Fixture({.fastPPU = false, .cpuPort = 0x00, .blur = false}) {}
 
   auto write(uint32_t address, uint8_t data) -> void { ppu.writeIO(address, data); }
   auto read(uint32_t address, uint8_t openBus = 0x00) -> uint8_t { return ppu.readIO(address, openBus); }
@@ -153,9 +116,6 @@ struct DotPPU : ::testing::Test {
     bool same = ppu.output[row][2 * x + 1] == p && ppu.output[row + 1][2 * x] == p && ppu.output[row + 1][2 * x + 1] == p;
     return same ? p : 0xffff;
   }
-
-  Thread host;
-  uint8_t cpuPort = 0x00;
 };
 
 }

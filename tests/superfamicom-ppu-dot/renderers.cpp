@@ -1,6 +1,5 @@
 #include <functional>
 
-#include <emulator/platform.hpp>
 #include <superfamicom/ppu-fast/ppu.hpp>
 
 #include "fixture.hpp"
@@ -14,30 +13,9 @@ namespace PPUDotTest {
 
 namespace {
 
-struct Capture : Emulator::Platform {
-  auto videoFrame(const uint16_t* data, uint32_t pitch_, uint32_t width_, uint32_t height_, uint32_t) -> void override {
-    pitch = pitch_, width = width_, height = height_;
-    pixels.assign(size_t(width) * height, 0);
-    for(uint32_t row = 0; row < height; row++) {
-      memcpy(&pixels[size_t(row) * width], data + size_t(row) * (pitch / 2), width * sizeof(uint16_t));
-    }
-  }
-  auto at(uint32_t x, uint32_t row) const -> uint16_t { return pixels.at(size_t(row) * width + x); }
-
-  uint32_t pitch = 0, width = 0, height = 0;
-  std::vector<uint16_t> pixels;
-};
-
 struct BothRenderers : DotPPU {
-  auto SetUp() -> void override {
-    DotPPU::SetUp();
-    previous = Emulator::platform;
-    Emulator::platform = &capture;
-  }
-  auto TearDown() -> void override {
-    Emulator::platform = previous;
-    DotPPU::TearDown();
-  }
+  // The last picture handed out.
+  auto capture() const -> const Headless::Frame& { return screen.frame(); }
 
   auto random() -> uint32_t {
     seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
@@ -91,14 +69,14 @@ struct BothRenderers : DotPPU {
   auto same(const Scene& scene, const LineWrites& perLine = {}) -> ::testing::AssertionResult {
     fastPicture(scene, perLine);
     dotPicture(scene, perLine);
-    if(capture.height != 240) return ::testing::AssertionFailure() << "fast picture height " << capture.height;
-    bool wide = capture.width == 512;
+    if(capture().height != 240) return ::testing::AssertionFailure() << "fast picture height " << capture().height;
+    bool wide = capture().width == 512;
     uint32_t mismatches = 0;
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     for(uint32_t line = 1; line <= 224; line++) {
       uint32_t position = line + 7;
       for(uint32_t x = 0; x < 512; x++) {
-        uint16_t fast = capture.at(wide ? x : x / 2, position);
+        uint16_t fast = capture().at(wide ? x : x / 2, position);
         for(uint32_t row : {2 * position, 2 * position + 1}) {
           if(ppu.output[row][x] == fast) continue;
           if(mismatches++ < 8) {
@@ -129,9 +107,6 @@ struct BothRenderers : DotPPU {
     }
   }
 
-  Capture capture;
-  Emulator::Platform* previous = nullptr;
-  PPUcounter cpuBeam;
   uint32_t seed = 0x1234567;
 };
 

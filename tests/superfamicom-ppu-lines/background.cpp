@@ -193,7 +193,7 @@ TEST_F(Backgrounds, HiresDrawsFiveHundredTwelveColumns) {
   screens(0x01, 0x01);
   display();
   frame();
-  ASSERT_EQ(capture.width, 512u);
+  ASSERT_EQ(capture().width, 512u);
   EXPECT_EQ(at(10, 0), 0);
   for(uint32_t c = 1; c < 48; c++) {
     uint32_t index = c % 16 < 8 ? c % 8 + 1 : (c % 8 + 9 == 16 ? 1 : c % 8 + 9);
@@ -228,7 +228,7 @@ TEST_F(Backgrounds, WideFrameDoublesOrdinaryLines) {
   screens(0x01);
   display();
   frame([&](uint32_t line) { write(0x2105, line == 200 ? 0x05 : 0x01); });
-  ASSERT_EQ(capture.width, 512u);
+  ASSERT_EQ(capture().width, 512u);
   for(uint32_t x = 0; x < 8; x++) {
     EXPECT_EQ(at(50, 2 * x), shown(paletteColor(x + 1))) << x;
     EXPECT_EQ(at(50, 2 * x + 1), shown(paletteColor(x + 1))) << x;
@@ -265,7 +265,7 @@ TEST_F(Backgrounds, PseudoHiresOutputsSubThenMain) {
   screens(0x01, 0x02);
   display();
   frame();
-  ASSERT_EQ(capture.width, 512u);
+  ASSERT_EQ(capture().width, 512u);
   EXPECT_EQ(at(40, 100), shown(paletteColor(2)));
   EXPECT_EQ(at(40, 101), shown(paletteColor(1)));
 }
@@ -278,12 +278,12 @@ TEST_F(Backgrounds, HiresInterlaceDrawsAlternateRowsPerField) {
   screens(0x01, 0x01);
   display();
   frame();
-  ASSERT_EQ(capture.height, 480u);
+  ASSERT_EQ(capture().height, 480u);
   // Line y field f shows tile row (2y + f) & 7, both fields deinterlaced.
   for(uint32_t y : {1u, 2u, 3u, 100u}) {
     uint32_t position = y + 7;
-    EXPECT_EQ(capture.at(6, 2 * position), shown(paletteColor((2 * y) % 8 + 1))) << y;
-    EXPECT_EQ(capture.at(6, 2 * position + 1), shown(paletteColor((2 * y + 1) % 8 + 1))) << y;
+    EXPECT_EQ(capture().at(6, 2 * position), shown(paletteColor((2 * y) % 8 + 1))) << y;
+    EXPECT_EQ(capture().at(6, 2 * position + 1), shown(paletteColor((2 * y + 1) % 8 + 1))) << y;
   }
 }
 
@@ -344,7 +344,7 @@ TEST_F(Backgrounds, ModeSixIsHiresWithOffsetPerTile) {
   screens(0x01, 0x01);
   display();
   frame();
-  ASSERT_EQ(capture.width, 512u);
+  ASSERT_EQ(capture().width, 512u);
   const struct { uint32_t column, index; } expected[] = {
     {1, 1}, {7, 1},    // the first step keeps the layer's own scroll
     {8, 6}, {15, 6},   // 8 + 32 = 40: map column 2, right half

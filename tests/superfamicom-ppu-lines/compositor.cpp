@@ -32,7 +32,7 @@ struct Compositor : Scene {
   }
   auto row(uint32_t y) const -> std::vector<uint16_t> {
     std::vector<uint16_t> pixels;
-    for(uint32_t x = 0; x < capture.width; x++) pixels.push_back(at(y, x));
+    for(uint32_t x = 0; x < capture().width; x++) pixels.push_back(at(y, x));
     return pixels;
   }
 };
@@ -41,17 +41,17 @@ TEST_F(Compositor, BackdropFillsEveryDisplayedLine) {
   color(0, rgb(3, 17, 29));
   display();
   frame();
-  ASSERT_EQ(capture.width, 256u);
-  ASSERT_EQ(capture.height, 240u);
-  ASSERT_EQ(capture.pitch, 2048u);
+  ASSERT_EQ(capture().width, 256u);
+  ASSERT_EQ(capture().height, 240u);
+  ASSERT_EQ(capture().pitch, 2048u);
   for(uint32_t y : {1u, 100u, 224u}) {
     for(uint32_t x : {0u, 128u, 255u}) EXPECT_EQ(at(y, x), shown(rgb(3, 17, 29))) << y << "," << x;
   }
   // A 224-line picture sits in rows 8-231; the rest is black.
-  EXPECT_EQ(capture.at(10, 7), 0);
-  EXPECT_EQ(capture.at(10, 8), shown(rgb(3, 17, 29)));
-  EXPECT_EQ(capture.at(10, 231), shown(rgb(3, 17, 29)));
-  EXPECT_EQ(capture.at(10, 232), 0);
+  EXPECT_EQ(capture().at(10, 7), 0);
+  EXPECT_EQ(capture().at(10, 8), shown(rgb(3, 17, 29)));
+  EXPECT_EQ(capture().at(10, 231), shown(rgb(3, 17, 29)));
+  EXPECT_EQ(capture().at(10, 232), 0);
 }
 
 TEST_F(Compositor, OverscanPutsLineOneAtRowOne) {
@@ -60,9 +60,9 @@ TEST_F(Compositor, OverscanPutsLineOneAtRowOne) {
   display();
   frame();
   frame();  // the first frame latched overscan only at its line 0
-  EXPECT_EQ(capture.at(0, 0), 0);
-  EXPECT_EQ(capture.at(0, 1), shown(rgb(9, 9, 9)));
-  EXPECT_EQ(capture.at(0, 239), shown(rgb(9, 9, 9)));
+  EXPECT_EQ(capture().at(0, 0), 0);
+  EXPECT_EQ(capture().at(0, 1), shown(rgb(9, 9, 9)));
+  EXPECT_EQ(capture().at(0, 239), shown(rgb(9, 9, 9)));
 }
 
 TEST_F(Compositor, ForcedBlankIsBlackWhateverTheLayers) {
@@ -299,15 +299,15 @@ TEST_F(Compositor, InterlacedFramePutsFieldsOnAlternateRows) {
   display();
   configuration.hacks.ppu.deinterlace = false;
   frame();  // latches interlace at line 0 of the next frame
-  ASSERT_EQ(capture.height, 480u);
-  ASSERT_EQ(capture.pitch, 1024u);
+  ASSERT_EQ(capture().height, 480u);
+  ASSERT_EQ(capture().pitch, 1024u);
   // Every frame draws one field's rows only; the next draws the other.
   color(0, rgb(6, 6, 6));
   frame();
   color(0, rgb(7, 7, 7));
   frame();
   uint32_t y = 100, position = y + 7;
-  std::vector<uint16_t> rows = {capture.at(0, 2 * position), capture.at(0, 2 * position + 1)};
+  std::vector<uint16_t> rows = {capture().at(0, 2 * position), capture().at(0, 2 * position + 1)};
   EXPECT_NE(rows[0], rows[1]);
   EXPECT_TRUE((rows[0] == shown(rgb(7, 7, 7))) != (rows[1] == shown(rgb(7, 7, 7))));
 
@@ -315,8 +315,8 @@ TEST_F(Compositor, InterlacedFramePutsFieldsOnAlternateRows) {
   configuration.hacks.ppu.deinterlace = true;
   color(0, rgb(9, 9, 9));
   frame();
-  EXPECT_EQ(capture.at(0, 2 * position), shown(rgb(9, 9, 9)));
-  EXPECT_EQ(capture.at(0, 2 * position + 1), shown(rgb(9, 9, 9)));
+  EXPECT_EQ(capture().at(0, 2 * position), shown(rgb(9, 9, 9)));
+  EXPECT_EQ(capture().at(0, 2 * position + 1), shown(rgb(9, 9, 9)));
 }
 
 }

@@ -285,10 +285,10 @@ TEST_P(HDMode7, SizesAndSamplePositions) {
   configuration.hacks.ppu.mode7.scale = s;
   display();
   frame();
-  EXPECT_EQ(capture.width, 256 * s);
-  EXPECT_EQ(capture.height, 240 * s);
-  EXPECT_EQ(capture.pitch, 512 * s);
-  EXPECT_EQ(capture.scale, s);
+  EXPECT_EQ(capture().width, 256 * s);
+  EXPECT_EQ(capture().height, 240 * s);
+  EXPECT_EQ(capture().pitch, 512 * s);
+  EXPECT_EQ(capture().scale, s);
   for(uint32_t y : {1u, 10u, 111u, 224u}) {
     for(uint32_t x : {0u, 5u, 8u, 255u}) {
       for(uint32_t i = 0; i < s; i++) {
@@ -308,9 +308,9 @@ TEST_F(Mode7, ScaleOneIsTheConsolePicture) {
   configuration.hacks.ppu.mode7.scale = 1;
   display();
   frame();
-  EXPECT_EQ(capture.width, 256u);
-  EXPECT_EQ(capture.pitch, 2048u);
-  EXPECT_EQ(capture.scale, 1u);
+  EXPECT_EQ(capture().width, 256u);
+  EXPECT_EQ(capture().pitch, 2048u);
+  EXPECT_EQ(capture().scale, 1u);
   expectPlane(10, 5, planeIndex(5, 10), "scale 1");
 }
 
@@ -320,14 +320,14 @@ TEST_F(Mode7, ScalesOutsideTheRangeAreKeptToIt) {
   configuration.hacks.ppu.mode7.scale = 9;
   display();
   frame();
-  EXPECT_EQ(capture.scale, 8u);
-  EXPECT_EQ(capture.width, 2048u);
+  EXPECT_EQ(capture().scale, 8u);
+  EXPECT_EQ(capture().width, 2048u);
   configuration.hacks.ppu.mode7.scale = 1000;
   frame();
-  EXPECT_EQ(capture.scale, 8u);
+  EXPECT_EQ(capture().scale, 8u);
   configuration.hacks.ppu.mode7.scale = 0;
   frame();
-  EXPECT_EQ(capture.scale, 1u);
+  EXPECT_EQ(capture().scale, 1u);
 }
 
 TEST_F(Mode7, HDFrameKeepsOtherLayersAtConsoleResolution) {
@@ -382,7 +382,7 @@ TEST_F(Mode7, HiresLinesInAnHDFrameSplitTheirBlocks) {
   screens(0x01, 0x01);
   display();
   frame(perLine);
-  ASSERT_EQ(capture.scale, 3u);
+  ASSERT_EQ(capture().scale, 3u);
   // Pixels 0-7 are tile 1's; pixels 8-15 (tile 2) are transparent.
   for(uint32_t X = 0; X < 8; X++) {
     uint32_t even = 2 * X < 8 ? 2 * X + 1 : 0, odd = 2 * X + 1 < 8 ? 2 * X + 2 : 0;
@@ -453,8 +453,8 @@ TEST_F(Mode7, SupersamplingAveragesEachBlock) {
   configuration.hacks.ppu.mode7.supersample = true;
   display();
   frame();
-  ASSERT_EQ(capture.width, 256u);
-  ASSERT_EQ(capture.scale, 1u);
+  ASSERT_EQ(capture().width, 256u);
+  ASSERT_EQ(capture().scale, 1u);
   for(uint32_t y : {9u, 100u}) {
     for(uint32_t x : {1u, 9u, 200u}) {
       std::vector<uint16_t> colors;
@@ -493,7 +493,7 @@ TEST_F(Mode7, SupersamplingLeavesHDFramesAlone) {
   configuration.hacks.ppu.mode7.supersample = true;
   display();
   frame([&](uint32_t line) { write(0x2133, line >= 1 && line <= 20 ? 0x40 : 0x00); });
-  ASSERT_EQ(capture.scale, 2u);
+  ASSERT_EQ(capture().scale, 2u);
   for(uint32_t x : {1u, 2u, 100u, 127u}) {
     for(uint32_t j = 0; j < 2; j++) {
       uint32_t index = planeIndex(samplePosition(x, j, 2), 99);
@@ -596,14 +596,14 @@ TEST_F(Mode7, SupersampledFramesRefillOtherLinesForEitherField) {
   for(uint32_t x : {20u, 60u, 100u, 140u}) {
     duringVBlank([&] { object(0, x, 119, 1, 0x30); });
     frame(perLine);
-    ASSERT_EQ(capture.height, 480u);
+    ASSERT_EQ(capture().height, 480u);
     // This frame's field is the row that shows the object where it is now.
     uint32_t position = 120 + 7;
-    uint32_t row = capture.at(x + 2, 2 * position) == shown(paletteColor(129)) ? 2 * position : 2 * position + 1;
-    ASSERT_EQ(capture.at(x + 2, row), shown(paletteColor(129))) << x;
+    uint32_t row = capture().at(x + 2, 2 * position) == shown(paletteColor(129)) ? 2 * position : 2 * position + 1;
+    ASSERT_EQ(capture().at(x + 2, row), shown(paletteColor(129))) << x;
     for(uint32_t old : {20u, 60u, 100u, 140u}) {
       if(old == x) continue;
-      EXPECT_EQ(capture.at(old + 2, row), shown(paletteColor(0))) << "object now at " << x << ", seen at " << old;
+      EXPECT_EQ(capture().at(old + 2, row), shown(paletteColor(0))) << "object now at " << x << ", seen at " << old;
     }
   }
 }

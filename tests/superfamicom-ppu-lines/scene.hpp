@@ -3,84 +3,39 @@
 // Scenes for the fast PPU's line renderer, built the way a program builds
 // them: register writes, VRAM, CGRAM and OAM uploads through the ports while
 // the display is forced blank, then whole frames run through the scanline
-// loop. The test plays the S-CPU (its thread is the host's); the platform
-// keeps the last picture it was handed.
+// loop.
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include <emulator/platform.hpp>
-#include <superfamicom/memory/bus.hpp>
 #include <superfamicom/ppu-fast/ppu.hpp>
-#include <superfamicom/ppu/ppu.hpp>
-#include <superfamicom/scheduler/scheduler.hpp>
-#include <superfamicom/system/configuration.hpp>
-#include <superfamicom/system/system.hpp>
+#include <tests/support/ppu-console.hpp>
 #include <tests/support/ppu-scene.hpp>
 
 namespace PPULines {
 
 using namespace SuperFamicom;
 
-using PPUScene::planarTile;
-using PPUScene::rgb;
-using PPUScene::shown;
-using PPUScene::solidTile;
-using PPUScene::stripedTile;
+using namespace PPUScene;
 
 // A distinct colour for every colour-memory entry: its low byte is the index.
 constexpr auto paletteColor(uint32_t index) -> uint16_t {
   return uint16_t(index | (index & 0x7f) << 8);
 }
 
-struct Capture : Emulator::Platform {
-  auto videoFrame(const uint16_t* data, uint32_t pitch_, uint32_t width_, uint32_t height_, uint32_t scale_) -> void override {
-    pitch = pitch_, width = width_, height = height_, scale = scale_;
-    pixels.assign(size_t(width) * height, 0);
-    for(uint32_t row = 0; row < height; row++) {
-      memcpy(&pixels[size_t(row) * width], data + size_t(row) * (pitch / 2), width * sizeof(uint16_t));
-    }
-    frames++;
-  }
-  auto at(uint32_t x, uint32_t row) const -> uint16_t { return pixels.at(size_t(row) * width + x); }
-
-  uint32_t pitch = 0, width = 0, height = 0, scale = 0, frames = 0;
-  std::vector<uint16_t> pixels;
-};
-
-struct Scene : ::testing::Test {
-  static auto SetUpTestSuite() -> void { bus.reset(); }
+struct Scene : PPUConsole::Fixture {
+  Scene() : Fixture({.fastPPU = true}) {}
 
   auto SetUp() -> void override {
-    configuration.reset();
-    SuperFamicom::system = System{};
-    SuperFamicom::system.fastPPU = true;
-    scheduler.mode = Scheduler::Mode::Run;
-    scheduler.desynchronized = false;
-    host.thread = lomvar_active();
-    scheduler.reference = &host;
-    ppu.links = {};
-    ppu.links.cpuCounter = &cpuBeam;
-    cpuBeam.reset();
-    ppu.frameInterlace = ppu.frameOverscan = false;
-    previous = Emulator::platform;
-    Emulator::platform = &capture;
-    ppu.power(false);
+    Fixture::SetUp();
     high.fill(0);
     layout();
   }
 
-  auto TearDown() -> void override {
-    Emulator::platform = previous;
-    ppu.links = {};
-    scheduler.reference = nullptr;
-    configuration.reset();
-  }
+  // The last picture.
+  auto capture() const -> const Headless::Frame& { return screen.frame(); }
 
   auto write(uint32_t address, uint8_t data) -> void { ppufast.writeIO(address, data); }
   auto read(uint32_t address) -> uint8_t { return ppufast.readIO(address, 0); }
@@ -198,18 +153,14 @@ struct Scene : ::testing::Test {
   // Output pixel x of scanline y in the last picture (normal layout, 224
   // lines: scanline y at picture row y + 7).
   auto at(uint32_t y, uint32_t x) const -> uint16_t {
-    return capture.at(x, (y + (ppufast.overscanLatch ? 0 : 7)) * (capture.height / 240));
+    return capture().at(x, (y + (ppufast.overscanLatch ? 0 : 7)) * (capture().height / 240));
   }
   // Sample (row, column) of scanline y in an HD picture of scale s.
   auto sample(uint32_t y, uint32_t row, uint32_t column) const -> uint16_t {
-    uint32_t s = capture.scale;
-    return capture.at(column, (y + (ppufast.overscanLatch ? 0 : 7)) * s + row);
+    uint32_t s = capture().scale;
+    return capture().at(column, (y + (ppufast.overscanLatch ? 0 : 7)) * s + row);
   }
 
-  Capture capture;
-  Emulator::Platform* previous = nullptr;
-  Thread host;
-  PPUcounter cpuBeam;
   std::array<uint8_t, 32> high{};
 };
 

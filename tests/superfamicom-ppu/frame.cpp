@@ -13,7 +13,7 @@ namespace PPUTest {
 namespace {
 
 using Frame = Console;
-using Layout = RecordingPlatform::Frame;
+using Layout = Headless::Frame;
 
 constexpr uint16_t Red = 0x001f, Green = 0x03e0, Blue = 0x7c00, Grey = 0x4210;
 
@@ -62,8 +62,8 @@ TEST_F(Frame, AForcedBlankLineIsBlackWhateverTheRegistersSay) {
     if(y == 3) write(0x2100, 0x8f);
     if(y == 4) write(0x2100, 0x0f);
   });
-  ASSERT_EQ(platform.frames.size(), 1u);
-  const auto& picture = platform.frames[0];
+  ASSERT_EQ(screen.frames().size(), 1u);
+  const auto& picture = screen.frames()[0];
   EXPECT_TRUE(rowIs(picture, position(2), lit(Red)));
   EXPECT_TRUE(rowIs(picture, position(3), 0));
   EXPECT_TRUE(rowIs(picture, position(4), lit(Red)));
@@ -72,8 +72,8 @@ TEST_F(Frame, AForcedBlankLineIsBlackWhateverTheRegistersSay) {
 TEST_F(Frame, A224LinePictureSitsInPositions8To231) {
   backdrop(Grey);
   frame();
-  ASSERT_EQ(platform.frames.size(), 1u);
-  const auto& picture = platform.frames[0];
+  ASSERT_EQ(screen.frames().size(), 1u);
+  const auto& picture = screen.frames()[0];
   EXPECT_EQ(picture.height, 240u);
   for(uint32_t y = 0; y < 240; y++) {
     EXPECT_TRUE(rowIs(picture, y, y >= 8 && y <= 231 ? lit(Grey) : 0)) << y;
@@ -89,8 +89,8 @@ TEST_F(Frame, A239LinePictureStartsAtPosition1) {
   write(0x2133, 0x04);
   backdrop(Grey);
   frame();
-  ASSERT_EQ(platform.frames.size(), 1u);
-  const auto& picture = platform.frames[0];
+  ASSERT_EQ(screen.frames().size(), 1u);
+  const auto& picture = screen.frames()[0];
   EXPECT_TRUE(ppu.frameOverscan);
   EXPECT_EQ(ppu.vblankLine, 240u);
   EXPECT_TRUE(rowIs(picture, 0, 0));
@@ -103,8 +103,8 @@ TEST_F(Frame, TurningOverscanOffClearsTheRowsOnlyItWrote) {
   frame();
   write(0x2133, 0x00);
   frame();
-  ASSERT_EQ(platform.frames.size(), 2u);
-  const auto& picture = platform.frames[1];
+  ASSERT_EQ(screen.frames().size(), 2u);
+  const auto& picture = screen.frames()[1];
   for(uint32_t y = 0; y < 240; y++) {
     EXPECT_TRUE(rowIs(picture, y, y >= 8 && y <= 231 ? lit(Grey) : 0)) << y;
   }
@@ -113,7 +113,7 @@ TEST_F(Frame, TurningOverscanOffClearsTheRowsOnlyItWrote) {
 TEST_F(Frame, FrameStateIsLatchedWhenLine0Begins) {
   backdrop(Grey);
   frame([&](uint32_t y) { if(y == 10) write(0x2133, 0x01); });
-  EXPECT_EQ(platform.frames[0].height, 240u);
+  EXPECT_EQ(screen.frames()[0].height, 240u);
   EXPECT_FALSE(ppu.frameInterlace);
   line();  // the next frame's line 0 latches it
   EXPECT_TRUE(ppu.frameInterlace);
@@ -135,8 +135,8 @@ TEST_P(FrameSize, FollowsHiresInterlaceAndHDMode7) {
   backdrop(Grey);
   if(c.before) c.before(*this);
   frame([&](uint32_t y) { if(c.perLine) c.perLine(*this, y); });
-  ASSERT_EQ(platform.frames.size(), 1u);
-  const auto& picture = platform.frames[0];
+  ASSERT_EQ(screen.frames().size(), 1u);
+  const auto& picture = screen.frames()[0];
   EXPECT_EQ(picture.pitch, c.pitch);
   EXPECT_EQ(picture.width, c.width);
   EXPECT_EQ(picture.height, c.height);
@@ -183,13 +183,13 @@ INSTANTIATE_TEST_SUITE_P(Scenes, FrameSize, ::testing::Values(
 TEST_F(Frame, InterlacedLinesFillOneRowPerFieldOrBothWhenDeinterlaced) {
   for(bool deinterlace : {true, false}) {
     ppu.power(false);
-    platform.frames.clear();
+    screen.clearFrames();
     configuration.hacks.ppu.deinterlace = deinterlace;
     write(0x2133, 0x01);
     backdrop(Grey);
     frame();  // latches interlace at its line 0, field 0
-    ASSERT_EQ(platform.frames.size(), 1u);
-    const auto& picture = platform.frames[0];
+    ASSERT_EQ(screen.frames().size(), 1u);
+    const auto& picture = screen.frames()[0];
     ASSERT_EQ(picture.height, 480u);
     for(uint32_t y : {1u, 100u, 224u}) {
       EXPECT_TRUE(rowIs(picture, 2 * position(y), lit(Grey))) << deinterlace;
@@ -206,7 +206,7 @@ TEST_F(Frame, FrameSkipQueuesAndHandsOutEveryThirdFrame) {
     frame([&](uint32_t y) { if(y == 101) queued.push_back(PPUfast::Line::count); });
     counters.push_back(SuperFamicom::system.frameCounter);
   }
-  EXPECT_EQ(platform.frames.size(), 2u);
+  EXPECT_EQ(screen.frames().size(), 2u);
   EXPECT_EQ(counters, (std::vector<uint32_t>{1, 2, 0, 1, 2, 0}));
   EXPECT_EQ(queued, (std::vector<uint32_t>{100, 0, 0, 100, 0, 0}));
 }
@@ -217,7 +217,7 @@ TEST_F(Frame, RunAheadQueuesNothingAndHandsNothingOut) {
   uint32_t most = 0;
   frame([&](uint32_t) { most = std::max(most, PPUfast::Line::count); });
   EXPECT_EQ(most, 0u);
-  EXPECT_TRUE(platform.frames.empty());
+  EXPECT_TRUE(screen.frames().empty());
   EXPECT_EQ(pixel(0, 2 * position(100)), 0);
   EXPECT_EQ(SuperFamicom::system.frameCounter, 0u);
 }
@@ -319,7 +319,7 @@ TEST_F(Frame, AVRAMWriteRendersTheWaitingLinesWithTheOldContents) {
     for(uint32_t r = 1; r < 8; r++) { write(0x2118, 0x00); write(0x2119, 0x00); }
     write(0x2100, 0x0f);
   });
-  const auto& picture = platform.frames.at(0);
+  const auto& picture = screen.frames().at(0);
   EXPECT_TRUE(rowIs(picture, position(1), lit(Red)));
   EXPECT_TRUE(rowIs(picture, position(50), lit(Red)));
   EXPECT_TRUE(rowIs(picture, position(51), lit(Blue)));
@@ -343,8 +343,8 @@ TEST_F(Frame, LinesFlushedBeforeTheFrameTurnsWideAreWidened) {
       color(0, Green);
     }
   });
-  ASSERT_EQ(platform.frames.size(), 2u);
-  const auto& picture = platform.frames[1];
+  ASSERT_EQ(screen.frames().size(), 2u);
+  const auto& picture = screen.frames()[1];
   ASSERT_EQ(picture.width, 512u);
   EXPECT_TRUE(rowIs(picture, position(1), lit(Red)));
   EXPECT_TRUE(rowIs(picture, position(100), lit(Red)));
@@ -364,7 +364,7 @@ TEST_F(Frame, LinesFlushedBeforeTheFrameTurnsHDAreEnlarged) {
       color(0, Green);
     }
   });
-  const auto& picture = platform.frames.at(0);
+  const auto& picture = screen.frames().at(0);
   ASSERT_EQ(picture.scale, 2u);
   for(uint32_t row : {0u, 1u}) {
     EXPECT_TRUE(rowIs(picture, 2 * position(1) + row, lit(Red)));
@@ -385,8 +385,8 @@ TEST_F(Frame, BlankLinesDrawnInAnOlderLayoutShowBlack) {
   write(0x2105, 0x01);
   color(0, Green);
   frame();
-  ASSERT_EQ(platform.frames.size(), 2u);
-  const auto& picture = platform.frames[1];
+  ASSERT_EQ(screen.frames().size(), 2u);
+  const auto& picture = screen.frames()[1];
   ASSERT_EQ(picture.scale, 1u);
   for(uint32_t y = 8; y < 232; y++) EXPECT_TRUE(rowIs(picture, y, lit(Green))) << y;
   for(uint32_t y = 232; y < 240; y++) EXPECT_TRUE(rowIs(picture, y, 0)) << y;
@@ -397,14 +397,14 @@ TEST_F(Frame, TheBorderIsClearedOnlyWhenPitchWidthAndHeightAllChange) {
   frame();
   for(uint32_t row : {6u, 7u}) ppufast.output[row * 512 + 10] = 0x1234;
   frame();  // same size: the border keeps it
-  EXPECT_EQ(platform.frames.at(1).at(10, 3), 0x1234);
+  EXPECT_EQ(screen.frames().at(1).at(10, 3), 0x1234);
   write(0x2105, 0x05);  // 512 wide only: still kept
   frame();
-  EXPECT_EQ(platform.frames.at(2).at(10, 3), 0x1234);
+  EXPECT_EQ(screen.frames().at(2).at(10, 3), 0x1234);
   write(0x2105, 0x01);
   write(0x2133, 0x01);  // now 256 wide, interlaced: all three change
   frame();
-  const auto& picture = platform.frames.at(3);
+  const auto& picture = screen.frames().at(3);
   ASSERT_EQ(picture.height, 480u);
   uint32_t field = ppufast.counter.field() ? 0 : 1;  // the field of that frame
   EXPECT_EQ(picture.at(10, 6 + field), 0);
@@ -476,7 +476,7 @@ struct Busy : Console {
 
   auto run(bool mode7) -> std::vector<uint16_t> {
     ppu.power(false);
-    platform.frames.clear();
+    screen.clearFrames();
     scene(mode7);
     frame([&](uint32_t y) {
       write(0x210d, uint8_t(y * 3));
@@ -485,7 +485,7 @@ struct Busy : Console {
       if(mode7 && y == 120) { write(0x211c, 0x40); write(0x211c, 0x00); }
     });
     flags = read(0x213e) & 0xc0;
-    const auto& picture = platform.frames.at(0);
+    const auto& picture = screen.frames().at(0);
     return picture.pixels;
   }
 

@@ -57,8 +57,8 @@ TEST_F(Front, RefreshBlursEachPixelWithItsRightNeighbour) {
     ppu.output[12][x] = uint16_t(x & 1 ? 0x0421 : 0x0000);  // lowest bit of each channel
   }
   ppu.refresh();
-  ASSERT_EQ(platform.frames.size(), 1u);
-  const auto& frame = platform.frames[0];
+  ASSERT_EQ(screen.frames().size(), 1u);
+  const auto& frame = screen.frames()[0];
   EXPECT_EQ(frame.pitch, 1024u);
   EXPECT_EQ(frame.width, 512u);
   EXPECT_EQ(frame.height, 480u);
@@ -77,10 +77,10 @@ TEST_F(Front, RefreshWithoutBlurHandsTheBufferOverAsItIs) {
   ppu.output[0][0] = 0x7fff;
   ppu.output[479][511] = 0x0001;
   ppu.refresh();
-  ASSERT_EQ(platform.frames.size(), 1u);
-  EXPECT_EQ(platform.frames[0].at(0, 0), 0x7fff);
-  EXPECT_EQ(platform.frames[0].at(1, 0), 0x0000);
-  EXPECT_EQ(platform.frames[0].at(511, 479), 0x0001);
+  ASSERT_EQ(screen.frames().size(), 1u);
+  EXPECT_EQ(screen.frames()[0].at(0, 0), 0x7fff);
+  EXPECT_EQ(screen.frames()[0].at(1, 0), 0x0000);
+  EXPECT_EQ(screen.frames()[0].at(511, 479), 0x0001);
 }
 
 TEST_F(Front, RunAheadHandsNothingOverAndLeavesTheBufferUnblurred) {
@@ -89,7 +89,7 @@ TEST_F(Front, RunAheadHandsNothingOverAndLeavesTheBufferUnblurred) {
   bool drawn = false;
   ppu.links.drawCursor = [&](uint16_t*, uint32_t, uint32_t, uint32_t) { drawn = true; };
   ppu.refresh();
-  EXPECT_TRUE(platform.frames.empty());
+  EXPECT_TRUE(screen.frames().empty());
   EXPECT_FALSE(drawn);
   EXPECT_EQ(ppu.output[0][0], 0x7fff);
 }
@@ -102,9 +102,9 @@ TEST_F(Front, TheCursorIsDrawnAfterTheBlur) {
     data[100 * 512 + 200] = 0x7fff;  // its neighbours stay black
   };
   ppu.refresh();
-  ASSERT_EQ(platform.frames.size(), 1u);
-  EXPECT_EQ(platform.frames[0].at(200, 100), 0x7fff);
-  EXPECT_EQ(platform.frames[0].at(199, 100), 0x0000);
+  ASSERT_EQ(screen.frames().size(), 1u);
+  EXPECT_EQ(screen.frames()[0].at(200, 100), 0x7fff);
+  EXPECT_EQ(screen.frames()[0].at(199, 100), 0x0000);
 }
 
 TEST_F(Front, DotBasedPowerResetsTheCounterAndClearsThePicture) {

@@ -185,8 +185,8 @@ TEST_F(State, AHiresFrameStaysWideAfterALoad) {
   while(ppufast.counter.vcounter() != ppu.vblankLine) line();
   PPUfast::Line::flush();
   ppu.refresh();
-  ASSERT_EQ(platform.frames.size(), 1u);
-  EXPECT_EQ(platform.frames[0].width, 512u);
+  ASSERT_EQ(screen.frames().size(), 1u);
+  EXPECT_EQ(screen.frames()[0].width, 512u);
 }
 
 TEST_F(State, ADamagedStateIsBroughtIntoRange) {
@@ -236,7 +236,7 @@ TEST_F(State, ADamagedStateIsBroughtIntoRange) {
   ppu.clock = 0;
   write(0x2100, 0x0f);
   frame();
-  EXPECT_EQ(platform.frames.size(), 1u);
+  EXPECT_EQ(screen.frames().size(), 1u);
 }
 
 }

@@ -7,7 +7,8 @@
 
 #include "game.hpp"
 
-#include <headless/host.hpp>
+#include <headless/chip-console.hpp>
+#include <headless/state-moments.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 
 #include <vector>
@@ -15,16 +16,8 @@
 namespace sa1_test {
 namespace {
 
-struct Console : testing::TestWithParam<bool> {
-  Headless::Host host;
-
-  void SetUp() override {
-    ASSERT_TRUE(host.insert(sa1Game(), "sa1-test.sfc"));
-    ASSERT_TRUE(host.configure("Hacks/PPU/Fast", "true"));
-    ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
-    ASSERT_TRUE(host.boot());
-  }
-  auto results() -> std::vector<uint8_t> { return {host.read(0x7e0000), host.read(0x7e0001), host.read(0x7e0002)}; }
+struct Console : Headless::ChipConsole {
+  Console() : ChipConsole(sa1Game(), "sa1-test.sfc", 0x7e0000, 3) {}
 };
 
 TEST_F(Console, CpuStartsTheSa1AndReadsItsProduct) {
@@ -36,28 +29,13 @@ TEST_F(Console, CpuStartsTheSa1AndReadsItsProduct) {
 }
 
 TEST_P(Console, StatesTakenWhileTheSa1RunsRoundTrip) {
-  bool synchronize = GetParam();
   host.run(2);
-  auto state = host.interface().serialize(synchronize);
-  ASSERT_GT(state.size(), 0u);
-  std::vector<uint8_t> saved(state.data(), state.data() + state.size());
-  host.run(2);
-  uint8_t count = host.read(0x003110);
-
-  molv::serializer load(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(load, !synchronize));
-  auto again = host.interface().serialize(synchronize);
-  EXPECT_EQ(std::vector<uint8_t>(again.data(), again.data() + again.size()), saved) << "not bit-identical";
-
-  molv::serializer reload(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(reload, !synchronize));
-  host.run(2);
-  EXPECT_EQ(host.read(0x003110), count) << "the same count after the same frames";
+  auto count = [&] { return std::vector<uint8_t>{host.read(0x003110)}; };
+  EXPECT_EQ(Headless::roundTripState(host, GetParam(), 2, count).fault(), "");
   EXPECT_EQ(results(), (std::vector<uint8_t>{0xfa, 0xff, 0x01}));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(),
-  [](const testing::TestParamInfo<bool>& info) { return info.param ? "Synchronized" : "Raw"; });
+INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(), Console::stateKind);
 
 }
 }

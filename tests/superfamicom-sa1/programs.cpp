@@ -23,11 +23,11 @@ auto releaseSA1(Headless::Code& code) -> void {
 }
 
 auto boot(Headless::Host& host, molv::vector<uint8_t> image, bool delayedSync = true) -> void {
-  ASSERT_TRUE(host.insert(std::move(image), "sa1-program.sfc"));
-  ASSERT_TRUE(host.configure("Hacks/PPU/Fast", "true"));
-  ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
-  ASSERT_TRUE(host.configure("Hacks/Coprocessor/DelayedSync", delayedSync ? "true" : "false"));
-  ASSERT_TRUE(host.boot());
+  ASSERT_TRUE(host.start(std::move(image), "sa1-program.sfc", {
+    {"Hacks/PPU/Fast", "true"},
+    {"Hacks/Entropy", "None"},
+    {"Hacks/Coprocessor/DelayedSync", delayedSync ? "true" : "false"},
+  }));
 }
 
 // Each processor tries its writes before and after opening a memory; the

@@ -29,12 +29,7 @@ struct SynchronizedStates : testing::TestWithParam<Case> {
 
   auto boot(Headless::Host& host) -> bool {
     auto& test = GetParam();
-    return host.insert(sa1Game(test.shape), "sa1-states.sfc") &&
-      host.configure("Hacks/PPU/Fast", test.fastPPU ? "true" : "false") &&
-      host.configure("Hacks/Entropy", "None") &&
-      host.configure("Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false") &&
-      host.configure("System/Serialization/Method", test.method) &&
-      host.boot();
+    return Headless::startForStates(host, sa1Game(test.shape), "sa1-states.sfc", {test.fastPPU, test.delayedSync, test.method});
   }
 };
 

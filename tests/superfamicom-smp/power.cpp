@@ -3,43 +3,32 @@
 #include <optional>
 #include <vector>
 
-#include <emulator/platform.hpp>
-#include <molv/vfs/memory-file.hpp>
+#include <headless/host.hpp>
 
 #include "sound-cpu.hpp"
 
 namespace smptest {
 namespace {
 
-// Serves "ipl.rom" from the system folder when it has one.
-struct SystemFiles : Emulator::Platform {
-  std::optional<std::vector<uint8_t>> ipl;
-  uint32_t opened = 0;
-  bool asked = false;
-
-  auto open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool required)
-    -> molv::shared_pointer<molv::vfs::file> override {
-    opened++;
-    asked = id == Emulator::Medium::System && name == "ipl.rom" && mode == molv::vfs::file::mode::read && required;
-    if(!ipl || !asked) return {};
-    return molv::vfs::memory::file::open(ipl->data(), ipl->size());
-  }
-};
-
+// The host serves "ipl.rom" from the system folder when it has one.
 class Load : public SoundCPU {
 protected:
   void SetUp() override {
     SoundCPU::SetUp();
-    saved = Emulator::platform;
-    Emulator::platform = &files;
     for(auto& byte : smp.bootROM) byte = 0xee;
   }
-  void TearDown() override {
-    Emulator::platform = saved;
-    SoundCPU::TearDown();
+  auto serve(const std::optional<std::vector<uint8_t>>& ipl) -> void {
+    host.files.erase({Emulator::Medium::System, "ipl.rom"});
+    if(ipl) host.files[{Emulator::Medium::System, "ipl.rom"}] = *ipl;
   }
-  SystemFiles files;
-  Emulator::Platform* saved = nullptr;
+  // The last request was for the system's "ipl.rom", to read, as required.
+  auto asked() const -> bool {
+    if(host.requests().empty()) return false;
+    auto& last = host.requests().back();
+    return last.id == Emulator::Medium::System && last.name == "ipl.rom" && last.mode == molv::vfs::file::mode::read &&
+           last.required;
+  }
+  Headless::Host host;
 };
 
 auto counting(uint32_t length) -> std::vector<uint8_t> {
@@ -50,9 +39,9 @@ auto counting(uint32_t length) -> std::vector<uint8_t> {
 
 TEST_F(Load, ReadsTheFirst64BytesOfIplRom) {
   for(uint32_t length : {64u, 65u, 4096u}) {
-    files.ipl = counting(length);
+    serve(counting(length));
     ASSERT_TRUE(smp.load()) << length << " bytes";
-    EXPECT_TRUE(files.asked);
+    EXPECT_TRUE(asked());
     for(uint32_t n = 0; n < 64; n++) ASSERT_EQ(smp.bootROM[n], n + 1) << length << " bytes, byte " << n;
   }
 }
@@ -61,17 +50,19 @@ TEST_F(Load, ReadsTheFirst64BytesOfIplRom) {
 // ROM as it was.
 TEST_F(Load, MissingOrShortFileFails) {
   for(auto ipl : {std::optional<std::vector<uint8_t>>{}, std::optional{counting(0)}, std::optional{counting(63)}}) {
-    files.ipl = ipl;
+    serve(ipl);
     EXPECT_FALSE(smp.load()) << (ipl ? ipl->size() : -1) << " bytes";
     for(uint32_t n = 0; n < 64; n++) ASSERT_EQ(smp.bootROM[n], 0xee);
   }
-  EXPECT_EQ(files.opened, 3u);
+  EXPECT_EQ(host.requests().size(), 3u);
 }
 
 // With no host at all, the platform's defaults serve nothing.
 TEST_F(Load, DefaultPlatformHasNoBootROM) {
-  Emulator::platform = saved;
+  Emulator::Platform defaults;
+  Emulator::platform = &defaults;
   EXPECT_FALSE(smp.load());
+  Emulator::platform = &host;
 }
 
 using Power = SoundCPU;

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <headless/host.hpp>
+#include <headless/chip-console.hpp>
 #include <headless/rom-builder.hpp>
+#include <headless/state-moments.hpp>
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/coprocessor/spc7110/spc7110.hpp>
 
@@ -53,20 +54,8 @@ auto game() -> molv::vector<uint8_t> {
   return Headless::spc7110Image(rom.build(), {0x01, 0x00, 0x00, 0x04, 0xff, 0x00, 0x00, 0x00});
 }
 
-struct Console : testing::TestWithParam<bool> {
-  Headless::Host host;
-
-  void SetUp() override {
-    ASSERT_TRUE(host.insert(game(), "spc7110-test.sfc"));
-    ASSERT_TRUE(host.configure("Hacks/PPU/Fast", "true"));
-    ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
-    ASSERT_TRUE(host.boot());
-  }
-  auto results() -> std::vector<uint8_t> {
-    std::vector<uint8_t> bytes;
-    for(uint32_t n = 1; n < 16; n++) bytes.push_back(host.read(0x7e0000 + n));
-    return bytes;
-  }
+struct Console : Headless::ChipConsole {
+  Console() : ChipConsole(game(), "spc7110-test.sfc", 0x7e0001, 15) {}
 };
 
 TEST_F(Console, TheChipsWorkWithTheirDelays) {
@@ -93,27 +82,12 @@ TEST_F(Console, TheChipsWorkWithTheirDelays) {
 }
 
 TEST_P(Console, StatesTakenWhileTheChipsRunRoundTrip) {
-  bool synchronize = GetParam();
   host.run(2);
-  auto state = host.interface().serialize(synchronize);
-  ASSERT_GT(state.size(), 0u);
-  std::vector<uint8_t> saved(state.data(), state.data() + state.size());
-  host.run(2);
-  uint8_t count = host.read(0x000010);
-
-  molv::serializer load(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(load, !synchronize));
-  auto again = host.interface().serialize(synchronize);
-  EXPECT_EQ(std::vector<uint8_t>(again.data(), again.data() + again.size()), saved) << "not bit-identical";
-
-  molv::serializer reload(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(reload, !synchronize));
-  host.run(2);
-  EXPECT_EQ(host.read(0x000010), count) << "the same count after the same frames";
+  auto count = [&] { return std::vector<uint8_t>{host.read(0x000010)}; };
+  EXPECT_EQ(Headless::roundTripState(host, GetParam(), 2, count).fault(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(),
-  [](const testing::TestParamInfo<bool>& info) { return info.param ? "Synchronized" : "Raw"; });
+INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(), Console::stateKind);
 
 }
 }

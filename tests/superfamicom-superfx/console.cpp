@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <headless/host.hpp>
+#include <headless/chip-console.hpp>
 #include <headless/rom-builder.hpp>
+#include <headless/state-moments.hpp>
 #include <superfamicom/coprocessor/superfx/superfx.hpp>
 
 #include <vector>
@@ -76,20 +77,8 @@ auto superFXGame() -> molv::vector<uint8_t> {
 
 const uint8_t expectedResults[8] = {0x80, 12, 0, 3, 0xff, 0xff, 0xff, 1};
 
-struct Console : testing::TestWithParam<bool> {
-  Headless::Host host;
-
-  void SetUp() override {
-    ASSERT_TRUE(host.insert(superFXGame(), "superfx-test.sfc"));
-    ASSERT_TRUE(host.configure("Hacks/PPU/Fast", "true"));
-    ASSERT_TRUE(host.configure("Hacks/Entropy", "None"));
-    ASSERT_TRUE(host.boot());
-  }
-  auto results() -> std::vector<uint8_t> {
-    std::vector<uint8_t> bytes;
-    for(uint32_t n = 0; n < 8; n++) bytes.push_back(host.read(0x7e0000 + n));
-    return bytes;
-  }
+struct Console : Headless::ChipConsole {
+  Console() : ChipConsole(superFXGame(), "superfx-test.sfc", 0x7e0000, 8) {}
 };
 
 TEST_F(Console, CpuStartsTheGsuAndReadsWhatItComputed) {
@@ -98,30 +87,14 @@ TEST_F(Console, CpuStartsTheGsuAndReadsWhatItComputed) {
 }
 
 TEST_P(Console, StatesTakenWhileTheGsuRunsRoundTrip) {
-  bool synchronize = GetParam();
   host.run(1);
   ASSERT_TRUE(SuperFamicom::superfx.sfr & Processor::GSU::G) << "the GSU is meant to be running";
-  auto state = host.interface().serialize(synchronize);
-  ASSERT_GT(state.size(), 0u);
-  std::vector<uint8_t> saved(state.data(), state.data() + state.size());
-
-  host.run(3);
-  auto expected = results();
-  EXPECT_EQ(expected, std::vector<uint8_t>(expectedResults, expectedResults + 8));
-
-  molv::serializer load(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(load, !synchronize));
-  auto again = host.interface().serialize(synchronize);
-  EXPECT_EQ(std::vector<uint8_t>(again.data(), again.data() + again.size()), saved) << "not bit-identical";
-
-  molv::serializer reload(saved.data(), uint32_t(saved.size()));
-  ASSERT_TRUE(host.interface().unserialize(reload, !synchronize));
-  host.run(3);
-  EXPECT_EQ(results(), expected);
+  auto trip = Headless::roundTripState(host, GetParam(), 3, [&] { return results(); });
+  EXPECT_EQ(trip.fault(), "");
+  EXPECT_EQ(trip.observed, std::vector<uint8_t>(expectedResults, expectedResults + 8));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(),
-  [](const testing::TestParamInfo<bool>& info) { return info.param ? "Synchronized" : "Raw"; });
+INSTANTIATE_TEST_SUITE_P(States, Console, testing::Bool(), Console::stateKind);
 
 }
 }

@@ -66,12 +66,8 @@ struct SynchronizedStates : testing::TestWithParam<Case> {
 
   auto boot(Headless::Host& host) -> bool {
     auto& test = GetParam();
-    return host.insert(countingGame(test.cpuShift, test.gsuShift), "superfx-states.sfc") &&
-      host.configure("Hacks/PPU/Fast", "true") &&
-      host.configure("Hacks/Entropy", "None") &&
-      host.configure("Hacks/Coprocessor/DelayedSync", test.delayedSync ? "true" : "false") &&
-      host.configure("System/Serialization/Method", test.method) &&
-      host.boot();
+    return Headless::startForStates(host, countingGame(test.cpuShift, test.gsuShift), "superfx-states.sfc",
+                                    {true, test.delayedSync, test.method});
   }
 };
 

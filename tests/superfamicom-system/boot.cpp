@@ -28,17 +28,17 @@ TEST_P(Renderer, BootsAndDeliversOnePictureAndSoundPerFrame) {
   EXPECT_EQ(system.fastPPU, GetParam());
 
   for(uint32_t frame = 1; frame <= 8; frame++) {
-    auto audio = host.audioFrames;
+    auto audio = host.soundFrames();
     emulator.run();
-    ASSERT_EQ(host.pictures.size(), frame) << "one picture per run";
-    EXPECT_GT(host.audioFrames, audio) << "sound every frame, frame " << frame;
+    ASSERT_EQ(host.frames().size(), frame) << "one picture per run";
+    EXPECT_GT(host.soundFrames(), audio) << "sound every frame, frame " << frame;
   }
 
   // The NMI has counted the frames since it was enabled and made the count
   // the backdrop, so the last picture is all that colour.
   uint8_t count = wram(0x10);
   EXPECT_GE(count, 6);
-  auto& picture = host.pictures.back();
+  auto& picture = host.frames().back();
   if(GetParam()) {
     EXPECT_EQ(picture.scale, 1u);
   } else {
@@ -47,7 +47,7 @@ TEST_P(Renderer, BootsAndDeliversOnePictureAndSoundPerFrame) {
   }
   uint32_t y = picture.height / 2;
   EXPECT_EQ(picture.at(picture.width / 2, y), SuperFamicom::ppu.lightTable[15][backdrop(count)]);
-  EXPECT_NE(host.pictures[4], host.pictures[5]);
+  EXPECT_NE(host.frames()[4], host.frames()[5]);
 
   // The upload went through the ports: the sound CPU runs its new loop,
   // port 0 keeps the last echo and port 1 the boot signature's $BB.
@@ -65,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(System, Renderer, testing::Values(false, true),
 
 TEST_F(Console, AskedForTheSystemFilesAndTheGame) {
   boot();
+  std::vector<std::string> opened;
+  for(auto& request : host.requests()) opened.push_back(std::to_string(request.id) + ":" + request.name);
   for(auto file : {"0:ipl.rom", "0:boards.qel", "1:manifest.qel", "1:program.rom"}) {
-    EXPECT_NE(std::find(host.opened.begin(), host.opened.end(), file), host.opened.end()) << file;
+    EXPECT_NE(std::find(opened.begin(), opened.end(), file), opened.end()) << file;
   }
 }
 
@@ -76,7 +78,7 @@ struct FailedLoad : Console, testing::WithParamInterface<const char*> {};
 
 TEST_P(FailedLoad, LeavesNothingLoaded) {
   std::string what = GetParam();
-  if(what == "no game") host.offerGame = false;
+  if(what == "no game") host.answer = Emulator::Platform::Load{};
   if(what == "no ipl.rom") host.files.erase({0, "ipl.rom"});
   if(what == "short ipl.rom") host.files[{0, "ipl.rom"}].resize(63);
   if(what == "no manifest") host.files.erase({1, "manifest.qel"});
@@ -86,7 +88,7 @@ TEST_P(FailedLoad, LeavesNothingLoaded) {
   EXPECT_EQ(SuperFamicom::cartridge.rom.size(), 0u);
   emulator.power();
   emulator.run();
-  EXPECT_TRUE(host.pictures.empty());
+  EXPECT_TRUE(host.frames().empty());
   EXPECT_EQ(emulator.read(0x008000), 0);
   EXPECT_EQ(emulator.serialize().size(), 0u);
 }
@@ -102,28 +104,28 @@ INSTANTIATE_TEST_SUITE_P(System, FailedLoad,
 TEST_F(Console, FailedLoadAfterAGameReleasesThatGame) {
   boot();
   run(2);
-  host.offerGame = false;
+  host.answer = Emulator::Platform::Load{};
   EXPECT_FALSE(emulator.load());
   EXPECT_FALSE(emulator.loaded());
   EXPECT_EQ(SuperFamicom::cartridge.rom.size(), 0u);
-  auto pictures = host.pictures.size();
+  auto pictures = host.frames().size();
   emulator.run();
-  EXPECT_EQ(host.pictures.size(), pictures);
+  EXPECT_EQ(host.frames().size(), pictures);
 }
 
 TEST_F(Console, RunAndPowerWithoutAGameDoNothing) {
   emulator.power();
   emulator.reset();
   emulator.run();
-  EXPECT_TRUE(host.pictures.empty());
+  EXPECT_TRUE(host.frames().empty());
   EXPECT_FALSE(emulator.loaded());
 }
 
 TEST_F(Console, LoadedButNotPoweredDoesNotRun) {
-  host.insert(game);
+  insert();
   ASSERT_TRUE(emulator.load());
   emulator.run();
-  EXPECT_TRUE(host.pictures.empty());
+  EXPECT_TRUE(host.frames().empty());
   EXPECT_EQ(emulator.serialize().size(), 0u);
 }
 
@@ -146,7 +148,7 @@ struct Clocks : Console, testing::WithParamInterface<ClockCase> {};
 
 TEST_P(Clocks, FollowTheCartridge) {
   auto& c = GetParam();
-  host.option = c.option;
+  host.answer = Emulator::Platform::Load{true, 1, c.option};
   game.region = c.region;
   game.title = c.title;
   SuperFamicom::configuration.hacks.hotfixes = c.hotfixes;
@@ -156,7 +158,7 @@ TEST_P(Clocks, FollowTheCartridge) {
   EXPECT_EQ(SuperFamicom::cpu.frequency, uint32_t(c.cpuFrequency));
   EXPECT_EQ(SuperFamicom::smp.frequency, c.smpFrequency);
   run(1);
-  EXPECT_EQ(host.pictures.size(), 1u);
+  EXPECT_EQ(host.frames().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(System, Clocks, testing::Values(
@@ -183,7 +185,7 @@ TEST_F(Console, PowerAndResetRestartEveryThread) {
   }
   // After a reset the game starts over and shows pictures again.
   run(4);
-  EXPECT_EQ(host.pictures.size(), 3u + 3u + 4u);
+  EXPECT_EQ(host.frames().size(), 3u + 3u + 4u);
 }
 
 TEST_F(Console, EntropyLevelFromTheOption) {
@@ -205,10 +207,10 @@ TEST_F(Console, UnloadSavesTheGameFirstAndReleasesIt) {
   run(1);
   emulator.unload();
   EXPECT_FALSE(emulator.loaded());
-  EXPECT_EQ(host.written, std::vector<std::string>{"save.ram"});
+  EXPECT_EQ(written(), std::vector<std::string>{"save.ram"});
   EXPECT_EQ(SuperFamicom::cartridge.ram.size(), 0u);
   emulator.unload();
-  EXPECT_EQ(host.written.size(), 1u) << "nothing more without a game";
+  EXPECT_EQ(written().size(), 1u) << "nothing more without a game";
 }
 
 TEST_F(Console, LoadingOverALoadedGameSavesAndReleasesItFirst) {
@@ -217,10 +219,10 @@ TEST_F(Console, LoadingOverALoadedGameSavesAndReleasesItFirst) {
   boot();
   run(1);
   ASSERT_TRUE(emulator.load());
-  EXPECT_EQ(host.written, std::vector<std::string>{"save.ram"});
+  EXPECT_EQ(written(), std::vector<std::string>{"save.ram"});
   emulator.power();
   run(1);
-  EXPECT_EQ(host.pictures.size(), 2u);
+  EXPECT_EQ(host.frames().size(), 2u);
 }
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// A whole console for the system tests: a hand-made LoROM game served by a
-// host that keeps every picture and counts the sound frames. The game turns
+// A whole console for the system tests: a hand-made LoROM game served by
+// the headless host, which keeps every picture and counts the sound frames. The game turns
 // the screen on over a red backdrop, hands the sound CPU a two-byte program
 // (a branch to itself, at $0200) through its boot program's upload protocol,
 // then on every NMI counts frames at $7E:0010 and makes that count the
@@ -13,15 +13,10 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <emulator/platform.hpp>
-#include <molv/vfs/memory-file.hpp>
-#include <superfamicom/cartridge/boards.hpp>
-#include <superfamicom/interface/interface.hpp>
-#include <superfamicom/smp/ipl.hpp>
+#include <headless/host.hpp>
 #include <superfamicom/system/configuration.hpp>
 #include <superfamicom/system/system.hpp>
 
@@ -141,68 +136,7 @@ struct Game {
   bool saveRAM = false;
 };
 
-// One picture as the host received it.
-struct Picture {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  uint32_t scale = 0;
-  std::vector<uint16_t> pixels;  // width x height, no padding
-
-  auto operator==(const Picture&) const -> bool = default;
-  auto at(uint32_t x, uint32_t y) const -> uint16_t { return pixels[y * width + x]; }
-};
-
-struct Host : Emulator::Platform {
-  auto open(uint32_t id, const molv::string& name, molv::vfs::file::mode mode, bool required)
-    -> molv::shared_pointer<molv::vfs::file> override {
-    (void)required;
-    std::string file = name.data();
-    opened.push_back(std::to_string(id) + ":" + file);
-    if(mode == molv::vfs::file::mode::write) {
-      written.push_back(file);
-      return {};
-    }
-    auto found = files.find({id, file});
-    if(found == files.end()) return {};
-    return molv::vfs::memory::file::open(found->second.data(), found->second.size());
-  }
-
-  auto load(uint32_t id, const molv::string&, const molv::string&, const molv::vector<molv::string>&) -> Load override {
-    if(!offerGame) return {};
-    return {true, id, option.c_str()};
-  }
-
-  auto videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale) -> void override {
-    Picture picture{width, height, scale, {}};
-    picture.pixels.reserve(width * height);
-    for(uint32_t y = 0; y < height; y++) {
-      const uint16_t* line = data + y * (pitch / 2);
-      picture.pixels.insert(picture.pixels.end(), line, line + width);
-    }
-    pictures.push_back(std::move(picture));
-  }
-
-  auto audioFrame(const double*, uint32_t) -> void override { audioFrames++; }
-
-  // Serves the game and the system files from memory.
-  auto insert(const Game& game) -> void {
-    files.clear();
-    auto database = SuperFamicom::boardDatabase();
-    files[{0, "boards.qel"}] = Bytes(database.begin(), database.end());
-    files[{0, "ipl.rom"}] = Bytes(SuperFamicom::IPLROM, SuperFamicom::IPLROM + 64);
-    auto text = game.manifest();
-    files[{1, "manifest.qel"}] = Bytes(text.begin(), text.end());
-    files[{1, "program.rom"}] = game.rom;
-  }
-
-  std::map<std::pair<uint32_t, std::string>, Bytes> files;
-  bool offerGame = true;
-  std::string option = "Auto";
-  std::vector<std::string> opened;
-  std::vector<std::string> written;
-  std::vector<Picture> pictures;
-  uint64_t audioFrames = 0;
-};
+using Picture = Headless::Frame;
 
 // The console with the test game in it, not yet loaded. Every test starts
 // from the default options but for entropy None, so runs are reproducible.
@@ -210,10 +144,9 @@ struct Console : testing::Test {
   void SetUp() override {
     SuperFamicom::configuration.reset();
     SuperFamicom::configuration.hacks.entropy = "None";
-    previousPlatform = Emulator::platform;
-    Emulator::platform = &host;
+    host.keepEveryFrame = true;
     for(uint32_t port = 0; port < 3; port++) emulator.connect(port, port < 2 ? 1 : 0);
-    host.insert(game);
+    insert();
   }
 
   void TearDown() override {
@@ -222,12 +155,18 @@ struct Console : testing::Test {
     emulator.setFrameSkip(0);
     SuperFamicom::system.synchronizeLimit = SuperFamicom::System::DefaultSynchronizeLimit;
     SuperFamicom::configuration.reset();
-    Emulator::platform = previousPlatform;
+  }
+
+  // Serves the game from memory.
+  auto insert() -> void {
+    auto text = game.manifest();
+    host.files[{1, "manifest.qel"}] = Bytes(text.begin(), text.end());
+    host.files[{1, "program.rom"}] = game.rom;
   }
 
   // Loads and powers the game with the options as they are now.
   auto boot() -> void {
-    host.insert(game);
+    insert();
     ASSERT_TRUE(emulator.load());
     emulator.power();
   }
@@ -238,17 +177,23 @@ struct Console : testing::Test {
 
   // The pictures of the next |frames| frames.
   auto record(uint32_t frames) -> std::vector<Picture> {
-    auto first = host.pictures.size();
+    auto first = host.frames().size();
     run(frames);
-    return {host.pictures.begin() + first, host.pictures.end()};
+    return {host.frames().begin() + first, host.frames().end()};
+  }
+
+  // The names of the files asked for to be written, in order.
+  auto written() const -> std::vector<std::string> {
+    std::vector<std::string> names;
+    for(auto& request : host.requests()) if(request.write) names.push_back(request.name);
+    return names;
   }
 
   auto wram(uint32_t address) -> uint8_t { return emulator.read(0x7e0000 + address); }
 
   Game game;
-  Host host;
-  SuperFamicom::Interface emulator;
-  Emulator::Platform* previousPlatform = nullptr;
+  Headless::Host host;
+  SuperFamicom::Interface& emulator = host.interface();
 };
 
 // The colour that the game's NMI sets for a frame count: the count as the

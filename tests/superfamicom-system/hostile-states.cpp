@@ -152,9 +152,9 @@ TEST_P(HostileState, IsRefusedOrTamedAndTheGenuineStateStillLoads) {
     EXPECT_LT(sfc::smp.timer2.divider, 16);
     EXPECT_LE(sfc::smp.timer2.toggle, 1);
   }
-  auto pictures = host.pictures.size();
+  auto pictures = host.frames().size();
   run(2);
-  EXPECT_EQ(host.pictures.size(), pictures + 2) << "runs its frames";
+  EXPECT_EQ(host.frames().size(), pictures + 2) << "runs its frames";
 
   auto again = afterGenuine();
   ASSERT_EQ(again.size(), expected.size());

@@ -15,19 +15,19 @@ namespace {
 TEST_F(Console, RunAheadProducesNoPictureAndNoSound) {
   boot();
   run(2);
-  auto pictures = host.pictures.size();
-  auto audio = host.audioFrames;
+  auto pictures = host.frames().size();
+  auto audio = host.soundFrames();
   emulator.setRunAhead(true);
   EXPECT_TRUE(emulator.runAhead());
   uint8_t count = wram(0x10);
   run(3);
-  EXPECT_EQ(host.pictures.size(), pictures);
-  EXPECT_EQ(host.audioFrames, audio);
+  EXPECT_EQ(host.frames().size(), pictures);
+  EXPECT_EQ(host.soundFrames(), audio);
   EXPECT_EQ(wram(0x10), uint8_t(count + 3)) << "the machine still ran";
   emulator.setRunAhead(false);
   run(1);
-  EXPECT_EQ(host.pictures.size(), pictures + 1);
-  EXPECT_GT(host.audioFrames, audio);
+  EXPECT_EQ(host.frames().size(), pictures + 1);
+  EXPECT_GT(host.soundFrames(), audio);
 }
 
 // Only the fast renderer skips frames: a count of k shows one in k + 1,
@@ -43,9 +43,9 @@ TEST_P(FrameSkip, ShowsOneFrameInCountPlusOne) {
   EXPECT_EQ(emulator.frameSkip(), 2u);
   std::vector<uint32_t> shown;
   for(uint32_t frame = 0; frame < 9; frame++) {
-    auto before = host.pictures.size();
+    auto before = host.frames().size();
     emulator.run();
-    if(host.pictures.size() > before) shown.push_back(frame);
+    if(host.frames().size() > before) shown.push_back(frame);
   }
   if(fast) {
     EXPECT_EQ(shown, (std::vector<uint32_t>{1, 4, 7}));

@@ -116,9 +116,9 @@ TEST_P(Refusal, OfDamagedStates) {
     EXPECT_EQ(SuperFamicom::cpu.clockCounter, clock);
     EXPECT_EQ(wram(0x10), count);
   }
-  auto pictures = host.pictures.size();
+  auto pictures = host.frames().size();
   run(1);
-  EXPECT_EQ(host.pictures.size(), pictures + 1) << "keeps running";
+  EXPECT_EQ(host.frames().size(), pictures + 1) << "keeps running";
 }
 
 auto setSize(Bytes& state, uint32_t size) -> void {
@@ -171,7 +171,7 @@ TEST_F(Console, StateOfTheOtherRendererIsRefused) {
   EXPECT_FALSE(emulator.unserialize(load));
   EXPECT_FALSE(system.fastPPU);
   run(1);
-  EXPECT_EQ(host.pictures.back().width, 512u);
+  EXPECT_EQ(host.frames().back().width, 512u);
 }
 
 TEST_F(Console, StateOfAnotherCartridgeIsRefused) {
@@ -244,9 +244,9 @@ TEST_F(Console, SynchronizingPastTheLimitFailsCleanly) {
     EXPECT_EQ(SuperFamicom::scheduler.mode, SuperFamicom::Scheduler::Mode::Run);
     EXPECT_EQ(SuperFamicom::scheduler.active, SuperFamicom::cpu.thread);
     system.synchronizeLimit = SuperFamicom::System::DefaultSynchronizeLimit;
-    auto pictures = host.pictures.size();
+    auto pictures = host.frames().size();
     run(2);
-    EXPECT_EQ(host.pictures.size(), pictures + 2);
+    EXPECT_EQ(host.frames().size(), pictures + 2);
     EXPECT_NE(emulator.serialize(true).size(), 0u);
     emulator.unload();
   }

@@ -44,19 +44,19 @@ TARQUIL_FUZZ_TARGET("memory-files") {
   };
   auto& console = Fuzz::Console::instance();
   console.insert(manifests[data[0] % 3], Fuzz::Console::program());
-  for(auto name : Names) console.files.erase(name);
+  for(auto name : Names) console.erase(name);
   size_t at = 1;
   while(at + 4 <= size) {
     auto name = Names[data[at] % (sizeof Names / sizeof *Names)];
     size_t length = size_t(data[at + 1] | data[at + 2] << 8 | data[at + 3] << 16);
     at += 4;
     if(length > size - at) length = size - at;
-    console.files[name] = Fuzz::Bytes(data + at, data + at + length);
+    console.file(name) = Fuzz::Bytes(data + at, data + at + length);
     at += length;
   }
   if(console.boot(data[0] & 0x80)) {
     console.emulator.run();
     console.emulator.unload();
   }
-  for(auto name : Names) console.files.erase(name);
+  for(auto name : Names) console.erase(name);
 }
