@@ -65,8 +65,8 @@ auto MainWindow::createSettingsMenu() -> void {
   muteAudioItem.setText(menuText("Menu.Settings.MuteAudio")).setChecked(settings.audio.mute);
   muteAudioItem.onToggle([this] {
     settings.audio.mute = muteAudioItem->checked();
-    if(settings.audio.mute) program->mute |= 2;
-    else program->mute &= ~2u;
+    if(settings.audio.mute) program->mute |= Program::UserMute;
+    else program->mute &= ~uint32_t(Program::UserMute);
   });
   muteAudioItem->doToggle();
   showStatusBarItem.setText(menuText("Menu.Settings.ShowStatusBar")).setChecked(settings.general.statusBar);

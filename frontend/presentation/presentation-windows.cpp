@@ -84,9 +84,15 @@ auto Presentation::speedMultiplier() -> molv::string {
 }
 
 auto Presentation::movieMenus(uint32_t mode) -> void {
-  window.moviePlayItem.setEnabled(mode == 0);
-  window.movieRecordItem.setEnabled(mode == 0);
-  window.movieStopItem.setEnabled(mode != 0);
+  bool idle = mode == Program::Movie::Idle;
+  window.moviePlayItem.setEnabled(idle);
+  window.movieRecordItem.setEnabled(idle);
+  window.movieStopItem.setEnabled(!idle);
+}
+
+auto Presentation::showMessage(const molv::string& text) -> void {
+  (void)text;
+  program.updateStatus();
 }
 
 auto Presentation::showDriverSettings() -> void {

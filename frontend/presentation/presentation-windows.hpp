@@ -6,15 +6,16 @@
 
 #include <windows.h>
 
-#include <frontend/program/driver-shell.hpp>
+#include <frontend/program/program-shell.hpp>
+#include <frontend/program/program.hpp>
 #include <halvex/core/halvex.hpp>
 
 #include <frontend/tools/tools.hpp>
 
 #include "main-window.hpp"
 
-struct Presentation : DriverShell {
-  explicit Presentation(Program& program) : DriverShell(program) {}
+struct Presentation : ProgramShell {
+  explicit Presentation(Program& program) : program(program) {}
 
   auto createMainWindow() -> void override;
   auto viewport() -> uintptr_t override { return window.viewport->handle(); }
@@ -42,6 +43,8 @@ struct Presentation : DriverShell {
   auto askYesNo(const molv::string& text, const molv::string& caption) -> bool override;
   auto showError(const molv::string& text, const molv::string& caption) -> void override;
   auto showWarning(const molv::string& text, const molv::string& caption) -> void override;
+  // The program keeps the message; its status labels follow at once.
+  auto showMessage(const molv::string& text) -> void override;
   auto setStatusLeft(const molv::string& text) -> void override;
   auto setStatusRight(const molv::string& text) -> void override;
   auto gameOpened(const molv::string& title) -> void override { gameMenus(title, true); }
@@ -77,6 +80,7 @@ struct Presentation : DriverShell {
   auto updateStateMenus() -> void override { window.updateStateMenus(); }
   auto showOverscan() -> bool override { return window.showOverscanItem->checked(); }
 
+  Program& program;
   MainWindow window;
   Tools tools{program};
 

@@ -67,7 +67,7 @@ auto text(bool value) -> molv::string { return value ? "true" : "false"; }
 
 auto titleOverrides(const Settings& settings, const molv::string& title, const molv::string& region)
   -> std::array<Option, 12> {
-  Working w{settings.entropy, false, settings.ppuFast, settings.dspFast, 512};
+  Working w{settings.entropy, false, settings.ppu.fast, settings.dsp.fast, 512};
   apply(titles, w, title, region);
   if(settings.hotfixes) apply(hotfixes, w, title, region);
 
@@ -75,15 +75,15 @@ auto titleOverrides(const Settings& settings, const molv::string& title, const m
     {"Hacks/Entropy", w.entropy},
     {"Hacks/CPU/FastJoypadPolling", text(w.fastJoypadPolling)},
     {"Hacks/PPU/Fast", text(w.ppuFast)},
-    {"Hacks/PPU/NoSpriteLimit", text(settings.noSpriteLimit)},
+    {"Hacks/PPU/NoSpriteLimit", text(settings.ppu.noSpriteLimit)},
     {"Hacks/PPU/RenderCycle", {w.renderCycle}},
-    {"Hacks/PPU/Mode7/Scale", {settings.mode7Scale}},
-    {"Hacks/PPU/Mode7/Perspective", text(settings.mode7Perspective)},
-    {"Hacks/PPU/Mode7/Supersample", text(settings.mode7Supersample)},
-    {"Hacks/PPU/Mode7/Mosaic", text(settings.mode7Mosaic)},
+    {"Hacks/PPU/Mode7/Scale", {settings.ppu.mode7.scale}},
+    {"Hacks/PPU/Mode7/Perspective", text(settings.ppu.mode7.perspective)},
+    {"Hacks/PPU/Mode7/Supersample", text(settings.ppu.mode7.supersample)},
+    {"Hacks/PPU/Mode7/Mosaic", text(settings.ppu.mode7.mosaic)},
     {"Hacks/DSP/Fast", text(w.dspFast)},
-    {"Hacks/DSP/Cubic", text(settings.dspCubic)},
-    {"Hacks/Coprocessor/DelayedSync", text(settings.delayedSync)},
+    {"Hacks/DSP/Cubic", text(settings.dsp.cubic)},
+    {"Hacks/Coprocessor/DelayedSync", text(settings.coprocessor.delayedSync)},
   }};
 }
 

@@ -10,25 +10,14 @@
 #include <array>
 #include <cstdint>
 
+#include <frontend/settings/settings.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
 namespace Hacks {
 
 // The settings the overrides start from (the "Emulator/Hack/..." keys).
-struct Settings {
-  molv::string entropy = "Low";
-  bool hotfixes = true;
-  bool ppuFast = true;
-  bool noSpriteLimit = false;
-  uint32_t mode7Scale = 1;
-  bool mode7Perspective = true;
-  bool mode7Supersample = false;
-  bool mode7Mosaic = true;
-  bool dspFast = true;
-  bool dspCubic = false;
-  bool delayedSync = true;
-};
+using Settings = ::Settings::Emulator::Hack;
 
 // One core option as the core's configure takes it.
 struct Option {

@@ -4,10 +4,7 @@
 
 namespace {
 
-auto shell(Program& program) -> ProgramShell& {
-  static ProgramShell quiet;
-  return program.shell ? *program.shell : quiet;
-}
+auto shell(Program& program) -> ProgramShell& { return *program.shell; }
 
 }
 
@@ -42,10 +39,10 @@ auto ProgramHotkeyHost::selectHDMode7(int32_t index) -> void { shell(program).se
 
 auto ProgramHotkeyHost::loaded() -> bool { return program.emulator && program.emulator->loaded(); }
 auto ProgramHotkeyHost::rewindFrequency() -> uint32_t { return program.runner.rewind.frequency; }
-auto ProgramHotkeyHost::rewindMode(bool rewinding) -> void { program.rewindMode(rewinding ? 1 : 0); }
+auto ProgramHotkeyHost::rewindMode(bool rewinding) -> void { program.rewindMode(rewinding ? Runner::Rewind::Rewinding : Runner::Rewind::Playing); }
 
 auto ProgramHotkeyHost::setMute(uint32_t bits) -> void {
-  constexpr uint32_t held = Hotkeys::FastForwardMute | Hotkeys::RewindMute;
+  constexpr uint32_t held = Program::FastForwardMute | Program::RewindMute;
   program.mute = (program.mute & ~held) | (bits & held);
 }
 

@@ -10,19 +10,19 @@ auto ProgramInputHost::rumble(uint64_t deviceID, bool enable) -> void { program.
 
 auto ProgramInputHost::emulator() -> Emulator::Interface* { return program.emulator; }
 
-auto ProgramInputHost::modal() -> bool { return program.shell && program.shell->modal(); }
+auto ProgramInputHost::modal() -> bool { return program.shell->modal(); }
 
 auto ProgramInputHost::focused() -> bool { return program.focused(); }
 
-auto ProgramInputHost::settingsFocused() -> bool { return program.shell && program.shell->settingsFocused(); }
+auto ProgramInputHost::settingsFocused() -> bool { return program.shell->settingsFocused(); }
 
 auto ProgramInputHost::inputEvent(Device device, uint32_t group, uint32_t input, int16_t oldValue, int16_t newValue)
   -> void {
-  if(program.shell) program.shell->settingsInputEvent(device, group, input, oldValue, newValue);
+  program.shell->settingsInputEvent(device, group, input, oldValue, newValue);
 }
 
 auto ProgramInputHost::cancelAssignment() -> void {
-  if(program.shell) program.shell->cancelSettingsAssignment();
+  program.shell->cancelSettingsAssignment();
 }
 
-auto ProgramInputHost::milliseconds() -> uint64_t { return program.shell ? program.shell->milliseconds() : 0; }
+auto ProgramInputHost::milliseconds() -> uint64_t { return program.shell->milliseconds(); }

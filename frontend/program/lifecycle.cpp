@@ -2,7 +2,6 @@
 
 #include <frontend/input/hotkeys.hpp>
 #include <frontend/input/input-manager.hpp>
-#include <frontend/program/builtin-hotkeys.hpp>
 #include <frontend/settings/settings.hpp>
 
 using molv::string;
@@ -35,6 +34,14 @@ auto Program::quit() -> void {
   // The hotkey and the window's close can both ask while the first runs.
   if(quitRequested) return;
   quitRequested = true;
+  // A dialog of an open or a close let the quit in: that one stops at its
+  // next step and ends the run itself.
+  if(_busy == 0) endRun();
+}
+
+auto Program::endRun() -> void {
+  // Counted busy, so that the close below does not end the run again.
+  _busy++;
   ui().hideMainWindow();
   settings.general.crashed = false;
   closeGame();
@@ -43,6 +50,7 @@ auto Program::quit() -> void {
   video->create("None");
   audio->create("None");
   input->create("None");
+  _busy--;
   ui().exit();
 }
 
@@ -53,30 +61,4 @@ auto Program::settingsWarning() -> void {
   if(!text.size() || text == message.key) text = message.english();
   else text.replace("|", message.path);
   ui().showWarning(text, translate("Common.Warning"));
-}
-
-auto Program::handleBuiltinHotkey(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> void {
-  using BuiltinHotkeys::Action;
-  BuiltinHotkeys::State state;
-  state.mainActive = ui().mainWindowActive();
-  state.videoFullScreen = video->fullScreen();
-  state.pseudoFullScreen = ui().pseudoFullScreen();
-  state.busy = busy() || quitRequested;
-  switch(BuiltinHotkeys::decide({key, fresh, shift, ctrl, alt}, state, settings.builtinHotkeys)) {
-  case Action::None: return;
-  case Action::OpenGame: return openGame();
-  case Action::CloseGame: return closeGame();
-  case Action::ToggleVideoFullScreen: return toggleVideoFullScreen();
-  case Action::TogglePseudoFullScreen: return togglePseudoFullScreen();
-  case Action::CaptureScreenshot: captureScreenshot(); return;
-  case Action::Reset: return reset();
-  case Action::TogglePause: {
-    using RunMode = ProgramShell::RunMode;
-    bool normal = !ui().paused() && !ui().frameAdvance();
-    return ui().setRunMode(normal ? RunMode::Pause : RunMode::Normal);
-  }
-  case Action::ExitVideoFullScreen: return exitVideoFullScreen();
-  case Action::ExitPseudoFullScreen: return exitPseudoFullScreen();
-  case Action::Quit: return quit();
-  }
 }

@@ -18,7 +18,6 @@
 #include <superfamicom/interface/interface.hpp>
 
 #include <frontend/presentation/presentation-windows.hpp>
-#include <frontend/settings/settings-window.hpp>
 
 namespace {
 
@@ -46,13 +45,12 @@ auto frontEndMain(const molv::vector<molv::string>& arguments) -> bool {
   shellkit::installKeyboardHook(handleBuiltinHotkey);
   halvex::Application::run();
 
-  // The run loop ended (quit): the windows go before the hook.
-  destroySettingsWindow();
-  program.shell = nullptr;
-  program.emulator = nullptr;
-  delete presentation;
-  delete emulator;
-  return shellkit::removeKeyboardHook();
+  // The run loop ends only through the program's quit, which has closed the
+  // game and saved the settings: the process ends here, at once, with no
+  // exit-time destructors.
+  HANDLE self = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, GetCurrentProcessId());
+  TerminateProcess(self ? self : GetCurrentProcess(), 0);
+  return true;
 }
 
 }

@@ -33,15 +33,12 @@ auto Program::movieDialog(const char* title) -> ProgramShell::FileDialog {
           {string{translate("Movies.Movies"), "|*.vkv"}}};
 }
 
-auto Program::inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t {
-  int16_t value = 0;
-  if(focused() || settings.input.defocus == "Allow") value = ui().inputValue(port, device, input);
-
-  if(movie.mode == 2) {
+auto Program::movieInput(int16_t value) -> int16_t {
+  if(movie.mode == Movie::Recording) {
     movie.log.append(uint16_t(value));
     return value;
   }
-  if(movie.mode == 1) {
+  if(movie.mode == Movie::Playing) {
     if(movie.next >= movie.log.size()) {
       movieStop();
       return value;
@@ -53,14 +50,14 @@ auto Program::inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16
   return value;
 }
 
-auto Program::setMovieMode(uint32_t mode) -> void {
+auto Program::setMovieMode(Movie::Mode mode) -> void {
   movie.mode = mode;
-  runner.movieActive = mode != 0;
-  if(mode <= 2) ui().movieMenus(mode);
+  runner.movieActive = mode != Movie::Idle;
+  ui().movieMenus(mode);
 }
 
 auto Program::movieRecord(bool reset) -> void {
-  if(movie.mode != 0 || !emulator || !emulator->loaded()) return;
+  if(movie.mode != Movie::Idle || !emulator || !emulator->loaded()) return;
   molv::serializer start;
   if(reset) {
     emulator->configure("Hacks/Entropy", "None");
@@ -79,17 +76,17 @@ auto Program::movieRecord(bool reset) -> void {
   movie.start = std::move(start);
   movie.log.reset();
   movie.next = 0;
-  setMovieMode(2);
+  setMovieMode(Movie::Recording);
   runner.rewindReset();
   showMessage(translate("Movies.recordingStarted"));
 }
 
 auto Program::movieStop() -> void {
-  if(movie.mode == 0) return;
-  if(movie.mode == 1) {
+  if(movie.mode == Movie::Idle) return;
+  if(movie.mode == Movie::Playing) {
     showMessage(translate("Movies.playbackStopped"));
   } else {
-    setMovieMode(0);
+    setMovieMode(Movie::Idle);
     string path = ui().saveFile(movieDialog("Movies.SaveMovie"));
     if(!path.size()) {
       showMessage(translate("Movies.MovieNotRecorded"));
@@ -108,14 +105,14 @@ auto Program::movieStop() -> void {
       showMessage(translate(written ? "Movies.MovieRecorded" : "Movies.cantRecord"));
     }
   }
-  setMovieMode(0);
+  setMovieMode(Movie::Idle);
   movie.start = {};
   movie.log.reset();
   movie.next = 0;
 }
 
 auto Program::moviePlay() -> void {
-  if(movie.mode != 0 || !emulator || !emulator->loaded()) return;
+  if(movie.mode != Movie::Idle || !emulator || !emulator->loaded()) return;
   string path = ui().openFile(movieDialog("Movies.PlayMovie"));
   molv::file_buffer fp;
   if(!path.size() || !fp.open(path, molv::file_mode::read)) return;
@@ -149,7 +146,7 @@ auto Program::moviePlay() -> void {
     movie.log.append(uint16_t(low | fp.read() << 8));
   }
   fp.close();
-  setMovieMode(1);
+  setMovieMode(Movie::Playing);
   runner.rewindReset();
   showMessage(translate("Movies.playbackStarted"));
 }

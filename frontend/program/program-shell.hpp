@@ -1,21 +1,20 @@
 #pragma once
 
-// What the program core needs of the windows, the dialogs, the tools and the
-// drivers around it. The program object of the finished front end answers
-// through the real windows; until then, and in tests, every call has a
-// quiet default.
+// What the program core asks of the windows around it: dialogs, messages,
+// the status bar, the menus' state, the main window and the tools. The
+// main window answers every call; the drivers are the program's own.
 
 #include <cstdint>
 
 #include <frontend/input/hotkeys.hpp>
-#include <frontend/program/runner.hpp>
 #include <molv/function.hpp>
 #include <molv/hid.hpp>
 #include <molv/shared-pointer.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
-struct ProgramShell : RunnerShell {
+struct ProgramShell {
+  virtual ~ProgramShell() = default;
 
   // A file dialog for a game: title, start folder, "name|pattern:pattern"
   // filters and the options to offer. Returns the chosen path (empty when
@@ -30,141 +29,110 @@ struct ProgramShell : RunnerShell {
     molv::string path;
     molv::string option;
   };
-  virtual auto openGame(const GameDialog& dialog) -> Choice { (void)dialog; return {}; }
+  virtual auto openGame(const GameDialog& dialog) -> Choice = 0;
 
   // The text of a translation key; empty when the key is missing.
-  auto translate(const molv::string& key) -> molv::string override { (void)key; return {}; }
+  virtual auto translate(const molv::string& key) -> molv::string = 0;
   // Yes/No with No preselected; the caption is key.title.
-  virtual auto confirm(const molv::string& key) -> bool { (void)key; return false; }
+  virtual auto confirm(const molv::string& key) -> bool = 0;
   // A Yes/No question with its own caption, No preselected.
-  virtual auto askYesNo(const molv::string& text, const molv::string& caption) -> bool {
-    (void)text, (void)caption;
-    return false;
-  }
-  virtual auto showError(const molv::string& text, const molv::string& caption) -> void { (void)text, (void)caption; }
-  // The status bar's message line.
-  auto showMessage(const molv::string& text) -> void override { (void)text; }
+  virtual auto askYesNo(const molv::string& text, const molv::string& caption) -> bool = 0;
+  virtual auto showError(const molv::string& text, const molv::string& caption) -> void = 0;
+  virtual auto showWarning(const molv::string& text, const molv::string& caption) -> void = 0;
+  // A new status-bar message; the program keeps it for the left label.
+  virtual auto showMessage(const molv::string& text) -> void = 0;
+  // The status bar's left (message) and right (state) labels.
+  virtual auto setStatusLeft(const molv::string& text) -> void = 0;
+  virtual auto setStatusRight(const molv::string& text) -> void = 0;
 
   // The main window after a game opened (with its window title) or closed.
-  virtual auto gameOpened(const molv::string& title) -> void { (void)title; }
-  virtual auto gameClosed(const molv::string& title) -> void { (void)title; }
-  virtual auto addRecentGame(const molv::string& entry) -> void { (void)entry; }
+  virtual auto gameOpened(const molv::string& title) -> void = 0;
+  virtual auto gameClosed(const molv::string& title) -> void = 0;
+  virtual auto addRecentGame(const molv::string& entry) -> void = 0;
 
   // The tools: reload for the opened game; save and hide before a close.
-  virtual auto loadTools() -> void {}
-  virtual auto closeTools() -> void {}
-
-  // The running game's picture and sound.
-  virtual auto blankVideo() -> void {}
-  // Palette, blur, volume, balance and output rate for the opened game.
-  virtual auto updateOutput() -> void {}
-  // Ends a fast forward or rewind held while the game closes.
-  virtual auto releaseHeldHotkeys() -> void {}
+  virtual auto loadTools() -> void = 0;
+  virtual auto closeTools() -> void = 0;
 
   // The save-state menus and the state manager after a change.
-  virtual auto updateStateMenus() -> void {}
-  virtual auto stateEvent(const molv::string& name) -> void { (void)name; }
+  virtual auto updateStateMenus() -> void = 0;
+  virtual auto stateEvent(const molv::string& name) -> void = 0;
 
   // Movie files: a save or open dialog with a title, a start folder and
   // "name|pattern" filters; empty when cancelled. The movie menu items
-  // follow the mode (0 idle: Play and Record on, Stop off).
+  // follow the program's Movie::Mode (idle: Play and Record on, Stop off).
   struct FileDialog {
     molv::string title;
     molv::string folder;
     molv::vector<molv::string> filters;
   };
-  virtual auto saveFile(const FileDialog& dialog) -> molv::string { (void)dialog; return {}; }
-  virtual auto openFile(const FileDialog& dialog) -> molv::string { (void)dialog; return {}; }
-  virtual auto movieMenus(uint32_t mode) -> void { (void)mode; }
+  virtual auto saveFile(const FileDialog& dialog) -> molv::string = 0;
+  virtual auto openFile(const FileDialog& dialog) -> molv::string = 0;
+  virtual auto movieMenus(uint32_t mode) -> void = 0;
 
-  // The video driver: its output area; a frame buffer of width x height
-  // pixels (pitch in bytes), false when there is none; the picture's
-  // release and its presentation at the output size. The format is "RGB30"
-  // when the driver takes 10-bit components.
-  virtual auto videoSize(uint32_t& width, uint32_t& height) -> void { width = 0, height = 0; }
-  virtual auto videoAcquire(uint32_t*& data, uint32_t& pitch, uint32_t width, uint32_t height) -> bool {
-    (void)data, (void)pitch, (void)width, (void)height;
-    return false;
-  }
-  virtual auto videoRelease() -> void {}
-  virtual auto videoOutput(uint32_t width, uint32_t height) -> void { (void)width, (void)height; }
-  virtual auto videoFormat() -> molv::string { return "ARGB24"; }
-  // The picture's size in the viewport for the output modes "Pixel-Perfect",
-  // "Center" and "Scale" and for unknown modes (the scaling maths); the
-  // default shows the picture at its own size.
-  virtual auto outputSize(const molv::string& mode, uint32_t viewportWidth, uint32_t viewportHeight,
-                          uint32_t frameWidth, uint32_t frameHeight, uint32_t& width, uint32_t& height) -> void {
-    (void)mode, (void)viewportWidth, (void)viewportHeight;
-    width = frameWidth, height = frameHeight;
-  }
   // The Filter menu's checked item (it mirrors Video/Filter).
-  virtual auto checkedFilter() -> molv::string;
-  // Once per picture: the input manager's turbo phase.
-  virtual auto inputFrame() -> void {}
-  // A controller input's mapped value (after the input manager's poll).
-  virtual auto inputValue(uint32_t port, uint32_t device, uint32_t input) -> int16_t {
-    (void)port, (void)device, (void)input;
-    return 0;
-  }
+  virtual auto checkedFilter() -> molv::string = 0;
   // The "Show Overscan Area" item (it mirrors Video/Overscan).
-  virtual auto showOverscan() -> bool;
-
-  // The sound driver: one frame of two samples.
-  virtual auto audioOutput(const double* samples) -> void { (void)samples; }
-
-  // The status texts are the program's own.
-  auto updateStatus() -> void override;
-  // A monotonic clock in milliseconds.
-  virtual auto milliseconds() -> uint64_t { return 0; }
-  // The status bar's left (message) and right (state) labels.
-  virtual auto setStatusLeft(const molv::string& text) -> void { (void)text; }
-  virtual auto setStatusRight(const molv::string& text) -> void { (void)text; }
-  virtual auto showWarning(const molv::string& text, const molv::string& caption) -> void { (void)text, (void)caption; }
+  virtual auto showOverscan() -> bool = 0;
 
   // The main window: built and shown with the viewport focused; the native
   // handle of its viewport (the drivers' window); whether it is the
   // thread's active window; its borderless full screen, with the menu bar
   // hidden while it is on; hidden at once.
-  virtual auto createMainWindow() -> void {}
-  virtual auto viewport() -> uintptr_t { return 0; }
-  virtual auto mainWindowActive() -> bool { return false; }
-  virtual auto pseudoFullScreen() -> bool { return false; }
-  virtual auto setPseudoFullScreen(bool fullScreen) -> void { (void)fullScreen; }
-  virtual auto focusViewport() -> void {}
-  virtual auto hideMainWindow() -> void {}
-  // The run-mode items: check one and run its action.
+  virtual auto createMainWindow() -> void = 0;
+  virtual auto viewport() -> uintptr_t = 0;
+  virtual auto mainWindowActive() -> bool = 0;
+  virtual auto pseudoFullScreen() -> bool = 0;
+  virtual auto setPseudoFullScreen(bool fullScreen) -> void = 0;
+  virtual auto focusViewport() -> void = 0;
+  virtual auto hideMainWindow() -> void = 0;
+  // Full screen, or the main window in the foreground.
+  virtual auto focused() -> bool = 0;
+  // A modal window loop runs: nothing is emulated.
+  virtual auto modal() -> bool = 0;
+  // The toolkit is quitting.
+  virtual auto quitting() -> bool = 0;
+
+  // The run-mode items: "Pause Emulation" and "Frame Advance" checked;
+  // check one and run its action.
   enum class RunMode : uint32_t { Normal, Pause, FrameAdvance };
-  virtual auto setRunMode(RunMode mode) -> void { (void)mode; }
+  virtual auto paused() -> bool = 0;
+  virtual auto frameAdvance() -> bool = 0;
+  virtual auto setRunMode(RunMode mode) -> void = 0;
   // The check widgets the hotkeys flip (the cheat editor's "Enable Cheats",
   // "Mute Audio", the HD Mode 7 "Supersampling"): setting one runs its
   // toggle action as a click would.
-  virtual auto checked(HotkeyHost::Check widget) -> bool { (void)widget; return false; }
-  virtual auto setChecked(HotkeyHost::Check widget, bool checked) -> void { (void)widget, (void)checked; }
+  virtual auto checked(HotkeyHost::Check widget) -> bool = 0;
+  virtual auto setChecked(HotkeyHost::Check widget, bool checked) -> void = 0;
   // The HD Mode 7 scale list: its selection, its size, and a selection
   // that runs its change action.
-  virtual auto hdMode7Index() -> int32_t { return 0; }
-  virtual auto hdMode7Count() -> int32_t { return 0; }
-  virtual auto selectHDMode7(int32_t index) -> void { (void)index; }
+  virtual auto hdMode7Index() -> int32_t = 0;
+  virtual auto hdMode7Count() -> int32_t = 0;
+  virtual auto selectHDMode7(int32_t index) -> void = 0;
   // The "multiplier" text of the Tools menu's checked speed item.
-  virtual auto speedMultiplier() -> molv::string { return "1.0"; }
+  virtual auto speedMultiplier() -> molv::string = 0;
   // After a driver change: the shader menu and the settings pages that show
   // the drivers and the input devices.
-  virtual auto videoDriverChanged() -> void {}
-  virtual auto audioDriverChanged() -> void {}
-  virtual auto inputDriverChanged() -> void {}
+  virtual auto videoDriverChanged() -> void = 0;
+  virtual auto audioDriverChanged() -> void = 0;
+  virtual auto inputDriverChanged() -> void = 0;
   // The settings window's mapping pages: whether the window has the
   // keyboard focus; a host input event for a pending assignment; the end of
   // any pending assignment, before the mappings it points to go.
-  virtual auto settingsFocused() -> bool { return false; }
+  virtual auto settingsFocused() -> bool = 0;
   virtual auto settingsInputEvent(const molv::shared_pointer<molv::HID::Device>& device, uint32_t group,
-                                  uint32_t input, int16_t oldValue, int16_t newValue) -> void {
-    (void)device, (void)group, (void)input, (void)oldValue, (void)newValue;
-  }
-  virtual auto cancelSettingsAssignment() -> void {}
-  // The run loop's callback, called on every pass.
-  virtual auto onMain(const molv::function<void()>& callback) -> void { (void)callback; }
+                                  uint32_t input, int16_t oldValue, int16_t newValue) -> void = 0;
+  virtual auto cancelSettingsAssignment() -> void = 0;
   // The settings window on its Drivers panel.
-  virtual auto showDriverSettings() -> void {}
+  virtual auto showDriverSettings() -> void = 0;
+
+  // The clocks: monotonic milliseconds, wall-clock seconds since 1970; a
+  // pause of the main loop.
+  virtual auto milliseconds() -> uint64_t = 0;
+  virtual auto seconds() -> uint64_t = 0;
+  virtual auto sleep(uint32_t microseconds) -> void = 0;
+  // The run loop's callback, called on every pass.
+  virtual auto onMain(const molv::function<void()>& callback) -> void = 0;
   // Ends the run loop; the program's main then finishes.
-  virtual auto exit() -> void {}
+  virtual auto exit() -> void = 0;
 };

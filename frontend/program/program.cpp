@@ -1,6 +1,8 @@
 #include <frontend/program/program.hpp>
 
+#include <frontend/input/hotkeys.hpp>
 #include <frontend/program/hacks.hpp>
+#include <frontend/settings/core-options.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/utf8-calls.hpp>
 #include <shellkit/about.hpp>
@@ -82,51 +84,18 @@ auto Program::path(uint32_t id) -> string {
 
 auto Program::pushCoreOptions() -> void {
   if(!emulator) return;
-  auto& hack = settings.emulator.hack;
-  auto flag = [](bool value) -> string { return value ? "true" : "false"; };
-  auto number = [](uint32_t value) -> string { return string{value}; };
-  const std::pair<const char*, string> options[] = {
-    {"System/Serialization/Method", settings.emulator.serialization.method},
-    {"Hacks/Hotfixes", flag(hack.hotfixes)},
-    {"Hacks/Entropy", hack.entropy},
-    {"Hacks/CPU/Overclock", number(hack.cpu.overclock)},
-    {"Hacks/CPU/FastMath", flag(hack.cpu.fastMath)},
-    {"Hacks/PPU/Fast", flag(hack.ppu.fast)},
-    {"Hacks/PPU/Deinterlace", flag(hack.ppu.deinterlace)},
-    {"Hacks/PPU/NoSpriteLimit", flag(hack.ppu.noSpriteLimit)},
-    {"Hacks/PPU/NoVRAMBlocking", flag(hack.ppu.noVRAMBlocking)},
-    {"Hacks/PPU/Mode7/Scale", number(hack.ppu.mode7.scale)},
-    {"Hacks/PPU/Mode7/Perspective", flag(hack.ppu.mode7.perspective)},
-    {"Hacks/PPU/Mode7/Supersample", flag(hack.ppu.mode7.supersample)},
-    {"Hacks/PPU/Mode7/Mosaic", flag(hack.ppu.mode7.mosaic)},
-    {"Hacks/DSP/Fast", flag(hack.dsp.fast)},
-    {"Hacks/DSP/Cubic", flag(hack.dsp.cubic)},
-    {"Hacks/DSP/EchoShadow", flag(hack.dsp.echoShadow)},
-    {"Hacks/Coprocessor/DelayedSync", flag(hack.coprocessor.delayedSync)},
-    {"Hacks/Coprocessor/PreferHLE", flag(hack.coprocessor.preferHLE)},
-    {"Hacks/SuperFX/Overclock", number(hack.superFX.overclock)},
-  };
-  for(auto& [name, value] : options) emulator->configure(name, value);
+  for(auto& option : CoreOptions::table) {
+    if(option.pushed) emulator->configure(option.key, option.value(settings.emulator));
+  }
 }
 
 namespace {
 
 // The per-title corrections go to the core after the user's options.
 auto applyTitleOverrides(Emulator::Interface& emulator, const GameRecords::SuperFamicomGame& game) -> void {
-  auto& hack = settings.emulator.hack;
-  Hacks::Settings choice;
-  choice.entropy = hack.entropy;
-  choice.hotfixes = hack.hotfixes;
-  choice.ppuFast = hack.ppu.fast;
-  choice.noSpriteLimit = hack.ppu.noSpriteLimit;
-  choice.mode7Scale = hack.ppu.mode7.scale;
-  choice.mode7Perspective = hack.ppu.mode7.perspective;
-  choice.mode7Supersample = hack.ppu.mode7.supersample;
-  choice.mode7Mosaic = hack.ppu.mode7.mosaic;
-  choice.dspFast = hack.dsp.fast;
-  choice.dspCubic = hack.dsp.cubic;
-  choice.delayedSync = hack.coprocessor.delayedSync;
-  for(auto& option : Hacks::titleOverrides(choice, game.title, game.region)) emulator.configure(option.name, option.value);
+  for(auto& option : Hacks::titleOverrides(settings.emulator.hack, game.title, game.region)) {
+    emulator.configure(option.name, option.value);
+  }
 }
 
 }
@@ -143,7 +112,14 @@ struct Busy {
 }
 
 auto Program::openGame() -> void {
-  Busy busy(_busy);
+  {
+    Busy busy(_busy);
+    openQueued();
+  }
+  if(quitRequested && _busy == 0) endRun();
+}
+
+auto Program::openQueued() -> void {
   _openCancelled = false;
   _openReported = false;
   if(!emulator) return gameQueue.reset();
@@ -151,13 +127,18 @@ auto Program::openGame() -> void {
   // file that cannot be a game leaves it running.
   if(!gameQueue.size() && !chooseGame()) return;
   _checked.reset();
-  if(!checkQueuedGames()) {
+  if(!checkQueuedGames() || quitRequested) {
     gameQueue.reset();
     _checked.reset();
     return;
   }
   string first = gameQueue[0];
   closeGame();
+  if(quitRequested) {
+    gameQueue.reset();
+    _checked.reset();
+    return;
+  }
   _saves.reset();
   pushCoreOptions();
   // Nothing of an earlier, failed or cancelled load may leak into this one.
@@ -166,6 +147,12 @@ auto Program::openGame() -> void {
   // A leftover entry of a failed load must not open with the next Ctrl+O.
   gameQueue.reset();
   _checked.reset();
+  // A quit during the load's own dialogs: the game never starts.
+  if(loaded && quitRequested) {
+    emulator->unload();
+    games.reset();
+    return;
+  }
   if(!loaded) {
     if(!_openCancelled && !_openReported) reportOpenFailure("Program.Open.Failed", queuedLocation(first));
     return;
@@ -180,7 +167,7 @@ auto Program::openGame() -> void {
       settings.emulator.warnOnUnverifiedGames = false;
     }
     lock--;
-    if(!run) {
+    if(!run || quitRequested) {
       _openCancelled = true;
       emulator->unload();
       showMessage(translate("Game.GameOpeningCancelled"));
@@ -194,7 +181,7 @@ auto Program::openGame() -> void {
 
   ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", productIdentity()});
   runner.rewindReset();
-  setMovieMode(0);
+  setMovieMode(Movie::Idle);
   ui().loadTools();
 
   string recent;
@@ -212,15 +199,24 @@ auto Program::openGame() -> void {
   ui().addRecentGame(recent);
   updateVideoPalette();
   updateVideoBlur();
-  ui().updateOutput();
+  updateAudioEffects();
+  updateAudioFrequency();
 }
 
 auto Program::closeGame() -> void {
   if(!emulator || !emulator->loaded()) return;
-  Busy busy(_busy);
-  ui().releaseHeldHotkeys();
-  ui().blankVideo();
-  ui().clearAudio();
+  {
+    Busy busy(_busy);
+    closeLoaded();
+  }
+  if(quitRequested && _busy == 0) endRun();
+}
+
+auto Program::closeLoaded() -> void {
+  // A fast forward or rewind held now must not outlive the game.
+  if(hotkeyState.host) hotkeyState.release();
+  video->clear();
+  audio->clear();
   runner.rewindReset();
   movieStop();
   ui().closeTools();
@@ -243,7 +239,7 @@ auto Program::reset() -> void {
 
 auto Program::bindRunner() -> Runner& {
   runner.emulator = emulator;
-  runner.shell = &ui();
+  runner.host = &runnerHost;
   return runner;
 }
 

@@ -3,8 +3,9 @@
 // Program: the front end's core object and the emulated system's host. It
 // opens and closes games (the game queue, the media loaders, archives,
 // patches, databases and heuristics), serves the core's file requests, and
-// holds the records of the loaded game. Windows, dialogs, tools and drivers
-// are reached through its shell.
+// holds the records of the loaded game. Pictures, sound and controller
+// reads go straight to its drivers; windows, dialogs and tools are reached
+// through its shell.
 
 #include <cstdint>
 
@@ -12,6 +13,7 @@
 #include <emulator/interface.hpp>
 #include <emulator/platform.hpp>
 #include <frontend/filter/filter.hpp>
+#include <frontend/input/hotkeys.hpp>
 #include <kestrin/audio.hpp>
 #include <kestrin/input.hpp>
 #include <kestrin/video.hpp>
@@ -20,6 +22,7 @@
 #include <frontend/program/input-host.hpp>
 #include <frontend/program/paths.hpp>
 #include <frontend/program/program-shell.hpp>
+#include <frontend/program/runner-host.hpp>
 #include <frontend/program/runner.hpp>
 #include <frontend/program/save-report.hpp>
 #include <frontend/program/snow.hpp>
@@ -38,19 +41,19 @@ struct Program : Emulator::Platform {
   // the drivers, the queued game, the main loop.
   auto create() -> void;
   // Once: closes the game, saves the settings, puts the drivers down and
-  // ends the run loop. A second call does nothing.
+  // ends the run loop. A second call does nothing; during an open or a
+  // close (from one of its dialogs) the quit waits for it to stop.
   auto quit() -> void;
 
-  // A key event of the keyboard hook: the built-in hotkeys.
+  // A key event of the keyboard hook: the built-in hotkeys (hotkeys.cpp).
   auto handleBuiltinHotkey(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> void;
   // An open, close or load runs, or the lock is held.
   auto busy() const -> bool { return lock != 0 || _busy != 0; }
 
-  // Full screen, or the main window in the foreground; keeps mute bit 4.
+  // Full screen, or the main window in the foreground; keeps UnfocusedMute.
   auto focused() -> bool;
   // Both status labels, each set only when its text changed.
   auto updateStatus() -> void;
-  auto inputRumble(uint32_t port, uint32_t device, uint32_t input, bool enable) -> void override;
 
   // The drivers: (re)create one by the name in the settings, falling back
   // to "None" with an error over the parent window.
@@ -112,7 +115,7 @@ struct Program : Emulator::Platform {
   auto main() -> void;
   auto inactive() -> bool { return bindRunner().inactive(lock != 0); }
   auto rewindReset() -> void { runner.rewindReset(); }
-  auto rewindMode(uint32_t mode) -> void { runner.rewindMode(mode); }
+  auto rewindMode(Runner::Rewind::Mode mode) -> void { runner.rewindMode(mode); }
   // The status-bar message.
   auto showMessage(const molv::string& text) -> void;
 
@@ -140,14 +143,26 @@ struct Program : Emulator::Platform {
   auto statePath() const -> molv::string;
   auto gameLocation() const -> molv::string;
 
-  // Movies and input polling.
+  // Controllers (input.cpp): the input manager's poll of the main loop,
+  // and the core's reads and rumble through the mappings.
+  auto pollInput() -> void;
   auto inputPoll(uint32_t port, uint32_t device, uint32_t input) -> int16_t override;
-  auto setMovieMode(uint32_t mode) -> void;
+  auto inputRumble(uint32_t port, uint32_t device, uint32_t input, bool enable) -> void override;
+
+  // Movies.
+  struct Movie {
+    enum Mode : uint32_t { Idle, Playing, Recording };
+    Mode mode = Idle;
+    molv::serializer start;  // empty: the movie starts from power-on
+    molv::vector<uint16_t> log;
+    uint64_t next = 0;  // playing: the first value not yet used
+  } movie;
+  auto setMovieMode(Movie::Mode mode) -> void;
   auto movieRecord(bool reset) -> void;
   auto moviePlay() -> void;
   auto movieStop() -> void;
 
-  // Video frame output.
+  // Picture and sound output to the drivers (output.cpp).
   auto videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale)
     -> void override;
   auto audioFrame(const double* samples, uint32_t channels) -> void override;
@@ -177,6 +192,7 @@ struct Program : Emulator::Platform {
   Emulator::Audio* mixer = &Emulator::audio;
   ProgramInputHost inputHost{*this};
   ProgramHotkeyHost hotkeyHost{*this};
+  ProgramRunnerHost runnerHost{*this};
 
   GameRecords games;
   molv::vector<molv::string> gameQueue;
@@ -188,13 +204,6 @@ struct Program : Emulator::Platform {
   bool hasFrame = false;
 
   Runner runner;
-
-  struct Movie {
-    uint32_t mode = 0;  // 0 idle, 1 playing, 2 recording
-    molv::serializer start;  // empty: the movie starts from power-on
-    molv::vector<uint16_t> log;
-    uint64_t next = 0;  // playing: the first value not yet used
-  } movie;
 
   // The last picture the core handed over (its buffer, not a copy).
   struct Frame {
@@ -208,7 +217,13 @@ struct Program : Emulator::Platform {
   molv::vector<uint32_t> palette;        // 32768 entries once built
   molv::vector<uint32_t> paletteDimmed;
   molv::string frameRateText;
-  // Reasons to send silence: 2 muted, 4 unfocused, 8 fast forward, 16 rewind.
+  // Reasons to send silence, one bit each.
+  enum Mute : uint32_t {
+    UserMute = 2,
+    UnfocusedMute = 4,
+    FastForwardMute = Hotkeys::FastForwardMute,
+    RewindMute = Hotkeys::RewindMute,
+  };
   uint32_t mute = 0;
   molv::string statusMessage;
   uint64_t statusTime = 0;  // milliseconds, when the message was shown
@@ -221,6 +236,9 @@ struct Program : Emulator::Platform {
 
 private:
   auto translate(const char* key) -> molv::string;
+  // A controller value through the movie: logged while recording, the
+  // logged one while playing.
+  auto movieInput(int16_t value) -> int16_t;
   // The movie file dialogs start beside the game.
   auto movieDialog(const char* title) -> ProgramShell::FileDialog;
   // The settings file's trouble of the last load or save, in a message box.
@@ -256,6 +274,9 @@ private:
   SnowField _snow;
   uint32_t _hush = 0;  // the undo and redo saves show no message
   uint32_t _busy = 0;  // opens, closes and loads under way
+  auto endRun() -> void;
+  auto openQueued() -> void;
+  auto closeLoaded() -> void;
   bool _openCancelled = false;  // the user declined the last open
   bool _openReported = false;   // the last open's failure has been told
   // The Super Famicom dialog ahead of the load, its choice queued; false
@@ -285,8 +306,8 @@ private:
                    const uint32_t* colors, bool snow) -> void;
 
   auto bindRunner() -> Runner&;
-  ProgramShell _quiet;
-  auto ui() -> ProgramShell& { return shell ? *shell : _quiet; }
+  // The windows are there before the program does anything.
+  auto ui() -> ProgramShell& { return *shell; }
 };
 
 extern Program program;

@@ -4,31 +4,31 @@
 
 auto Runner::inactive(bool locked) -> bool {
   if(locked) return true;
-  if(ui().quitting()) return true;
+  if(host->quitting()) return true;
   if(!emulator || !emulator->loaded()) return true;
-  if(ui().paused()) return true;
-  if(ui().frameAdvance() && frameAdvanceLock) return true;
-  if(ui().focused()) return false;
+  if(host->paused()) return true;
+  if(host->frameAdvance() && frameAdvanceLock) return true;
+  if(host->focused()) return false;
   return settings.input.defocus == "Pause";
 }
 
 auto Runner::pass(bool locked) -> Pass {
-  ui().updateStatus();
-  ui().pollVideo();
-  if(ui().modal()) {
-    ui().clearAudio();
+  host->updateStatus();
+  host->pollVideo();
+  if(host->modal()) {
+    host->clearAudio();
     return Pass::Modal;
   }
-  ui().pollInput();
+  host->pollInput();
   if(inactive(locked)) {
-    ui().clearAudio();
-    ui().sleep(20000);
+    host->clearAudio();
+    host->sleep(20000);
     return Pass::Inactive;
   }
   rewindRun();
   frame();
   if(settings.emulator.autoSaveMemory.enable) {
-    uint64_t now = ui().seconds();
+    uint64_t now = host->seconds();
     // An interval of 0 would write the cartridge memory every frame.
     uint64_t interval = settings.emulator.autoSaveMemory.interval;
     if(now - autoSaveTime >= (interval < 1 ? 1 : interval)) {
@@ -39,13 +39,13 @@ auto Runner::pass(bool locked) -> Pass {
   return Pass::Ran;
 }
 
-auto Runner::rewindMode(uint32_t mode) -> void {
+auto Runner::rewindMode(Rewind::Mode mode) -> void {
   rewind.mode = mode;
   rewind.counter = 0;
 }
 
 auto Runner::rewindReset() -> void {
-  rewind.mode = 0;
+  rewind.mode = Rewind::Playing;
   rewind.counter = 0;
   rewind.history.reset();
   rewind.frequency = settings.rewind.frequency;
@@ -58,7 +58,7 @@ auto Runner::rewindRun() -> void {
   // A movie's log holds every poll in order: stepping back would break it.
   if(rewind.frequency == 0 || movieActive || !emulator) return;
 
-  if(rewind.mode == 0) {
+  if(rewind.mode == Rewind::Playing) {
     if(rewind.counter + 1 < rewind.frequency) {
       rewind.counter++;
       return;
@@ -72,7 +72,7 @@ auto Runner::rewindRun() -> void {
     return;
   }
 
-  if(rewind.history.size() == 0) return rewindMode(0);
+  if(rewind.history.size() == 0) return rewindMode(Rewind::Playing);
   if(rewind.counter + 1 < rewind.frequency / 4) {
     rewind.counter++;
     return;
@@ -81,7 +81,7 @@ auto Runner::rewindRun() -> void {
   auto snapshot = rewind.history.takeRight();
   molv::serializer state(snapshot.data(), snapshot.size());
   if(rewind.history.size() == 0) {
-    ui().showMessage(ui().translate("Rewind.HistoryExhausted"));
+    host->showMessage("Rewind.HistoryExhausted");
     rewindReset();
   }
   emulator->unserialize(state, true);
@@ -90,7 +90,7 @@ auto Runner::rewindRun() -> void {
 auto Runner::frame() -> void {
   if(!emulator) return;
   uint32_t frames = settings.emulator.runAhead.frames;
-  if(frames == 0 || movieActive || ui().fastForwarding() || ui().rewinding()) return emulator->run();
+  if(frames == 0 || movieActive || host->fastForwarding() || host->rewinding()) return emulator->run();
   if(snapshotsFail) {
     // Plain frames until a snapshot can be taken again: running ahead now
     // would cost a second frame every pass.
@@ -121,6 +121,6 @@ auto Runner::runAhead(uint32_t frames) -> void {
     // The machine now stands frames ahead of where it should: never let it
     // run at several times its speed unnoticed.
     settings.emulator.runAhead.frames = 0;
-    ui().showMessage(ui().translate("Settings.Enhancements.RunAhead.turnedOff"));
+    host->showMessage("Settings.Enhancements.RunAhead.turnedOff");
   }
 }

@@ -4,8 +4,8 @@
 // now, the rewind machine (snapshots every few frames while playing, steps
 // back through them while rewinding), one emulated frame or a run-ahead
 // of up to four frames, and the periodic save of cartridge memory. It
-// talks only to the emulator and to a small shell, so the finished front
-// end wires it to its windows and drivers and tests drive it directly.
+// talks only to the emulator and to a small host, so the program wires it
+// to its windows and drivers and tests drive it directly.
 
 #include <cstdint>
 
@@ -15,32 +15,31 @@
 #include <molv/vector.hpp>
 
 // What one pass needs of the windows, the drivers and the clock.
-struct RunnerShell {
-  virtual ~RunnerShell() = default;
+struct RunnerHost {
+  virtual ~RunnerHost() = default;
 
   // A modal window loop runs: nothing is emulated.
-  virtual auto modal() -> bool { return false; }
+  virtual auto modal() -> bool = 0;
   // The toolkit is quitting.
-  virtual auto quitting() -> bool { return false; }
+  virtual auto quitting() -> bool = 0;
   // The run mode items: "Pause Emulation" and "Frame Advance" checked.
-  virtual auto paused() -> bool { return false; }
-  virtual auto frameAdvance() -> bool { return false; }
+  virtual auto paused() -> bool = 0;
+  virtual auto frameAdvance() -> bool = 0;
   // Full screen, or the main window in the foreground.
-  virtual auto focused() -> bool { return true; }
+  virtual auto focused() -> bool = 0;
   // The held Fast Forward and Rewind hotkeys.
-  virtual auto fastForwarding() -> bool { return false; }
-  virtual auto rewinding() -> bool { return false; }
+  virtual auto fastForwarding() -> bool = 0;
+  virtual auto rewinding() -> bool = 0;
   // Status texts, the video driver's poll, the input poll with the hotkeys.
-  virtual auto updateStatus() -> void {}
-  virtual auto pollVideo() -> void {}
-  virtual auto pollInput() -> void {}
-  virtual auto clearAudio() -> void {}
-  virtual auto sleep(uint32_t microseconds) -> void { (void)microseconds; }
+  virtual auto updateStatus() -> void = 0;
+  virtual auto pollVideo() -> void = 0;
+  virtual auto pollInput() -> void = 0;
+  virtual auto clearAudio() -> void = 0;
+  virtual auto sleep(uint32_t microseconds) -> void = 0;
   // Wall-clock seconds since 1970.
-  virtual auto seconds() -> uint64_t { return 0; }
-  // The translated text of a key, and the status-bar message.
-  virtual auto translate(const molv::string& key) -> molv::string { return key; }
-  virtual auto showMessage(const molv::string& text) -> void { (void)text; }
+  virtual auto seconds() -> uint64_t = 0;
+  // A status-bar message of a translation key.
+  virtual auto showMessage(const char* key) -> void = 0;
 };
 
 struct Runner {
@@ -48,7 +47,9 @@ struct Runner {
   enum class Pass : uint32_t { Modal, Inactive, Ran };
 
   struct Rewind {
-    uint32_t mode = 0;  // 0 playing (snapshots taken), 1 rewinding (restored)
+    // Playing takes snapshots, rewinding restores them.
+    enum Mode : uint32_t { Playing, Rewinding };
+    Mode mode = Playing;
     molv::vector<molv::serializer> history;  // oldest first
     uint32_t length = 0;
     uint32_t frequency = 0;  // 0: rewind off
@@ -67,7 +68,7 @@ struct Runner {
   // No frame is to be emulated now.
   auto inactive(bool locked) -> bool;
 
-  auto rewindMode(uint32_t mode) -> void;
+  auto rewindMode(Rewind::Mode mode) -> void;
   // Empties the history and reads the rewind settings again.
   auto rewindReset() -> void;
   // One step of the rewind machine; before every emulated frame.
@@ -76,7 +77,9 @@ struct Runner {
   auto frame() -> void;
 
   Emulator::Interface* emulator = nullptr;
-  RunnerShell* shell = nullptr;
+  // Set before any pass; rewindRun and frame reach it only when a
+  // message is due or run-ahead is on.
+  RunnerHost* host = nullptr;
 
   Rewind rewind;
   // Set in frame-advance mode after every picture; the hotkey clears it.
@@ -89,6 +92,4 @@ private:
   auto runAhead(uint32_t frames) -> void;
   // The last run-ahead snapshot came out empty.
   bool snapshotsFail = false;
-  RunnerShell _quiet;
-  auto ui() -> RunnerShell& { return shell ? *shell : _quiet; }
 };

@@ -1,6 +1,5 @@
 #include <frontend/program/program.hpp>
 
-#include <frontend/input/input-manager.hpp>
 #include <frontend/settings/settings.hpp>
 
 using molv::string;
@@ -9,7 +8,6 @@ namespace {
 
 // A message stays on the status bar this long.
 constexpr uint64_t MessageLife = 2000;
-constexpr uint32_t UnfocusedMute = 4;
 
 }
 
@@ -42,10 +40,4 @@ auto Program::updateStatus() -> void {
   else if(pauseOnDefocus) right = translate("Program.Paused");
   else right = frameRateText;
   if(right != _statusRight) ui().setStatusRight(_statusRight = right);
-}
-
-auto Program::inputRumble(uint32_t port, uint32_t device, uint32_t index, bool enable) -> void {
-  // Switching rumble off always gets through.
-  if(!focused() && settings.input.defocus != "Allow" && enable) return;
-  if(auto mapping = inputManager.mapping(port, device, index)) mapping->rumble(enable);
 }

@@ -1,8 +1,10 @@
 #include <frontend/settings/settings.hpp>
 
+#include <frontend/settings/core-options.hpp>
 #include <frontend/settings/default-bindings.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #include <molv/file-buffer.hpp>
@@ -42,7 +44,9 @@ template<typename T> auto clampTo(T& value, T low, T high) -> void {
 
 }
 
-Settings::Settings() = default;
+Settings::Settings() {
+  for(auto& option : CoreOptions::table) option.assign(emulator, option.fallback);
+}
 
 auto Settings::filePath() const -> string {
   if(location.size()) return location;
@@ -176,27 +180,16 @@ auto Settings::process(bool load) -> void {
   bindNatural("Emulator/AutoSaveMemory/Interval", emulator.autoSaveMemory.interval);
   bindBoolean("Emulator/AutoSaveStateOnUnload", emulator.autoSaveStateOnUnload);
   bindBoolean("Emulator/AutoLoadStateOnLoad", emulator.autoLoadStateOnLoad);
-  bindString("Emulator/Serialization/Method", emulator.serialization.method);
+  auto bindOption = [&](const CoreOptions::Option& option) {
+    string key = option.setting();
+    if(option.boolean) bindBoolean(key.data(), *option.boolean(emulator));
+    else if(option.natural) bindNatural(key.data(), *option.natural(emulator));
+    else bindString(key.data(), *option.text(emulator));
+  };
+  // The file holds the run-ahead between the serialization method and the hacks.
+  bindOption(CoreOptions::table[0]);
   bindNatural("Emulator/RunAhead/Frames", emulator.runAhead.frames);
-  bindBoolean("Emulator/Hack/Hotfixes", emulator.hack.hotfixes);
-  bindString("Emulator/Hack/Entropy", emulator.hack.entropy);
-  bindNatural("Emulator/Hack/CPU/Overclock", emulator.hack.cpu.overclock);
-  bindBoolean("Emulator/Hack/CPU/FastMath", emulator.hack.cpu.fastMath);
-  bindBoolean("Emulator/Hack/PPU/Fast", emulator.hack.ppu.fast);
-  bindBoolean("Emulator/Hack/PPU/Deinterlace", emulator.hack.ppu.deinterlace);
-  bindBoolean("Emulator/Hack/PPU/NoSpriteLimit", emulator.hack.ppu.noSpriteLimit);
-  bindBoolean("Emulator/Hack/PPU/NoVRAMBlocking", emulator.hack.ppu.noVRAMBlocking);
-  bindNatural("Emulator/Hack/PPU/Mode7/Scale", emulator.hack.ppu.mode7.scale);
-  bindBoolean("Emulator/Hack/PPU/Mode7/Perspective", emulator.hack.ppu.mode7.perspective);
-  bindBoolean("Emulator/Hack/PPU/Mode7/Supersample", emulator.hack.ppu.mode7.supersample);
-  bindBoolean("Emulator/Hack/PPU/Mode7/Mosaic", emulator.hack.ppu.mode7.mosaic);
-  bindBoolean("Emulator/Hack/DSP/Fast", emulator.hack.dsp.fast);
-  bindBoolean("Emulator/Hack/DSP/Cubic", emulator.hack.dsp.cubic);
-  bindBoolean("Emulator/Hack/DSP/EchoShadow", emulator.hack.dsp.echoShadow);
-  bindBoolean("Emulator/Hack/Coprocessor/DelayedSync", emulator.hack.coprocessor.delayedSync);
-  bindBoolean("Emulator/Hack/Coprocessor/PreferHLE", emulator.hack.coprocessor.preferHLE);
-  bindNatural("Emulator/Hack/SA1/Overclock", emulator.hack.sa1.overclock);
-  bindNatural("Emulator/Hack/SuperFX/Overclock", emulator.hack.superFX.overclock);
+  for(uint32_t n = 1; n < std::size(CoreOptions::table); n++) bindOption(CoreOptions::table[n]);
   bindBoolean("Emulator/Cheats/Enable", emulator.cheats.enable);
 
   bindBoolean("General/StatusBar", general.statusBar);

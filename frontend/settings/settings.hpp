@@ -152,45 +152,46 @@ struct Settings {
     } autoSaveMemory;
     bool autoSaveStateOnUnload = false;
     bool autoLoadStateOnLoad = false;
+    // The core options' defaults are those of the core-option table.
     struct Serialization {
-      molv::string method = "Fast";
+      molv::string method = {};
     } serialization;
     struct RunAhead {
       uint32_t frames = 0;
     } runAhead;
     struct Hack {
-      bool hotfixes = true;
-      molv::string entropy = "Low";
+      bool hotfixes = {};
+      molv::string entropy = {};
       struct CPU {
-        uint32_t overclock = 100;
-        bool fastMath = false;
+        uint32_t overclock = {};
+        bool fastMath = {};
       } cpu;
       struct PPU {
-        bool fast = true;
-        bool deinterlace = true;
-        bool noSpriteLimit = false;
-        bool noVRAMBlocking = false;
+        bool fast = {};
+        bool deinterlace = {};
+        bool noSpriteLimit = {};
+        bool noVRAMBlocking = {};
         struct Mode7 {
-          uint32_t scale = 1;
-          bool perspective = true;
-          bool supersample = false;
-          bool mosaic = true;
+          uint32_t scale = {};
+          bool perspective = {};
+          bool supersample = {};
+          bool mosaic = {};
         } mode7;
       } ppu;
       struct DSP {
-        bool fast = true;
-        bool cubic = false;
-        bool echoShadow = false;
+        bool fast = {};
+        bool cubic = {};
+        bool echoShadow = {};
       } dsp;
       struct Coprocessor {
-        bool delayedSync = true;
-        bool preferHLE = false;
+        bool delayedSync = {};
+        bool preferHLE = {};
       } coprocessor;
       struct SA1 {
-        uint32_t overclock = 100;
+        uint32_t overclock = {};
       } sa1;
       struct SuperFX {
-        uint32_t overclock = 100;
+        uint32_t overclock = {};
       } superFX;
     } hack;
     struct Cheats {

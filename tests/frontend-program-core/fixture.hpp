@@ -17,10 +17,11 @@
 #include <superfamicom/interface/interface.hpp>
 
 #include "../molv/scratch-folder.hpp"
+#include "quiet-shell.hpp"
 
 namespace tarquil::test {
 
-struct RecordingShell : ProgramShell {
+struct RecordingShell : QuietShell {
   auto translate(const molv::string& key) -> molv::string override {
     if(key == "Game.GameOpened") return "Game opened";
     if(key == "Game.VerifiedGameOpened") return "Verified game opened";

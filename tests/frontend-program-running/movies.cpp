@@ -10,7 +10,7 @@ struct Movies : RunningGame {
   auto play(uint32_t count) -> std::vector<uint32_t> {
     std::vector<uint32_t> seen;
     for(uint32_t n = 0; n < count; n++) {
-      shell.pad = n % 3 == 0;
+      setPad(n % 3 == 0);
       program.main();
       seen.push_back(pad());
     }
@@ -26,13 +26,13 @@ struct Movies : RunningGame {
 TEST_F(Movies, RecordedPlayReplaysFromItsState) {
   open();
   passes(3);
-  shell.polls = 0;
   program.movieRecord(false);
   EXPECT_EQ(lastMessage(), "Movie recording started");
   EXPECT_EQ(shell.menuModes.back(), 2u);
   uint32_t start = counter();
   auto recorded = play(12);
-  uint32_t polls = shell.polls;
+  // Every poll of the recording is in its log.
+  auto polls = uint32_t(program.movie.log.size());
   ASSERT_GT(polls, 12u);
   EXPECT_NE(std::count(recorded.begin(), recorded.end(), 0u), 12);  // the button reached the game
 
@@ -56,7 +56,7 @@ TEST_F(Movies, RecordedPlayReplaysFromItsState) {
   EXPECT_EQ(counter(), start);
   std::vector<uint32_t> replayed;
   for(uint32_t n = 0; n < 12; n++) {
-    shell.pad = 0;
+    setPad(0);
     program.main();
     replayed.push_back(pad());
   }
@@ -64,7 +64,7 @@ TEST_F(Movies, RecordedPlayReplaysFromItsState) {
   // The last logged poll stopped the playback in its own call.
   EXPECT_EQ(program.movie.mode, 0u);
   EXPECT_EQ(lastMessage(), "Movie playback stopped");
-  shell.pad = 1;
+  setPad(1);
   passes(2);
   EXPECT_NE(pad(), 0u);  // live input again
 }
@@ -88,7 +88,7 @@ TEST_F(Movies, ResetAndRecordStartsFromPowerOn) {
   EXPECT_LE(counter(), 1u);  // powered on afresh
   std::vector<uint32_t> replayed;
   for(uint32_t n = 0; n < 6; n++) {
-    shell.pad = 0;
+    setPad(0);
     program.main();
     replayed.push_back(pad());
   }
@@ -120,7 +120,7 @@ TEST_F(Movies, ASaveRamGameReplaysPictureByPicture) {
   program.gameQueue.append(molv::string{"Auto;", at("Saver.sfc")});
   program.openGame();
   ASSERT_TRUE(console.loaded());
-  shell.pad = 1;
+  setPad(1);
   passes(4);
   ASSERT_NE(console.read(0x700000), 0u) << "the presses reach save RAM";
 
@@ -136,7 +136,7 @@ TEST_F(Movies, ASaveRamGameReplaysPictureByPicture) {
   auto frames = [&](uint32_t count, bool live) {
     std::vector<std::vector<uint16_t>> pictures;
     for(uint32_t n = 0; n < count; n++) {
-      shell.pad = live && n % 4 < 2;
+      setPad(live && n % 4 < 2);
       program.main();
       pictures.push_back(picture());
     }
@@ -155,7 +155,7 @@ TEST_F(Movies, ASaveRamGameReplaysPictureByPicture) {
     ASSERT_GE(file.size(), 12u);
     EXPECT_EQ(file.substr(8, 4), "VKT1") << "the movie starts from a state that holds the save RAM";
 
-    shell.pad = 1;
+    setPad(1);
     passes(3);  // the save RAM moves on past where the recording began
     shell.openPath = at("saver.vkv");
     program.moviePlay();
@@ -246,7 +246,7 @@ TEST_F(Movies, BlockedInputIsLoggedAsZero) {
   passes(2);
   settings.input.defocus = "Block";
   shell.focus = false;
-  shell.pad = 1;
+  setPad(1);
   program.movieRecord(false);
   passes(4);
   ASSERT_GT(program.movie.log.size(), 0u);

@@ -7,8 +7,8 @@ using namespace tarquil::test;
 struct Rewind : RunningGame {
   auto history() -> uint64_t { return program.runner.rewind.history.size(); }
   auto startRewind() -> void {
-    shell.rewind = true;
-    program.rewindMode(1);
+    hotkeyState.rewinding = true;
+    program.rewindMode(Runner::Rewind::Rewinding);
   }
 };
 

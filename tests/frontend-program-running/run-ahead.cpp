@@ -13,24 +13,24 @@ TEST_F(RunAhead, ShowsFramesAheadWhileTheMachineAdvancesOne) {
   open();
   passes(3);
   uint32_t plainOffset = ahead();
-  shell.audioFrames = 0;
+  sound().frames.clear();
   passes(10);
-  uint32_t plainSound = shell.audioFrames;
+  uint32_t plainSound = sound().frames.size();
   ASSERT_GT(plainSound, 0u);
 
   for(uint32_t frames : {1u, 2u, 4u, 9u}) {
     SCOPED_TRACE(frames);
     settings.emulator.runAhead.frames = frames;
     for(uint32_t n = 0; n < 5; n++) {
-      uint32_t before = counter(), outputs = shell.outputs;
-      shell.audioFrames = 0;
+      uint32_t before = counter(), outputs = video().outputs.size();
+      sound().frames.clear();
       program.main();
       EXPECT_EQ(counter(), before + 1);
-      EXPECT_EQ(shell.outputs, outputs + 1);  // one picture per pass
+      EXPECT_EQ(video().outputs.size(), outputs + 1);  // one picture per pass
       EXPECT_EQ(ahead(), plainOffset + std::min(frames, 4u));
       // One frame's sound, not F + 1 frames' worth.
-      EXPECT_LE(shell.audioFrames * 10, plainSound + plainSound / 5);
-      EXPECT_GE(shell.audioFrames * 10, plainSound - plainSound / 5);
+      EXPECT_LE(sound().frames.size() * 10, plainSound + plainSound / 5);
+      EXPECT_GE(sound().frames.size() * 10, plainSound - plainSound / 5);
     }
   }
 }
@@ -42,12 +42,12 @@ TEST_F(RunAhead, FastForwardRewindAndMoviesRunPlainFrames) {
   uint32_t aheadOffset = ahead();
   for(int held = 0; held < 3; held++) {
     SCOPED_TRACE(held);
-    shell.fastForward = held == 0;
-    shell.rewind = held == 1;
+    hotkeyState.fastForwarding = held == 0;
+    hotkeyState.rewinding = held == 1;
     if(held == 2) program.movieRecord(false);
     passes(2);
     EXPECT_EQ(ahead(), aheadOffset - 3);
-    shell.fastForward = shell.rewind = false;
+    hotkeyState.fastForwarding = hotkeyState.rewinding = false;
     if(held == 2) program.movieStop();
     passes(1);
     EXPECT_EQ(ahead(), aheadOffset);
@@ -58,9 +58,9 @@ TEST_F(RunAhead, FailedSnapshotsAndRestoresNeverSpeedTheGameUp) {
   open();
   passes(2);
   uint32_t plainOffset = ahead();
-  shell.audioFrames = 0;
+  sound().frames.clear();
   passes(10);
-  uint32_t plainSound = shell.audioFrames;
+  uint32_t plainSound = sound().frames.size();
   ASSERT_GT(plainSound, 0u);
   settings.emulator.runAhead.frames = 4;
   passes(2);
@@ -70,14 +70,14 @@ TEST_F(RunAhead, FailedSnapshotsAndRestoresNeverSpeedTheGameUp) {
   console.emptyStates = true;
   for(uint32_t pass = 0; pass < 4; pass++) {
     SCOPED_TRACE(pass);
-    uint32_t before = counter(), outputs = shell.outputs;
-    shell.audioFrames = 0;
+    uint32_t before = counter(), outputs = video().outputs.size();
+    sound().frames.clear();
     program.main();
     EXPECT_EQ(counter(), before + (pass == 0 ? 2 : 1));
-    EXPECT_EQ(shell.outputs, outputs + 1);
+    EXPECT_EQ(video().outputs.size(), outputs + 1);
     EXPECT_EQ(ahead(), plainOffset);
-    EXPECT_LE(shell.audioFrames * 10, plainSound + plainSound / 5);
-    EXPECT_GE(shell.audioFrames * 10, plainSound - plainSound / 5);
+    EXPECT_LE(sound().frames.size() * 10, plainSound + plainSound / 5);
+    EXPECT_GE(sound().frames.size() * 10, plainSound - plainSound / 5);
   }
   console.emptyStates = false;
   uint32_t before = counter();

@@ -2,8 +2,9 @@
 
 // The program core on a running game: a test game that counts frames in
 // work RAM, copies the first pad to work RAM and shows the count as the
-// backdrop colour; a shell with a frame buffer, a sound counter, scripted
-// input and file dialogs; and a console whose states can be made to fail.
+// backdrop colour; the fake drivers, with every controller input on the
+// fake pad's button; a shell with scripted file dialogs; and a console
+// whose states can be made to fail.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <frontend/input/hotkeys.hpp>
+#include <frontend/input/input-manager.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <superfamicom/interface/interface.hpp>
 
+#include "../frontend-program-core/fake-drivers.hpp"
 #include "../frontend-program-core/fixture.hpp"
 #include "../headless/rom-builder.hpp"
 
@@ -55,29 +59,8 @@ struct PlayShell : RecordingShell {
   auto focused() -> bool override { return focus; }
   auto paused() -> bool override { return pause; }
   auto frameAdvance() -> bool override { return advance; }
-  auto fastForwarding() -> bool override { return fastForward; }
-  auto rewinding() -> bool override { return rewind; }
   auto seconds() -> uint64_t override { return clock; }
 
-  auto videoSize(uint32_t& width, uint32_t& height) -> void override { width = 1280, height = 960; }
-  auto videoAcquire(uint32_t*& data, uint32_t& pitch, uint32_t width, uint32_t height) -> bool override {
-    acquired = {width, height};
-    if(!hasBuffer) return false;
-    buffer.assign(size_t(width) * height, 0);
-    data = buffer.data(), pitch = width * 4;
-    return true;
-  }
-  auto videoOutput(uint32_t width, uint32_t height) -> void override { outputs++, output = {width, height}; }
-  auto audioOutput(const double* samples) -> void override {
-    audioFrames++;
-    if(samples[0] != 0.0 || samples[1] != 0.0) loudFrames++;
-  }
-  auto inputValue(uint32_t port, uint32_t device, uint32_t input) -> int16_t override {
-    (void)port, (void)device, (void)input;
-    polls++;
-    // Every button of every pad follows the script.
-    return pad;
-  }
   auto saveFile(const FileDialog& dialog) -> molv::string override {
     fileDialogs.push_back(dialog.title.data());
     movieDialogs.push_back(dialog);
@@ -92,13 +75,9 @@ struct PlayShell : RecordingShell {
   auto updateStateMenus() -> void override { stateMenus++; }
   auto stateEvent(const molv::string& name) -> void override { stateEvents.push_back(name.data()); }
 
-  bool focus = true, pause = false, advance = false, fastForward = false, rewind = false;
+  bool focus = true, pause = false, advance = false;
   uint64_t clock = 0;
-  bool hasBuffer = true;
-  std::vector<uint32_t> buffer;
-  std::pair<uint32_t, uint32_t> acquired, output;
-  uint32_t outputs = 0, audioFrames = 0, loudFrames = 0, polls = 0, stateMenus = 0;
-  int16_t pad = 0;
+  uint32_t stateMenus = 0;
   molv::string savePath, openPath;
   std::vector<std::string> fileDialogs, stateEvents;
   std::vector<FileDialog> movieDialogs;
@@ -124,6 +103,9 @@ struct TestConsole : LoggingConsole {
 struct RunningGame : ScratchFolder {
   PlayShell shell;
   TestConsole console;
+  FakeVideo fakeVideo;
+  FakeAudio fakeAudio;
+  FakeInput fakeInput;
   ProgramBinding binding;
 
   void SetUp() override {
@@ -136,6 +118,13 @@ struct RunningGame : ScratchFolder {
     program.lastFrame = {};
     program.mute = 0;
     binding.bind(shell, console, at());
+    program.video = &fakeVideo;
+    program.audio = &fakeAudio;
+    program.input = &fakeInput;
+    fakeVideo.create("Fake");
+    fakeVideo.last->format = "ARGB24";
+    fakeAudio.create("Fake");
+    fakeInput.create("Fake");
   }
   void TearDown() override {
     program.movie = {};
@@ -143,6 +132,7 @@ struct RunningGame : ScratchFolder {
     program.runner = Runner{};
     program.lastFrame = {};
     program.writePng = {};
+    restoreDrivers();
     ScratchFolder::TearDown();
   }
 
@@ -158,7 +148,30 @@ struct RunningGame : ScratchFolder {
     }
     program.openGame();
     ASSERT_TRUE(console.loaded());
+    // Every controller input but the turbo ones reads the fake pad's button.
+    inputManager.host = &program.inputHost;
+    inputManager.initialize();
+    // The clock stands still: without an interval every pass polls.
+    inputManager.pollInterval = 0;
+    inputManager.poll();
+    for(auto& port : inputManager.ports) {
+      for(auto& device : port.devices) {
+        for(auto& mapping : device.mappings) {
+          if(mapping.name.beginsWith("Turbo ")) continue;
+          mapping.setAssignment("0x7/3/0", 0);
+          mapping.bind();
+        }
+      }
+    }
+    setPad(0);
   }
+  // The fake pad's button, which every controller input follows.
+  auto setPad(int16_t value) -> void {
+    fakeInput.last->held = value;
+    (*fakeInput.last->joypad)[3][0].value = value;
+  }
+  auto video() -> FakeVideoDriver& { return *fakeVideo.last; }
+  auto sound() -> FakeAudioDriver& { return *fakeAudio.last; }
   auto counter() -> uint32_t { return console.read(0x7e0010) | console.read(0x7e0011) << 8; }
   auto pad() -> uint32_t { return console.read(0x7e0012) | console.read(0x7e0013) << 8; }
   // The count the last picture shows: its backdrop colour, whose red and

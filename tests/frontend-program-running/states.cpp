@@ -104,11 +104,11 @@ TEST_F(States, ALoadWhilePausedShowsTheLoadedMomentsPicture) {
   shell.pause = true;
   ASSERT_TRUE(program.loadState("Quick/Slot 1"));
   EXPECT_EQ(shown(), saved);
-  uint32_t before = shell.outputs;
+  auto before = video().outputs.size();
   passes(1);
-  ASSERT_GT(shell.outputs, before);
+  ASSERT_GT(video().outputs.size(), before);
   // The refresh drew the loaded backdrop (dimmed, as paused pictures are).
-  auto centre = shell.buffer[shell.buffer.size() / 2];
+  auto centre = video().buffer[video().buffer.size() / 2];
   EXPECT_NE(centre & 0xffffff, 0u);
 
   // Running again, the core's own pictures take over.

@@ -63,8 +63,8 @@ TEST_F(Video, CropAndFilterLimits) {
     settings.video.filter = item.filter;
     settings.video.output = "Stretch";
     program.videoFrame(picture.data(), item.width * 2, item.width, item.height, item.scale);
-    EXPECT_EQ(shell.acquired, std::make_pair(item.bufferWidth, item.bufferHeight));
-    EXPECT_EQ(shell.output, std::make_pair(1280u, 960u));
+    EXPECT_EQ(video().acquired, std::make_pair(item.bufferWidth, item.bufferHeight));
+    EXPECT_EQ(video().outputs.back(), std::make_pair(1280u, 960u));
     EXPECT_EQ(program.lastFrame.height, item.height);
   }
   // The crop starts eight lines in.
@@ -73,21 +73,15 @@ TEST_F(Video, CropAndFilterLimits) {
   settings.video.filter = "None";
   settings.video.overscan = false;
   program.videoFrame(picture.data(), 512, 256, 240, 1);
-  EXPECT_EQ(shell.buffer[0], 0xffffffu & program.palette[0x7fff]);
-  EXPECT_EQ(shell.buffer[1], program.palette[0]);
+  EXPECT_EQ(video().buffer[0], 0xffffffu & program.palette[0x7fff]);
+  EXPECT_EQ(video().buffer[1], program.palette[0]);
 }
 
 TEST_F(Video, ScalingInfoIsShownOnChanges) {
   settings.video.scalingInfo = true;
-  struct Sizing : PlayShell {
-    auto outputSize(const molv::string& mode, uint32_t, uint32_t, uint32_t frameWidth, uint32_t frameHeight,
-                    uint32_t& width, uint32_t& height) -> void override {
-      modes.push_back(mode.data());
-      width = frameWidth * 4, height = frameHeight * 4;
-    }
-    std::vector<std::string> modes;
-  } sizing;
-  program.shell = &sizing;
+  // Pixel-Perfect without aspect correction: four times 256 x 224 in 1280 x 960.
+  settings.video.aspectCorrection = false;
+  auto& sizing = shell;
   std::vector<uint16_t> picture(256 * 240, 0);
   for(int n = 0; n < 3; n++) program.videoFrame(picture.data(), 512, 256, 240, 1);
   EXPECT_EQ(sizing.messages, (std::vector<std::string>{"256\xc3\x97" "224 \xe2\x86\x92 1024\xc3\x97" "896 <1280\xc3\x97"
@@ -96,8 +90,6 @@ TEST_F(Video, ScalingInfoIsShownOnChanges) {
   program.videoFrame(picture.data(), 512, 256, 240, 1);
   ASSERT_EQ(sizing.messages.size(), 2u);
   EXPECT_EQ(sizing.messages[1], "256\xc3\x97" "224 \xe2\x86\x92 1280\xc3\x97" "960 <1280\xc3\x97" "960> [Stretch]");
-  EXPECT_EQ(sizing.modes, (std::vector<std::string>{"Pixel-Perfect", "Pixel-Perfect", "Pixel-Perfect"}));
-  program.shell = &shell;
 }
 
 TEST_F(Video, FrameRateCountsSkippedFrames) {
@@ -114,11 +106,11 @@ TEST_F(Video, FrameRateCountsSkippedFrames) {
 
 TEST_F(Video, NoBufferDropsThePictureOnly) {
   open();
-  shell.hasBuffer = false;
+  video().hasBuffer = false;
   shell.advance = true;
   std::vector<uint16_t> picture(256 * 240, 0);
   program.videoFrame(picture.data(), 512, 256, 240, 1);
-  EXPECT_EQ(shell.outputs, 0u);
+  EXPECT_EQ(video().outputs.size(), 0u);
   EXPECT_EQ(program.lastFrame.data, picture.data());
   EXPECT_TRUE(program.runner.frameAdvanceLock);
 }
@@ -146,12 +138,12 @@ TEST(Snow, FlakesStartAndSpawnOnTheirSteps) {
 TEST_F(Video, IdleSnowFallsFromTheNineteenthRefresh) {
   settings.video.snow = false;
   program.viewportRefresh();
-  EXPECT_EQ(shell.outputs, 0u);  // no game, no snow: nothing drawn
+  EXPECT_EQ(video().outputs.size(), 0u);  // no game, no snow: nothing drawn
   settings.video.snow = true;
-  auto flakes = [&] { return std::count_if(shell.buffer.begin(), shell.buffer.end(), [](uint32_t p) { return p; }); };
+  auto flakes = [&] { return std::count_if(video().buffer.begin(), video().buffer.end(), [](uint32_t p) { return p; }); };
   for(int n = 0; n < 18; n++) {
     program.viewportRefresh();
-    EXPECT_EQ(shell.acquired, std::make_pair(256u, 224u));
+    EXPECT_EQ(video().acquired, std::make_pair(256u, 224u));
     EXPECT_EQ(flakes(), 0);
   }
   program.viewportRefresh();
@@ -163,10 +155,10 @@ TEST_F(Video, AnyMuteReasonSendsSilence) {
   for(uint32_t bits : {0u, 2u, 4u, 8u, 16u, 30u}) {
     SCOPED_TRACE(bits);
     program.mute = bits;
-    shell.loudFrames = shell.audioFrames = 0;
+    this->sound().frames.clear();
     program.audioFrame(sound, 2);
-    EXPECT_EQ(shell.audioFrames, 1u);
-    EXPECT_EQ(shell.loudFrames, bits ? 0u : 1u);
+    EXPECT_EQ(this->sound().frames.size(), 1u);
+    EXPECT_EQ(this->sound().loudFrames(), bits ? 0u : 1u);
   }
 }
 

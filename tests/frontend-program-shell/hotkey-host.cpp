@@ -1,35 +1,23 @@
 #include "fixture.hpp"
 
-#include <frontend/program/driver-shell.hpp>
-
 namespace {
 
 using namespace tarquil::test;
 using Check = HotkeyHost::Check;
 
 // The hotkeys acting on the program through the host that create() sets,
-// with the driver shell giving the main loop the held keys.
+// the main loop reading the held keys.
 struct ProgramHotkeys : ProgramShellFixture {
-  struct Shell : DriverShell {
-    using DriverShell::DriverShell;
-    auto focused() -> bool override { return true; }
-    auto paused() -> bool override { return mode == RunMode::Pause; }
-    auto frameAdvance() -> bool override { return mode == RunMode::FrameAdvance; }
-    auto setRunMode(RunMode to) -> void override { mode = to; }
+  struct Shell : ShellRecorder {
+    auto milliseconds() -> uint64_t override { return 0; }
     auto checked(Check widget) -> bool override { return checks[int(widget)]; }
     auto setChecked(Check widget, bool on) -> void override { checks[int(widget)] = on; }
     auto hdMode7Index() -> int32_t override { return hdIndex; }
     auto hdMode7Count() -> int32_t override { return 8; }
     auto selectHDMode7(int32_t index) -> void override { hdIndex = index; }
-    auto audioOutput(const double* samples) -> void override {
-      frames++;
-      if(samples[0] != 0.0 || samples[1] != 0.0) loud++;
-    }
-    RunMode mode = RunMode::Normal;
     bool checks[3] = {};
     int32_t hdIndex = 3;
-    uint32_t frames = 0, loud = 0;
-  } driverShell{program};
+  } driverShell;
 
   void SetUp() override {
     ProgramShellFixture::SetUp();
@@ -39,9 +27,10 @@ struct ProgramHotkeys : ProgramShellFixture {
   }
   // Sound frames of a few passes, and how many of them were not silent.
   auto listen() -> std::pair<uint32_t, uint32_t> {
-    driverShell.frames = driverShell.loud = 0;
+    auto& sound = *fakeAudio.last;
+    sound.frames.clear();
     for(int n = 0; n < 4; n++) program.main();
-    return {driverShell.frames, driverShell.loud};
+    return {uint32_t(sound.frames.size()), sound.loudFrames()};
   }
 };
 
@@ -94,7 +83,7 @@ TEST_F(ProgramHotkeys, HeldKeysMuteTheProgramUntilReleasedOrTheGameCloses) {
 
   hotkeyState.rewindPress();
   EXPECT_EQ(program.mute, uint32_t(Hotkeys::RewindMute));
-  EXPECT_TRUE(driverShell.rewinding());
+  EXPECT_TRUE(program.runnerHost.rewinding());
   EXPECT_EQ(program.runner.rewind.mode, 1u);
   auto rewound = listen();
   EXPECT_GT(rewound.first, 0u);
@@ -109,12 +98,12 @@ TEST_F(ProgramHotkeys, HeldKeysMuteTheProgramUntilReleasedOrTheGameCloses) {
   program.mute |= 2;
   double rate = fakeMixer.frequency;
   hotkeyState.fastForwardPress();
-  EXPECT_TRUE(driverShell.fastForwarding());
+  EXPECT_TRUE(program.runnerHost.fastForwarding());
   EXPECT_EQ(program.mute, 2u | Hotkeys::FastForwardMute);
   EXPECT_DOUBLE_EQ(fakeMixer.frequency, rate / 2);
   program.closeGame();
   EXPECT_FALSE(hotkeyState.fastForwarding);
-  EXPECT_FALSE(driverShell.fastForwarding());
+  EXPECT_FALSE(program.runnerHost.fastForwarding());
   EXPECT_EQ(program.mute, 2u);
   EXPECT_DOUBLE_EQ(fakeMixer.frequency, rate);
 }

@@ -86,6 +86,7 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
 
 TEST_F(RunningState, UnfocusedMuteFollowsTheFocusAndTheSetting) {
   const double sound[2] = {0.25, -0.25};
+  fakeAudio.create("Fake");
   recorder.focus = false;
   settings.audio.muteUnfocused = true;
   EXPECT_FALSE(program.focused());
@@ -101,7 +102,7 @@ TEST_F(RunningState, UnfocusedMuteFollowsTheFocusAndTheSetting) {
   program.mute = 2;
   EXPECT_FALSE(program.focused());
   EXPECT_EQ(program.mute, 2u);
-  auto& frames = recorder.sound;
+  auto& frames = fakeAudio.last->frames;
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0], std::make_pair(0.0, 0.0));
   EXPECT_NE(frames[1], std::make_pair(0.0, 0.0));
@@ -145,6 +146,52 @@ TEST_F(RunningState, QuitRunsOnceClosingTheGameAndSavingTheSettings) {
   EXPECT_NE(written.find("Crashed: false"), std::string::npos) << written;
 }
 
+// The window closed from a dialog of an open: the open stops at its next
+// step, no game is left loaded, and the quit then runs once, in full.
+TEST_F(RunningState, AQuitDuringAnOpenEndsItThenQuits) {
+  struct Quitting : ShellRecorder {
+    auto openGame(const GameDialog& dialog) -> Choice override {
+      if(quitIn == "chooser") program.quit();
+      return ShellRecorder::openGame(dialog);
+    }
+    auto confirm(const molv::string& key) -> bool override {
+      if(quitIn == "confirm") program.quit();
+      return ShellRecorder::confirm(key);
+    }
+    std::string quitIn;
+  };
+  struct Case {
+    const char* quitIn;
+    bool running;  // a game runs before the open
+  } cases[] = {{"chooser", false}, {"chooser", true}, {"confirm", false}, {"confirm", true}};
+  for(auto& c : cases) {
+    SCOPED_TRACE(std::string(c.quitIn) + (c.running ? ", over a running game" : ""));
+    Quitting quitting;
+    quitting.quitIn = c.quitIn;
+    program.shell = &quitting;
+    program.quitRequested = false;
+    settings = Settings{};
+    settings.location = at("quit-settings.qel");
+    settings.general.crashed = true;
+    if(c.running) openTestGame();
+    put("other.sfc", counterGame());
+    quitting.dialogPath = at("other.sfc");
+    // Unverified: the open asks before it runs the game.
+    settings.emulator.warnOnUnverifiedGames = true;
+    quitting.answer = true;
+    program.openGame();
+    EXPECT_FALSE(console.loaded());
+    EXPECT_EQ(quitting.hides, 1u);
+    EXPECT_EQ(quitting.exits, 1u);
+    EXPECT_TRUE(program.gameQueue.size() == 0);
+    auto written = readAll(at("quit-settings.qel").data());
+    EXPECT_NE(written.find("Crashed: false"), std::string::npos) << written;
+    program.quit();
+    EXPECT_EQ(quitting.exits, 1u);
+    program.shell = &recorder;
+  }
+}
+
 // With a translation of its own the message takes the file's path for "|".
 TEST_F(RunningState, ASettingsSaveThatFailsAtQuitIsTold) {
   struct Translating : ShellRecorder {
@@ -186,19 +233,20 @@ TEST_F(RunningState, AnAutoSaveIntervalOfZeroCountsAsOneSecond) {
   settings.emulator.autoSaveMemory.enable = true;
   settings.emulator.autoSaveMemory.interval = 0;
   program.runner.autoSaveTime = 100;
-  program.runner.shell = &recorder;
+  program.runner.host = &program.runnerHost;
   program.runner.emulator = &console;
   // The same second: no save.
   struct Clock : ShellRecorder {
     auto seconds() -> uint64_t override { return now; }
     uint64_t now = 100;
   } clock;
-  program.runner.shell = &clock;
+  program.shell = &clock;
   program.runner.pass(false);
   EXPECT_EQ(program.runner.autoSaveTime, 100u);
   clock.now = 101;
   program.runner.pass(false);
   EXPECT_EQ(program.runner.autoSaveTime, 101u);
+  program.shell = &recorder;
 }
 
 }

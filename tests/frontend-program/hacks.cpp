@@ -27,14 +27,14 @@ auto value(const Settings& settings, const char* title, const char* region, cons
 }
 
 TEST(TitleOverrides, AllTwelveOptionsInOrder) {
-  Settings settings;
-  settings.noSpriteLimit = true;
-  settings.mode7Scale = 4;
-  settings.mode7Perspective = false;
-  settings.mode7Supersample = true;
-  settings.mode7Mosaic = false;
-  settings.dspCubic = true;
-  settings.delayedSync = false;
+  Settings settings = ::Settings{}.emulator.hack;
+  settings.ppu.noSpriteLimit = true;
+  settings.ppu.mode7.scale = 4;
+  settings.ppu.mode7.perspective = false;
+  settings.ppu.mode7.supersample = true;
+  settings.ppu.mode7.mosaic = false;
+  settings.dsp.cubic = true;
+  settings.coprocessor.delayedSync = false;
   settings.entropy = "High";
   EXPECT_EQ(options(settings, "SOME OTHER GAME"), (std::vector<std::pair<std::string, std::string>>{
     {"Hacks/Entropy", "High"},
@@ -68,11 +68,11 @@ class TitleOverride : public ::testing::TestWithParam<OverrideCase> {};
 
 TEST_P(TitleOverride, SetsTheOption) {
   auto& c = GetParam();
-  Settings settings;
+  Settings settings = ::Settings{}.emulator.hack;
   settings.hotfixes = c.hotfixes;
   EXPECT_EQ(value(settings, c.title, c.region, c.option), c.expected) << c.title << " " << c.region;
   // Whatever the fast settings say, an override to the accurate unit wins.
-  settings.ppuFast = settings.dspFast = false;
+  settings.ppu.fast = settings.dsp.fast = false;
   auto accurate = value(settings, c.title, c.region, c.option);
   if(std::string(c.option) == "Hacks/PPU/Fast" || std::string(c.option) == "Hacks/DSP/Fast") {
     EXPECT_EQ(accurate, "false");
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(NoMatch, TitleOverride, ::testing::Values(
 ), overrideName);
 
 TEST(TitleOverrides, OneRowChangesOneOption) {
-  Settings settings;
+  Settings settings = ::Settings{}.emulator.hack;
   auto plain = options(settings, "NOT IN THE TABLE");
   auto patrol = options(settings, "AIR STRIKE PATROL");
   ASSERT_EQ(plain.size(), patrol.size());

@@ -14,6 +14,7 @@
 #include <superfamicom/cartridge/cartridge.hpp>
 #include <superfamicom/interface/interface.hpp>
 
+#include "../frontend-program-core/quiet-shell.hpp"
 #include "console.hpp"
 #include "scratch.hpp"
 
@@ -25,11 +26,13 @@ struct ProgramGame {
   ScratchFile input;  // the file the target feeds, beside the game
   std::string gamePath;
   SuperFamicom::Interface emulator;
+  tarquil::test::QuietShell shell;
   molv::string hash;
 
   // The game stays open from one input to the next, unless another target
   // loaded its own into the console meanwhile.
   auto ready() -> bool {
+    program.shell = &shell;
     program.emulator = &emulator;
     Emulator::platform = &program;
     if(emulator.loaded() && SuperFamicom::cartridge.hashes()[0] == hash) return true;
@@ -57,7 +60,7 @@ struct ProgramGame {
     dataFolders.program = [root] { return root; };
     dataFolders.local = [root] { return molv::string{root, "local/"}; };
     dataFolders.roaming = [root] { return molv::string{root, "roaming/"}; };
-    program.shell = nullptr;
+    program.shell = &shell;
     program.emulator = &emulator;
     Emulator::platform = &program;
     std::error_code ignored;

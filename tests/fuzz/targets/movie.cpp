@@ -13,7 +13,7 @@
 
 namespace {
 
-struct MovieShell : ProgramShell {
+struct MovieShell : tarquil::test::QuietShell {
   auto openFile(const FileDialog&) -> molv::string override { return path; }
   molv::string path;
 };
@@ -47,7 +47,7 @@ TARQUIL_FUZZ_TARGET("movie") {
   }
   program.movieStop();
   if(program.movie.mode != 0) abort();
-  program.shell = nullptr;
+  program.shell = &game.shell;
   // The next input starts from a machine that no movie state changed.
   game.emulator.power();
   Emulator::platform = previous;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include <frontend/input/input-manager.hpp>
 #include <frontend/settings/settings.hpp>
+#include <shellkit/scaling.hpp>
 
 using molv::string;
 
@@ -10,15 +12,37 @@ auto Program::selectFilter(uint32_t& width, uint32_t& height) -> Filter::RenderF
   return Filter::select(ui().checkedFilter(), width, height);
 }
 
+namespace {
+
+// The picture's size in the viewport for the output modes "Pixel-Perfect",
+// "Center" and "Scale"; any other mode shows it at its own size.
+auto outputSize(const string& mode, uint32_t viewportWidth, uint32_t viewportHeight, uint32_t frameWidth,
+                uint32_t frameHeight) -> shellkit::Size {
+  bool aspect = settings.video.aspectCorrection, overscan = settings.video.overscan;
+  bool pixelAspect = settings.video.parInsteadOfAr;
+  if(mode == "Pixel-Perfect") {
+    return shellkit::pixelPerfectSize(viewportWidth, viewportHeight, frameWidth, frameHeight, aspect, overscan,
+                                      pixelAspect);
+  }
+  if(mode == "Center") {
+    return shellkit::centerSize(viewportWidth, viewportHeight, frameWidth, frameHeight, aspect, overscan, pixelAspect);
+  }
+  if(mode == "Scale") return shellkit::aspectCorrectedSize(viewportWidth, viewportHeight, aspect, overscan, pixelAspect);
+  return {shellkit::aspectCorrectedWidth(aspect, frameWidth), shellkit::overscanCorrectedHeight(overscan, frameHeight)};
+}
+
+}
+
 auto Program::viewportSize(uint32_t& outputWidth, uint32_t& outputHeight, uint32_t frameWidth, uint32_t frameHeight)
   -> void {
-  uint32_t viewportWidth = 0, viewportHeight = 0;
-  ui().videoSize(viewportWidth, viewportHeight);
+  auto viewport = video->size();
+  uint32_t viewportWidth = viewport.width, viewportHeight = viewport.height;
   auto& mode = settings.video.output;
   if(mode == "Stretch") {
     outputWidth = viewportWidth, outputHeight = viewportHeight;
   } else {
-    ui().outputSize(mode, viewportWidth, viewportHeight, frameWidth, frameHeight, outputWidth, outputHeight);
+    auto size = outputSize(mode, viewportWidth, viewportHeight, frameWidth, frameHeight);
+    outputWidth = size.width, outputHeight = size.height;
   }
   if(settings.video.scalingInfo) {
     showScalingInfo(frameWidth, frameHeight, outputWidth, outputHeight, viewportWidth, viewportHeight, mode);
@@ -55,17 +79,18 @@ auto Program::renderFrame(const uint16_t* data, uint32_t pitch, uint32_t width, 
   Filter::RenderFunction render = Filter::None::render;
   if(scale == 1) render = selectFilter(filterWidth, filterHeight);
 
-  uint32_t* buffer = nullptr;
-  uint32_t bufferPitch = 0;
-  if(!ui().videoAcquire(buffer, bufferPitch, filterWidth, filterHeight) || !buffer) return;
+  auto acquired = video->acquire(filterWidth, filterHeight);
+  uint32_t* buffer = acquired.data;
+  uint32_t bufferPitch = acquired.pitch;
+  if(!buffer) return;
   if(palette.size() < 32768) updateVideoPalette();
   render(colors ? colors : palette.data(), buffer, bufferPitch, data, pitch & ~1u, width, height);
   if(snow) {
     _snow.draw(buffer, bufferPitch, filterWidth, filterHeight);
     _snow.move();
   }
-  ui().videoRelease();
-  ui().videoOutput(outputWidth, outputHeight);
+  video->release();
+  video->output(outputWidth, outputHeight);
 }
 
 auto Program::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale)
@@ -73,7 +98,8 @@ auto Program::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, u
   lastFrame = {data, pitch, width, height, scale};
   hasFrame = true;
   renderFrame(data, pitch, width, height, scale, nullptr, false);
-  ui().inputFrame();
+  // The turbo phase moves once per picture.
+  inputManager.frame();
   if(ui().frameAdvance()) runner.frameAdvanceLock = true;
 
   _frameRate.frames++;
@@ -103,7 +129,7 @@ auto Program::viewportRefresh() -> void {
 auto Program::audioFrame(const double* samples, uint32_t channels) -> void {
   (void)channels;
   static const double silence[2] = {0.0, 0.0};
-  ui().audioOutput(mute ? silence : samples);
+  audio->output(mute ? silence : samples, 2);
 }
 
 auto Program::updateVideoPalette() -> void {
@@ -112,7 +138,7 @@ auto Program::updateVideoPalette() -> void {
   double saturation = settings.video.saturation / 100.0;
   double gamma = settings.video.gamma / 100.0;
   double luminance = settings.video.luminance / 100.0;
-  bool deep = ui().videoFormat() == "RGB30";
+  bool deep = video->format() == "RGB30";
   auto limit = [](double value) -> uint64_t {
     auto whole = uint64_t(value);
     return whole < 65535 ? whole : 65535;

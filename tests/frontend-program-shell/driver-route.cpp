@@ -1,25 +1,17 @@
 #include "fixture.hpp"
 
-#include <frontend/program/driver-shell.hpp>
-
 namespace {
 
 using namespace tarquil::test;
 
-// The shell's driver side, with the fake drivers behind it.
+// The program's pictures, sound and controller reads, straight to the fake
+// drivers behind it.
 struct DriverSide : ProgramShellFixture {
-  struct Shell : DriverShell {
-    using DriverShell::DriverShell;
-    auto focused() -> bool override { return true; }
-    auto milliseconds() -> uint64_t override { return 1000; }
-  } driverShell{program};
-
   void SetUp() override {
     ProgramShellFixture::SetUp();
     fakeVideo.create("Fake");
     fakeAudio.create("Fake");
     fakeInput.create("Fake");
-    program.shell = &driverShell;
   }
 };
 
@@ -45,8 +37,9 @@ TEST_F(DriverSide, EachOutputModeTakesItsSizing) {
   };
   for(auto& c : cases) {
     SCOPED_TRACE(c.mode);
+    settings.video.output = c.mode;
     uint32_t width = 0, height = 0;
-    driverShell.outputSize(c.mode, 1280, 960, 256, 224, width, height);
+    program.viewportSize(width, height, 256, 224);
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
   }
@@ -61,9 +54,9 @@ TEST_F(DriverSide, ControllerValuesComeFromTheMappings) {
   mapping->setAssignment("0x7/3/0", 0);
   mapping->bind();
   // The fake pad's first button is held; other inputs and unknown ones read 0.
-  EXPECT_EQ(driverShell.inputValue(0, 1, 5), 1);
-  EXPECT_EQ(driverShell.inputValue(0, 1, 4), 0);
-  EXPECT_EQ(driverShell.inputValue(9, 9, 9), 0);
+  EXPECT_EQ(program.inputPoll(0, 1, 5), 1);
+  EXPECT_EQ(program.inputPoll(0, 1, 4), 0);
+  EXPECT_EQ(program.inputPoll(9, 9, 9), 0);
 }
 
 }
