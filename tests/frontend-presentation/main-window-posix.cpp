@@ -11,10 +11,6 @@ namespace {
 using namespace tarquil::test;
 
 struct MainWindowMenus : ProgramWindows {
-  void SetUp() override {
-    ProgramWindows::SetUp();
-    for(uint32_t port = 0; port < 3; port++) program.emulator->connect(port, port < 2 ? 1 : 0);
-  }
   auto build() -> void { window.create(program); }
   auto place(uint32_t n) -> std::string { return settings.document[molv::string{"Game/Recent/", n}].text().data(); }
   auto portSetting(const char* key) -> std::string { return settings.document[key].text().data(); }

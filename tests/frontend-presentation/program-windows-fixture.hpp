@@ -2,49 +2,48 @@
 
 // The program's windows built natively on the toolkit's recording backend:
 // menus read back as the native menu bar would show them, entries picked by
-// their objects, message boxes answered from shellkit's script. The
-// program, its settings (on a fresh file) and the real console are the
-// process's own, as in the program.
+// their objects, message boxes answered from shellkit's script. The program
+// runs the real console with a recording shell, its settings on a fresh
+// file and its data folders in a scratch folder.
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "../frontend-program-core/fixture.hpp"
 #include "../halvex-core/fake-backend.hpp"
 
-#include <frontend/program/program.hpp>
-#include <frontend/settings/settings.hpp>
 #include <shellkit/localisation.hpp>
 #include <shellkit/message-box.hpp>
-#include <superfamicom/interface/interface.hpp>
 
 namespace tarquil::test {
 
 using Texts = std::vector<std::string>;
 
-struct ProgramWindows : fake::Test {
+struct ProgramWindows : ScratchFolder {
+  ProgramWindows() { halvex::setBackend(&backend); }
+  ~ProgramWindows() override { halvex::setBackend(nullptr); }
+
   static auto SetUpTestSuite() -> void {
     shellkit::currentLanguage.clear();
     shellkit::initializeLocalization();
-    if(!program.emulator) program.emulator = new SuperFamicom::Interface;
   }
   void SetUp() override {
-    auto folder = std::getenv("TMPDIR");
-    location = std::string(folder && *folder ? folder : "/tmp") + "/tarquil-native-windows-" + std::to_string(getpid()) + ".qel";
-    std::remove(location.c_str());
+    ScratchFolder::SetUp();
     settings = Settings{};
-    settings.location = location.c_str();
+    settings.location = at("settings.qel");
     settings.load();
+    binding.bind(shell, console, at());
     shellkit::messageRecord() = {};
   }
   void TearDown() override {
     shellkit::messageRecord() = {};
-    std::remove(location.c_str());
+    // The ports are the console's own, whichever interface reaches them:
+    // back to the gamepads and the empty expansion port of a first start.
+    for(uint32_t port : {0, 1, 2}) console.connect(port, port < 2 ? 1 : 0);
+    binding.unbind(console);
+    ScratchFolder::TearDown();
   }
 
   // A menu's entries as shown: "-" a separator, "(x)" checked, "(g)" greyed.
@@ -79,7 +78,10 @@ struct ProgramWindows : fake::Test {
 
   static auto game(const char* name) -> molv::string { return molv::string{TARQUIL_TESTDATA, "/snes/homebrew/", name}; }
 
-  std::string location;
+  fake::Backend backend;
+  RecordingShell shell;
+  SuperFamicom::Interface console;
+  ProgramBinding binding;
 };
 
 }
