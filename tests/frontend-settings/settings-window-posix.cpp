@@ -5,6 +5,7 @@
 
 #include <frontend/presentation/main-window.hpp>
 #include <frontend/settings/settings-window.hpp>
+#include "visible-pages.hpp"
 
 namespace {
 
@@ -25,14 +26,7 @@ struct SettingsWindowPages : ProgramWindows {
     ProgramWindows::TearDown();
   }
   auto title() -> std::string { return settingsWindow.window->title().data(); }
-  auto visiblePages() -> std::vector<int> {
-    std::vector<int> shown;
-    if(settingsWindow.home.visible()) shown.push_back(-1);
-    for(int n = 0; n < SettingsWindow::PageCount; n++) {
-      if(settingsWindow.page(n)->visible()) shown.push_back(n);
-    }
-    return shown;
-  }
+  auto visiblePages() -> std::vector<int> { return visibleSettingsPages(); }
   auto listSelection() -> int {
     auto selected = settingsWindow.pageList->selected();
     return selected ? int(selected->offset()) : -1;
