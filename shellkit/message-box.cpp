@@ -25,7 +25,8 @@ auto showInfo(const std::string& text, const std::string& caption, WindowHandle 
 }
 
 auto askYesNo(const std::string& text, const std::string& caption, WindowHandle owner) -> bool {
-  return messageBox(text, questionCaption(caption), box::YesNo | box::IconQuestion | box::DefaultButton2, owner) == box::YesPressed;
+  auto type = box::YesNo | box::IconQuestion | box::DefaultButton2;
+  return messageBox(text, questionCaption(caption), type, owner) == box::YesPressed;
 }
 
 auto confirm(const std::string& key, WindowHandle owner) -> bool {
