@@ -14,18 +14,6 @@ HRESULT CALLBACK taskDialogCallback(HWND window, UINT notification, WPARAM wPara
   return aboutLinkCallback(window, notification, wParam, lParam, data);
 }
 
-// The content without its link markup, for a plain message box.
-auto withoutMarkup(const std::string& text) -> std::string {
-  std::string plain;
-  bool inTag = false;
-  for(char c : text) {
-    if(c == '<') inTag = true;
-    else if(c == '>') inTag = false;
-    else if(!inTag) plain += c;
-  }
-  return plain;
-}
-
 }
 
 auto aboutLinkCallback(void*, uint32_t notification, uintptr_t, intptr_t lParam, intptr_t) -> long {
@@ -46,8 +34,7 @@ auto showAbout(WindowHandle owner) -> void {
     taskDialogIndirect = (TaskDialogIndirectFunction)(void*)GetProcAddress(comctl, "TaskDialogIndirect");
   }
   if(!taskDialogIndirect) {
-    auto text = toUtf16(aboutInstruction() + "\n\n" + withoutMarkup(aboutContent()));
-    MessageBoxW(HWND(owner), text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
+    messageBox(aboutPlainText(), aboutTitle(), box::Ok | box::IconInformation, owner);
     return;
   }
 

@@ -50,4 +50,15 @@ auto aboutInstruction() -> std::string { return productIdentity; }
 
 auto aboutContent() -> std::string { return localizedText({{"en", aboutTextEnglish}, {"ru", aboutTextRussian}}); }
 
+auto aboutPlainText() -> std::string {
+  std::string plain = aboutInstruction() + "\n\n";
+  bool inTag = false;
+  for(char c : aboutContent()) {
+    if(c == '<') inTag = true;
+    else if(c == '>') inTag = false;
+    else if(!inTag) plain += c;
+  }
+  return plain;
+}
+
 }

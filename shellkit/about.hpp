@@ -27,9 +27,14 @@ auto aboutTitle() -> std::string;
 auto aboutInstruction() -> std::string;
 // The Russian text for "ru", else the English one.
 auto aboutContent() -> std::string;
+// The instruction, a blank line and the content without its link markup:
+// the text of the plain box shown where the task dialog is missing.
+auto aboutPlainText() -> std::string;
 
+// On Windows a task dialog, or a plain box without common controls 6;
+// elsewhere the plain box.
 auto showAbout(WindowHandle owner) -> void;
-// The task dialog's callback (HWND, UINT, WPARAM, LPARAM, LONG_PTR) -> HRESULT:
+// The task dialog's callback (Windows only): (HWND, UINT, WPARAM, LPARAM, LONG_PTR) -> HRESULT:
 // a clicked link opens in the shell.
 auto aboutLinkCallback(void* window, uint32_t notification, uintptr_t wParam, intptr_t lParam, intptr_t data) -> long;
 

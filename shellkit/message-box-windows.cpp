@@ -2,33 +2,18 @@
 
 #include <windows.h>
 
-#include <shellkit/localisation.hpp>
 #include <shellkit/text.hpp>
 
 namespace shellkit {
 
+static_assert(box::Ok == MB_OK && box::YesNo == MB_YESNO && box::IconError == MB_ICONERROR &&
+              box::IconQuestion == MB_ICONQUESTION && box::IconWarning == MB_ICONWARNING &&
+              box::IconInformation == MB_ICONINFORMATION && box::DefaultButton2 == MB_DEFBUTTON2 &&
+              box::TopMost == MB_TOPMOST);
+static_assert(box::OkPressed == IDOK && box::YesPressed == IDYES && box::NoPressed == IDNO);
+
 auto messageBox(const std::string& text, const std::string& caption, uint32_t type, WindowHandle owner) -> int {
   return MessageBoxW(HWND(owner), toUtf16(text).c_str(), toUtf16(caption).c_str(), type);
-}
-
-auto showError(const std::string& text, const std::string& caption, WindowHandle owner) -> void {
-  messageBox(text, errorCaption(caption), MB_TOPMOST | MB_ICONERROR, owner);
-}
-
-auto showWarning(const std::string& text, const std::string& caption, WindowHandle owner) -> void {
-  MessageBoxW(HWND(owner), toUtf16(text).c_str(), toUtf16(caption).c_str(), MB_TOPMOST | MB_ICONWARNING);
-}
-
-auto showInfo(const std::string& text, const std::string& caption, WindowHandle owner) -> void {
-  MessageBoxW(HWND(owner), toUtf16(text).c_str(), toUtf16(caption).c_str(), MB_TOPMOST | MB_ICONINFORMATION);
-}
-
-auto askYesNo(const std::string& text, const std::string& caption, WindowHandle owner) -> bool {
-  return messageBox(text, questionCaption(caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, owner) == IDYES;
-}
-
-auto confirm(const std::string& key, WindowHandle owner) -> bool {
-  return askYesNo(translate(key), confirmCaption(key), owner);
 }
 
 auto workAreaSize() -> WorkArea {

@@ -134,8 +134,10 @@ auto MainWindow::createOutputMenu() -> void {
   };
   for(auto& option : options) {
     option.item->setText(menuText(option.key)).setChecked(*option.setting);
-    option.item->onToggle([this, item = *option.item, setting = option.setting] {
-      *setting = item->checked();
+    // The item through its member: a handle of its own in its callback
+    // would keep it alive for ever.
+    option.item->onToggle([this, item = option.item, setting = option.setting] {
+      *setting = (*item)->checked();
       program->video->clear();
     });
   }

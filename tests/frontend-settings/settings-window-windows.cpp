@@ -28,6 +28,7 @@
 #include <shellkit/localisation.hpp>
 #include "../support/test-files.hpp"
 #include "../support/window-program.hpp"
+#include "visible-pages.hpp"
 
 namespace {
 
@@ -164,14 +165,7 @@ struct SettingsWindowRun : ::testing::Test {
     program.openGame();
     ASSERT_TRUE(program.emulator->loaded());
   }
-  auto visiblePages() -> std::vector<int> {
-    std::vector<int> shown;
-    if(settingsWindow.home.visible()) shown.push_back(-1);
-    for(int n = 0; n < SettingsWindow::PageCount; n++) {
-      if(settingsWindow.page(n)->visible()) shown.push_back(n);
-    }
-    return shown;
-  }
+  auto visiblePages() -> std::vector<int> { return visibleSettingsPages(); }
   // Reads a settings key the way the next start reads it: from the file.
   auto savedValue(const char* path) -> std::string {
     EXPECT_TRUE(settings.save());
