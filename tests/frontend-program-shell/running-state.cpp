@@ -48,9 +48,15 @@ TEST_F(RunningState, TheMessageLivesTwoSecondsAndLabelsChangeOnlyWithTheirText) 
 }
 
 TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
-  // Whatever the run mode, no game reads "Unloaded".
+  // Whatever the run mode, no game reads "Unloaded". The label is sent only
+  // when it changes, and the program outlives each test: show another first.
+  openTestGame();
+  program.frameRateText = "60 fps";
+  program.updateStatus();
+  program.closeGame();
   recorder.mode = RunMode::Pause;
   program.updateStatus();
+  ASSERT_FALSE(recorder.rights.empty());
   EXPECT_EQ(recorder.rights.back(), "Unloaded");
   openTestGame();
   program.frameRateText = "60 fps";
