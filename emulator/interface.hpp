@@ -96,6 +96,13 @@ struct Interface {
   // Unsynchronized states hold raw thread memory and are meant only for the
   // process that made them (rewind, run-ahead).
   virtual auto serialize(bool synchronize = true) -> molv::serializer { (void)synchronize; return {}; }
+  // The same into a kept Save-mode buffer, so that a state taken every frame
+  // allocates nothing; false, with nothing written, when there is none to
+  // take or the buffer is not of the state's size.
+  virtual auto serialize(molv::serializer& into, bool synchronize) -> bool {
+    (void)into, (void)synchronize;
+    return false;
+  }
   // Restores a state read from its start; false, with the machine
   // unchanged, when it is rejected. An unsynchronized state is taken only
   // with madeHere set: the caller vouches that this process made it.

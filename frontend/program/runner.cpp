@@ -95,17 +95,24 @@ auto Runner::frame() -> void {
     // Plain frames until a snapshot can be taken again: running ahead now
     // would cost a second frame every pass.
     emulator->run();
-    snapshotsFail = emulator->serialize(false).size() == 0;
+    snapshotsFail = !takeAheadState();
     return;
   }
   runAhead(frames < MaximumRunAhead ? frames : MaximumRunAhead);
 }
 
+auto Runner::takeAheadState() -> bool {
+  if(emulator->serialize(aheadState, false)) return true;
+  // The first state, or one of another size (another game, a chip that
+  // came up): a new buffer.
+  aheadState = emulator->serialize(false);
+  return aheadState.size() != 0;
+}
+
 auto Runner::runAhead(uint32_t frames) -> void {
   emulator->setRunAhead(true);
   emulator->run();
-  auto state = emulator->serialize(false);
-  if(state.size() == 0) {
+  if(!takeAheadState()) {
     // Nothing to come back to: the silent frame stays, and one plain frame
     // gives this pass its picture and sound.
     emulator->setRunAhead(false);
@@ -116,8 +123,8 @@ auto Runner::runAhead(uint32_t frames) -> void {
   for(uint32_t n = 1; n < frames; n++) emulator->run();
   emulator->setRunAhead(false);
   emulator->run();
-  state.setMode(molv::serializer::Load);
-  if(!emulator->unserialize(state, true)) {
+  aheadState.setMode(molv::serializer::Load);
+  if(!emulator->unserialize(aheadState, true)) {
     // The machine now stands frames ahead of where it should: never let it
     // run at several times its speed unnoticed.
     settings.emulator.runAhead.frames = 0;

@@ -90,6 +90,10 @@ struct Runner {
 
 private:
   auto runAhead(uint32_t frames) -> void;
+  // An unsynchronized state into the kept buffer; false when none is taken.
+  auto takeAheadState() -> bool;
   // The last run-ahead snapshot came out empty.
   bool snapshotsFail = false;
+  // Run-ahead takes a state every frame: its buffer is kept between them.
+  molv::serializer aheadState;
 };

@@ -107,6 +107,10 @@ auto Interface::serialize(bool synchronize) -> molv::serializer {
   return system.serialize(synchronize);
 }
 
+auto Interface::serialize(molv::serializer& into, bool synchronize) -> bool {
+  return system.serialize(into, synchronize);
+}
+
 auto Interface::unserialize(molv::serializer& state, bool madeHere) -> bool {
   return system.unserialize(state, madeHere);
 }

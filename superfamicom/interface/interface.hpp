@@ -41,6 +41,7 @@ struct Interface : Emulator::Interface {
   auto synchronize(uint64_t time = 0) -> void override;
 
   auto serialize(bool synchronize = true) -> molv::serializer override;
+  auto serialize(molv::serializer& into, bool synchronize) -> bool override;
   auto unserialize(molv::serializer& state, bool madeHere = false) -> bool override;
 
   auto read(uint32_t address) -> uint8_t override;

@@ -91,6 +91,10 @@ struct TestConsole : LoggingConsole {
     if(emptyStates) return {};
     return LoggingConsole::serialize(synchronize);
   }
+  auto serialize(molv::serializer& into, bool synchronize) -> bool override {
+    if(emptyStates) return false;
+    return LoggingConsole::serialize(into, synchronize);
+  }
   auto unserialize(molv::serializer& state, bool madeHere) -> bool override {
     if(refuseStates) return false;
     return LoggingConsole::unserialize(state, madeHere);
