@@ -80,8 +80,10 @@ auto MainWindow::updateShaders() -> void {
   halvex::MenuRadioItem blur{&shaderMenu};
   blur.setText(menuText("Menu.Settings.Shader.Blur"));
   for(auto [item, value] : {std::pair{&none, "None"}, std::pair{&blur, "Blur"}}) {
-    item->onActivate([this, value] {
-      settings.video.shader = value;
+    // A structured binding cannot be captured before C++20.
+    const char* shader = value;
+    item->onActivate([this, shader] {
+      settings.video.shader = shader;
       program->updateVideoShader();
     });
     group->append(*item);
