@@ -126,27 +126,23 @@ auto Program::openQueued() -> void {
   // The game is chosen and checked while the running one still runs: a
   // file that cannot be a game leaves it running.
   if(!gameQueue.size() && !chooseGame()) return;
-  _checked.reset();
-  if(!checkQueuedGames() || quitRequested) {
+  // The queue and the checked images go together, kept or dropped.
+  auto drop = [&] {
     gameQueue.reset();
     _checked.reset();
-    return;
-  }
+  };
+  _checked.reset();
+  if(!checkQueuedGames() || quitRequested) return drop();
   string first = gameQueue[0];
   closeGame();
-  if(quitRequested) {
-    gameQueue.reset();
-    _checked.reset();
-    return;
-  }
+  if(quitRequested) return drop();
   _saves.reset();
   pushCoreOptions();
   // Nothing of an earlier, failed or cancelled load may leak into this one.
   games.reset();
   bool loaded = emulator->load();
   // A leftover entry of a failed load must not open with the next Ctrl+O.
-  gameQueue.reset();
-  _checked.reset();
+  drop();
   // A quit during the load's own dialogs: the game never starts.
   if(loaded && quitRequested) {
     emulator->unload();
