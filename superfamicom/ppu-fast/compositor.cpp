@@ -44,7 +44,7 @@ auto PPUfast::Line::render(bool field) -> void {
     width = blockSize;
   } else {
     target = ppufast.output + position * 1024 + (interlace && field ? 512 : 0);
-    width = ppufast.drawing.wide ? 512 : 256;
+    width = drawing.wide ? 512 : 256;
   }
 
   if(io.forceBlank) {

@@ -148,6 +148,15 @@ struct PPUfast {
     uint32_t referenceLine1[Capacity];
   };
 
+  // What a line is drawn as: the frame's flags when it is handed out to be
+  // drawn, at its flush or when it is started ahead.
+  struct Drawing {
+    bool deinterlace = false;
+    bool interlace = false;
+    bool field = false;
+    bool wide = false;  // 512 pixels a row
+  };
+
   // Entries of a layer buffer: 256 x 9 x 9 serves the HD layout of any
   // scale (s rows of 256 x s samples); without Mode 7 scaling a line has 256.
   static constexpr uint32_t LineBufferSize = 256 * 9 * 9;
@@ -170,13 +179,12 @@ struct PPUfast {
     static auto flush() -> void;
     // Hands the queued lines not yet handed out to the helpers, which draw
     // them while the emulation goes on; they stay queued, and the next flush
-    // finishes them. Only while VRAM and
-    // the object table stay as they are (their writers flush) and only when
-    // no frame flag the lines are drawn by can change before that flush.
+    // finishes them. The helpers stay with the frame and take each line as
+    // it is queued, so the flush at the vertical blank waits for a line or
+    // two at most. Only while VRAM and the object table stay as they are
+    // (their writers flush) and only when no frame flag the lines are drawn
+    // by can change before that flush.
     static auto startAhead() -> void;
-    // Lines queued before they are started ahead: fewer wake the helpers
-    // too often for what they take off the emulation thread.
-    static constexpr uint32_t AheadLines = 32;
     // Waits for lines started ahead and drops their object flags, for a
     // reset or a state load that is about to change what they read.
     static auto abandonAhead() -> void;
@@ -206,6 +214,7 @@ struct PPUfast {
 
     uint32_t y;         // the index in lines, set once
     uint8_t field;      // the field being rendered
+    Drawing drawing;
     bool objectsLost;   // force blank spoilt the previous line's object work
     IO io;
     uint16_t cgram[256];
@@ -226,15 +235,6 @@ struct PPUfast {
   PPUfast(const PPUfast&) = delete;
   auto operator=(const PPUfast&) -> PPUfast& = delete;
 
-  // What the lines being drawn are drawn as: the batch of one flush, or of
-  // lines started ahead. Set only while no line is being drawn.
-  struct Drawing {
-    uint32_t first = 0;
-    bool deinterlace = false;
-    bool interlace = false;
-    bool field = false;
-    bool wide = false;  // 512 pixels a row
-  };
   // The objects' sticky flags as the drawn lines raise them, possibly
   // several at once (std::atomic_ref); they reach io.obj at the end of the
   // flush that completes those lines.
@@ -304,7 +304,6 @@ struct PPUfast {
   uint32_t previousWidth = 0;
   uint32_t previousHeight = 0;
   Mode7RunTable mode7Runs;
-  Drawing drawing;
   ObjectFlags drawnFlags;
   // Whether lines are started ahead: on a machine with no core to spare the
   // helpers only take the processor from the emulation, and frames are

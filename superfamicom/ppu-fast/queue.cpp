@@ -22,36 +22,38 @@ auto PPUfast::Line::queue() -> void {
   }
   if(count == 0) start = y;
   count++;
-  // Towards the vertical blank in smaller batches: what is left at its
-  // flush the emulation thread waits for.
-  uint32_t waiting = count - ahead;
-  if(waiting >= (y + AheadLines >= ppu.vblankLine ? AheadLines / 4 : AheadLines)) startAhead();
+  startAhead();
 }
 
 namespace {
-  // Renders line |item| of the batch by the deinterlace rule.
-  auto renderQueued(void* context, uint32_t item) -> void {
-    auto& batch = *static_cast<const PPUfast::Drawing*>(context);
-    auto& line = ppufast.lines[batch.first + item];
-    if(!batch.deinterlace) {
-      line.render(batch.field);
+  // Renders a line by the deinterlace rule.
+  auto renderLine(void*, uint32_t y) -> void {
+    auto& line = ppufast.lines[y];
+    if(!line.drawing.deinterlace) {
+      line.render(line.drawing.field);
     } else {
       line.render(false);
-      if(batch.interlace) line.render(true);
+      if(line.drawing.interlace) line.render(true);
     }
   }
 
-  // Sets up the batch of the queued lines from |first| on, |count| of
-  // them, and what each line is drawn as, for the frame's final hand-over.
-  auto prepareBatch(uint32_t first, uint32_t count) -> PPUfast::Drawing& {
-    auto& batch = ppufast.drawing;
-    batch = {first, configuration.hacks.ppu.deinterlace, ppu.frameInterlace, ppufast.counter.field(),
-             ppufast.hiresLatch};
-    uint8_t layout = PPUfast::Drawn | (batch.wide ? PPUfast::Wide : 0) | (ppufast.hdLatch ? PPUfast::HD : 0);
-    if(!batch.deinterlace) layout |= batch.field ? PPUfast::Field1 : PPUfast::Field0;
-    else layout |= batch.interlace ? PPUfast::Field0 | PPUfast::Field1 : PPUfast::Field0;
-    for(uint32_t i = 0; i < count; i++) ppufast.lineLayout[first + i] = layout;
-    return batch;
+  // Item |item| of a flush batch whose first line is at |context|.
+  auto renderQueued(void* context, uint32_t item) -> void {
+    renderLine(nullptr, *static_cast<const uint32_t*>(context) + item);
+  }
+
+  // Sets what the |count| queued lines from |first| on are drawn as, for
+  // the frame's final hand-over too.
+  auto prepareLines(uint32_t first, uint32_t count) -> void {
+    PPUfast::Drawing drawing{configuration.hacks.ppu.deinterlace, ppu.frameInterlace, ppufast.counter.field(),
+                             ppufast.hiresLatch};
+    uint8_t layout = PPUfast::Drawn | (drawing.wide ? PPUfast::Wide : 0) | (ppufast.hdLatch ? PPUfast::HD : 0);
+    if(!drawing.deinterlace) layout |= drawing.field ? PPUfast::Field1 : PPUfast::Field0;
+    else layout |= drawing.interlace ? PPUfast::Field0 | PPUfast::Field1 : PPUfast::Field0;
+    for(uint32_t i = 0; i < count; i++) {
+      ppufast.lines[first + i].drawing = drawing;
+      ppufast.lineLayout[first + i] = layout;
+    }
   }
 }
 
@@ -67,14 +69,18 @@ auto PPUfast::Line::flushGroup(uint32_t lines) -> uint32_t {
 auto PPUfast::Line::startAhead() -> void {
   // An HD frame's Mode 7 lines take their perspective from the whole batch,
   // and a frame can turn HD in its middle: such lines wait for the flush.
-  uint32_t lines = count - ahead;
-  if(!ppufast.aheadChoice.second() || mode7Scale() > 1 || flushGroup(lines) == 1) return;
+  if(!ppufast.aheadChoice.second() || mode7Scale() > 1 || flushGroup(224) == 1) return;
   auto& workers = ppufast.workers;
-  if(!workers.idle()) return;  // the batch before is still being drawn
-  workers.finish();
-  ppufast.sizeLineBuffers();
-  workers.resize(flushGroup(lines));
-  workers.start(lines, renderQueued, &prepareBatch(start + ahead, lines));
+  if(!workers.streaming()) {
+    workers.finish();
+    ppufast.sizeLineBuffers();
+    workers.resize(flushGroup(224));
+    workers.stream(renderLine, nullptr, start + ahead);
+  }
+  // The stream's items are the lines from its first on, without a gap.
+  uint32_t lines = count - ahead;
+  prepareLines(start + ahead, lines);
+  workers.append(lines);
   ahead = count;
 }
 
@@ -90,16 +96,17 @@ auto PPUfast::Line::flush() -> void {
   ppufast.sizeLineBuffers();
   if(uint32_t lines = count - ahead) {
     if(mode7Scale() > 1) ppufast.prepareMode7Runs();
-    auto& batch = prepareBatch(start + ahead, lines);
+    uint32_t first = start + ahead;
+    prepareLines(first, lines);
     // Lines go to whichever member asks first, the calling thread included;
     // each writes only its own Line and output rows, so who draws which
     // line changes no pixel.
     uint32_t group = flushGroup(lines);
     if(group == 1) {
-      for(uint32_t i = 0; i < lines; i++) renderQueued(&batch, i);
+      for(uint32_t i = 0; i < lines; i++) renderLine(nullptr, first + i);
     } else {
       workers.resize(group);
-      workers.run(lines, renderQueued, &batch);
+      workers.run(lines, renderQueued, &first);
     }
   }
   start = count = ahead = 0;

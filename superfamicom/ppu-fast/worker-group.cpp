@@ -10,6 +10,9 @@ namespace {
   // Long enough for a helper to finish the items in its hands on a quiet
   // machine, short enough to cost nothing worth counting when it does not.
   constexpr auto SpinLimit = std::chrono::microseconds(5);
+  // A stream's items come every few microseconds while the frame runs; a
+  // helper that waits longer than this sleeps until the next.
+  constexpr auto StreamSpinLimit = std::chrono::microseconds(100);
 
   inline auto relax() -> void {
     #if defined(__x86_64__) || defined(__i386__)
@@ -34,6 +37,7 @@ auto WorkerGroup::stop() -> void {
     stopping = true;
   }
   wake.notify_all();
+  more.notify_all();
   for(auto& helper : helpers) helper.join();
   helpers.clear();
   std::lock_guard lock(mutex);
@@ -81,7 +85,11 @@ auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
   const uint32_t share = 2 * members();
   uint32_t items = 0;
   uint64_t word = batch.load(std::memory_order_acquire);
-  while(generationOf(word) == generation && nextOf(word) < countOf(word)) {
+  while(generationOf(word) == generation) {
+    if(nextOf(word) >= countOf(word)) {
+      if(helper && awaitItems(word)) continue;
+      break;
+    }
     // Large chunks while much is left, single items towards the end, so
     // that the members finish together.
     uint32_t first = nextOf(word);
@@ -89,14 +97,16 @@ auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
     // A started batch goes one item at a time: the caller that finishes it
     // then waits for at most one item per helper, which may be a helper the
     // system has put aside.
-    uint32_t chunk = left / share && !startedCount ? left / share : 1;
+    uint32_t chunk = left / share && !startedCount && !streamed ? left / share : 1;
     if(!batch.compare_exchange_weak(word, word + chunk, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
     // The batch cannot end before these items are done, so its task and
     // context stay those of this generation.
     if(helper && items == 0) arrivals.fetch_add(1, std::memory_order_relaxed);
     for(uint32_t item = first; item < first + chunk; item++) task(context, base + item);
     items += chunk;
-    if(finished.fetch_add(chunk, std::memory_order_acq_rel) + chunk == countOf(word)) {
+    // The count of a stream may have grown since; only the last item ends it.
+    uint32_t total = finished.fetch_add(chunk, std::memory_order_acq_rel) + chunk;
+    if(total == countOf(batch.load(std::memory_order_acquire))) {
       // The caller may be asleep waiting for these last items.
       std::lock_guard lock(mutex);
       done.notify_one();
@@ -104,6 +114,36 @@ auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
     word = batch.load(std::memory_order_acquire);
   }
   return items;
+}
+
+auto WorkerGroup::awaitItems(uint64_t& word) -> bool {
+  auto spinStart = Clock::now();
+  for(uint32_t spin = 1;; spin++) {
+    if(!open.load(std::memory_order_acquire)) return false;
+    uint64_t now = batch.load(std::memory_order_acquire);
+    if(now != word) {
+      word = now;
+      return true;
+    }
+    relax();
+    if(spin % 64 == 0 && Clock::now() - spinStart > StreamSpinLimit) {
+      // The appender reads sleepers after it changes the word or closes the
+      // stream, and this reads both after counting itself in: one of the two
+      // sees the other.
+      std::unique_lock lock(mutex);
+      sleepers.fetch_add(1);
+      more.wait(lock, [&] { return stopping || !open.load() || batch.load() != word; });
+      sleepers.fetch_sub(1);
+      if(stopping) return false;
+      spinStart = Clock::now();
+    }
+  }
+}
+
+auto WorkerGroup::wakeSleepers() -> void {
+  if(sleepers.load() == 0) return;
+  std::lock_guard lock(mutex);
+  more.notify_all();
 }
 
 auto WorkerGroup::chooseHelpers(uint32_t count) -> uint32_t {
@@ -200,12 +240,34 @@ auto WorkerGroup::start(uint32_t count, Task task, void* context) -> void {
   startedGeneration = publish(startedCount, uint32_t(helpers.size()));
 }
 
+auto WorkerGroup::stream(Task task, void* context, uint32_t base) -> void {
+  this->task = task;
+  this->context = context;
+  this->base = base;
+  streamed = true;
+  open.store(true);
+  startedGeneration = publish(0, uint32_t(helpers.size()));
+}
+
+auto WorkerGroup::append(uint32_t count) -> void {
+  batch.fetch_add(uint64_t(count) << 16);
+  wakeSleepers();
+}
+
 auto WorkerGroup::finish() -> void {
-  if(startedCount == 0) return;
+  if(!started()) return;
+  uint32_t count = startedCount;
+  if(streamed) {
+    // Nothing is appended from here on: the count is final.
+    open.store(false);
+    wakeSleepers();
+    count = countOf(batch.load());
+  }
   uint32_t callerItems = work(startedGeneration, false);
-  waitFinished(startedCount);
+  waitFinished(count);
   last = {callerItems, uint32_t(helpers.size()), arrivals.load(std::memory_order_relaxed)};
   startedCount = 0;
+  streamed = false;
 }
 
 }

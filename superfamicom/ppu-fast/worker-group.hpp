@@ -63,11 +63,20 @@ public:
   // batch at a time, and no run() until it is finished. Without helpers the
   // items wait for finish().
   auto start(uint32_t count, Task task, void* context) -> void;
-  // True from start() until finish(): the started batch's items, its task
-  // and context stay in use that long.
-  auto started() const -> bool { return startedCount != 0; }
+  // A started batch whose items arrive while it runs: none at first, then
+  // append() makes |count| more available, items base, base + 1, ... in
+  // turn. Helpers stay with it and take each item as it comes, spinning a
+  // little while between items and then sleeping until the next; finish()
+  // closes it. At most MaximumItems items in all.
+  auto stream(Task task, void* context, uint32_t base) -> void;
+  auto append(uint32_t count) -> void;
+  auto streaming() const -> bool { return streamed; }
+  // True from start() or stream() until finish(): the started batch's
+  // items, its task and context stay in use that long.
+  auto started() const -> bool { return startedCount != 0 || streamed; }
   // True once every item of the started batch is done (or none is started).
   auto idle() const -> bool {
+    if(streamed) return finished.load(std::memory_order_acquire) == countOf(batch.load(std::memory_order_acquire));
     return startedCount == 0 || finished.load(std::memory_order_acquire) == startedCount;
   }
   // The caller takes the items nobody has taken yet, then waits for the
@@ -95,6 +104,12 @@ private:
   // Takes and does items of batch |generation| until none is left; returns
   // how many it did.
   auto work(uint32_t generation, bool helper) -> uint32_t;
+  // A helper that found no item of an open stream: waits until the batch
+  // word changes from |word| (it then holds the new word) or the stream
+  // closes (false).
+  auto awaitItems(uint64_t& word) -> bool;
+  // Wakes helpers asleep in awaitItems.
+  auto wakeSleepers() -> void;
   auto runBatch(uint32_t first, uint32_t count) -> void;
   // Publishes batch items base to base + count - 1 and wakes |woken|
   // helpers; returns its generation.
@@ -120,6 +135,9 @@ private:
   uint32_t base = 0;                  // the first item of the batch
   uint32_t startedCount = 0;          // items of the started batch; 0: none
   uint32_t startedGeneration = 0;
+  bool streamed = false;              // the started batch is a stream
+  std::atomic<bool> open{false};      // items may still be appended to it
+  std::atomic<uint32_t> sleepers{0};  // helpers asleep waiting for items
   Report last;
 
   // The choice between waking helpers and not: nanoseconds per item of
@@ -132,6 +150,7 @@ private:
   std::mutex mutex;
   std::condition_variable wake;     // helpers: a batch or the stop
   std::condition_variable done;     // the caller: the last item is done
+  std::condition_variable more;     // helpers: a stream's next item or its end
   uint32_t published = 0;           // generation of the latest batch
   uint32_t tickets = 0;             // helpers still to join it
   uint32_t unnotified = 0;          // of those, not yet woken by anyone
