@@ -43,7 +43,7 @@ auto PPUfast::writeVRAM(bool high, uint8_t data) -> void {
   bool open = io.forceBlank || ppu.cpuCounter().vcounter() >= ppu.vblankLine
            || configuration.hacks.ppu.noVRAMBlocking;
   if(open) {
-    Line::flush();  // the queued lines still see the old contents
+    Line::flushReaders();  // the queued lines still see the old contents
     RegisterFields::mergeVRAMByte(vram[vramIndex(io.vramAddress)], high, data);
   }
   if(high == io.vramIncrementHigh) io.vramAddress += io.vramStep;
@@ -67,7 +67,7 @@ auto PPUfast::writeOAMData(uint8_t data) -> void {
   if(address < 0x200 && !(address & 1)) {
     latch.oamWriteLatch = data;
   } else {
-    Line::flush();
+    Line::flushReaders();
     bool active = activeDisplay();
     if(address >= 0x200) {
       writeOAM(active ? 0x218 : address, data);

@@ -273,6 +273,7 @@ auto PPUfast::power(bool reset) -> void {
   io.mosaicSize = 1;
   updateVideoMode();
   Line::start = Line::count = 0;
+  Line::readers = false;
   previousPitch = previousWidth = previousHeight = 0;
   memset(lineLayout, 0, sizeof lineLayout);
   bool unlimited = configuration.hacks.ppu.noSpriteLimit;

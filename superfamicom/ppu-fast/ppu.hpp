@@ -7,7 +7,8 @@
 // Line record and queues it; a flush later draws all queued lines at once,
 // shared between the calling thread and a group of helper threads, each line
 // from its own snapshot. VRAM and the object
-// table are read live, so every write that would change them flushes first.
+// table are read live, so every write that would change them flushes the
+// lines that show a picture first.
 // At the frame event the picture goes to the host.
 //
 // Output layouts (u16 pixels, 2304 x 2160 allocated):
@@ -169,6 +170,9 @@ struct PPUfast {
     static inline uint32_t count = 0;
     // The first |ahead| of them were handed to the helpers already.
     static inline uint32_t ahead = 0;
+    // Some queued line shows a picture: blank lines read neither VRAM nor
+    // the object table.
+    static inline bool readers = false;
 
     // Snapshot of the register record and colour memory (or, for a blank
     // line, only forceBlank), then one more queued line.
@@ -177,6 +181,11 @@ struct PPUfast {
     // Renders every queued line and empties the queue; below eight lines on
     // the calling thread alone. Lines started ahead are finished first.
     static auto flush() -> void;
+    // Before VRAM or the object table changes: a flush when some queued line
+    // reads them.
+    static auto flushReaders() -> void {
+      if(readers) flush();
+    }
     // Hands the queued lines not yet handed out to the helpers, which draw
     // them while the emulation goes on; they stay queued, and the next flush
     // finishes them. The helpers stay with the frame and take each line as

@@ -19,6 +19,7 @@ auto PPUfast::Line::queue() -> void {
     io = ppufast.io;
     memcpy(cgram, ppufast.cgram, sizeof cgram);
     objectsLost = ppufast.objectsLost;
+    readers = true;
   }
   if(count == 0) start = y;
   count++;
@@ -110,6 +111,7 @@ auto PPUfast::Line::flush() -> void {
     }
   }
   start = count = ahead = 0;
+  readers = false;
   auto& flags = ppufast.drawnFlags;
   if(flags.rangeOver || flags.timeOver) {
     ppufast.io.obj.rangeOver = ppufast.io.obj.rangeOver || flags.rangeOver;

@@ -197,6 +197,7 @@ auto PPUfast::serialize(molv::serializer& s) -> void {
 
   // Queued lines are dropped, not drawn.
   Line::start = Line::count = 0;
+  Line::readers = false;
 }
 
 }
