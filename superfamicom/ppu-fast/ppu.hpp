@@ -181,6 +181,10 @@ struct PPUfast {
     // Renders every queued line and empties the queue; below eight lines on
     // the calling thread alone. Lines started ahead are finished first.
     static auto flush() -> void;
+    // The flush without its end: the queued lines are drawn and the queue
+    // emptied, but their object flags wait for the next flush, as they would
+    // have without this call.
+    static auto draw() -> void;
     // Before VRAM or the object table changes: a flush when some queued line
     // reads them.
     static auto flushReaders() -> void {
@@ -282,7 +286,8 @@ struct PPUfast {
   auto prepareMode7Runs() -> void;
   auto buildMode7Runs() -> void;
 
-  // serialization.cpp: 67,595 bytes; empties the queue in every mode.
+  // serialization.cpp: 67,595 bytes; empties the queue in every mode: a
+  // save draws the queued lines first, a load drops them.
   auto serialize(molv::serializer& s) -> void;
 
   PPUcounter counter;         // scanline callback stays empty

@@ -92,6 +92,16 @@ auto PPUfast::Line::abandonAhead() -> void {
 }
 
 auto PPUfast::Line::flush() -> void {
+  draw();
+  auto& flags = ppufast.drawnFlags;
+  if(flags.rangeOver || flags.timeOver) {
+    ppufast.io.obj.rangeOver = ppufast.io.obj.rangeOver || flags.rangeOver;
+    ppufast.io.obj.timeOver = ppufast.io.obj.timeOver || flags.timeOver;
+    flags = {};
+  }
+}
+
+auto PPUfast::Line::draw() -> void {
   auto& workers = ppufast.workers;
   workers.finish();
   ppufast.sizeLineBuffers();
@@ -112,12 +122,6 @@ auto PPUfast::Line::flush() -> void {
   }
   start = count = ahead = 0;
   readers = false;
-  auto& flags = ppufast.drawnFlags;
-  if(flags.rangeOver || flags.timeOver) {
-    ppufast.io.obj.rangeOver = ppufast.io.obj.rangeOver || flags.rangeOver;
-    ppufast.io.obj.timeOver = ppufast.io.obj.timeOver || flags.timeOver;
-    flags = {};
-  }
 }
 
 }

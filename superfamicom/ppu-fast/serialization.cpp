@@ -89,9 +89,11 @@ namespace {
 }
 
 auto PPUfast::serialize(molv::serializer& s) -> void {
-  // Lines started ahead read VRAM and the object table, which a load
-  // replaces; like the queued lines they are not part of the state.
-  Line::abandonAhead();
+  // Queued lines, being drawn or not, read VRAM and the object table, which
+  // a load replaces; they are not part of the state. A save draws them, so
+  // that it changes no picture.
+  if(s.mode() == molv::serializer::Load) Line::abandonAhead();
+  else Line::draw();
   ppu.Thread::serialize(s);
   counter.serialize(s);
 
@@ -195,7 +197,6 @@ auto PPUfast::serialize(molv::serializer& s) -> void {
     blankDuringLine = objectsLost = io.forceBlank;
   }
 
-  // Queued lines are dropped, not drawn.
   Line::start = Line::count = 0;
   Line::readers = false;
 }

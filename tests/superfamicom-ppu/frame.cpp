@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "fixture.hpp"
 
@@ -474,8 +475,10 @@ struct Busy : Console {
     write(0x2100, 0x0f);
   }
 
-  auto run(bool mode7) -> std::vector<uint16_t> {
+  auto run(bool mode7, const std::function<void(uint32_t)>& also = {}) -> std::vector<uint16_t> {
     ppu.power(false);
+    // Drawing ahead on, as a machine with cores to spare keeps it.
+    ppufast.aheadChoice.reset();
     screen.clearFrames();
     scene(mode7);
     frame([&](uint32_t y) {
@@ -483,6 +486,7 @@ struct Busy : Console {
       write(0x210d, 0x00);
       if(!mode7 && y == 120) write(0x2105, 0x03);
       if(mode7 && y == 120) { write(0x211c, 0x40); write(0x211c, 0x00); }
+      if(also) also(y);
     });
     flags = read(0x213e) & 0xc0;
     const auto& picture = screen.frames().at(0);
@@ -508,6 +512,73 @@ TEST_F(Busy, AParallelFlushGivesTheSamePixelsAsASerialOne) {
     EXPECT_TRUE(serial == parallel) << "mode 7 " << c.mode7 << " scale " << c.scale;
     std::set<uint16_t> colours(serial.begin(), serial.end());
     EXPECT_GT(colours.size(), 50u) << "the scene should be busy";
+  }
+}
+
+// What the S-CPU may do in the middle of a frame while the helpers draw its
+// lines as they are queued: each must give the picture, the object flags
+// and the state one thread gives.
+TEST_F(Busy, MidFrameWritesAndSavesGiveWhatOneThreadGives) {
+  auto save = [] {
+    molv::serializer size;
+    ppufast.serialize(size);
+    molv::serializer s(size.size());
+    ppufast.serialize(s);
+    return std::vector<uint8_t>(s.data(), s.data() + s.size());
+  };
+  std::vector<uint8_t> saved;
+  struct Case {
+    const char* name;
+    std::function<void(Busy&)> act;  // at line 100
+  };
+  const Case cases[] = {
+    {"a VRAM write under force blank", [](Busy& b) {
+      b.write(0x2100, 0x80);
+      b.write(0x2115, 0x80);
+      b.write(0x2116, 0x00);
+      b.write(0x2117, 0x10);  // background 1's first 128 tiles
+      for(uint32_t n = 0; n < 2048; n++) { b.write(0x2118, 0x55); b.write(0x2119, 0xaa); }
+      b.write(0x2100, 0x0f);
+    }},
+    {"an object-table write under force blank", [](Busy& b) {
+      b.write(0x2100, 0x80);
+      b.write(0x2102, 0x00);
+      b.write(0x2103, 0x00);
+      for(uint32_t n = 0; n < 256; n++) b.write(0x2104, uint8_t(n * 37));
+      b.write(0x2100, 0x0f);
+    }},
+    {"colour memory written", [](Busy& b) { for(uint8_t n = 0; n < 32; n++) b.color(n, uint16_t(n * 1000)); }},
+    {"a state saved", [&](Busy&) { saved = save(); }},
+  };
+  for(bool mode7 : {false, true}) {
+    for(const auto& c : cases) {
+      bool streamed = false;
+      auto act = [&](uint32_t y) {
+        if(y != 100) return;
+        streamed = ppufast.workers.streaming();
+        // The helpers have drawn what they were given, as they may have
+        // when the emulation is slower than they are.
+        for(uint32_t n = 0; n < 100'000 && !ppufast.workers.idle(); n++) std::this_thread::yield();
+        c.act(*this);
+      };
+      omp_set_num_threads(1);
+      auto serial = run(mode7, act);
+      uint8_t serialFlags = flags;
+      auto serialState = saved;
+      omp_set_num_threads(5);
+      auto parallel = run(mode7, act);
+      omp_set_num_threads(omp_get_num_procs());
+      if(PPUfast::Line::flushGroup(224) > 1) EXPECT_TRUE(streamed) << c.name << ": the lines were not drawn ahead";
+      EXPECT_EQ(serialFlags, flags) << c.name;
+      EXPECT_TRUE(serial == parallel) << c.name << ", mode 7 " << mode7;
+      EXPECT_TRUE(serialState == saved) << c.name;
+    }
+    // A save draws what waits and changes nothing else.
+    omp_set_num_threads(1);
+    auto plain = run(mode7);
+    auto withSave = run(mode7, [&](uint32_t y) { if(y == 100) save(); });
+    omp_set_num_threads(omp_get_num_procs());
+    EXPECT_TRUE(plain == withSave) << "mode 7 " << mode7;
   }
 }
 
