@@ -178,8 +178,8 @@ struct PPUfast {
     // line, only forceBlank), then one more queued line.
     auto queue() -> void;
 
-    // Renders every queued line and empties the queue; below eight lines on
-    // the calling thread alone. Lines started ahead are finished first.
+    // Renders every queued line and empties the queue; below eight lines,
+    // or when every line is blank, on the calling thread alone. Lines started ahead are finished first.
     static auto flush() -> void;
     // The flush without its end: the queued lines are drawn and the queue
     // emptied, but their object flags wait for the next flush, as they would

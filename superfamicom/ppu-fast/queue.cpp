@@ -73,6 +73,9 @@ auto PPUfast::Line::startAhead() -> void {
   if(!ppufast.aheadChoice.second() || mode7Scale() > 1 || flushGroup(224) == 1) return;
   auto& workers = ppufast.workers;
   if(!workers.streaming()) {
+    // Blank lines (force blank, the vertical blank) are a fill each: not
+    // worth waking a helper.
+    if(!readers) return;
     workers.finish();
     ppufast.sizeLineBuffers();
     workers.resize(flushGroup(224));
@@ -112,7 +115,7 @@ auto PPUfast::Line::draw() -> void {
     // Lines go to whichever member asks first, the calling thread included;
     // each writes only its own Line and output rows, so who draws which
     // line changes no pixel.
-    uint32_t group = flushGroup(lines);
+    uint32_t group = readers ? flushGroup(lines) : 1;
     if(group == 1) {
       for(uint32_t i = 0; i < lines; i++) renderLine(nullptr, first + i);
     } else {
