@@ -4,9 +4,10 @@
 //
 // It draws nothing while the beam runs. At the render cycle of every line
 // 1-239 it copies the register record and colour memory into that line's
-// Line record and queues it; a flush later draws all queued lines at once,
-// shared between the calling thread and a group of helper threads, each line
-// from its own snapshot. VRAM and the object
+// Line record and queues it. With cores to spare, helper threads draw each
+// queued line as it comes, each from its own snapshot; a flush finishes
+// them, or draws all queued lines at once, shared between the calling thread
+// and the helpers. VRAM and the object
 // table are read live, so every write that would change them flushes the
 // lines that show a picture first.
 // At the frame event the picture goes to the host.

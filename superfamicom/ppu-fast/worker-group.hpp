@@ -10,7 +10,8 @@
 // already taken and still being worked on.
 //
 // Helpers sleep on a condition variable between batches; nobody spins for
-// more than a few microseconds. A group never has more members (the caller
+// more than a few microseconds, but for a helper waiting for a stream's next
+// item, up to a tenth of a millisecond. A group never has more members (the caller
 // and its helpers) than the cores the process may run on. It wakes as many
 // helpers as came in time to the last large batch, plus one, and it times
 // its large batches: when batches done alone have been quicker than batches
