@@ -222,4 +222,57 @@ TEST(WorkerGroupStarted, WithoutHelpersTheItemsWaitForTheFinish) {
   group.finish();  // nothing started: nothing happens
 }
 
+// A stream: items appended one burst at a time from its base, some bursts
+// after pauses long enough for the helpers to fall asleep.
+TEST(WorkerGroupStream, EveryAppendedItemIsDoneOnceFromItsBase) {
+  constexpr uint32_t Base = 5, Bursts[] = {1, 3, 1, 8, 2, 1, 30};
+  for(uint32_t members : {1u, 2u, 3u}) {
+    WorkerGroup group;
+    group.resize(members);
+    for(uint32_t round = 0; round < 6; round++) {
+      Marks marks(Base + 64);
+      group.stream(Marks::task, &marks, Base);
+      EXPECT_TRUE(group.streaming());
+      EXPECT_TRUE(group.idle());  // nothing appended yet
+      uint32_t total = 0;
+      for(uint32_t burst : Bursts) {
+        group.append(burst);
+        total += burst;
+        if(round % 2) std::this_thread::sleep_for(std::chrono::microseconds(300));
+      }
+      group.finish();
+      EXPECT_FALSE(group.streaming());
+      EXPECT_FALSE(group.started());
+      for(uint32_t item = 0; item < Base + 64; item++) {
+        uint32_t expected = item >= Base && item < Base + total ? 1 : 0;
+        ASSERT_EQ(marks.slots[item].load(), expected) << "members " << members << " item " << item;
+      }
+      // An ordinary batch right after.
+      Marks next(40);
+      group.run(40, Marks::task, &next);
+      for(uint32_t item = 0; item < 40; item++) ASSERT_EQ(next.slots[item].load(), 1u);
+    }
+  }
+}
+
+// Helpers take each item as it comes, also once they have gone to sleep
+// waiting for it: the caller only closes the stream.
+TEST(WorkerGroupStream, HelpersTakeItemsAsTheyComeEvenAfterSleeping) {
+  if(WorkerGroup::availableCores() < 2) GTEST_SKIP() << "one core";
+  WorkerGroup group;
+  group.resize(2);
+  Marks marks(4);
+  group.stream(Marks::task, &marks, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for(uint32_t item = 0; item < 4; item++) {
+    group.append(1);
+    while(!group.idle() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(group.idle()) << "item " << item << " was not taken";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // past the spin: the helpers sleep
+  }
+  group.finish();
+  EXPECT_EQ(group.lastBatch().callerItems, 0u);
+  for(uint32_t item = 0; item < 4; item++) ASSERT_EQ(marks.slots[item].load(), 1u);
+}
+
 }
