@@ -68,16 +68,12 @@ auto PPU::refresh() -> void {
 
   if(configuration.video.blurEmulation) {
     // Each pixel with its unchanged right neighbour; the last keeps its own.
-    // Eight at a time from a copy, which the compiler turns into vector
-    // code: a frame has 245,000 of them.
+    // From a copy of the row, which the compiler turns into vector code: a
+    // frame has 245,000 of them.
     for(auto& row : output) {
-      uint32_t x = 0;
-      for(; x + 8 < 512; x += 8) {
-        uint16_t block[9];
-        for(uint32_t k = 0; k < 9; k++) block[k] = row[x + k];
-        for(uint32_t k = 0; k < 8; k++) row[x + k] = average(block[k], block[k + 1]);
-      }
-      for(; x < 511; x++) row[x] = average(row[x], row[x + 1]);
+      uint16_t copy[512];
+      memcpy(copy, row, sizeof copy);
+      for(uint32_t x = 0; x < 511; x++) row[x] = average(copy[x], copy[x + 1]);
     }
   }
   if(links.drawCursor) links.drawCursor(&output[0][0], 1024, 512, 480);

@@ -198,6 +198,11 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
     {"ScrollAndMath", 0x00, 0x00, {{50, 0x210d, 0x13}, {50, 0x210d, 0x00}, {120, 0x2131, 0x00}, {121, 0x2130, 0x00}}},
     {"MosaicAndWindow", 0x01, 0x31, {{33, 0x2106, 0x63}, {70, 0x2123, 0x00}, {150, 0x212c, 0x00}, {151, 0x212c, 0x17}}},
     {"Mode7AndBack", 0x07, 0x11, {{60, 0x2105, 0x01}, {140, 0x2105, 0x07}}},
+    // The columns drawn at once: window edges, clip and prevent rules,
+    // subtraction and the objects' window changed between runs.
+    {"WindowEdgesAndClip", 0x01, 0x00, {{30, 0x2126, 90}, {64, 0x2130, 0x52}, {100, 0x2127, 120}, {160, 0x2130, 0x92}}},
+    {"SubtractAndObjects", 0x00, 0x00, {{20, 0x2131, 0xd3}, {80, 0x2125, 0x0a}, {90, 0x212e, 0x13}, {170, 0x2131, 0x93}}},
+    {"FixedColourPartner", 0x01, 0x00, {{40, 0x2130, 0x00}, {41, 0x2132, 0xff}, {120, 0x2125, 0x02}, {121, 0x212f, 0x10}}},
   };
   for(const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,7 +220,10 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
         seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
         return seed;
       };
-      scene.hideObjects().write(0x2115, 0x80).write(0x2116, 0).write(0x2117, 0);
+      scene.hideObjects();
+      // Objects of random positions and attributes on the lines drawn.
+      for(uint8_t n = 0; n < 24; n++) scene.object(n, uint16_t(random() % 280), uint8_t(40 + random() % 24), uint8_t(random()), uint8_t(random()), random() & 1);
+      scene.write(0x2101, 0x60).write(0x2115, 0x80).write(0x2116, 0).write(0x2117, 0);
       for(uint32_t n = 0; n < 0x8000; n++) scene.write(0x2118, uint8_t(random())).write(0x2119, uint8_t(random()));
       scene.write(0x2121, 0);
       for(uint32_t n = 0; n < 512; n++) scene.write(0x2122, uint8_t(random()));
@@ -225,7 +233,7 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
       }
       scene.write(0x210b, 0x10).write(0x210c, 0x32).write(0x2105, c.mode).write(0x2106, c.mosaic);
       scene.write(0x2126, 40).write(0x2127, 200).write(0x2123, 0x23).write(0x212e, 0x03);
-      scene.write(0x212c, 0x17).write(0x212d, 0x0c).write(0x2130, 0x02).write(0x2131, 0x53).write(0x2100, 0x0f);
+      scene.write(0x212c, 0x1f).write(0x212d, 0x1c).write(0x2130, 0x02).write(0x2131, 0x53).write(0x2100, 0x0f);
       play(scene);
       frame();
       if(pass == 0) {
@@ -252,6 +260,10 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
         for(const auto& tile : layer->tiles) states[pass].insert(states[pass].end(), std::begin(tile.planes), std::end(tile.planes));
       }
       states[pass].insert(states[pass].end(), {uint32_t(ppu.screen.lastMainColor), uint32_t(ppu.screen.subColor), uint32_t(ppu.latch.cgramAddressLatch), ppu.pixelCalls});
+      const auto& screen = ppu.screen;
+      states[pass].insert(states[pass].end(), {uint32_t(screen.lastMainVisible), uint32_t(screen.lastMathActive), uint32_t(screen.subTransparent),
+                                               uint32_t(screen.lastPartnerIsSub), uint32_t(screen.lastHalve), uint32_t(ppu.window.mainVisible),
+                                               uint32_t(ppu.window.mathAllowed), uint32_t(ppu.obj.above.priority), uint32_t(ppu.obj.below.priority)});
       pictures[pass] = linesOf(58, 62);
     }
     EXPECT_EQ(states[0], states[1]);

@@ -99,16 +99,28 @@ auto PPU::drawDots(uint32_t begin, uint32_t end) -> void {
   if(count) {
     pixelCalls += count;
     uint32_t h = firstPixelH + 2 * (first - 29);
+    // All columns but the last at once where they can be; the last one as
+    // a single column, which leaves every unit's state as it would be.
+    const uint32_t together = count > 1 && window.x + count <= 256 && screen.canRunColumns(count - 1) ? count - 1 : 0;
+    uint32_t mainLayers = 0, subLayers = 0;
     for(uint32_t n = 0; n < 4; n++) {
       Background& layer = *layers[n];
       if(!layer.skipped) {
         layer.runLores(count, h, &runMain[0][n], &runSub[0][n]);
+        mainLayers |= uint32_t(layer.io.mainEnable) << n;
+        subLayers |= uint32_t(layer.io.subEnable) << n;
         continue;
       }
+      // Nothing to show: only the columns drawn one by one read it.
       const uint32_t main = layer.mainOutput.word() & ~0xffu, sub = layer.subOutput.word() & ~0xffu;
-      for(uint32_t k = 0; k < count; k++) runMain[k][n] = main, runSub[k][n] = sub;
+      for(uint32_t k = together; k < count; k++) runMain[k][n] = main, runSub[k][n] = sub;
     }
-    for(uint32_t k = 0; k < count; k++) outputColumn(runMain[k], runSub[k]);
+    if(together) {
+      screen.runColumns(together, runMain, runSub, mainLayers, subLayers, window.columns() + window.x, obj.t.x);
+      obj.t.x += together;
+      window.x += together;
+    }
+    for(uint32_t k = together; k < count; k++) outputColumn(runMain[k], runSub[k]);
     // The outputs as the last column's window left them.
     for(uint32_t n = 0; n < 4; n++) {
       layers[n]->mainOutput = Background::Output::from(runMain[count - 1][n]);

@@ -2,6 +2,8 @@
 
 // The screen unit's column step, inline for the dot schedule.
 
+#include <cstring>
+
 #include <superfamicom/ppu-fast/color.hpp>
 #include <superfamicom/ppu/ppu.hpp>
 
@@ -129,6 +131,98 @@ inline auto Screen::run(const uint32_t* mains, const uint32_t* subs) -> void {
   lineA[x] = first;
   lineB[x + 1] = second;
   lineA[x + 1] = second;
+}
+
+inline auto Screen::canRunColumns(uint32_t count) const -> bool {
+  uint8_t mode = ppu.io.bgMode;
+  if(ppu.io.pseudoHires || ppu.hires() || (directColor && (mode == 3 || mode == 4 || mode == 7))) return false;
+  // Column 255 leaves the sub-screen pixel for the next line: run() draws it.
+  return (column & 255) + count <= 255;
+}
+
+namespace ScreenSteps {
+  // The frontmost of the layers in |list| (|size| of them) whose |hide| bit
+  // (shifted by the layer) is clear in |window|; |best| its priority and
+  // |palette| its colour index, unchanged when none shows.
+  inline auto frontmostOf(const uint32_t* words, const uint8_t* list, uint32_t size, uint32_t window, uint32_t hide,
+                          uint32_t& best, uint32_t& palette) -> uint32_t {
+    uint32_t layer = NoLayer;
+    for(uint32_t i = 0; i < size; i++) {
+      uint32_t n = list[i], word = words[n];
+      uint32_t priority = word & 0xff & ((window >> n & hide) ? 0u : 0xffu);
+      bool front = priority > best;
+      best = front ? priority : best;
+      layer = front ? n : layer;
+      palette = front ? (word >> 8 & 0xff) : palette;
+    }
+    return layer;
+  }
+}
+
+inline auto Screen::runColumns(uint32_t count, const uint32_t (*mains)[4], const uint32_t (*subs)[4], uint32_t mainLayers,
+                               uint32_t subLayers, const uint16_t* windows, uint32_t objectX) -> void {
+  const uint16_t* light = ppu.lightTable[ppu.io.brightness & 15];
+  uint32_t x = (column & 255) * 2;
+  column += count;
+  if(blank()) {
+    const uint32_t pair = uint32_t(light[0]) * 0x10001u;
+    for(uint32_t k = 0; k < count; k++, x += 2) {
+      memcpy(lineA + x, &pair, 4);
+      memcpy(lineB + x, &pair, 4);
+    }
+    return;
+  }
+
+  uint8_t mainList[4], subList[4];
+  uint32_t mainSize = 0, subSize = 0;
+  for(uint32_t n = 0; n < 4; n++) {
+    if(mainLayers >> n & 1) mainList[mainSize++] = uint8_t(n);
+    if(subLayers >> n & 1) subList[subSize++] = uint8_t(n);
+  }
+  const Object& obj = ppu.obj;
+  const uint32_t objectMain = obj.mainEnable ? ~0u : 0u, objectSub = obj.subEnable ? ~0u : 0u;
+  const uint16_t fixed = fixedColor.color();
+  // The sub screen is read only as colour math's partner.
+  const bool readSub = addSubscreen;
+  bool mathSeen = false, partnerIsSub = lastPartnerIsSub, halved = lastHalve;
+
+  for(uint32_t k = 0; k < count; k++, x += 2) {
+    const uint32_t window = windows[k];
+    const Object::Shown& dot = obj.shown[(objectX + k) & 511];
+    const uint32_t object = dot.opaque ? obj.priority[dot.priority & 3] : 0;
+
+    bool transparent = true;
+    uint16_t sub = 0;
+    if(readSub) {
+      uint32_t best = 0, palette = 0;
+      uint32_t layer = ScreenSteps::frontmostOf(subs[k], subList, subSize, window, Window::HideSub, best, palette);
+      uint32_t shown = (window & Window::HideSub << 4) ? 0 : object & objectSub;
+      if(shown > best) layer = ScreenSteps::Objects, palette = dot.color;
+      transparent = layer == ScreenSteps::NoLayer;
+      sub = cgram[palette];
+    }
+
+    uint32_t best = 0, palette = 0;
+    uint32_t layer = ScreenSteps::frontmostOf(mains[k], mainList, mainSize, window, Window::HideMain, best, palette);
+    uint32_t shown = (window & Window::HideMain << 4) ? 0 : object & objectMain;
+    if(shown > best) layer = ScreenSteps::Objects, palette = dot.color;
+    const bool visible = window & Window::MainVisible;
+    uint16_t color = visible ? cgram[palette] : 0;
+    bool math = mathEnable[layer] && (layer != ScreenSteps::Objects || palette >= 192) && (window & Window::MathAllowed);
+    if(math) {
+      mathSeen = true;
+      // No sub-screen layer: the partner is the fixed colour, never halved.
+      partnerIsSub = readSub && !transparent;
+      halved = (!readSub || !transparent) && colorHalve && visible;
+      uint16_t partner = partnerIsSub ? sub : fixed;
+      if(!colorSubtract) color = halved ? ScreenSteps::Color::addHalve(color, partner) : uint16_t(ScreenSteps::Color::add(color, partner) & 0x7fff);
+      else color = halved ? ScreenSteps::Color::subtractHalve(color, partner) : uint16_t(ScreenSteps::Color::subtract(color, partner) & 0x7fff);
+    }
+    const uint32_t pair = uint32_t(light[color & 0x7fff]) * 0x10001u;
+    memcpy(lineA + x, &pair, 4);
+    memcpy(lineB + x, &pair, 4);
+  }
+  if(mathSeen) lastPartnerIsSub = partnerIsSub, lastHalve = halved;
 }
 
 }

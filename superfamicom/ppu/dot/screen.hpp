@@ -31,6 +31,15 @@ struct Screen {
   auto mainPixel(const uint32_t* mains) -> uint16_t;
   auto colorMath(uint16_t a, uint16_t b) const -> uint16_t;
   auto run(const uint32_t* mains, const uint32_t* subs) -> void;
+  // The columns of a lores run but its last at once, as run() draws them,
+  // where no column reads the one before it (no pseudo-hires) and no layer
+  // is in direct colour. |mains| and |subs| by column, unmasked; |mainLayers|
+  // and |subLayers|: bit n for each background that can show there;
+  // |windows|: Window::columns() from the first column; |objectX|: the
+  // object unit's first dot.
+  auto canRunColumns(uint32_t count) const -> bool;
+  auto runColumns(uint32_t count, const uint32_t (*mains)[4], const uint32_t (*subs)[4], uint32_t mainLayers,
+                  uint32_t subLayers, const uint16_t* windows, uint32_t objectX) -> void;
   auto serialize(molv::serializer& s) -> void;
   // The sub-screen pixel is read by hires pairing and colour math only (and
   // direct colour leaves the colour-memory latch where it put it); without

@@ -58,6 +58,14 @@ struct Window {
   auto updateIdle() -> void;
   auto serialize(molv::serializer& s) -> void;
 
+  // What run() decides for column x, as bits: HideMain << n and HideSub << n
+  // for background n, HideMain << 4 and HideSub << 4 for the objects, then
+  // MainVisible and MathAllowed. The edges split the line into at most five
+  // spans of one value, so the table is filled from them when a run needs it
+  // after a write of the window registers.
+  enum : uint32_t { HideMain = 1 << 0, HideSub = 1 << 5, MainVisible = 1 << 10, MathAllowed = 1 << 11 };
+  auto columns() -> const uint16_t*;
+
   Layer bg1, bg2, bg3, bg4, obj;
   Color colorWindow;
   uint8_t window1Left = 0;  // edges are inclusive
@@ -68,6 +76,11 @@ struct Window {
   bool mathAllowed = false;  // this column: false suppresses colour math
   uint32_t x = 0;            // column counter
   bool idle = false;
+
+private:
+  auto column(uint32_t x) const -> uint16_t;
+  uint16_t table[256] = {};
+  bool tableValid = false;
 };
 
 }
