@@ -42,7 +42,7 @@ auto Window::updateIdle() -> void {
   }
 }
 
-// The same tests as run(), for one column.
+// The windows' decision for column x, from the edges and each layer's rule.
 auto Window::column(uint32_t x) const -> uint16_t {
   bool in1 = window1Left <= x && x <= window1Right;
   bool in2 = window2Left <= x && x <= window2Right;

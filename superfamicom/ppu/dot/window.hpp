@@ -58,11 +58,11 @@ struct Window {
   auto updateIdle() -> void;
   auto serialize(molv::serializer& s) -> void;
 
-  // What run() decides for column x, as bits: HideMain << n and HideSub << n
+  // The decision for each column x, as bits: HideMain << n and HideSub << n
   // for background n, HideMain << 4 and HideSub << 4 for the objects, then
   // MainVisible and MathAllowed. The edges split the line into at most five
-  // spans of one value, so the table is filled from them when a run needs it
-  // after a write of the window registers.
+  // spans of one value, so the table is filled from them when a column needs
+  // it after a write of the window registers.
   enum : uint32_t { HideMain = 1 << 0, HideSub = 1 << 5, MainVisible = 1 << 10, MathAllowed = 1 << 11 };
   auto columns() -> const uint16_t*;
 
