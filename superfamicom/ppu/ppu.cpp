@@ -67,13 +67,14 @@ auto PPU::refresh() -> void {
   if(system.runAhead) return;
 
   if(configuration.video.blurEmulation) {
-    // Each pixel with its unchanged right neighbour; the last keeps its own.
-    // From a copy of the row, which the compiler turns into vector code: a
-    // frame has 245,000 of them.
+    // Each pixel with its unchanged right neighbour; the last keeps its own
+    // (the mean of a pixel with itself), so every row is a whole number of
+    // vector blocks: a frame has 245,000 pixels.
     for(auto& row : output) {
-      uint16_t copy[512];
-      memcpy(copy, row, sizeof copy);
-      for(uint32_t x = 0; x < 511; x++) row[x] = average(copy[x], copy[x + 1]);
+      uint16_t copy[513];
+      memcpy(copy, row, 512 * sizeof copy[0]);
+      copy[512] = copy[511];
+      for(uint32_t x = 0; x < 512; x++) row[x] = average(copy[x], copy[x + 1]);
     }
   }
   if(links.drawCursor) links.drawCursor(&output[0][0], 1024, 512, 480);
