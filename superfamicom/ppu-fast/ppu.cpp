@@ -141,7 +141,7 @@ auto PPUfast::refresh() -> void {
   // Lines started ahead write the picture: they are done before it goes out.
   workers.finish();
   // Only frames that could start lines ahead tell the two ways apart.
-  aheadChoice.frameEnd(frameQueued && mode7Scale() == 1 && Line::flushGroup(224) > 1);
+  aheadChoice.frameEnd(frameQueued && mode7Scale() == 1 && Line::frameGroup() > 1);
   frameQueued = false;
   if(system.frameCounter == 0 && !system.runAhead) {
     uint32_t pitch, width, height, scale;

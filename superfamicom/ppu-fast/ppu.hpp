@@ -206,6 +206,9 @@ struct PPUfast {
     // else the parallel runtime's default group size, at most one per core
     // the process may use and at most MaximumFlushMembers.
     static auto flushGroup(uint32_t lines) -> uint32_t;
+    // The members that draw a whole frame's lines, as the lines started
+    // ahead are.
+    static auto frameGroup() -> uint32_t { return flushGroup(224); }
     // A flush is at most one frame's lines: past three members, waking one
     // more helper costs more processor time than it saves in waiting.
     static constexpr uint32_t MaximumFlushMembers = 3;

@@ -70,7 +70,7 @@ auto PPUfast::Line::flushGroup(uint32_t lines) -> uint32_t {
 auto PPUfast::Line::startAhead() -> void {
   // An HD frame's Mode 7 lines take their perspective from the whole batch,
   // and a frame can turn HD in its middle: such lines wait for the flush.
-  if(!ppufast.aheadChoice.second() || mode7Scale() > 1 || flushGroup(224) == 1) return;
+  if(!ppufast.aheadChoice.second() || mode7Scale() > 1 || frameGroup() == 1) return;
   auto& workers = ppufast.workers;
   if(!workers.streaming()) {
     // Blank lines (force blank, the vertical blank) are a fill each: not
@@ -78,7 +78,7 @@ auto PPUfast::Line::startAhead() -> void {
     if(!readers) return;
     workers.finish();
     ppufast.sizeLineBuffers();
-    workers.resize(flushGroup(224));
+    workers.resize(frameGroup());
     workers.stream(renderLine, nullptr, start + ahead);
   }
   // The stream's items are the lines from its first on, without a gap.
