@@ -40,11 +40,14 @@ auto SMP::synchronizeDSP() -> void {
   if(dsp.clock < 0) dsp.catchUp();
 }
 
-auto SMP::chargeMemory(uint32_t cost, uint32_t clocks) -> void {
-  clock += cpuFrequency() * cost;
+// Inlined into every access; the lead test uses the new clock before the
+// S-DSP runs (which leaves the SMP's clock alone).
+[[gnu::always_inline]] inline auto SMP::chargeMemory(uint32_t cost, uint32_t clocks) -> void {
+  int64_t ahead = clock + cpuFrequency() * cost;
+  clock = ahead;
   dsp.clock -= cost;
   synchronizeDSP();
-  if(clock > MaximumLead) {
+  if(ahead > MaximumLead) [[unlikely]] {
     updateTimers();
     Scheduler::resumeCPU();
   }
