@@ -158,7 +158,8 @@ struct ControlCase {
 };
 
 // The SMP sums its timer steps and runs them at the next look; any sum in
-// one step must end where the cycle-sized steps (2 to 16) end.
+// one step must end where the cycle-sized steps (2 to 16) end, each one
+// wrapping the divider at most once and taking the edge of that wrap.
 template<uint32_t Stage>
 auto stepsMatchOneBatch(bool enable, bool running, uint32_t stepSize, uint32_t steps) -> void {
   SuperFamicom::SMP::Timer<Stage> single, batch;
@@ -168,7 +169,13 @@ auto stepsMatchOneBatch(bool enable, bool running, uint32_t stepSize, uint32_t s
     t->divider = Stage / 2 - 1;
     t->count = 1;
   }
-  for(uint32_t n = 0; n < steps; n++) single.step(stepSize, running);
+  for(uint32_t n = 0; n < steps; n++) {
+    single.divider = uint8_t(single.divider + stepSize);
+    if(single.divider < Stage) continue;
+    single.divider = uint8_t(single.divider - Stage);
+    single.toggle ^= 1;
+    single.edge(running);
+  }
   batch.step(stepSize * steps, running);
   SCOPED_TRACE(testing::Message() << "stage " << Stage << " enable " << enable << " running " << running
                << " " << steps << " steps of " << stepSize);
