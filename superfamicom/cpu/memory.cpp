@@ -21,6 +21,12 @@ auto CPU::idle() -> void {
 // among their clock steps. Up to the first cycle that could do more, the
 // cycles are counted off at once; each would have been this idle cycle,
 // and the wait loop's interrupt check between them would have found nothing.
+namespace {
+  // x / 6 for every 32-bit x; GCC emits a hardware divide for these two.
+  constexpr auto sixths(uint32_t x) -> uint32_t { return uint32_t(uint64_t(x) * 0xaaaaaaabull >> 34); }
+  static_assert(sixths(0xffffffffu) == 0xffffffffu / 6 && sixths(11) == 1 && sixths(12) == 2);
+}
+
 auto CPU::skipWaitCycles() -> void {
   if(scheduler.synchronizing() || transferPending() || overclockBudget || coprocessors.size()) return;
   if(peers->icd || peers->rvx1 || multiplyCounter || divideCounter || irq || nmiEdge || irqEdge) return;
@@ -33,11 +39,11 @@ auto CPU::skipWaitCycles() -> void {
   if(!hdmaSetupRaised && hdmaSetupClock < limit) limit = hdmaSetupClock;
   if(!hdmaLineRaised && hdmaLineClock < limit) limit = hdmaLineClock;
   if(beam.hcounter >= limit) return;
-  uint32_t cycles = (limit - 1 - beam.hcounter) / 6;
+  uint32_t cycles = sixths(limit - 1 - beam.hcounter);
   // The controller reading runs when the clock counter passes a multiple of
   // 256; its own clock steps are 2.
   uint32_t toTick = 256 - (clockCounter & 0xff);
-  uint32_t byTick = (toTick - 1) / 6;
+  uint32_t byTick = sixths(toTick - 1);
   if(byTick < cycles) cycles = byTick;
   if(cycles == 0) return;
 

@@ -50,11 +50,29 @@ auto DSP::main() -> void {
     core.run(1);
     clock += 2;
   }
+  if(core.out != core.outBegin) emitSamples();
+}
 
-  if(core.out == core.outBegin) return;
+// The steps that main would take one by one, up to a whole sample at a
+// time: the engine comes out the same, sample for sample.
+auto DSP::catchUp() -> void {
+  if(configuration.hacks.dsp.fast) {
+    while(clock < 0) main();
+    return;
+  }
+  while(clock < 0) {
+    int64_t steps = (1 - clock) / 2;
+    if(steps > 32) steps = 32;
+    core.run(int32_t(steps));
+    clock += 2 * steps;
+    if(core.out != core.outBegin) emitSamples();
+  }
+}
 
-  // At most one sample pair arises per call, so the output never leaves
-  // sampleBuffer for the spare area (outEnd would have moved with it).
+auto DSP::emitSamples() -> void {
+  // At most one sample pair arises per engine run of up to 32 steps, so the
+  // output never leaves sampleBuffer for the spare area (outEnd would have
+  // moved with it).
   bool inBuffer = core.outBegin == sampleBuffer && core.outEnd == sampleBuffer + SampleSlots;
   bool silent = links.runAhead && *links.runAhead;
   if(inBuffer && !silent && stream) {

@@ -28,6 +28,8 @@ struct DSP {
   auto power(bool reset) -> void;
   // One step (a whole sample with "Hacks/DSP/Fast") and its output.
   auto main() -> void;
+  // Runs main's steps while clock < 0, several in one engine call.
+  auto catchUp() -> void;
   // FLG's mute bit.
   auto mute() const -> bool { return core.registers[DSPCore::Register::FLG] & DSPCore::Flag::Mute; }
   auto serialize(molv::serializer& s) -> void;
@@ -50,6 +52,10 @@ struct DSP {
   DSPCore core;
   int16_t sampleBuffer[SampleSlots];
   uint8_t echoShadow[65536];
+
+private:
+  // Hands the samples of the last engine run to the stream.
+  auto emitSamples() -> void;
 };
 
 extern DSP dsp;

@@ -13,6 +13,9 @@ auto SMP::readIO(uint16_t address) -> uint8_t {
   case 0x00f3: return dsp.read(dspAddress & 0x7f);
   case 0x00f8: return aux[0];
   case 0x00f9: return aux[1];
+  case 0x00fd: case 0x00fe: case 0x00ff: updateTimers(); break;
+  }
+  switch(address) {
   case 0x00fd: { uint8_t data = timer0.output; timer0.output = 0; return data; }
   case 0x00fe: { uint8_t data = timer1.output; timer1.output = 0; return data; }
   case 0x00ff: { uint8_t data = timer2.output; timer2.output = 0; return data; }
@@ -21,6 +24,8 @@ auto SMP::readIO(uint16_t address) -> uint8_t {
 }
 
 auto SMP::writeIO(uint16_t address, uint8_t data) -> void {
+  // TEST, CONTROL and the targets change what the next timer steps do.
+  if(address <= 0x00f1 || address >= 0x00fa) updateTimers();
   switch(address) {
   case 0x00f0: writeTest(data); break;
   case 0x00f1: writeControl(data); break;

@@ -34,6 +34,7 @@ auto SMP::power(bool) -> void {
   timer0 = {};
   timer1 = {};
   timer2 = {};
+  timerClocks = 0;
   ramWritable = 1;
   ramDisable = 0;
   timersDisable = 0;

@@ -25,6 +25,10 @@ template struct SMP::Timer<128>;
 template struct SMP::Timer<16>;
 
 auto SMP::serialize(molv::serializer& s) -> void {
+  // The timers' pending steps are no part of the state: a save runs them
+  // first, a load leaves none.
+  if(s.mode() == molv::serializer::Load) timerClocks = 0;
+  else updateTimers();
   Processor::SPC700::serialize(s);
   Thread::serialize(s);
 

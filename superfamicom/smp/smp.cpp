@@ -27,7 +27,11 @@ auto SMP::main() -> void {
 }
 
 auto SMP::synchronizeCPU() -> void {
-  if(clock >= 0) Scheduler::resumeCPU();
+  // Each hand-over also bounds the timer steps still to run.
+  if(clock >= 0) {
+    updateTimers();
+    Scheduler::resumeCPU();
+  }
 }
 
 }

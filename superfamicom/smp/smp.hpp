@@ -27,13 +27,23 @@ struct SMP : Processor::SPC700, Thread {
     bool enable = false;         // CONTROL bit n
     uint8_t target = 0;          // $FA-$FC; 0 is 256
 
-    // running: TEST's timers enable and not its timers disable.
+    // running: TEST's timers enable and not its timers disable. Any number
+    // of clocks, as one wrap after another (the divider is below Stage).
     auto step(uint32_t clocks, bool running) -> void {
-      divider = uint8_t(divider + clocks);
-      if(divider < Stage) return;
-      divider = uint8_t(divider - Stage);
-      toggle ^= 1;
-      edge(running);
+      uint32_t total = divider + clocks;
+      divider = uint8_t(total % Stage);
+      uint32_t wraps = total / Stage;
+      if(!wraps) return;
+      if(!enable) {
+        // No count: only the last wrap's level stays.
+        toggle ^= wraps & 1;
+        line = toggle && running;
+        return;
+      }
+      while(wraps--) {
+        toggle ^= 1;
+        edge(running);
+      }
     }
     auto edge(bool running) -> void {
       bool level = toggle && running;
@@ -73,6 +83,10 @@ struct SMP : Processor::SPC700, Thread {
   auto portRead(uint32_t port) const -> uint8_t { return outputPorts[port & 3]; }
   auto portWrite(uint32_t port, uint8_t data) -> void { inputPorts[port & 3] = data; }
 
+  // Runs the timer steps summed since the timers were last brought up to
+  // date; their fields are current only after it.
+  auto updateTimers() -> void;
+
   // Reads "ipl.rom" from the system folder; false when it is missing or
   // holds fewer than 64 bytes (the boot ROM is then left as it was).
   auto load() -> bool;
@@ -100,12 +114,13 @@ struct SMP : Processor::SPC700, Thread {
   Timer<128> timer0;
   Timer<128> timer1;
   Timer<16> timer2;
+  // Timer clocks run since the last updateTimers (no part of the state).
+  uint32_t timerClocks = 0;
 
 private:
   // One memory cycle (or half of one): cost in SMP clock units, then the
   // S-DSP's catch-up, the lead limit and the timer step.
   auto chargeMemory(uint32_t cost, uint32_t clocks) -> void;
-  auto stepTimers(uint32_t clocks) -> void;
   auto timersRunning() const -> bool { return timersEnable && !timersDisable; }
   auto memorySelect(uint16_t address) const -> uint32_t;
   auto memoryByte(uint16_t address) const -> uint8_t;

@@ -17,11 +17,15 @@ namespace {
   inline auto cpuFrequency() -> int64_t { return scheduler.reference->frequency; }
 }
 
-auto SMP::stepTimers(uint32_t clocks) -> void {
+// Nothing but a timer register, TEST, CONTROL or a state sees the timers,
+// so their steps are summed and run at the next of those.
+auto SMP::updateTimers() -> void {
+  if(!timerClocks) return;
   bool running = timersRunning();
-  timer0.step(clocks, running);
-  timer1.step(clocks, running);
-  timer2.step(clocks, running);
+  timer0.step(timerClocks, running);
+  timer1.step(timerClocks, running);
+  timer2.step(timerClocks, running);
+  timerClocks = 0;
 }
 
 // Idle cycles leave the S-DSP behind; it catches up at the next access.
@@ -29,19 +33,25 @@ auto SMP::idle() -> void {
   uint32_t select = internalWaitSelect;
   clock += cpuFrequency() * cycleCost[select];
   dsp.clock -= cycleCost[select];
-  stepTimers(timerStep[select]);
+  timerClocks += timerStep[select];
 }
 
 auto SMP::synchronizeDSP() -> void {
-  while(dsp.clock < 0) dsp.main();
+  if(dsp.clock < 0) dsp.catchUp();
 }
 
-auto SMP::chargeMemory(uint32_t cost, uint32_t clocks) -> void {
-  clock += cpuFrequency() * cost;
+// Inlined into every access; the lead test uses the new clock before the
+// S-DSP runs (which leaves the SMP's clock alone).
+[[gnu::always_inline]] inline auto SMP::chargeMemory(uint32_t cost, uint32_t clocks) -> void {
+  int64_t ahead = clock + cpuFrequency() * cost;
+  clock = ahead;
   dsp.clock -= cost;
   synchronizeDSP();
-  if(clock > MaximumLead) Scheduler::resumeCPU();
-  stepTimers(clocks);
+  if(ahead > MaximumLead) [[unlikely]] {
+    updateTimers();
+    Scheduler::resumeCPU();
+  }
+  timerClocks += clocks;
 }
 
 // The I/O page and the mapped boot ROM are internal to the chip.

@@ -229,6 +229,41 @@ TEST_F(DSPObject, MainHandsEachSampleToTheStream) {
   }
 }
 
+// The SMP's catch-up runs several steps per engine call; from any deficit,
+// odd or beyond a whole sample, it must leave the engine, the clock and the
+// stream as main called step by step does, with and without the fast hack.
+TEST_F(DSPObject, CatchUpMatchesMainStepByStep) {
+  const int64_t deficits[] = {1, 2, 3, 5, 20, 63, 64, 65, 127, 1000, 20001};
+  auto run = [&](bool batched, std::vector<double>& sound, std::vector<uint8_t>& state) {
+    int64_t perCall = SuperFamicom::configuration.hacks.dsp.fast ? 64 : 2;
+    host.clearSamples();
+    memset(dsp.apuRAM, 0, sizeof dsp.apuRAM);  // the echo wrote into the last run's
+    powerOn();
+    busyScene(dsp.apuRAM, writer());
+    for(int64_t deficit : deficits) {
+      dsp.clock -= deficit;
+      if(batched) dsp.catchUp();
+      else while(dsp.clock < 0) dsp.main();
+      EXPECT_GE(dsp.clock, 0);
+      EXPECT_LT(dsp.clock, perCall);
+    }
+    sound = host.samples();
+    molv::serializer s(SuperFamicom::DSP::StateSize);
+    dsp.serialize(s);
+    state.assign(s.data(), s.data() + s.size());
+  };
+  for(bool fast : {false, true}) {
+    SuperFamicom::configuration.hacks.dsp.fast = fast;
+    std::vector<double> stepSound, batchSound;
+    std::vector<uint8_t> stepState, batchState;
+    run(false, stepSound, stepState);
+    run(true, batchSound, batchState);
+    EXPECT_GT(stepSound.size(), 600u) << "fast " << fast;
+    EXPECT_EQ(batchSound, stepSound) << "fast " << fast;
+    EXPECT_EQ(batchState, stepState) << "fast " << fast;
+  }
+}
+
 TEST_F(DSPObject, RunAheadRunsTheEngineButDropsItsSamples) {
   bool runAhead = true;
   dsp.links.runAhead = &runAhead;

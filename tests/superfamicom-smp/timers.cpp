@@ -103,6 +103,7 @@ class TestEdge : public Timers, public testing::WithParamInterface<GateCase> {};
 TEST_P(TestEdge, LoweringTheLevelCountsOnce) {
   start(2, 1);
   idleUntil(9);
+  smp.updateTimers();
   ASSERT_EQ(smp.timer2.toggle, 1);
   smp.write(0x00f0, GetParam().test);
   EXPECT_EQ(output(2), GetParam().expected);
@@ -136,6 +137,7 @@ TEST_F(Timers, TestIsIgnoredWhileTheDirectPageIsPageOne) {
 TEST_F(Timers, LoweringTheTargetBelowTheCountWrapsFirst) {
   start(2, 10);
   idleUntil(16 * 5);
+  smp.updateTimers();
   ASSERT_EQ(smp.timer2.count, 5);
   smp.write(0x00fc, 3);
   ASSERT_EQ(smp.timer2.count, 5);
@@ -154,6 +156,68 @@ struct ControlCase {
     return out << "timer " << c.timer << (c.enabledBefore ? " on" : " off") << " -> " << (c.enableBit ? "on" : "off");
   }
 };
+
+// The SMP sums its timer steps and runs them at the next look; any sum in
+// one step must end where the cycle-sized steps (2 to 16) end, each one
+// wrapping the divider at most once and taking the edge of that wrap.
+template<uint32_t Stage>
+auto stepsMatchOneBatch(bool enable, bool running, uint32_t stepSize, uint32_t steps) -> void {
+  SuperFamicom::SMP::Timer<Stage> single, batch;
+  for(auto* t : {&single, &batch}) {
+    t->enable = enable;
+    t->target = 3;
+    t->divider = Stage / 2 - 1;
+    t->count = 1;
+  }
+  for(uint32_t n = 0; n < steps; n++) {
+    single.divider = uint8_t(single.divider + stepSize);
+    if(single.divider < Stage) continue;
+    single.divider = uint8_t(single.divider - Stage);
+    single.toggle ^= 1;
+    single.edge(running);
+  }
+  batch.step(stepSize * steps, running);
+  SCOPED_TRACE(testing::Message() << "stage " << Stage << " enable " << enable << " running " << running
+               << " " << steps << " steps of " << stepSize);
+  EXPECT_EQ(batch.divider, single.divider);
+  EXPECT_EQ(batch.toggle, single.toggle);
+  EXPECT_EQ(batch.count, single.count);
+  EXPECT_EQ(uint32_t(batch.output), uint32_t(single.output));
+  EXPECT_EQ(batch.line, single.line);
+}
+
+TEST(TimerSteps, ASumRunsAsItsCycles) {
+  for(bool enable : {false, true}) {
+    for(bool running : {false, true}) {
+      for(uint32_t stepSize : {2u, 4u, 8u, 16u}) {
+        for(uint32_t steps : {0u, 1u, 7u, 8u, 9u, 64u, 65u, 1000u, 4097u}) {
+          stepsMatchOneBatch<16>(enable, running, stepSize, steps);
+          stepsMatchOneBatch<128>(enable, running, stepSize, steps);
+        }
+      }
+    }
+  }
+}
+
+// A state taken between two looks carries the steps run since the last one.
+TEST_F(Timers, AStateHoldsTheStepsNotYetRun) {
+  start(2, 1);
+  idleUntil(16 * 3 + 4);
+  molv::serializer sizer;
+  smp.serialize(sizer);
+  molv::serializer saved(sizer.size());
+  smp.serialize(saved);
+  EXPECT_EQ(smp.timerClocks, 0u);
+  uint8_t divider = smp.timer2.divider, count = smp.timer2.count;
+  EXPECT_EQ(uint32_t(smp.timer2.output), 3u);
+  idleUntil(16 * 9);
+  molv::serializer load(saved.data(), saved.size());
+  smp.serialize(load);
+  EXPECT_EQ(smp.timerClocks, 0u);
+  EXPECT_EQ(smp.timer2.divider, divider);
+  EXPECT_EQ(smp.timer2.count, count);
+  EXPECT_EQ(output(2), 3);
+}
 
 class ControlClears : public Timers, public testing::WithParamInterface<ControlCase> {};
 

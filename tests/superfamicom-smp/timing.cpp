@@ -31,6 +31,7 @@ TEST_P(CycleCosts, ClockAndTimerStep) {
   GetParam().access();
   EXPECT_EQ(smp.clock - clock, GetParam().cost);
   EXPECT_EQ(1000 - dsp.clock, GetParam().cost);
+  smp.updateTimers();
   EXPECT_EQ(smp.timer0.divider, uint8_t(divider + GetParam().step));
 }
 
