@@ -69,9 +69,10 @@ inline auto Background::fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscro
   uint32_t heightShift = 3 + io.tileSize;
   uint32_t widthShift = hires ? 4 : heightShift;
   uint32_t offset = BackgroundSteps::mapOffset(hoffset >> widthShift, voffset >> heightShift, io.screenSize);
-  uint16_t entry = ppu.vram[uint16_t(io.screenAddress + offset) & ppu.vramMask];
-
+  // Read after the pixels before it are drawn: held across them, it would
+  // go to the stack.
   drawBefore(slot);
+  const uint32_t entry = ppu.vram[uint16_t(io.screenAddress + offset) & ppu.vramMask];
   TileSlot& tile = tiles[slot & (IndexRange - 1)];
   uint32_t character = entry & 0x3ff;
   tile.paletteGroup = entry >> 10 & 7;
