@@ -203,6 +203,9 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
     {"WindowEdgesAndClip", 0x01, 0x00, {{30, 0x2126, 90}, {64, 0x2130, 0x52}, {100, 0x2127, 120}, {160, 0x2130, 0x92}}},
     {"SubtractAndObjects", 0x00, 0x00, {{20, 0x2131, 0xd3}, {80, 0x2125, 0x0a}, {90, 0x212e, 0x13}, {170, 0x2131, 0x93}}},
     {"FixedColourPartner", 0x01, 0x00, {{40, 0x2130, 0x00}, {41, 0x2132, 0xff}, {120, 0x2125, 0x02}, {121, 0x212f, 0x10}}},
+    // Runs of a pixel or two, many showing nothing on a screen: what the
+    // layers keep from each run's last column is read by the next.
+    {"ShortRuns", 0x00, 0x00, {{30, 0x2132, 0x21}, {31, 0x2132, 0x42}, {32, 0x2132, 0x63}, {34, 0x212d, 0x03}, {35, 0x2132, 0x84}, {37, 0x212c, 0x0c}, {38, 0x2132, 0x25}}},
   };
   for(const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,6 +239,14 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
       scene.write(0x212c, 0x1f).write(0x212d, 0x1c).write(0x2130, 0x02).write(0x2131, 0x53).write(0x2100, 0x0f);
       play(scene);
       frame();
+      // What the layers keep between runs, after each write drawn up to it.
+      auto keep = [&] {
+        ppu.drawPixels(ppu.dotUnderBeam());
+        for(const PPU::Background* layer : {&ppu.bg1, &ppu.bg2, &ppu.bg3, &ppu.bg4}) {
+          states[pass].insert(states[pass].end(), {uint32_t(layer->mosaicCounter), layer->mosaicOutput.word(), layer->mainOutput.word(),
+                                                   layer->subOutput.word(), uint32_t(layer->tileIndex), uint32_t(layer->pixelIndex)});
+        }
+      };
       if(pass == 0) {
         at(58);
         // The S-CPU at every dot up to the writes and on past the line.
@@ -245,12 +256,14 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
         for(const auto& w : c.writes) {
           stepTo(60, 58 + 4 * w.column);
           write(w.address, w.data);
+          keep();
         }
         stepTo(62, 0);
       } else {
         for(const auto& w : c.writes) {
           at(60, 58 + 4 * w.column);
           write(w.address, w.data);
+          keep();
         }
         at(62);
       }

@@ -29,6 +29,8 @@ namespace BackgroundSteps {
     return (w | w << 6) & 0x0303'0303'0303'0303ull;
   }
 
+  auto mosaicLatch(uint32_t count, uint32_t h, uint16_t size, uint16_t& counter) -> uint32_t;
+
   // Position of a tile in a map of one to four 32 x 32 screens.
   inline auto mapOffset(uint32_t column, uint32_t row, uint32_t screenSize) -> uint32_t {
     uint32_t offset = (row & 31) * 32 + (column & 31);
@@ -67,9 +69,10 @@ inline auto Background::fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscro
   uint32_t heightShift = 3 + io.tileSize;
   uint32_t widthShift = hires ? 4 : heightShift;
   uint32_t offset = BackgroundSteps::mapOffset(hoffset >> widthShift, voffset >> heightShift, io.screenSize);
-  uint16_t entry = ppu.vram[uint16_t(io.screenAddress + offset) & ppu.vramMask];
-
+  // Read after the pixels before it are drawn: held across them, it would
+  // go to the stack.
   drawBefore(slot);
+  const uint32_t entry = ppu.vram[uint16_t(io.screenAddress + offset) & ppu.vramMask];
   TileSlot& tile = tiles[slot & (IndexRange - 1)];
   uint32_t character = entry & 0x3ff;
   tile.paletteGroup = entry >> 10 & 7;
@@ -165,23 +168,16 @@ inline auto Background::idle() const -> bool {
   return true;
 }
 
-// run(false) on a lores line for pixel calls skippedFrom to calls - 1, the
-// k-th at hcounter first + 4k, without outputs: the layer shows nothing.
-// Worked out whole: the mosaic countdown to its last latch, the slots' planes
-// shifted by what each gave, and only the latched pixel itself.
-inline auto Background::pass(uint32_t calls, uint32_t first) -> void {
-  if(calls <= skippedFrom) return;
-  const uint32_t count = calls - skippedFrom;
-  const uint32_t h = first + 4 * skippedFrom;
-  const uint16_t size = ppu.io.mosaicSize;
-
+// run(false) for |count| lores pixel calls from hcounter |h| on, as far as
+// the mosaic countdown goes: the last call that latched its pixel (~0u for
+// none), |counter| left as after them.
+inline auto BackgroundSteps::mosaicLatch(uint32_t count, uint32_t h, uint16_t size, uint16_t& counter) -> uint32_t {
   // The line's first pixel (hcounter 56-59) starts a mosaic block.
   uint32_t start = ~0u;
   if(h <= 59) {
     uint32_t k = h >= 56 ? 0 : (56 - h + 3) / 4;
     if(h + 4 * k <= 59 && k < count) start = k;
   }
-  uint16_t counter = mosaicCounter;
   uint32_t latched = ~0u;
   // Calls k to end - 1 counting down: the first block starts where the
   // count reaches 0, the next every size calls (65,536 at size 0).
@@ -204,6 +200,19 @@ inline auto Background::pass(uint32_t calls, uint32_t first) -> void {
   } else {
     countdown(0, count);
   }
+  return latched;
+}
+
+// run(false) on a lores line for pixel calls skippedFrom to calls - 1, the
+// k-th at hcounter first + 4k, without outputs: the layer shows nothing.
+// Worked out whole: the mosaic countdown to its last latch, the slots' planes
+// shifted by what each gave, and only the latched pixel itself.
+inline auto Background::pass(uint32_t calls, uint32_t first) -> void {
+  if(calls <= skippedFrom) return;
+  const uint32_t count = calls - skippedFrom;
+  const uint32_t h = first + 4 * skippedFrom;
+  uint16_t counter = mosaicCounter;
+  const uint32_t latched = BackgroundSteps::mosaicLatch(count, h, ppu.io.mosaicSize, counter);
   mosaicCounter = counter;
 
   uint32_t remaining = count, done = 0;
@@ -242,6 +251,13 @@ inline auto Background::decideSkip(uint32_t calls) -> void {
 }
 
 namespace BackgroundSteps {
+  // The colours of a slot's pixels left to shift out, the next in the low
+  // byte.
+  inline auto rowColors(const Background::TileSlot& tile) -> uint64_t {
+    return spreadPairs(tile.planes[0]) | spreadPairs(tile.planes[1]) << 2 | spreadPairs(tile.planes[2]) << 4 |
+           spreadPairs(tile.planes[3]) << 6;
+  }
+
   // The colour bits that a layer's format takes from the four plane pairs.
   inline auto colorMask(uint8_t tileMode) -> uint32_t {
     return tileMode == TileMode::BPP2 ? 0x03 : tileMode == TileMode::BPP4 ? 0x0f : 0xff;
@@ -304,19 +320,16 @@ inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, ui
   // Nothing but the CPU changes the registers, and it does not run here.
   // The outputs are words (Output::word) and every choice a mask: with
   // random tiles whether a pixel shows is a coin toss.
+  if(!mosaicEnable) return runLoresPlain(count, h, mains, subs);
   const uint32_t mask = BackgroundSteps::colorMask(io.tileMode);
   const uint32_t toMain = io.mainEnable ? ~0u : 0u, toSub = io.subEnable ? ~0u : 0u;
-  const bool mosaic = mosaicEnable;
   const uint16_t size = ppu.io.mosaicSize;
   uint32_t main = mainOutput.word(), sub = subOutput.word(), held = mosaicOutput.word();
   uint16_t counter = mosaicCounter;
   uint32_t slot = tileIndex, index = pixelIndex;
   for(uint32_t k = 0; k < count;) {
-    // A tile at a time: the colours of what is left of its row decoded at
-    // once, the next in the low byte.
     TileSlot& tile = tiles[slot & (IndexRange - 1)];
-    uint64_t colors = BackgroundSteps::spreadPairs(tile.planes[0]) | BackgroundSteps::spreadPairs(tile.planes[1]) << 2 |
-                      BackgroundSteps::spreadPairs(tile.planes[2]) << 4 | BackgroundSteps::spreadPairs(tile.planes[3]) << 6;
+    uint64_t colors = BackgroundSteps::rowColors(tile);
     const uint32_t fixed = tile.priority | uint32_t(tile.paletteGroup) << 16;
     const uint32_t palette = tile.palette;
     uint32_t taken = 8 - index;
@@ -327,13 +340,10 @@ inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, ui
       uint32_t color = uint32_t(colors) & mask;
       colors >>= 8;
       uint32_t pixel = fixed | ((color + palette) & 0xff & (0u - uint32_t(color != 0))) << 8;
-      if(h >= 56 && h <= 59) {
+      if((h >= 56 && h <= 59) || --counter == 0) {
         counter = size;
         held = pixel;
-      } else if(--counter == 0) {
-        counter = size;
-        held = pixel;
-      } else if(mosaic) {
+      } else {
         pixel = held;
       }
       uint32_t opaque = 0u - uint32_t((pixel & 0xff00) != 0);
@@ -347,6 +357,58 @@ inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, ui
   }
   mainOutput = Output::from(main);
   subOutput = Output::from(sub);
+  mosaicOutput = Output::from(held);
+  mosaicCounter = counter;
+  tileIndex = uint8_t(slot);
+  pixelIndex = uint8_t(index);
+}
+
+// runLores without mosaic, whose countdown still runs and latches. A pixel
+// that a screen does not take is written as 0 (priority 0, which nothing
+// reads further) rather than as the last one with its priority cleared;
+// only the run's last column, which the layer keeps, is worked out whole.
+inline auto Background::runLoresPlain(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void {
+  const uint32_t mask = BackgroundSteps::colorMask(io.tileMode);
+  const uint32_t toMain = io.mainEnable ? ~0u : 0u, toSub = io.subEnable ? ~0u : 0u;
+  uint16_t counter = mosaicCounter;
+  const uint32_t latched = BackgroundSteps::mosaicLatch(count, h, ppu.io.mosaicSize, counter);
+  uint32_t held = mosaicOutput.word();
+  uint32_t lastOpaque = ~0u;
+  uint32_t slot = tileIndex, index = pixelIndex;
+  for(uint32_t k = 0; k < count;) {
+    // A tile at a time: the colours of what is left of its row decoded at
+    // once, the next in the low byte.
+    TileSlot& tile = tiles[slot & (IndexRange - 1)];
+    uint64_t colors = BackgroundSteps::rowColors(tile);
+    const uint32_t fixed = tile.priority | uint32_t(tile.paletteGroup) << 16;
+    const uint32_t palette = tile.palette;
+    uint32_t taken = 8 - index;
+    if(taken > count - k) taken = count - k;
+    for(uint16_t& plane : tile.planes) plane = uint16_t(uint32_t(plane) >> 2 * taken);
+    index = (index + taken) & 7;
+    for(uint32_t end = k + taken; k < end; k++) {
+      uint32_t color = uint32_t(colors) & mask;
+      colors >>= 8;
+      uint32_t entry = (color + palette) & 0xff & (0u - uint32_t(color != 0));
+      uint32_t pixel = fixed | entry << 8;
+      uint32_t opaque = 0u - uint32_t(entry != 0);
+      held = k == latched ? pixel : held;
+      lastOpaque = entry ? k : lastOpaque;
+      mains[4 * k] = pixel & opaque & toMain;
+      subs[4 * k] = pixel & opaque & toSub;
+    }
+    if(index == 0) slot = (slot + 1) & (IndexRange - 1);
+  }
+  // The last column as the pixels one by one leave it: the last shown
+  // pixel, its priority cleared by every sub-screen dot after it.
+  auto last = [&](uint32_t* words, uint32_t to, uint32_t before) {
+    uint32_t word = to && lastOpaque != ~0u ? words[4 * lastOpaque] : before;
+    if(!to || lastOpaque != count - 1) word &= ~0xffu;
+    words[4 * (count - 1)] = word;
+    return Output::from(word);
+  };
+  mainOutput = last(mains, toMain, mainOutput.word());
+  subOutput = last(subs, toSub, subOutput.word());
   mosaicOutput = Output::from(held);
   mosaicCounter = counter;
   tileIndex = uint8_t(slot);

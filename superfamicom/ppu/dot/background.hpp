@@ -69,7 +69,8 @@ struct Background {
   // |count| lores pixel calls from hcounter |h| on, each after the dot that
   // clears the outputs: what each left in mainOutput and subOutput goes to
   // |mains| and |subs| as Output::word, every fourth (a column's four
-  // layers side by side).
+  // layers side by side). Of a pixel that shows nothing (priority 0) only
+  // the last column's word is kept whole; before it, it may be 0.
   auto runLores(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void;
   // The pixels are drawn behind the beam (PPU::drawPixels): before a fetch
   // writes |slot|, the pixels still to draw that read it are drawn.
@@ -106,6 +107,7 @@ struct Background {
   uint32_t skippedFrom = 0;
 
 private:
+  auto runLoresPlain(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void;
   auto shiftPixel(uint32_t mask, uint8_t& slot, uint8_t& index) -> Output;
   auto fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires) -> void;
 };

@@ -141,15 +141,14 @@ inline auto Screen::canRunColumns(uint32_t count) const -> bool {
 }
 
 namespace ScreenSteps {
-  // The frontmost of the layers in |list| (|size| of them) whose |hide| bit
-  // (shifted by the layer) is clear in |window|; |best| its priority and
-  // |palette| its colour index, unchanged when none shows.
-  inline auto frontmostOf(const uint32_t* words, const uint8_t* list, uint32_t size, uint32_t window, uint32_t hide,
-                          uint32_t& best, uint32_t& palette) -> uint32_t {
+  // The frontmost of the layers whose bit is set in |shown|; |best| its
+  // priority and |palette| its colour index, unchanged when none shows. All
+  // four looked at, so that the loop unrolls into a straight run.
+  inline auto frontmostOf(const uint32_t* words, uint32_t shown, uint32_t& best, uint32_t& palette) -> uint32_t {
     uint32_t layer = NoLayer;
-    for(uint32_t i = 0; i < size; i++) {
-      uint32_t n = list[i], word = words[n];
-      uint32_t priority = word & 0xff & ((window >> n & hide) ? 0u : 0xffu);
+    for(uint32_t n = 0; n < 4; n++) {
+      uint32_t word = words[n];
+      uint32_t priority = word & 0xff & (0u - (shown >> n & 1));
       bool front = priority > best;
       best = front ? priority : best;
       layer = front ? n : layer;
@@ -173,12 +172,6 @@ inline auto Screen::runColumns(uint32_t count, const uint32_t (*mains)[4], const
     return;
   }
 
-  uint8_t mainList[4], subList[4];
-  uint32_t mainSize = 0, subSize = 0;
-  for(uint32_t n = 0; n < 4; n++) {
-    if(mainLayers >> n & 1) mainList[mainSize++] = uint8_t(n);
-    if(subLayers >> n & 1) subList[subSize++] = uint8_t(n);
-  }
   const Object& obj = ppu.obj;
   const uint32_t objectMain = obj.mainEnable ? ~0u : 0u, objectSub = obj.subEnable ? ~0u : 0u;
   const uint16_t fixed = fixedColor.color();
@@ -195,7 +188,7 @@ inline auto Screen::runColumns(uint32_t count, const uint32_t (*mains)[4], const
     uint16_t sub = 0;
     if(readSub) {
       uint32_t best = 0, palette = 0;
-      uint32_t layer = ScreenSteps::frontmostOf(subs[k], subList, subSize, window, Window::HideSub, best, palette);
+      uint32_t layer = ScreenSteps::frontmostOf(subs[k], subLayers & ~(window / Window::HideSub), best, palette);
       uint32_t shown = (window & Window::HideSub << 4) ? 0 : object & objectSub;
       if(shown > best) layer = ScreenSteps::Objects, palette = dot.color;
       transparent = layer == ScreenSteps::NoLayer;
@@ -203,7 +196,7 @@ inline auto Screen::runColumns(uint32_t count, const uint32_t (*mains)[4], const
     }
 
     uint32_t best = 0, palette = 0;
-    uint32_t layer = ScreenSteps::frontmostOf(mains[k], mainList, mainSize, window, Window::HideMain, best, palette);
+    uint32_t layer = ScreenSteps::frontmostOf(mains[k], mainLayers & ~(window / Window::HideMain), best, palette);
     uint32_t shown = (window & Window::HideMain << 4) ? 0 : object & objectMain;
     if(shown > best) layer = ScreenSteps::Objects, palette = dot.color;
     const bool visible = window & Window::MainVisible;
