@@ -8,17 +8,21 @@
 namespace SuperFamicom {
 
 auto SMP::readIO(uint16_t address) -> uint8_t {
+  // A timer's output runs its pending steps first; the read clears it.
+  auto takeOutput = [this](auto& timer) -> uint8_t {
+    updateTimers();
+    uint8_t data = timer.output;
+    timer.output = 0;
+    return data;
+  };
   switch(address) {
   case 0x00f2: return dspAddress;
   case 0x00f3: return dsp.read(dspAddress & 0x7f);
   case 0x00f8: return aux[0];
   case 0x00f9: return aux[1];
-  case 0x00fd: case 0x00fe: case 0x00ff: updateTimers(); break;
-  }
-  switch(address) {
-  case 0x00fd: { uint8_t data = timer0.output; timer0.output = 0; return data; }
-  case 0x00fe: { uint8_t data = timer1.output; timer1.output = 0; return data; }
-  case 0x00ff: { uint8_t data = timer2.output; timer2.output = 0; return data; }
+  case 0x00fd: return takeOutput(timer0);
+  case 0x00fe: return takeOutput(timer1);
+  case 0x00ff: return takeOutput(timer2);
   }
   return 0x00;  // TEST, CONTROL and the targets are write-only
 }

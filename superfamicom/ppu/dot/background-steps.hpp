@@ -307,6 +307,17 @@ inline auto Background::run(bool sub, uint32_t h) -> void {
   if(io.subEnable && (!hires || sub)) subOutput = pixel;
 }
 
+inline auto Background::takeRow(uint32_t& slot, uint32_t& index, uint32_t left) -> TileRow {
+  TileSlot& tile = tiles[slot & (IndexRange - 1)];
+  TileRow row{BackgroundSteps::rowColors(tile), tile.priority | uint32_t(tile.paletteGroup) << 16, tile.palette,
+              8 - index};
+  if(row.taken > left) row.taken = left;
+  for(uint16_t& plane : tile.planes) plane = uint16_t(uint32_t(plane) >> 2 * row.taken);
+  index = (index + row.taken) & 7;
+  if(index == 0) slot = (slot + 1) & (IndexRange - 1);
+  return row;
+}
+
 inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void {
   if(io.tileMode == TileMode::Mode7) {
     for(uint32_t k = 0; k < count; k++) {
@@ -328,14 +339,7 @@ inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, ui
   uint16_t counter = mosaicCounter;
   uint32_t slot = tileIndex, index = pixelIndex;
   for(uint32_t k = 0; k < count;) {
-    TileSlot& tile = tiles[slot & (IndexRange - 1)];
-    uint64_t colors = BackgroundSteps::rowColors(tile);
-    const uint32_t fixed = tile.priority | uint32_t(tile.paletteGroup) << 16;
-    const uint32_t palette = tile.palette;
-    uint32_t taken = 8 - index;
-    if(taken > count - k) taken = count - k;
-    for(uint16_t& plane : tile.planes) plane = uint16_t(uint32_t(plane) >> 2 * taken);
-    index = (index + taken) & 7;
+    auto [colors, fixed, palette, taken] = takeRow(slot, index, count - k);
     for(uint32_t end = k + taken; k < end; k++, h += 4) {
       uint32_t color = uint32_t(colors) & mask;
       colors >>= 8;
@@ -353,7 +357,6 @@ inline auto Background::runLores(uint32_t count, uint32_t h, uint32_t* mains, ui
       mains[4 * k] = main;
       subs[4 * k] = sub;
     }
-    if(index == 0) slot = (slot + 1) & (IndexRange - 1);
   }
   mainOutput = Output::from(main);
   subOutput = Output::from(sub);
@@ -377,15 +380,8 @@ inline auto Background::runLoresPlain(uint32_t count, uint32_t h, uint32_t* main
   uint32_t slot = tileIndex, index = pixelIndex;
   for(uint32_t k = 0; k < count;) {
     // A tile at a time: the colours of what is left of its row decoded at
-    // once, the next in the low byte.
-    TileSlot& tile = tiles[slot & (IndexRange - 1)];
-    uint64_t colors = BackgroundSteps::rowColors(tile);
-    const uint32_t fixed = tile.priority | uint32_t(tile.paletteGroup) << 16;
-    const uint32_t palette = tile.palette;
-    uint32_t taken = 8 - index;
-    if(taken > count - k) taken = count - k;
-    for(uint16_t& plane : tile.planes) plane = uint16_t(uint32_t(plane) >> 2 * taken);
-    index = (index + taken) & 7;
+    // once.
+    auto [colors, fixed, palette, taken] = takeRow(slot, index, count - k);
     for(uint32_t end = k + taken; k < end; k++) {
       uint32_t color = uint32_t(colors) & mask;
       colors >>= 8;
@@ -397,7 +393,6 @@ inline auto Background::runLoresPlain(uint32_t count, uint32_t h, uint32_t* main
       mains[4 * k] = pixel & opaque & toMain;
       subs[4 * k] = pixel & opaque & toSub;
     }
-    if(index == 0) slot = (slot + 1) & (IndexRange - 1);
   }
   // The last column as the pixels one by one leave it: the last shown
   // pixel, its priority cleared by every sub-screen dot after it.

@@ -108,6 +108,15 @@ struct Background {
 
 private:
   auto runLoresPlain(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void;
+  // Up to |left| pixels of slot |slot| from pixel |index| on, for the runs.
+  struct TileRow {
+    uint64_t colors;   // the next in the low byte
+    uint32_t fixed;    // the word bits every pixel of the tile shares
+    uint32_t palette;
+    uint32_t taken;
+  };
+  // Shifts them out of the slot's planes and moves |slot| and |index| past.
+  auto takeRow(uint32_t& slot, uint32_t& index, uint32_t left) -> TileRow;
   auto shiftPixel(uint32_t mask, uint8_t& slot, uint8_t& index) -> Output;
   auto fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires) -> void;
 };
