@@ -18,9 +18,10 @@ auto CPU::idle() -> void {
 // Inside WAI every idle cycle is the same 6 clocks, and most of them change
 // nothing but the counters: no transfer, no math unit, no timer, no pending
 // edge, and no line end, refresh, HDMA position or controller-reading tick
-// among their clock steps. Up to the first cycle that could do more, the
-// cycles are counted off at once; each would have been this idle cycle,
-// and the wait loop's interrupt check between them would have found nothing.
+// (one in the vertical blank) among their clock steps. Up to the first cycle
+// that could do more, the cycles are counted off at once; each would have
+// been this idle cycle, and the wait loop's interrupt check between them
+// would have found nothing.
 namespace {
   // x / 6 for every 32-bit x; GCC emits a hardware divide for these two.
   constexpr auto sixths(uint32_t x) -> uint32_t { return uint32_t(uint64_t(x) * 0xaaaaaaabull >> 34); }
@@ -41,10 +42,13 @@ auto CPU::skipWaitCycles() -> void {
   if(beam.hcounter >= limit) return;
   uint32_t cycles = sixths(limit - 1 - beam.hcounter);
   // The controller reading runs when the clock counter passes a multiple of
-  // 256; its own clock steps are 2.
-  uint32_t toTick = 256 - (clockCounter & 0xff);
-  uint32_t byTick = sixths(toTick - 1);
-  if(byTick < cycles) cycles = byTick;
+  // 256, its own clock steps being 2, but does nothing before the vertical
+  // blank (vblankPolled equals it here).
+  if(vblankPolled) {
+    uint32_t toTick = 256 - (clockCounter & 0xff);
+    uint32_t byTick = sixths(toTick - 1);
+    if(byTick < cycles) cycles = byTick;
+  }
   if(cycles == 0) return;
 
   uint32_t clocks = cycles * 6;
