@@ -293,17 +293,19 @@ TEST_F(Interrupts, WaitSkipLandsWhereSteppedIdleCyclesLand) {
     uint32_t line;
     uint32_t position;
     uint32_t phase;  // clockCounter's low byte
+    bool hdma;       // a channel due at the HDMA line position
   };
   const Case cases[] = {
-    {"display line", 100, 100, 0x20},
-    {"last display line into the vertical blank", 224, 900, 0x80},
-    {"vertical blank", 230, 100, 0xf4},
-    {"vertical blank past the refresh", 240, 700, 0x02},
+    {"display line", 100, 100, 0x20, false},
+    {"display line with HDMA", 100, 100, 0x20, true},
+    {"last display line into the vertical blank", 224, 900, 0x80, false},
+    {"vertical blank", 230, 100, 0xf4, false},
+    {"vertical blank past the refresh", 240, 700, 0x02, false},
   };
   struct After {
     uint32_t clock, vcounter, hcounter, refreshState, autoReadStep;
-    bool autoReadBusy, vblankPolled, nmiFlag;
-    uint16_t joy1, joy4;
+    bool autoReadBusy, vblankPolled, nmiFlag, hdmaLineRaised;
+    uint16_t joy1, joy4, tableAddress;
     auto operator==(const After&) const -> bool = default;
   };
   peers.pads[0] = {0x1234, 0xabcd};
@@ -316,10 +318,13 @@ TEST_F(Interrupts, WaitSkipLandsWhereSteppedIdleCyclesLand) {
     cpu.clockCounter = 0x10000 | c.phase;
     cpu.autoReadStep = 0;
     cpu.refreshState = c.position > 600 ? 2 : 0;
+    cpu.channels[0].hdmaEnabled = c.hdma;
+    cpu.hdmaSetupRaised = true;
   };
   auto after = [] {
     return After{cpu.clockCounter, cpu.vcounter(), cpu.hcounter(), cpu.refreshState, cpu.autoReadStep,
-                 cpu.autoReadBusy, cpu.vblankPolled, cpu.nmiFlag, cpu.joy1, cpu.joy4};
+                 cpu.autoReadBusy, cpu.vblankPolled, cpu.nmiFlag, cpu.hdmaLineRaised,
+                 cpu.joy1, cpu.joy4, cpu.channels[0].tableAddress};
   };
   for(auto& c : cases) {
     SCOPED_TRACE(c.name);
