@@ -95,6 +95,7 @@ auto CPU::transfer(Channel& channel, uint32_t abus, uint8_t bbus) -> void {
   }
 }
 
+// Between the bytes only a transfer that fell due has anything to run.
 auto CPU::dmaRun() -> void {
   dmaClocks += 8;
   step<8, false>();
@@ -117,7 +118,7 @@ auto CPU::dmaRun() -> void {
         if(channel.decrementAddress) channel.abusAddress--;
         else channel.abusAddress++;
       }
-      serviceDMA();
+      if(dmaRequested || hdmaRequested) serviceDMA();
     } while(channel.dmaEnabled && --channel.transferSize);
     channel.dmaEnabled = 0;
   }

@@ -59,9 +59,13 @@ inline auto CPU::tick() -> void {
 
 // Whether the next clocks' ticks would only count: no line end, no
 // controller-reading tick, and nothing for the interrupt poll to change.
+// Before the vertical blank the controller-reading tick does nothing, so
+// its boundary only counts once vblankPolled (then equal to the vertical
+// blank) is set.
 inline auto CPU::quietTicks(uint32_t clocks) const -> bool {
-  if(beam.hcounter + clocks >= beam.lineClocks || (clockCounter & 0xff) + clocks >= 0x100) return false;
+  if(beam.hcounter + clocks >= beam.lineClocks) return false;
   if(nmiFlagGuard | timerIrqEnabled | timerFlagGuard | timerMatched) return false;
+  if(vblankPolled && (clockCounter & 0xff) + clocks >= 0x100) return false;
   return vblankPolled == (beam.vcounter >= vblankLine());
 }
 

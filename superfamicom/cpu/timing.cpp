@@ -65,7 +65,18 @@ auto CPU::stepFully(uint32_t clocks, bool synchronize) -> void {
 }
 
 // 40 clocks in five slices of 8, once per line; the math unit keeps going.
+// The slices' states are seen only by the chips with clocks, and their
+// steps do nothing apart when no HDMA position and no line end falls inside:
+// then the 40 clocks go in one step.
 auto CPU::refresh() -> void {
+  uint32_t end = beam.hcounter + 40;
+  if(!coprocessors.size() && !overclockBudget && end < beam.lineClocks && (hdmaSetupRaised || hdmaSetupClock > end) &&
+     (hdmaLineRaised || hdmaLineClock > end)) [[likely]] {
+    refreshState = 2;
+    advance(40);
+    for(uint32_t slice = 0; slice < 5; slice++) stepMathUnit();
+    return;
+  }
   for(uint32_t slice = 0; slice < 5; slice++) {
     refreshState = 1;
     step<6, false>();

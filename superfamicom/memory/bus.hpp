@@ -15,8 +15,9 @@
 // that slot and the distance from address to offset. A page that windows
 // share, or whose offsets fold inside it, gets a rule per byte, a (slot,
 // distance) pair from the page's short list of rules, and the page's slot
-// is the extra one past the last, whose handlers look the byte's rule up:
-// an access is the same two loads and a call on every page.
+// is the extra one past the last, whose handlers look the byte's rule up.
+// The accesses below look the rule up themselves, so that a shared page (the
+// B-bus and the S-CPU's registers) costs one handler call, as any page does.
 //
 // A window over plain memory (bytes that a read only loads and, when
 // writable, a write only stores) can say so: its whole pages whose offsets
@@ -85,6 +86,10 @@ struct Bus {
     address &= Addresses - 1;
     const Page& page = pages[address >> PageBits];
     if(page.read) return page.read[address & (PageSize - 1)];
+    if(page.rules) {
+      const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
+      return reader[rule.slot](address + rule.distance, data);
+    }
     return reader[page.slot](address + page.distance, data);
   }
 
@@ -94,6 +99,10 @@ struct Bus {
     if(page.write) {
       page.write[address & (PageSize - 1)] = data;
       return;
+    }
+    if(page.rules) {
+      const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
+      return writer[rule.slot](address + rule.distance, data);
     }
     writer[page.slot](address + page.distance, data);
   }

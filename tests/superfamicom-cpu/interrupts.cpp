@@ -283,6 +283,71 @@ TEST_F(Interrupts, StopHoldsUntilPower) {
   EXPECT_TRUE(cpu.resetDue);
 }
 
+// Idle cycles inside WAI are counted off in one go up to the next event;
+// they must end where the same idle cycles stepped one by one end, with the
+// same controller reading, refresh and line state. The stretch crosses
+// 256-clock boundaries, a refresh and a line end.
+TEST_F(Interrupts, WaitSkipLandsWhereSteppedIdleCyclesLand) {
+  struct Case {
+    const char* name;
+    uint32_t line;
+    uint32_t position;
+    uint32_t phase;  // clockCounter's low byte
+    bool hdma;       // a channel due at the HDMA line position
+  };
+  const Case cases[] = {
+    {"display line", 100, 100, 0x20, false},
+    {"display line with HDMA", 100, 100, 0x20, true},
+    {"last display line into the vertical blank", 224, 900, 0x80, false},
+    {"vertical blank", 230, 100, 0xf4, false},
+    {"vertical blank past the refresh", 240, 700, 0x02, false},
+  };
+  struct After {
+    uint32_t clock, vcounter, hcounter, refreshState, autoReadStep;
+    bool autoReadBusy, vblankPolled, nmiFlag, hdmaLineRaised;
+    uint16_t joy1, joy4, tableAddress;
+    auto operator==(const After&) const -> bool = default;
+  };
+  peers.pads[0] = {0x1234, 0xabcd};
+  peers.pads[1] = {0x5555, 0x0f0f};
+  auto start = [&](const Case& c) {
+    cpu.power(false);
+    cpu.writeIO(0x4200, 0x01);  // controller reading on, NMI off
+    place(c.line, c.position);
+    cpu.vblankPolled = cpu.nmiFlag = c.line >= peers.vblank;
+    cpu.clockCounter = 0x10000 | c.phase;
+    cpu.autoReadStep = 0;
+    cpu.refreshState = c.position > 600 ? 2 : 0;
+    cpu.channels[0].hdmaEnabled = c.hdma;
+    cpu.hdmaSetupRaised = true;
+  };
+  auto after = [] {
+    return After{cpu.clockCounter, cpu.vcounter(), cpu.hcounter(), cpu.refreshState, cpu.autoReadStep,
+                 cpu.autoReadBusy, cpu.vblankPolled, cpu.nmiFlag, cpu.hdmaLineRaised,
+                 cpu.joy1, cpu.joy4, cpu.channels[0].tableAddress};
+  };
+  for(auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(c);
+    uint32_t begin = cpu.clockCounter;
+    uint32_t skips = 0;
+    while(cpu.clockCounter - begin < 3000) {
+      cpu.waiting = true;
+      uint32_t before = cpu.clockCounter;
+      cpu.idle();
+      skips += cpu.clockCounter - before > 6 + 40;
+    }
+    After waited = after();
+    EXPECT_GT(skips, 0u);
+    start(c);
+    cpu.waiting = false;
+    while(cpu.clockCounter - begin < waited.clock - begin) cpu.idle();
+    EXPECT_TRUE(waited == after());
+    EXPECT_EQ(waited.clock, cpu.clockCounter);
+    EXPECT_EQ(waited.autoReadStep, cpu.autoReadStep);
+  }
+}
+
 // Preparing a state finds a waiting CPU between two wait cycles; resumed,
 // it goes on waiting.
 TEST_F(Interrupts, WaitingCpuReportsWhileSynchronizing) {

@@ -150,6 +150,70 @@ TEST_F(Timing, RefreshStepsTheMathUnitFiveTimes) {
   EXPECT_EQ(cpu.multiplyCounter, 3u);
 }
 
+// The refresh runs in one step when nothing can tell its slices apart; a
+// chip with a clock of its own forces the slices. Both must leave the same
+// timer, controller-reading, math and HDMA state on the same clock.
+TEST_F(Timing, RefreshInOneStepMatchesItsSlices) {
+  struct Case {
+    const char* name;
+    uint32_t line;
+    uint32_t phase;            // clockCounter's low byte at the step
+    uint8_t nmitimen;
+    uint8_t htime;             // (HTIME + 1) x 4 + 10 inside 538-578: a flag raised mid-refresh
+    uint32_t hdmaLineClock;
+  };
+  const Case cases[] = {
+    {"quiet display line", 100, 0x00, 0x00, 0xff, 1104},
+    {"horizontal timer inside", 100, 0x00, 0x10, 135, 1104},
+    {"controller reading tick inside", 230, 0xf0, 0x01, 0xff, 1104},
+    {"controller boundary inside before the vertical blank", 100, 0xf0, 0x01, 0xff, 1104},
+    {"HDMA line position inside", 100, 0x00, 0x00, 0xff, 560},
+  };
+  struct After {
+    uint32_t clock, vcounter, hcounter, refreshState, autoReadStep;
+    bool timerFlag, timerMatched, irqEdge, hdmaRequested;
+    uint16_t joy1, rdmpy, rddiv;
+    uint32_t multiplyCounter;
+    auto operator==(const After&) const -> bool = default;
+  };
+  Thread chip;
+  auto run = [&](const Case& c, bool sliced) {
+    cpu.power(false);
+    cpu.coprocessors.reset();
+    if(sliced) cpu.coprocessors.append(&chip);
+    cpu.writeIO(0x4207, c.htime);
+    cpu.writeIO(0x4208, 0);
+    cpu.writeIO(0x4200, c.nmitimen);
+    cpu.writeIO(0x4202, 0x03);
+    cpu.writeIO(0x4203, 0x05);
+    cpu.channels[1].hdmaEnabled = 1;
+    cpu.hdmaSetupRaised = true;
+    cpu.hdmaLineClock = c.hdmaLineClock;
+    place(c.line, 536);
+    cpu.vblankPolled = c.line >= peers.vblank;
+    cpu.clockCounter = 0x1000 | c.phase;
+    cpu.step<2, false>();  // 538: the refresh runs inside this step
+    After after{cpu.clockCounter, cpu.vcounter(), cpu.hcounter(), cpu.refreshState, cpu.autoReadStep,
+                cpu.timerFlag, cpu.timerMatched, cpu.irqEdge, cpu.hdmaRequested,
+                cpu.joy1, cpu.rdmpy, cpu.rddiv, cpu.multiplyCounter};
+    cpu.coprocessors.reset();
+    return after;
+  };
+  for(auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    After whole = run(c, false);
+    After sliced = run(c, true);
+    EXPECT_EQ(sliced.hcounter, 538u + 40);
+    EXPECT_TRUE(whole == sliced);
+    EXPECT_EQ(whole.clock, sliced.clock);
+  }
+  // The cases do reach what they name.
+  EXPECT_TRUE(run(cases[1], false).timerFlag);
+  EXPECT_EQ(run(cases[2], false).autoReadStep, 1u);
+  EXPECT_EQ(run(cases[3], false).autoReadStep, 0u);
+  EXPECT_TRUE(run(cases[4], false).hdmaRequested);
+}
+
 TEST_F(Timing, FrameHdmaSetupPositionFollowsVersionAndClockPhase) {
   struct Case {
     uint32_t version;
