@@ -47,9 +47,17 @@ struct PPU : Thread, PPUcounter {
     if(clock >= 0) [[unlikely]] {
       if(workDot < LineDots) catchUpDots(dotUnderBeam());
       synchronizeCPU();
+      rejoinBeam();
     }
   }
   auto synchronizeCPU() -> void { Scheduler::resumeCPU(); }
+  // Back from the S-CPU, the work is done up to the beam: so too after a
+  // state with this thread's stack was loaded meanwhile, whose beam is in
+  // it and the cursors not.
+  auto rejoinBeam() -> void {
+    uint32_t dot = dotUnderBeam();
+    workDot = pixelDot = vcounter() <= 240 && dot < LineDots ? dot : LineDots;
+  }
 
   // What the S-CPU does before every access to the picture registers: run
   // the picture thread until it has caught up.

@@ -146,6 +146,31 @@ TEST_F(DotSchedule, EachFetchReadsVRAMAtItsPhase) {
   }
 }
 
+// The cursors of the work behind the beam are not in a state: one with
+// the picture thread's stack, loaded while it waits for the S-CPU in the
+// middle of a line, leaves them as the console had them. Back from the
+// S-CPU the work goes on from the beam, as the state's own run did.
+TEST_F(DotSchedule, WorkGoesOnFromTheBeamWhateverTheCursorsHeld) {
+  std::vector<uint16_t> pictures[2];
+  std::vector<uint32_t> states[2];
+  for(uint32_t pass = 0; pass < 2; pass++) {
+    SetUp();
+    Scene scene;
+    scene.hideObjects().object(0, 100, 9, 1, 0x30).write(0x2101, 0x00).vram(0x0010, solidTile(3, 4));
+    scene.fill(0x1000, 1024, 0x0001).write(0x2107, 0x10).write(0x2105, 0x01);
+    scene.color(3, White).color(128 + 3, rgb(31, 0, 0)).write(0x212c, 0x11).write(0x2100, 0x0f);
+    play(scene);
+    at(10, 400);
+    if(pass == 1) ppu.workDot = ppu.pixelDot = 0;
+    at(10, 1080);
+    states[pass] = {ppu.obj.t.itemCount, uint32_t(ppu.bg1.tileIndex), uint32_t(ppu.bg1.pixelIndex), ppu.pixelCalls};
+    at(12);
+    pictures[pass] = linesOf(10, 12);
+  }
+  EXPECT_EQ(states[0], states[1]);
+  EXPECT_EQ(differing(pictures[0], pictures[1]), 0u);
+}
+
 // Hires: even dots run the sub-screen pixel step, odd dots the main one, so
 // a write between them splits a column. Column 1's sub step runs at clock 60.
 TEST_F(DotSchedule, TheSubScreenStepRunsADotBeforeTheMainStep) {

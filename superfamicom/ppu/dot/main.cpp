@@ -204,6 +204,7 @@ auto PPU::main() -> void {
       if(clock >= 0) {
         catchUpDots(dotUnderBeam());
         synchronizeCPU();
+        rejoinBeam();
       }
     }
     catchUpDots(LineDots);
