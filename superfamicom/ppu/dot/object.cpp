@@ -116,7 +116,7 @@ auto Object::fetch() -> void {
 // previous line, in slot order up to the first empty slot. A later slot
 // overwrites an earlier one whatever the priorities, so where objects
 // overlap the one first in rotation order (stored last) is shown.
-// A dot that shows nothing is read for nothing but that.
+// Of a dot that shows nothing only opaque is read, so all of it is cleared.
 auto Object::prepareLine() -> void {
   memset(shown, 0, sizeof shown);
   for(const Tile& tile : t.buffer[!t.active].tiles) {
