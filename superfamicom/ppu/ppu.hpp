@@ -40,16 +40,24 @@ struct PPU : Thread, PPUcounter {
   auto latchCounters(uint32_t x, uint32_t y) -> void;
 
   // The dot-based renderer's two-clock step: every dot ends in one.
-  // The pixels behind the beam are drawn before the S-CPU may run.
+  // The dots' work behind the beam is done before the S-CPU may run.
   auto step() -> void {
     tick(2);
     clock += 2;
     if(clock >= 0) [[unlikely]] {
-      if(pixelDot < LineDots) drawPixels(dotUnderBeam());
+      if(workDot < LineDots) catchUpDots(dotUnderBeam());
       synchronizeCPU();
+      rejoinBeam();
     }
   }
   auto synchronizeCPU() -> void { Scheduler::resumeCPU(); }
+  // Back from the S-CPU, the work is done up to the beam: so too after a
+  // state with this thread's stack was loaded meanwhile, whose beam is in
+  // it and the cursors not.
+  auto rejoinBeam() -> void {
+    uint32_t dot = dotUnderBeam();
+    workDot = pixelDot = vcounter() <= 240 && dot < LineDots ? dot : LineDots;
+  }
 
   // What the S-CPU does before every access to the picture registers: run
   // the picture thread until it has caught up.
@@ -83,22 +91,28 @@ struct PPU : Thread, PPUcounter {
   auto drawingPart() const -> bool;    // lines 1 on, clocks 88-1095
   auto selectFirstObject() -> void;
 
-  // main.cpp: the dot schedule of a visible line, resolved at build time.
-  template<uint32_t N> auto dot() -> void;
-  template<uint32_t K> auto fetchPhase() -> void;
+  // main.cpp: the dot schedule of a visible line. Its work runs behind the
+  // beam, done up to it whenever the S-CPU may run: nothing it reads
+  // changes but through the S-CPU. catchUpDots(end) does the object
+  // evaluations, tile fetches and first-tile alignment of the dots from
+  // workDot to end - 1, then their pixels.
+  static constexpr uint32_t LineDots = 540;
+  auto catchUpDots(uint32_t end) -> void;
+  // fetch.cpp: the tile fetches and the alignment of dots begin to end - 1.
+  auto fetchTiles(uint32_t begin, uint32_t end) -> void;
+  auto fetchInOrder(uint32_t begin, uint32_t end) -> void;
+  template<uint32_t K> auto fetchPhase(uint32_t dot) -> void;
   auto alignBackgroundTiles() -> void;
   // The pixel work of the dots (the sub-screen step on even dots from 28,
-  // the main pixel and the output column on odd dots from 29) runs behind
-  // the beam: nothing it reads changes but through the S-CPU, which runs only
-  // once they are drawn, and through the tile fetches, which draw first what
-  // would read the slot they write. drawPixels(end) does the dots from
-  // pixelDot to end - 1.
-  static constexpr uint32_t LineDots = 540;
+  // the main pixel and the output column on odd dots from 29): a tile fetch
+  // draws first what would read the slot it writes. drawPixels(end) does
+  // the dots from pixelDot to end - 1.
   auto drawPixels(uint32_t end) -> void;
   auto drawDots(uint32_t begin, uint32_t end) -> void;
   auto drawLoresPixels(uint32_t begin, uint32_t end) -> void;
   // The dot a fetch is made in; after a step's tick, the dot after it.
   auto dotUnderBeam() const -> uint32_t { return (hcounter() - (firstPixelH - 58)) / 2; }
+  auto hcounterAt(uint32_t dot) const -> uint32_t { return firstPixelH - 58 + 2 * dot; }
   auto runBackgroundsSub(uint32_t h) -> void;
   auto runBackgroundsMain(uint32_t h) -> void;
   auto outputPixel() -> void;
@@ -159,6 +173,8 @@ struct PPU : Thread, PPUcounter {
   uint32_t pixelCalls = 0;          // lores pixel calls of the line so far
   uint32_t firstPixelH = 0;         // the hcounter of the line's first
   uint32_t pixelDot = LineDots;     // the first dot whose pixel work is left
+  uint32_t workDot = LineDots;      // the first dot whose other work is left
+  bool hiresSeen = false;           // a hires stretch on this line so far
   // A run of lores pixels' layer outputs (Output::word), by call and layer.
   uint32_t runMain[256][4];
   uint32_t runSub[256][4];

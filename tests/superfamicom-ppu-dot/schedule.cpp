@@ -114,6 +114,63 @@ TEST_F(DotSchedule, ALineSpendsExactlyItsLength) {
   }
 }
 
+// Each fetch reads VRAM at its own phase of the tile column: a word written
+// (under a forced blank) at the clock of the fetch's dot is seen by it, one
+// written a dot later is not. Map and tile data at VRAM 0 (all zero), no
+// scroll: tile column 5 of line 10 reads map word 0x25 and the row of
+// character 0 at word 2 + 8 x pair. Modes 0, 1 and 3 fetch columns in rows,
+// mode 2 dot by dot.
+TEST_F(DotSchedule, EachFetchReadsVRAMAtItsPhase) {
+  constexpr int32_t Map = -1;
+  struct Case { uint8_t mode; uint32_t layer; int32_t pair; uint32_t phase; };
+  const Case cases[] = {
+    {0, 3, Map, 0}, {0, 0, 0, 7}, {1, 1, Map, 1}, {1, 2, 0, 3}, {1, 1, 1, 5}, {1, 0, 1, 7},
+    {3, 0, Map, 1}, {3, 1, 1, 3}, {3, 0, 3, 7}, {2, 0, 1, 7}, {2, 1, Map, 0},
+  };
+  for(const Case& c : cases) {
+    for(bool late : {false, true}) {
+      SetUp();
+      Scene scene;
+      uint16_t address = c.pair == Map ? 0x25 : uint16_t(2 + 8 * c.pair);
+      scene.hideObjects().write(0x2105, c.mode).write(0x2115, 0x80).write(0x2116, uint8_t(address)).write(0x2117, 0).write(0x2100, 0x80);
+      play(scene);
+      at(10, 32 * 5 + 4 * c.phase + (late ? 2 : 0));
+      write(0x2118, 0x03);
+      write(0x2119, 0x00);
+      at(10, 1080);
+      PPU::Background* layers[4] = {&ppu.bg1, &ppu.bg2, &ppu.bg3, &ppu.bg4};
+      const auto& tile = layers[c.layer]->tiles[5];
+      const bool seen = c.pair == Map ? tile.character == 3 : tile.planes[c.pair] != 0;
+      EXPECT_EQ(seen, !late) << "mode " << uint32_t(c.mode) << ", background " << c.layer + 1 << ", pair " << c.pair << ", phase " << c.phase;
+    }
+  }
+}
+
+// The cursors of the work behind the beam are not in a state: one with
+// the picture thread's stack, loaded while it waits for the S-CPU in the
+// middle of a line, leaves them as the console had them. Back from the
+// S-CPU the work goes on from the beam, as the state's own run did.
+TEST_F(DotSchedule, WorkGoesOnFromTheBeamWhateverTheCursorsHeld) {
+  std::vector<uint16_t> pictures[2];
+  std::vector<uint32_t> states[2];
+  for(uint32_t pass = 0; pass < 2; pass++) {
+    SetUp();
+    Scene scene;
+    scene.hideObjects().object(0, 100, 9, 1, 0x30).write(0x2101, 0x00).vram(0x0010, solidTile(3, 4));
+    scene.fill(0x1000, 1024, 0x0001).write(0x2107, 0x10).write(0x2105, 0x01);
+    scene.color(3, White).color(128 + 3, rgb(31, 0, 0)).write(0x212c, 0x11).write(0x2100, 0x0f);
+    play(scene);
+    at(10, 400);
+    if(pass == 1) ppu.workDot = ppu.pixelDot = 0;
+    at(10, 1080);
+    states[pass] = {ppu.obj.t.itemCount, uint32_t(ppu.bg1.tileIndex), uint32_t(ppu.bg1.pixelIndex), ppu.pixelCalls};
+    at(12);
+    pictures[pass] = linesOf(10, 12);
+  }
+  EXPECT_EQ(states[0], states[1]);
+  EXPECT_EQ(differing(pictures[0], pictures[1]), 0u);
+}
+
 // Hires: even dots run the sub-screen pixel step, odd dots the main one, so
 // a write between them splits a column. Column 1's sub step runs at clock 60.
 TEST_F(DotSchedule, TheSubScreenStepRunsADotBeforeTheMainStep) {
@@ -178,13 +235,15 @@ TEST_F(DotSchedule, LeavingOverscanClearsTheExtraRows) {
 
 }
 
-// The pixels of a line are drawn behind the beam in runs, up to the dot the
-// beam is at whenever the S-CPU may run. The picture and the layers' state
-// must be the same whether the S-CPU runs at every dot (runs of one dot) or
-// only at its writes (runs of many), with writes in the middle of the line
-// that change the mode, scroll, mosaic, windows and colour math. From hires
+// The work of a line (object evaluations, tile fetches, pixels) is done
+// behind the beam in runs, up to the dot the beam is at whenever the S-CPU
+// may run. The picture and the units' state must be the same whether the
+// S-CPU runs at every dot (runs of one dot) or only at its writes (runs of
+// many), with writes in the middle of the line that change the mode,
+// scroll, mosaic, windows, colour math, VRAM and the objects. From hires
 // to lores the drawing is ahead of the tile fetches: they reach slots that
-// pixels still to be drawn read, which must read them as they were.
+// pixels still to be drawn read, which must read them as they were. Lores
+// fetches run as rows of columns, the offset-per-tile modes dot by dot.
 TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
   struct Case {
     const char* name;
@@ -206,6 +265,18 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
     // Runs of a pixel or two, many showing nothing on a screen: what the
     // layers keep from each run's last column is read by the next.
     {"ShortRuns", 0x00, 0x00, {{30, 0x2132, 0x21}, {31, 0x2132, 0x42}, {32, 0x2132, 0x63}, {34, 0x212d, 0x03}, {35, 0x2132, 0x84}, {37, 0x212c, 0x0c}, {38, 0x2132, 0x25}}},
+    // The fetches after a write read the registers and VRAM as they are
+    // from there on, those before it as they were: scroll and map address
+    // of the 8-bit mode, mode changes to and from offset-per-tile between
+    // two columns' fetches, and VRAM rewritten under a forced blank.
+    {"Mode3Scroll", 0x03, 0x00, {{20, 0x210f, 0x35}, {20, 0x210f, 0x01}, {90, 0x2108, 0x20}, {91, 0x2110, 0x47}, {91, 0x2110, 0x00}}},
+    {"IntoAndOutOfOffsetPerTile", 0x01, 0x00, {{40, 0x2105, 0x02}, {97, 0x2105, 0x01}, {150, 0x2105, 0x04}, {203, 0x2105, 0x00}}},
+    {"VRAMUnderForcedBlank", 0x01, 0x00, {{60, 0x2100, 0x80}, {60, 0x2116, 0x00}, {60, 0x2117, 0x40}, {61, 0x2118, 0x00}, {61, 0x2119, 0x00},
+                                         {62, 0x2118, 0x35}, {62, 0x2119, 0x41}, {63, 0x2116, 0x80}, {64, 0x2118, 0xff}, {64, 0x2119, 0xff}, {66, 0x2100, 0x0f}}},
+    // Objects found by the evaluations after a write of the object size,
+    // and OAM written while the line is drawn, to the byte that the
+    // evaluation looks at.
+    {"ObjectSizeAndOAM", 0x01, 0x00, {{30, 0x2101, 0x05}, {70, 0x2104, 0x12}, {71, 0x2104, 0x34}, {130, 0x2101, 0x60}, {131, 0x2104, 0x56}}},
   };
   for(const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,11 +312,12 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
       frame();
       // What the layers keep between runs, after each write drawn up to it.
       auto keep = [&] {
-        ppu.drawPixels(ppu.dotUnderBeam());
+        ppu.catchUpDots(ppu.dotUnderBeam());
         for(const PPU::Background* layer : {&ppu.bg1, &ppu.bg2, &ppu.bg3, &ppu.bg4}) {
           states[pass].insert(states[pass].end(), {uint32_t(layer->mosaicCounter), layer->mosaicOutput.word(), layer->mainOutput.word(),
                                                    layer->subOutput.word(), uint32_t(layer->tileIndex), uint32_t(layer->pixelIndex)});
         }
+        states[pass].insert(states[pass].end(), {ppu.obj.t.itemCount, uint32_t(ppu.latch.oamAddressLatch)});
       };
       if(pass == 0) {
         at(58);
@@ -270,7 +342,17 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
       for(const PPU::Background* layer : {&ppu.bg1, &ppu.bg2, &ppu.bg3, &ppu.bg4}) {
         states[pass].insert(states[pass].end(), {uint32_t(layer->mosaicCounter), uint32_t(layer->mosaicX), layer->mosaicOutput.word(),
                                                layer->mainOutput.word(), layer->subOutput.word(), uint32_t(layer->tileIndex), uint32_t(layer->pixelIndex)});
-        for(const auto& tile : layer->tiles) states[pass].insert(states[pass].end(), std::begin(tile.planes), std::end(tile.planes));
+        states[pass].insert(states[pass].end(), {uint32_t(layer->offsetEntryH), uint32_t(layer->offsetEntryV)});
+        for(const auto& tile : layer->tiles) {
+          states[pass].insert(states[pass].end(), std::begin(tile.planes), std::end(tile.planes));
+          states[pass].insert(states[pass].end(), {uint32_t(tile.address), uint32_t(tile.character), uint32_t(tile.palette), uint32_t(tile.priority), uint32_t(tile.hflip)});
+        }
+      }
+      const auto& objects = ppu.obj.t;
+      states[pass].insert(states[pass].end(), {objects.itemCount, objects.tileCount, uint32_t(ppu.latch.oamAddressLatch)});
+      for(const auto& buffer : objects.buffer) {
+        for(const auto& item : buffer.items) states[pass].insert(states[pass].end(), {uint32_t(item.valid), uint32_t(item.index)});
+        for(const auto& tile : buffer.tiles) states[pass].insert(states[pass].end(), {uint32_t(tile.valid), uint32_t(tile.x), tile.data});
       }
       states[pass].insert(states[pass].end(), {uint32_t(ppu.screen.lastMainColor), uint32_t(ppu.screen.subColor), uint32_t(ppu.latch.cgramAddressLatch), ppu.pixelCalls});
       const auto& screen = ppu.screen;

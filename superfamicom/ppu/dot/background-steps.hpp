@@ -42,7 +42,7 @@ namespace BackgroundSteps {
 
 // One slot's map entry and row address, from the positions in pixels of the
 // slot's column and of the line (in 512-wide pixels on hires lines).
-inline auto Background::fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires) -> void {
+inline auto Background::fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires, uint32_t dot) -> void {
   uint32_t hoffset = hpixel + hscroll;
   uint32_t voffset = vpixel + vscroll;
 
@@ -71,31 +71,36 @@ inline auto Background::fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscro
   uint32_t offset = BackgroundSteps::mapOffset(hoffset >> widthShift, voffset >> heightShift, io.screenSize);
   // Read after the pixels before it are drawn: held across them, it would
   // go to the stack.
-  drawBefore(slot);
+  drawBefore(slot, dot);
   const uint32_t entry = ppu.vram[uint16_t(io.screenAddress + offset) & ppu.vramMask];
-  TileSlot& tile = tiles[slot & (IndexRange - 1)];
+  storeEntry(tiles[slot & (IndexRange - 1)], entry, hoffset, voffset, widthShift == 4);
+}
+
+// |hoffset| and |voffset|: the slot's position in the map, in pixels;
+// |wide|: tiles 16 pixels wide.
+inline auto Background::storeEntry(TileSlot& tile, uint32_t entry, uint32_t hoffset, uint32_t voffset, bool wide) -> void {
   uint32_t character = entry & 0x3ff;
   tile.paletteGroup = entry >> 10 & 7;
   tile.priority = io.priority[entry >> 13 & 1];
   tile.hflip = entry >> 14 & 1;
   tile.vflip = entry >> 15;
-  if(widthShift == 4 && bool(hoffset & 8) != tile.hflip) character = (character + 1) & 0x3ff;
-  if(heightShift == 4 && bool(voffset & 8) != tile.vflip) character = (character + 16) & 0x3ff;
+  if(wide && bool(hoffset & 8) != tile.hflip) character = (character + 1) & 0x3ff;
+  if(io.tileSize && bool(voffset & 8) != tile.vflip) character = (character + 16) & 0x3ff;
   tile.character = uint16_t(character);
 
   uint32_t format = io.tileMode < TileMode::Inactive ? uint32_t(io.tileMode) : uint32_t(TileMode::Inactive);
   uint32_t shift = 3 + format;
   uint32_t origin = (character + (io.tiledataAddress >> shift)) & (ppu.vramMask >> shift);
   tile.address = uint16_t((origin << shift) + ((tile.vflip ? voffset ^ 7 : voffset) & 7));
-  uint64_t palette = (mode == 0 ? id * 32 : 0) + (uint64_t(tile.paletteGroup) << (2 << format));
+  uint64_t palette = (ppu.io.bgMode == 0 ? id * 32 : 0) + (uint64_t(tile.paletteGroup) << (2 << format));
   tile.palette = uint8_t(palette);
 }
 
-inline auto Background::fetchMapEntry() -> void {
+inline auto Background::fetchMapEntry(uint32_t dot) -> void {
   uint32_t v = ppu.vcounter();
   if(v == 0) return;
   bool hires = ppu.hires();
-  uint32_t c = ppu.hcounter() >> 5;
+  uint32_t c = ppu.hcounterAt(dot) >> 5;
   uint32_t vpixel = v;
   uint32_t m = ppu.mosaicOffset();
   if(mosaicEnable) vpixel -= m;
@@ -106,15 +111,30 @@ inline auto Background::fetchMapEntry() -> void {
     vpixel = vpixel * 2 | field;
     if(mosaicEnable) vpixel -= m + field;
   }
-  if(!hires) return fetchSlot(c, 8 * c, hscroll, vpixel, vscroll, false);
-  fetchSlot(2 * c, 16 * c, hscroll, vpixel, vscroll, true);
-  fetchSlot(2 * c + 1, 16 * c + 8, hscroll, vpixel, vscroll, true);
+  if(!hires) return fetchSlot(c, 8 * c, hscroll, vpixel, vscroll, false, dot);
+  fetchSlot(2 * c, 16 * c, hscroll, vpixel, vscroll, true, dot);
+  fetchSlot(2 * c + 1, 16 * c + 8, hscroll, vpixel, vscroll, true, dot);
 }
 
-inline auto Background::fetchOffsetEntry(uint32_t row) -> void {
+// fetchMapEntry of each column: the line's row of the map is one for all.
+inline auto Background::fetchMapRow(uint32_t first, uint32_t last) -> void {
+  uint32_t vpixel = ppu.vcounter();
+  if(mosaicEnable) vpixel -= ppu.mosaicOffset();
+  const uint32_t shift = 3 + io.tileSize;
+  const uint32_t voffset = (vpixel + io.voffset) & ((256u << io.tileSize << (io.screenSize >> 1 & 1)) - 1);
+  const uint32_t hmask = (256u << io.tileSize << (io.screenSize & 1)) - 1;
+  for(uint32_t c = first; c < last; c++) {
+    uint32_t hoffset = (8 * c + io.hoffset) & hmask;
+    uint32_t offset = BackgroundSteps::mapOffset(hoffset >> shift, voffset >> shift, io.screenSize);
+    uint32_t entry = ppu.vram[uint16_t(io.screenAddress + offset) & ppu.vramMask];
+    storeEntry(tiles[c & (IndexRange - 1)], entry, hoffset, voffset, shift == 4);
+  }
+}
+
+inline auto Background::fetchOffsetEntry(uint32_t row, uint32_t dot) -> void {
   if(ppu.vcounter() == 0 || (row != 0 && row != 8)) return;
   bool hires = ppu.hires();
-  uint32_t c = ppu.hcounter() >> 5;
+  uint32_t c = ppu.hcounterAt(dot) >> 5;
   uint32_t s = hires ? 2 * c : c;
   uint32_t h = (io.hoffset & ~7u) + 8 * s;
   uint32_t v = io.voffset + row;
@@ -124,21 +144,28 @@ inline auto Background::fetchOffsetEntry(uint32_t row) -> void {
   (row == 0 ? offsetEntryH : offsetEntryV) = entry;
 }
 
-inline auto Background::fetchPlanes(uint32_t pair, uint32_t half) -> void {
-  if(ppu.vcounter() == 0) return;
-  uint32_t c = ppu.hcounter() >> 5;
-  uint32_t slot = (ppu.hires() ? 2 * c : c) + half;
-  drawBefore(slot);
-  TileSlot& tile = tiles[slot & (IndexRange - 1)];
+inline auto Background::loadPlanes(TileSlot& tile, uint32_t pair) -> void {
   uint32_t w = ppu.vram[uint16_t(tile.address + 8 * pair) & ppu.vramMask];
   if(!tile.hflip) w = BackgroundSteps::mirrorBytes(w);
   tile.planes[pair & 3] = uint16_t(BackgroundSteps::spread(w & 0xff) | BackgroundSteps::spread(w >> 8) << 1);
 }
 
-inline auto Background::drawBefore(uint32_t slot) const -> void {
+inline auto Background::fetchPlanes(uint32_t pair, uint32_t half, uint32_t dot) -> void {
+  if(ppu.vcounter() == 0) return;
+  uint32_t c = ppu.hcounterAt(dot) >> 5;
+  uint32_t slot = (ppu.hires() ? 2 * c : c) + half;
+  drawBefore(slot, dot);
+  loadPlanes(tiles[slot & (IndexRange - 1)], pair);
+}
+
+inline auto Background::fetchPlaneRow(uint32_t pair, uint32_t first, uint32_t last) -> void {
+  for(uint32_t c = first; c < last; c++) loadPlanes(tiles[c & (IndexRange - 1)], pair);
+}
+
+inline auto Background::drawBefore(uint32_t slot, uint32_t dot) const -> void {
   // A passed-over layer draws nothing behind the beam.
   if(skipped) return;
-  uint32_t now = ppu.dotUnderBeam(), from = ppu.pixelDot;
+  uint32_t now = dot, from = ppu.pixelDot;
   if(from >= now) return;
   uint32_t calls = 0;
   if(ppu.hires()) {

@@ -60,9 +60,14 @@ struct Background {
 
   auto power() -> void;
   auto startLine() -> void;
-  auto fetchMapEntry() -> void;
-  auto fetchOffsetEntry(uint32_t row) -> void;
-  auto fetchPlanes(uint32_t pair, uint32_t half) -> void;
+  // The fetches of dot |dot| of the line, of the tile column under it.
+  auto fetchMapEntry(uint32_t dot) -> void;
+  auto fetchOffsetEntry(uint32_t row, uint32_t dot) -> void;
+  auto fetchPlanes(uint32_t pair, uint32_t half, uint32_t dot) -> void;
+  // The same fetches of lores columns first to last - 1 in a mode without
+  // offset-per-tile, where no pixel left to draw reads their slots.
+  auto fetchMapRow(uint32_t first, uint32_t last) -> void;
+  auto fetchPlaneRow(uint32_t pair, uint32_t first, uint32_t last) -> void;
   auto alignFirstTile() -> void;
   // One pixel call at hcounter |h|.
   auto run(bool sub, uint32_t h) -> void;
@@ -73,8 +78,9 @@ struct Background {
   // the last column's word is kept whole; before it, it may be 0.
   auto runLores(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void;
   // The pixels are drawn behind the beam (PPU::drawPixels): before a fetch
-  // writes |slot|, the pixels still to draw that read it are drawn.
-  auto drawBefore(uint32_t slot) const -> void;
+  // at dot |dot| writes |slot|, the pixels still to draw that read it are
+  // drawn.
+  auto drawBefore(uint32_t slot, uint32_t dot) const -> void;
 
   // A layer that can show nothing on a line (not on either screen, or not
   // in the mode and with no pixel left in its slots) is passed over on the
@@ -118,7 +124,9 @@ private:
   // Shifts them out of the slot's planes and moves |slot| and |index| past.
   auto takeRow(uint32_t& slot, uint32_t& index, uint32_t left) -> TileRow;
   auto shiftPixel(uint32_t mask, uint8_t& slot, uint8_t& index) -> Output;
-  auto fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires) -> void;
+  auto fetchSlot(uint32_t slot, uint32_t hpixel, uint32_t hscroll, uint32_t vpixel, uint32_t vscroll, bool hires, uint32_t dot) -> void;
+  auto storeEntry(TileSlot& tile, uint32_t entry, uint32_t hoffset, uint32_t voffset, bool wide) -> void;
+  auto loadPlanes(TileSlot& tile, uint32_t pair) -> void;
 };
 
 }

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include <superfamicom/ppu/dot/background-steps.hpp>
 #include <superfamicom/ppu/dot/mode7-steps.hpp>
@@ -9,23 +9,20 @@
 #include <superfamicom/ppu/ppu.hpp>
 
 // The dot-based renderer's scanline loop. A visible line (0-240) runs 540
-// dots of two master clocks; what each dot does depends only on its number
-// and is resolved when the program is built: dot<N> is a straight sequence
-// of sub-steps and main() calls the 540 of them in a row. Every dot ends in
-// the two-clock step, after which the S-CPU may run, so a register write
-// takes effect at the next dot. The sub-steps are each one flattened
-// routine, so that the units' work is inlined once rather than per dot.
+// dots of two master clocks; what each dot does depends only on its number.
+// Every dot ends in the two-clock step, after which the S-CPU may run, so a
+// register write takes effect at the next dot.
 //
 //   object evaluation    every 4th dot from 0 to 508 (hcounter 0-1016)
 //   fetch phase K        even dots 0-526, K = (dot / 2) mod 8: tile column
-//                        hcounter / 32, 33 columns of 8 phases
+//                        hcounter / 32, 33 columns of 8 phases (fetch.cpp)
 //   first-tile alignment dot 28
 //   sub-screen pixel     even dots 28-538
 //   main-screen pixel    odd dots 29-539, then output column (dot - 29) / 2
 //                        (column 0 at hcounter 58, column 255 at 1078)
 //
-// The pixel work runs behind the beam, in runs (drawPixels): the S-CPU
-// sees every dot's work done up to the beam, the same as dot by dot.
+// The work runs behind the beam, in runs (catchUpDots): the S-CPU sees
+// every dot's work done up to the beam, the same as dot by dot.
 
 namespace SuperFamicom {
 
@@ -41,13 +38,6 @@ auto PPU::updateMosaicCountdown() -> void {
   if(io.mosaicCountdown == 0) return;
   io.mosaicCountdown = (io.mosaicCountdown - 1) & 31;
   if(io.mosaicCountdown == 0) io.mosaicCountdown = enabled ? io.mosaicSize & 31 : 0;
-}
-
-[[gnu::flatten]] auto PPU::alignBackgroundTiles() -> void {
-  bg1.alignFirstTile();
-  bg2.alignFirstTile();
-  bg3.alignFirstTile();
-  bg4.alignFirstTile();
 }
 
 [[gnu::flatten]] auto PPU::runBackgroundsSub(uint32_t h) -> void {
@@ -159,88 +149,17 @@ inline auto PPU::outputColumn(uint32_t* mains, uint32_t* subs) -> void {
   screen.run(mains, subs);
 }
 
-// One fetch of the tile column under the beam, by the current mode. In
-// modes 2, 4 and 6 phases 2 and 3 read the offset-per-tile entries that the
-// next column's map fetches use.
-template<uint32_t K> [[gnu::flatten]] auto PPU::fetchPhase() -> void {
-  static_assert(K < 8);
-  if(vcounter() == 0) return;
-  switch(io.bgMode) {
-  case 0:
-    if constexpr(K == 0) bg4.fetchMapEntry();
-    if constexpr(K == 1) bg3.fetchMapEntry();
-    if constexpr(K == 2) bg2.fetchMapEntry();
-    if constexpr(K == 3) bg1.fetchMapEntry();
-    if constexpr(K == 4) bg4.fetchPlanes(0, 0);
-    if constexpr(K == 5) bg3.fetchPlanes(0, 0);
-    if constexpr(K == 6) bg2.fetchPlanes(0, 0);
-    if constexpr(K == 7) bg1.fetchPlanes(0, 0);
-    return;
-  case 1:
-    if constexpr(K == 0) bg3.fetchMapEntry();
-    if constexpr(K == 1) bg2.fetchMapEntry();
-    if constexpr(K == 2) bg1.fetchMapEntry();
-    if constexpr(K == 3) bg3.fetchPlanes(0, 0);
-    if constexpr(K == 4) bg2.fetchPlanes(0, 0);
-    if constexpr(K == 5) bg2.fetchPlanes(1, 0);
-    if constexpr(K == 6) bg1.fetchPlanes(0, 0);
-    if constexpr(K == 7) bg1.fetchPlanes(1, 0);
-    return;
-  case 2:
-    if constexpr(K == 0) bg2.fetchMapEntry();
-    if constexpr(K == 1) bg1.fetchMapEntry();
-    if constexpr(K == 2) bg3.fetchOffsetEntry(0);
-    if constexpr(K == 3) bg3.fetchOffsetEntry(8);
-    if constexpr(K == 4) bg2.fetchPlanes(0, 0);
-    if constexpr(K == 5) bg2.fetchPlanes(1, 0);
-    if constexpr(K == 6) bg1.fetchPlanes(0, 0);
-    if constexpr(K == 7) bg1.fetchPlanes(1, 0);
-    return;
-  case 3:
-    if constexpr(K == 0) bg2.fetchMapEntry();
-    if constexpr(K == 1) bg1.fetchMapEntry();
-    if constexpr(K == 2) bg2.fetchPlanes(0, 0);
-    if constexpr(K == 3) bg2.fetchPlanes(1, 0);
-    if constexpr(K >= 4) bg1.fetchPlanes(K - 4, 0);
-    return;
-  case 4:
-    if constexpr(K == 0) bg2.fetchMapEntry();
-    if constexpr(K == 1) bg1.fetchMapEntry();
-    if constexpr(K == 2) bg3.fetchOffsetEntry(0);
-    if constexpr(K == 3) bg2.fetchPlanes(0, 0);
-    if constexpr(K >= 4) bg1.fetchPlanes(K - 4, 0);
-    return;
-  case 5:
-    if constexpr(K == 0) bg2.fetchMapEntry();
-    if constexpr(K == 1) bg1.fetchMapEntry();
-    if constexpr(K == 2) bg2.fetchPlanes(0, 0);
-    if constexpr(K == 3) bg2.fetchPlanes(0, 1);
-    if constexpr(K >= 4) bg1.fetchPlanes(K & 1, (K - 4) >> 1);
-    return;
-  case 6:
-    if constexpr(K == 0) bg2.fetchMapEntry();
-    if constexpr(K == 1) bg1.fetchMapEntry();
-    if constexpr(K == 2) bg3.fetchOffsetEntry(0);
-    if constexpr(K == 3) bg3.fetchOffsetEntry(8);
-    if constexpr(K >= 4) bg1.fetchPlanes(K & 1, (K - 4) >> 1);
-    return;
+// The dots' work up to |end|: what the fetches write the pixels then read.
+auto PPU::catchUpDots(uint32_t end) -> void {
+  if(end > LineDots) end = LineDots;
+  const uint32_t begin = workDot;
+  if(begin < end) {
+    workDot = end;
+    obj.scanDots(begin, end);
+    hiresSeen |= hires();
+    fetchTiles(begin, end);
   }
-  // Mode 7 fetches nothing here: its pixels read VRAM themselves.
-}
-
-template<uint32_t N> auto PPU::dot() -> void {
-  static_assert(N < 540);
-  if constexpr(N % 4 == 0 && N <= 508) obj.scan();
-  if constexpr(N % 2 == 0 && N <= 526) fetchPhase<(N / 2) % 8>();
-  if constexpr(N == 28) alignBackgroundTiles();
-  step();
-}
-
-namespace {
-  template<typename Self, size_t... N>
-  inline auto runDots(Self& self, std::index_sequence<N...>) -> void {
-    (self.template dot<uint32_t(N)>(), ...);
-  }
+  drawPixels(end);
 }
 
 auto PPU::main() -> void {
@@ -272,9 +191,23 @@ auto PPU::main() -> void {
   screen.startLine();
 
   if(vcounter() <= 240) {
-    pixelDot = 0;
-    runDots(*this, std::make_index_sequence<LineDots>{});
-    drawPixels(LineDots);
+    pixelDot = workDot = 0;
+    hiresSeen = false;
+    // The dots' steps, as many at once as pass before the S-CPU may run;
+    // what they do is done behind the beam.
+    for(uint32_t dot = 0; dot < LineDots;) {
+      uint32_t steps = 1;
+      if(clock < 0) steps = uint32_t(std::min<int64_t>((1 - clock) / 2, LineDots - dot));
+      dot += steps;
+      tick(2 * steps);
+      clock += 2 * steps;
+      if(clock >= 0) {
+        catchUpDots(dotUnderBeam());
+        synchronizeCPU();
+        rejoinBeam();
+      }
+    }
+    catchUpDots(LineDots);
     catchUpBackgrounds();
     obj.fetch();
   }

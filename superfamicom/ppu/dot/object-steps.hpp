@@ -21,8 +21,13 @@ inline auto Object::onScanline(const OAMObject& object) const -> bool {
   return bottom > 255 && t.y < (bottom & 255);
 }
 
-inline auto Object::scan() -> void {
-  scan((t.firstObject + ppu.hcounter() / 8) & 127);
+// The evaluations of dots begin to end - 1, every fourth from 0 to 508.
+inline auto Object::scanDots(uint32_t begin, uint32_t end) -> void {
+  if(end > 509) end = 509;
+  for(uint32_t n = (begin + 3) & ~3u; n < end; n += 4) {
+    if(ppu.io.forceBlank || t.itemCount > ItemLimit) return;
+    scan((t.firstObject + ppu.hcounterAt(n) / 8) & 127);
+  }
 }
 
 inline auto Object::scan(uint32_t index) -> void {

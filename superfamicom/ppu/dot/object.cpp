@@ -1,6 +1,17 @@
+#include <cstring>
+
 #include <superfamicom/ppu/dot/object-steps.hpp>
 
 namespace SuperFamicom::Dot {
+
+namespace {
+  // Bit i of a byte to bit 8i.
+  auto spreadBits(uint64_t b) -> uint64_t {
+    b = (b | b << 28) & 0x0000'000f'0000'000full;
+    b = (b | b << 14) & 0x0003'0003'0003'0003ull;
+    return (b | b << 7) & 0x0101'0101'0101'0101ull;
+  }
+}
 
 auto Object::power() -> void {
   for(OAMObject& object : oam) object = {};
@@ -105,15 +116,25 @@ auto Object::fetch() -> void {
 // previous line, in slot order up to the first empty slot. A later slot
 // overwrites an earlier one whatever the priorities, so where objects
 // overlap the one first in rotation order (stored last) is shown.
+// Of a dot that shows nothing only opaque is read, so all of it is cleared.
 auto Object::prepareLine() -> void {
-  for(Shown& dot : shown) dot.opaque = false;
+  memset(shown, 0, sizeof shown);
   for(const Tile& tile : t.buffer[!t.active].tiles) {
     if(!tile.valid) break;
-    for(uint32_t p = 0; p < 8; p++) {
-      uint32_t bit = tile.hflip ? p : 7 - p;
-      uint32_t color = (tile.data >> bit & 1) | (tile.data >> (bit + 7) & 2)
-                     | (tile.data >> (bit + 14) & 4) | (tile.data >> (bit + 21) & 8);
-      if(color) shown[(tile.x + p) & 511] = {true, uint8_t(tile.priority & 3), uint8_t(tile.palette + color)};
+    // The row's eight colours, pixel p in byte p: with random tiles whether
+    // a pixel shows is a coin toss, so each dot keeps what was there or
+    // takes the new one without a branch.
+    uint64_t colors = 0;
+    for(uint32_t plane = 0; plane < 4; plane++) colors |= spreadBits(tile.data >> 8 * plane & 0xff) << plane;
+    if(!tile.hflip) colors = __builtin_bswap64(colors);
+    const uint8_t priority = tile.priority & 3;
+    for(uint32_t p = 0; p < 8; p++, colors >>= 8) {
+      const uint8_t color = uint8_t(colors);
+      const bool opaque = color != 0;
+      Shown& dot = shown[(tile.x + p) & 511];
+      dot.opaque |= opaque;
+      dot.priority = opaque ? priority : dot.priority;
+      dot.color = opaque ? uint8_t(tile.palette + color) : dot.color;
     }
   }
 }

@@ -54,7 +54,8 @@ struct Object {
 
   auto power() -> void;
   auto scanline() -> void;
-  auto scan() -> void;
+  // The evaluations of dots begin to end - 1 of the line.
+  auto scanDots(uint32_t begin, uint32_t end) -> void;
   auto scan(uint32_t index) -> void;
   auto onScanline(const OAMObject& object) const -> bool;
   auto fetch() -> void;
