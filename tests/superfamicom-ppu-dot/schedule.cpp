@@ -250,9 +250,13 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
     uint8_t mode;     // $2105 before the frame
     uint8_t mosaic;   // $2106
     std::vector<ColumnWrite> writes;  // on line 60
+    // Runs only: a state of the renderer saved after the writes is loaded
+    // into one whose line had no hires stretch, as after another line.
+    bool reload = false;
   };
   const Case cases[] = {
     {"HiresToLores", 0x05, 0x00, {{100, 0x2105, 0x01}}},
+    {"HiresToLoresLoadedPartWay", 0x05, 0x00, {{100, 0x2105, 0x01}}, true},
     {"LoresToHires", 0x01, 0x00, {{90, 0x2105, 0x05}, {200, 0x2105, 0x01}}},
     {"ScrollAndMath", 0x00, 0x00, {{50, 0x210d, 0x13}, {50, 0x210d, 0x00}, {120, 0x2131, 0x00}, {121, 0x2130, 0x00}}},
     {"MosaicAndWindow", 0x01, 0x31, {{33, 0x2106, 0x63}, {70, 0x2123, 0x00}, {150, 0x212c, 0x00}, {151, 0x212c, 0x17}}},
@@ -336,6 +340,16 @@ TEST_F(DotSchedule, PixelsDrawnInRunsAsDotByDot) {
           at(60, 58 + 4 * w.column);
           write(w.address, w.data);
           keep();
+        }
+        if(c.reload) {
+          at(60, 58 + 4 * 110);
+          molv::serializer size;
+          ppu.serialize(size);
+          molv::serializer state(size.size());
+          ppu.serialize(state);
+          ppu.hiresSeen = false;
+          molv::serializer from(state.data(), state.size());
+          ppu.serialize(from);
         }
         at(62);
       }

@@ -82,6 +82,9 @@ namespace {
 auto PPU::serializeRenderer(serializer& s) -> void {
   Thread::serialize(s);
   PPUcounter::serialize(s);
+  // Whether this line has had a hires stretch is not kept: the rest of a
+  // line loaded part-way fetches dot by dot, which is right either way.
+  if(s.mode() == serializer::Load) hiresSeen = true;
 
   // The VRAM size is the console's, not the state's: a stored mask that
   // differs refuses the state and is never taken, so the VRAM that follows
