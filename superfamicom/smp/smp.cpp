@@ -26,12 +26,10 @@ auto SMP::main() -> void {
   instruction();
 }
 
-auto SMP::synchronizeCPU() -> void {
-  // Each hand-over also bounds the timer steps still to run.
-  if(clock >= 0) {
-    updateTimers();
-    Scheduler::resumeCPU();
-  }
+// Each hand-over also bounds the timer steps still to run.
+auto SMP::handOverToCPU() -> void {
+  updateTimers();
+  Scheduler::resumeCPU();
 }
 
 }

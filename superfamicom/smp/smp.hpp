@@ -74,7 +74,9 @@ struct SMP : Processor::SPC700, Thread {
   static auto threadEntry() -> void;
   auto main() -> void;
   // Hands control to the S-CPU while the SMP is not behind it.
-  auto synchronizeCPU() -> void;
+  auto synchronizeCPU() -> void {
+    if(clock >= 0) handOverToCPU();
+  }
   // Runs the S-DSP until it has caught up with the SMP.
   auto synchronizeDSP() -> void;
 
@@ -118,6 +120,7 @@ struct SMP : Processor::SPC700, Thread {
   uint32_t timerClocks = 0;
 
 private:
+  auto handOverToCPU() -> void;
   // One memory cycle (or half of one): cost in SMP clock units, then the
   // S-DSP's catch-up, the lead limit and the timer step.
   auto chargeMemory(uint32_t cost, uint32_t clocks) -> void;

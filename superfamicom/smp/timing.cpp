@@ -3,7 +3,7 @@
 
 #include <superfamicom/dsp/dsp.hpp>
 #include <superfamicom/scheduler/scheduler.hpp>
-#include <superfamicom/smp/smp.hpp>
+#include <superfamicom/smp/memory.hpp>
 
 namespace SuperFamicom {
 
