@@ -163,6 +163,9 @@ inline auto DSPCore::voiceSteps963(uint32_t v) -> void {
 
 inline auto DSPCore::voiceMix(Voice& v, uint32_t side) -> void {
   int32_t amplitude = (voiceOutput * int8_t(v.voiceRegisters[Register::Voice::VOLL + side])) >> 7;
+  // The sums never leave 16 bits (states load them as 16-bit values), so
+  // nothing to add leaves them as they are.
+  if(!amplitude) return;
   mainOut[side] = clamp16(mainOut[side] + amplitude);
   if(echoEnableLatch & v.mask) echoOut[side] = clamp16(echoOut[side] + amplitude);
 }
