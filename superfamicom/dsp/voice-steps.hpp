@@ -155,7 +155,7 @@ inline auto DSPCore::voiceSteps852(uint32_t v) -> void {
   voiceStep2(voices[(v + 2) & 7]);
 }
 
-inline auto DSPCore::voiceSteps963(uint32_t v) -> void {
+[[gnu::always_inline]] inline auto DSPCore::voiceSteps963(uint32_t v) -> void {
   voiceStep9(voices[v]);
   voiceStep6(voices[(v + 1) & 7]);
   voiceStep3(voices[(v + 2) & 7]);
