@@ -23,8 +23,12 @@ auto CPU::resume(Thread& component) -> void {
   scheduler.resume(component);
 }
 
+// During a save the SMP may stop at its report point still behind; the
+// S-CPU goes on only once it has caught up.
 auto CPU::synchronizeSMP() -> void {
-  if(auto* smp = peers->smp) resume(*smp);
+  auto* smp = peers->smp;
+  if(!smp || !smp->thread) return;
+  while(smp->clock < 0) scheduler.resume(*smp);
 }
 
 auto CPU::synchronizePPU() -> void {

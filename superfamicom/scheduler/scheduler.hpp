@@ -51,6 +51,13 @@ struct Scheduler {
     lomvar_switch(component.thread);
   }
 
+  // A hand-back that no save may skip: the calling thread is about to use
+  // what the other one produces up to this moment (the SMP at its ports).
+  auto wait(const Thread& component) -> void {
+    if(mode == Mode::Synchronize) desynchronized = true;
+    lomvar_switch(component.thread);
+  }
+
   auto synchronizing() const -> bool { return mode == Mode::Synchronize; }
 
   // The report point of each entry loop: nothing in Run mode; in Synchronize

@@ -1,5 +1,6 @@
 // The sound CPU's thread and its hand-overs to the S-CPU.
 
+#include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/scheduler/scheduler.hpp>
 #include <superfamicom/smp/smp.hpp>
 
@@ -29,7 +30,15 @@ auto SMP::main() -> void {
 // Each hand-over also bounds the timer steps still to run.
 auto SMP::handOverToCPU() -> void {
   updateTimers();
-  Scheduler::resumeCPU();
+  // A save that runs this thread to its stopping point may enter it again
+  // before the S-CPU has got here: a port used ahead of the S-CPU would miss
+  // its writes or show this side's too early. A halted S-CPU makes no way
+  // during a save, so the port goes ahead of it as before.
+  if(!scheduler.synchronizing()) return Scheduler::resumeCPU();
+  while(clock >= 0 && scheduler.synchronizing()) {
+    if(cpu.waiting || cpu.stopped) return Scheduler::resumeCPU();
+    scheduler.wait(*scheduler.reference);
+  }
 }
 
 }
