@@ -110,6 +110,8 @@ struct DSPCore {
   static const uint16_t rateOffsets[32];
   auto rateFires(uint32_t rate) const -> bool;
   auto envelopeStep(Voice& v) -> void;
+  // Release falls by 8 every sample, whatever the rates.
+  static auto releaseStep(Voice& v) -> void { v.envelope = v.envelope > 8 ? v.envelope - 8 : 0; }
   auto counterStep() -> void;
   auto noiseStep() -> void;
 

@@ -37,11 +37,7 @@ auto DSPCore::noiseStep() -> void {
 }
 
 auto DSPCore::envelopeStep(Voice& v) -> void {
-  if(v.envelopeMode == EnvelopeMode::Release) {
-    // Falls by 8 every sample, whatever the rates.
-    v.envelope = v.envelope > 8 ? v.envelope - 8 : 0;
-    return;
-  }
+  if(v.envelopeMode == EnvelopeMode::Release) return releaseStep(v);
 
   const uint8_t* r = v.voiceRegisters;
   int32_t envelope = int32_t(v.envelope);

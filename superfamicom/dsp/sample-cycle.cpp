@@ -1,4 +1,4 @@
-#include <superfamicom/dsp/core.hpp>
+#include <superfamicom/dsp/voice-steps.hpp>
 
 namespace SuperFamicom {
 

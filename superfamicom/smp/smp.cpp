@@ -27,9 +27,8 @@ auto SMP::main() -> void {
   instruction();
 }
 
-auto SMP::synchronizeCPU() -> void {
-  // Each hand-over also bounds the timer steps still to run.
-  if(clock < 0) return;
+// Each hand-over also bounds the timer steps still to run.
+auto SMP::handOverToCPU() -> void {
   updateTimers();
   // A save that runs this thread to its stopping point may enter it again
   // before the S-CPU has got here: a port used ahead of the S-CPU would miss

@@ -74,7 +74,9 @@ struct SMP : Processor::SPC700, Thread {
   static auto threadEntry() -> void;
   auto main() -> void;
   // Hands control to the S-CPU while the SMP is not behind it.
-  auto synchronizeCPU() -> void;
+  auto synchronizeCPU() -> void {
+    if(clock >= 0) handOverToCPU();
+  }
   // Runs the S-DSP until it has caught up with the SMP.
   auto synchronizeDSP() -> void;
 
@@ -118,9 +120,14 @@ struct SMP : Processor::SPC700, Thread {
   uint32_t timerClocks = 0;
 
 private:
-  // One memory cycle (or half of one): cost in SMP clock units, then the
-  // S-DSP's catch-up, the lead limit and the timer step.
-  auto chargeMemory(uint32_t cost, uint32_t clocks) -> void;
+  auto handOverToCPU() -> void;
+  // One memory cycle (or half of one); the S-DSP's catch-up and the lead
+  // limit, when due, in settleMemory.
+  auto chargeMemory(uint32_t cost, uint32_t clocks) -> bool;
+  auto settleMemory() -> void;
+  // A read's byte once its cycle is charged; readSettled settles first.
+  auto readCharged(uint16_t address) -> uint8_t;
+  auto readSettled(uint16_t address) -> uint8_t;
   auto timersRunning() const -> bool { return timersEnable && !timersDisable; }
   auto memorySelect(uint16_t address) const -> uint32_t;
   auto memoryByte(uint16_t address) const -> uint8_t;

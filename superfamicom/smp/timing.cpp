@@ -3,7 +3,7 @@
 
 #include <superfamicom/dsp/dsp.hpp>
 #include <superfamicom/scheduler/scheduler.hpp>
-#include <superfamicom/smp/smp.hpp>
+#include <superfamicom/smp/memory.hpp>
 
 namespace SuperFamicom {
 
@@ -40,18 +40,25 @@ auto SMP::synchronizeDSP() -> void {
   if(dsp.clock < 0) dsp.catchUp();
 }
 
-// Inlined into every access; the lead test uses the new clock before the
-// S-DSP runs (which leaves the SMP's clock alone).
-[[gnu::always_inline]] inline auto SMP::chargeMemory(uint32_t cost, uint32_t clocks) -> void {
-  int64_t ahead = clock + cpuFrequency() * cost;
-  clock = ahead;
+// Inlined into every access: the cost in SMP clock units and the timer
+// step; true when the S-DSP is behind or the lead over the S-CPU too long,
+// which settleMemory then sees to. Timer steps sum the same before or after
+// a hand-over, as only the SMP's own accesses change whether they run.
+[[gnu::always_inline]] inline auto SMP::chargeMemory(uint32_t cost, uint32_t clocks) -> bool {
+  timerClocks += clocks;
+  clock += cpuFrequency() * cost;
   dsp.clock -= cost;
+  return dsp.clock < 0 || clock > MaximumLead;
+}
+
+// Out of line, so that the accesses' common path saves no registers. The
+// S-DSP's catch-up leaves the SMP's clock alone.
+[[gnu::noinline]] auto SMP::settleMemory() -> void {
   synchronizeDSP();
-  if(ahead > MaximumLead) [[unlikely]] {
+  if(clock > MaximumLead) {
     updateTimers();
     Scheduler::resumeCPU();
   }
-  timerClocks += clocks;
 }
 
 // The I/O page and the mapped boot ROM are internal to the chip.
@@ -61,28 +68,37 @@ auto SMP::memorySelect(uint16_t address) const -> uint32_t {
   return ramWaitSelect;
 }
 
+[[gnu::always_inline]] inline auto SMP::readCharged(uint16_t address) -> uint8_t {
+  if((address & 0xfff0) == 0x00f0) return readIO(address);
+  return memoryByte(address);
+}
+
+[[gnu::noinline]] auto SMP::readSettled(uint16_t address) -> uint8_t {
+  settleMemory();
+  return readCharged(address);
+}
+
 auto SMP::read(uint16_t address) -> uint8_t {
   if((address & 0xfffc) == 0x00f4) return readPort(address);
   uint32_t select = memorySelect(address);
-  chargeMemory(cycleCost[select], timerStep[select]);
-  if((address & 0xfff0) == 0x00f0) return readIO(address);
-  return memoryByte(address);
+  if(chargeMemory(cycleCost[select], timerStep[select])) [[unlikely]] return readSettled(address);
+  return readCharged(address);
 }
 
 // A port is sampled in the middle of its cycle: the S-CPU first runs up to
 // that moment, so a byte it writes meanwhile is the one read.
 auto SMP::readPort(uint16_t address) -> uint8_t {
   uint32_t select = internalWaitSelect;
-  chargeMemory(cycleCost[select] / 2, timerStep[select] / 2);
+  if(chargeMemory(cycleCost[select] / 2, timerStep[select] / 2)) settleMemory();
   synchronizeCPU();
   uint8_t data = inputPorts[address & 3];
-  chargeMemory(cycleCost[select] / 2, timerStep[select] / 2);
+  if(chargeMemory(cycleCost[select] / 2, timerStep[select] / 2)) settleMemory();
   return data;
 }
 
 auto SMP::write(uint16_t address, uint8_t data) -> void {
   uint32_t select = memorySelect(address);
-  chargeMemory(cycleCost[select], timerStep[select]);
+  if(chargeMemory(cycleCost[select], timerStep[select])) settleMemory();
   // Every write reaches the RAM underneath, registers and boot ROM included.
   if(ramWritable && !ramDisable) dsp.apuRAM[address] = data;
   if((address & 0xfff0) == 0x00f0) writeIO(address, data);

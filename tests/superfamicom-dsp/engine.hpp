@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <superfamicom/dsp/core.hpp>
+#include <superfamicom/dsp/voice-steps.hpp>
 #include <superfamicom/system/configuration.hpp>
 
 namespace dsptest {

@@ -187,6 +187,51 @@ TEST(Pitch, StrongModulationNeverPushesThePositionPast0x7fff) {
   }
 }
 
+// Step 3c skips the interpolation while the envelope is 0. Voice 1's output,
+// taken at its step 3c (step 1) in every sample, must still be the
+// interpolated (or noise) sample times the envelope through key-on, a
+// direct gain of 0, the smallest gains, noise and a release down to 0.
+TEST(VoiceOutput, IsTheSampleTimesTheEnvelopeAlsoOnTheWayToAndFromZero) {
+  Engine e;
+  e.putBlocks(0x1000, {{0xc2, {0x7f, 0x19, 0x88, 0xe3, 0x7a, 0x31, 0x9c, 0x5d}},
+                       {0xc3, {0x86, 0x3f, 0xb2, 0x77, 0x0e, 0xd5, 0x64, 0xa9}}});
+  e.putDirectory(0, 0x1000, 0x1000);
+  e.setupVoice(1, 0, 0x0c00);
+  struct { uint32_t sample; uint8_t address, data; } script[] = {
+    {0, Reg::KON, 0x02},
+    {20, Reg::KON, 0x00},
+    {40, 0x10 | VReg::GAIN, 0x00},   // direct 0: the envelope drops to 0 at once
+    {60, 0x10 | VReg::GAIN, 0x01},   // envelope 16
+    {70, Reg::NON, 0x02},
+    {70, Reg::FLG, 0x3f},            // noise rate 31
+    {80, 0x10 | VReg::GAIN, 0x7f},
+    {85, 0x10 | VReg::GAIN, 0x01},
+    {88, Reg::NON, 0x00},
+    {90, Reg::KOFF, 0x02},           // release: 16, 8, 0
+    {100, Reg::KOFF, 0x00},
+    {110, Reg::KON, 0x02},           // key-on from silence
+    {112, Reg::KON, 0x00},
+  };
+  auto& v = e.voice(1);
+  e.steps(1);
+  uint32_t sounding = 0, silent = 0, next = 0;
+  for(uint32_t n = 0; n < 160; n++) {
+    while(next < std::size(script) && script[next].sample == n) {
+      e.write(script[next].address, script[next].data);
+      next++;
+    }
+    int32_t sample = e.core->noiseLatch & v.mask ? int16_t(uint16_t(e.core->noise << 1)) : e.core->interpolateGaussian(v);
+    uint32_t envelope = v.keyOnCountdown ? 0 : v.envelope;
+    int32_t expected = ((sample * int32_t(envelope)) >> 11) & ~1;
+    e.steps(1);
+    ASSERT_EQ(e.core->voiceOutput, expected) << "sample " << n << ", envelope " << envelope;
+    (expected ? sounding : silent)++;
+    e.steps(31);
+  }
+  EXPECT_GT(sounding, 60u);
+  EXPECT_GT(silent, 40u);
+}
+
 TEST(Noise, ShiftRegisterSequenceAndPeriod) {
   Engine e;
   e.write(Reg::FLG, 0x1f);  // noise rate 31: a step every sample
