@@ -568,7 +568,9 @@ TEST_F(Busy, MidFrameWritesAndSavesGiveWhatOneThreadGives) {
       omp_set_num_threads(5);
       auto parallel = run(mode7, act);
       omp_set_num_threads(omp_get_num_procs());
-      if(PPUfast::Line::flushGroup(224) > 1) EXPECT_TRUE(streamed) << c.name << ": the lines were not drawn ahead";
+      if(PPUfast::Line::flushGroup(224) > 1) {
+        EXPECT_TRUE(streamed) << c.name << ": the lines were not drawn ahead";
+      }
       EXPECT_EQ(serialFlags, flags) << c.name;
       EXPECT_TRUE(serial == parallel) << c.name << ", mode 7 " << mode7;
       EXPECT_TRUE(serialState == saved) << c.name;

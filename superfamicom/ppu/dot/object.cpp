@@ -1,4 +1,5 @@
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 
 #include <superfamicom/ppu/dot/object-steps.hpp>
 
@@ -118,7 +119,7 @@ auto Object::fetch() -> void {
 // overlap the one first in rotation order (stored last) is shown.
 // Of a dot that shows nothing only opaque is read, so all of it is cleared.
 auto Object::prepareLine() -> void {
-  memset(shown, 0, sizeof shown);
+  std::fill(std::begin(shown), std::end(shown), Shown{});
   for(const Tile& tile : t.buffer[!t.active].tiles) {
     if(!tile.valid) break;
     // The row's eight colours, pixel p in byte p: with random tiles whether
