@@ -11,12 +11,19 @@ namespace SuperFamicom {
 
 namespace {
   // A lores mode's fetches of one column: background 1-4, the plane pair
-  // (Map for the map entry) and the phase.
+  // (Map for the map entry) and the phase; the rows and the dot-by-dot
+  // fetches both read them.
   constexpr int8_t Map = -1;
   struct Fetch { uint8_t layer; int8_t pair; uint8_t phase; };
   constexpr Fetch Mode0[] = {{3, Map, 0}, {2, Map, 1}, {1, Map, 2}, {0, Map, 3}, {3, 0, 4}, {2, 0, 5}, {1, 0, 6}, {0, 0, 7}};
   constexpr Fetch Mode1[] = {{2, Map, 0}, {1, Map, 1}, {0, Map, 2}, {2, 0, 3}, {1, 0, 4}, {1, 1, 5}, {0, 0, 6}, {0, 1, 7}};
   constexpr Fetch Mode3[] = {{1, Map, 0}, {0, Map, 1}, {1, 0, 2}, {1, 1, 3}, {0, 0, 4}, {0, 1, 5}, {0, 2, 6}, {0, 3, 7}};
+
+  // One fetch of a lores mode's column, dot by dot.
+  inline auto fetchColumn(const Fetch& fetch, PPU::Background* const* layers, uint32_t dot) -> void {
+    if(fetch.pair == Map) layers[fetch.layer]->fetchMapEntry(dot);
+    else layers[fetch.layer]->fetchPlanes(uint32_t(fetch.pair), 0, dot);
+  }
 }
 
 [[gnu::flatten]] auto PPU::alignBackgroundTiles() -> void {
@@ -32,27 +39,10 @@ namespace {
 template<uint32_t K> [[gnu::flatten]] auto PPU::fetchPhase(uint32_t dot) -> void {
   static_assert(K < 8);
   if(vcounter() == 0) return;
+  PPU::Background* const layers[4] = {&bg1, &bg2, &bg3, &bg4};
   switch(io.bgMode) {
-  case 0:
-    if constexpr(K == 0) bg4.fetchMapEntry(dot);
-    if constexpr(K == 1) bg3.fetchMapEntry(dot);
-    if constexpr(K == 2) bg2.fetchMapEntry(dot);
-    if constexpr(K == 3) bg1.fetchMapEntry(dot);
-    if constexpr(K == 4) bg4.fetchPlanes(0, 0, dot);
-    if constexpr(K == 5) bg3.fetchPlanes(0, 0, dot);
-    if constexpr(K == 6) bg2.fetchPlanes(0, 0, dot);
-    if constexpr(K == 7) bg1.fetchPlanes(0, 0, dot);
-    return;
-  case 1:
-    if constexpr(K == 0) bg3.fetchMapEntry(dot);
-    if constexpr(K == 1) bg2.fetchMapEntry(dot);
-    if constexpr(K == 2) bg1.fetchMapEntry(dot);
-    if constexpr(K == 3) bg3.fetchPlanes(0, 0, dot);
-    if constexpr(K == 4) bg2.fetchPlanes(0, 0, dot);
-    if constexpr(K == 5) bg2.fetchPlanes(1, 0, dot);
-    if constexpr(K == 6) bg1.fetchPlanes(0, 0, dot);
-    if constexpr(K == 7) bg1.fetchPlanes(1, 0, dot);
-    return;
+  case 0: return fetchColumn(Mode0[K], layers, dot);
+  case 1: return fetchColumn(Mode1[K], layers, dot);
   case 2:
     if constexpr(K == 0) bg2.fetchMapEntry(dot);
     if constexpr(K == 1) bg1.fetchMapEntry(dot);
@@ -63,13 +53,7 @@ template<uint32_t K> [[gnu::flatten]] auto PPU::fetchPhase(uint32_t dot) -> void
     if constexpr(K == 6) bg1.fetchPlanes(0, 0, dot);
     if constexpr(K == 7) bg1.fetchPlanes(1, 0, dot);
     return;
-  case 3:
-    if constexpr(K == 0) bg2.fetchMapEntry(dot);
-    if constexpr(K == 1) bg1.fetchMapEntry(dot);
-    if constexpr(K == 2) bg2.fetchPlanes(0, 0, dot);
-    if constexpr(K == 3) bg2.fetchPlanes(1, 0, dot);
-    if constexpr(K >= 4) bg1.fetchPlanes(K - 4, 0, dot);
-    return;
+  case 3: return fetchColumn(Mode3[K], layers, dot);
   case 4:
     if constexpr(K == 0) bg2.fetchMapEntry(dot);
     if constexpr(K == 1) bg1.fetchMapEntry(dot);
