@@ -30,17 +30,23 @@ const Entry list[Count] = {
   {"NTSC (RGB)", NTSC_RGB::size, NTSC_RGB::render, 512, 480},
 };
 
-auto select(molv::string_view checked, uint32_t& width, uint32_t& height) -> RenderFunction {
-  const Entry* chosen = &list[0];
-  auto length = size_t(checked.size());
+auto index(molv::string_view name) -> uint32_t {
+  auto length = size_t(name.size());
   for(uint32_t n = 1; n < Count; n++) {
-    auto& entry = list[n];
-    if(std::strlen(entry.name) != length || std::memcmp(entry.name, checked.data(), length) != 0) continue;
-    if(fits(width, height, entry.maximumWidth, entry.maximumHeight)) chosen = &entry;
-    break;
+    if(std::strlen(list[n].name) == length && std::memcmp(list[n].name, name.data(), length) == 0) return n;
   }
+  return 0;
+}
+
+auto select(uint32_t index, uint32_t& width, uint32_t& height) -> RenderFunction {
+  const Entry* chosen = &list[0];
+  if(index < Count && fits(width, height, list[index].maximumWidth, list[index].maximumHeight)) chosen = &list[index];
   chosen->size(width, height);
   return chosen->render;
+}
+
+auto select(molv::string_view name, uint32_t& width, uint32_t& height) -> RenderFunction {
+  return select(index(name), width, height);
 }
 
 namespace None {

@@ -31,13 +31,18 @@ struct Entry {
   uint32_t maximumHeight;
 };
 
-// "None" first, then the fourteen filters in menu order.
+// "None" first, then the fourteen filters in menu order. The Filter menu is
+// built from this table: a new filter is one row here.
 constexpr uint32_t Count = 15;
 extern const Entry list[Count];
 
-// The filter named `checked` when the picture fits its limit, else "None";
+// The row named exactly `name`; 0 ("None") for any other text.
+auto index(molv::string_view name) -> uint32_t;
+
+// The filter of row `index` when the picture fits its limit, else "None";
 // the chosen size function has been applied to width and height.
-auto select(molv::string_view checked, uint32_t& width, uint32_t& height) -> RenderFunction;
+auto select(uint32_t index, uint32_t& width, uint32_t& height) -> RenderFunction;
+auto select(molv::string_view name, uint32_t& width, uint32_t& height) -> RenderFunction;
 
 // Whether a width x height input lies within a limit (inclusive).
 constexpr auto fits(uint32_t width, uint32_t height, uint32_t maximumWidth, uint32_t maximumHeight) -> bool {

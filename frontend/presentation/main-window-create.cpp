@@ -3,6 +3,7 @@
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <shellkit/localisation.hpp>
+#include <shellkit/translated.hpp>
 
 namespace MainWindowPictureData {
 extern const uint8_t idle[];
@@ -15,23 +16,11 @@ extern const uint32_t pageSize, broomSize;
 
 using molv::string;
 
-const char* const FilterValues[MainWindow::FilterCount] = {
-  "None", "Scanlines (66%)", "Scanlines (33%)", "Scanlines (0%)", "Pixellate2x", "Scale2x", "2xSaI", "Super 2xSaI",
-  "Super Eagle", "LQ2x", "HQ2x", "NTSC (RF)", "NTSC (Composite)", "NTSC (S-Video)", "NTSC (RGB)",
-};
-
 namespace {
 const char* const OutputValues[4] = {"Center", "Pixel-Perfect", "Scale", "Stretch"};
 }
 
-auto translated(const char* key) -> string { return string{shellkit::translate(key).c_str()}; }
-
-auto filterIndex(const string& setting) -> uint32_t {
-  for(uint32_t n = 0; n < MainWindow::FilterCount; n++) {
-    if(setting == FilterValues[n]) return n;
-  }
-  return 0;
-}
+auto translated(const char* key) -> string { return shellkit::translated(key); }
 
 auto outputIndex(const string& setting) -> uint32_t {
   for(uint32_t n = 0; n < 4; n++) {

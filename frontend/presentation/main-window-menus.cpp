@@ -153,12 +153,12 @@ auto MainWindow::createOutputMenu() -> void {
 
 auto MainWindow::createFilterMenu() -> void {
   filterMenu.setIcon(menuPicture(7)).setText(menuText("Menu.Settings.Filter"));
-  for(uint32_t n = 0; n < FilterCount; n++) {
-    filterItems[n].setText(n ? string{FilterValues[n]} : menuText("Common.None"));
-    filterItems[n].onActivate([value = FilterValues[n]] { settings.video.filter = value; });
+  for(uint32_t n = 0; n < Filter::Count; n++) {
+    filterItems[n].setText(n ? string{Filter::list[n].name} : menuText("Common.None"));
+    filterItems[n].onActivate([this, n] { program->setFilter(n); });
   }
   // An unknown value checks "None" and stays stored until the user picks.
-  filterItems[filterIndex(settings.video.filter)].setChecked();
+  filterItems[Filter::index(settings.video.filter)].setChecked();
 }
 
 auto MainWindow::createHelpMenu() -> void {

@@ -92,8 +92,7 @@ struct MainWindow : halvex::Window {
   halvex::MenuCheckItem scalingInfoItem{&outputMenu};
   halvex::MenuCheckItem blurEmulationItem{&outputMenu};
   halvex::Menu filterMenu{&settingsMenu};
-  static constexpr uint32_t FilterCount = 15;
-  halvex::MenuRadioItem filterItems[FilterCount];
+  halvex::MenuRadioItem filterItems[Filter::Count];
   halvex::Group filterGroup;
   halvex::Menu shaderMenu{&settingsMenu};
   halvex::MenuSeparator settingsSeparator1{&settingsMenu};
@@ -157,10 +156,6 @@ private:
   Program* program = nullptr;
 };
 
-// The Filter menu's stored values in menu order ("None" shows translated).
-extern const char* const FilterValues[MainWindow::FilterCount];
-// The first value equal byte for byte to the setting, else 0 ("None").
-auto filterIndex(const molv::string& setting) -> uint32_t;
 // The Output menu's radio item for a "Video/Output" value, else 0 (Center).
 auto outputIndex(const molv::string& setting) -> uint32_t;
 auto translated(const char* key) -> molv::string;

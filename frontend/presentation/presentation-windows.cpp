@@ -115,13 +115,6 @@ auto Presentation::saveFile(const FileDialog& dialog) -> molv::string {
   return choose(window, Chooser::Save, dialog.title, dialog.folder, dialog.filters, {}, option);
 }
 
-auto Presentation::checkedFilter() -> molv::string {
-  for(uint32_t n = 0; n < MainWindow::FilterCount; n++) {
-    if(window.filterItems[n]->checked()) return FilterValues[n];
-  }
-  return FilterValues[0];
-}
-
 auto Presentation::mainWindowActive() -> bool {
   return window->handle() && GetActiveWindow() == (HWND)window->handle();
 }

@@ -58,7 +58,6 @@ struct Presentation : ProgramShell {
   auto openGame(const GameDialog& dialog) -> Choice override;
   auto openFile(const FileDialog& dialog) -> molv::string override;
   auto saveFile(const FileDialog& dialog) -> molv::string override;
-  auto checkedFilter() -> molv::string override;
   auto videoDriverChanged() -> void override;
   auto loadTools() -> void override { tools.loadTools(); }
   auto closeTools() -> void override { tools.closeTools(); }

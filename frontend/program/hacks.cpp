@@ -1,5 +1,7 @@
 #include <frontend/program/hacks.hpp>
 
+#include <frontend/settings/core-options.hpp>
+
 namespace Hacks {
 
 namespace {
@@ -72,18 +74,18 @@ auto titleOverrides(const Settings& settings, const molv::string& title, const m
   if(settings.hotfixes) apply(hotfixes, w, title, region);
 
   return {{
-    {"Hacks/Entropy", w.entropy},
+    {CoreOptions::Key::Entropy, w.entropy},
     {"Hacks/CPU/FastJoypadPolling", text(w.fastJoypadPolling)},
-    {"Hacks/PPU/Fast", text(w.ppuFast)},
-    {"Hacks/PPU/NoSpriteLimit", text(settings.ppu.noSpriteLimit)},
+    {CoreOptions::Key::PPUFast, text(w.ppuFast)},
+    {CoreOptions::Key::NoSpriteLimit, text(settings.ppu.noSpriteLimit)},
     {"Hacks/PPU/RenderCycle", {w.renderCycle}},
-    {"Hacks/PPU/Mode7/Scale", {settings.ppu.mode7.scale}},
-    {"Hacks/PPU/Mode7/Perspective", text(settings.ppu.mode7.perspective)},
-    {"Hacks/PPU/Mode7/Supersample", text(settings.ppu.mode7.supersample)},
-    {"Hacks/PPU/Mode7/Mosaic", text(settings.ppu.mode7.mosaic)},
-    {"Hacks/DSP/Fast", text(w.dspFast)},
-    {"Hacks/DSP/Cubic", text(settings.dsp.cubic)},
-    {"Hacks/Coprocessor/DelayedSync", text(settings.coprocessor.delayedSync)},
+    {CoreOptions::Key::Mode7Scale, {settings.ppu.mode7.scale}},
+    {CoreOptions::Key::Mode7Perspective, text(settings.ppu.mode7.perspective)},
+    {CoreOptions::Key::Mode7Supersample, text(settings.ppu.mode7.supersample)},
+    {CoreOptions::Key::Mode7Mosaic, text(settings.ppu.mode7.mosaic)},
+    {CoreOptions::Key::DSPFast, text(w.dspFast)},
+    {CoreOptions::Key::DSPCubic, text(settings.dsp.cubic)},
+    {CoreOptions::Key::DelayedSync, text(settings.coprocessor.delayedSync)},
   }};
 }
 

@@ -8,6 +8,8 @@ using molv::string;
 
 auto Program::create() -> void {
   Emulator::platform = this;
+  // An unknown name shows "None" and stays stored until the user picks.
+  _filter = Filter::index(settings.video.filter);
   ui().createMainWindow();
   // What the settings' load had to say waited for a window to say it in.
   settingsWarning();

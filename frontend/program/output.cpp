@@ -9,7 +9,12 @@
 using molv::string;
 
 auto Program::selectFilter(uint32_t& width, uint32_t& height) -> Filter::RenderFunction {
-  return Filter::select(ui().checkedFilter(), width, height);
+  return Filter::select(_filter, width, height);
+}
+
+auto Program::setFilter(uint32_t index) -> void {
+  _filter = index < Filter::Count ? index : 0;
+  settings.video.filter = Filter::list[_filter].name;
 }
 
 namespace {

@@ -70,8 +70,6 @@ struct ProgramShell {
   virtual auto openFile(const FileDialog& dialog) -> molv::string = 0;
   virtual auto movieMenus(uint32_t mode) -> void = 0;
 
-  // The Filter menu's checked item (it mirrors Video/Filter).
-  virtual auto checkedFilter() -> molv::string = 0;
   // The "Show Overscan Area" item (it mirrors Video/Overscan).
   virtual auto showOverscan() -> bool = 0;
 

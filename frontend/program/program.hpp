@@ -167,6 +167,10 @@ struct Program : Emulator::Platform {
     -> void override;
   auto audioFrame(const double* samples, uint32_t channels) -> void override;
   auto selectFilter(uint32_t& width, uint32_t& height) -> Filter::RenderFunction;
+  // The software filter in use, a row of Filter::list; the Filter menu shows
+  // it and picks through setFilter, which stores its name as Video/Filter.
+  auto filter() const -> uint32_t { return _filter; }
+  auto setFilter(uint32_t index) -> void;
   auto viewportSize(uint32_t& outputWidth, uint32_t& outputHeight, uint32_t frameWidth, uint32_t frameHeight) -> void;
   auto showScalingInfo(uint32_t frameWidth, uint32_t frameHeight, uint32_t outputWidth, uint32_t outputHeight,
                        uint32_t viewportWidth, uint32_t viewportHeight, const molv::string& mode) -> void;
@@ -272,6 +276,7 @@ private:
     molv::string mode;
   } _scalingInfo;
   SnowField _snow;
+  uint32_t _filter = 0;
   uint32_t _hush = 0;  // the undo and redo saves show no message
   uint32_t _busy = 0;  // opens, closes and loads under way
   auto endRun() -> void;

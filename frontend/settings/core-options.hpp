@@ -14,6 +14,20 @@
 
 namespace CoreOptions {
 
+// The keys that the per-title overrides name again.
+namespace Key {
+inline constexpr char Entropy[] = "Hacks/Entropy";
+inline constexpr char PPUFast[] = "Hacks/PPU/Fast";
+inline constexpr char NoSpriteLimit[] = "Hacks/PPU/NoSpriteLimit";
+inline constexpr char Mode7Scale[] = "Hacks/PPU/Mode7/Scale";
+inline constexpr char Mode7Perspective[] = "Hacks/PPU/Mode7/Perspective";
+inline constexpr char Mode7Supersample[] = "Hacks/PPU/Mode7/Supersample";
+inline constexpr char Mode7Mosaic[] = "Hacks/PPU/Mode7/Mosaic";
+inline constexpr char DSPFast[] = "Hacks/DSP/Fast";
+inline constexpr char DSPCubic[] = "Hacks/DSP/Cubic";
+inline constexpr char DelayedSync[] = "Hacks/Coprocessor/DelayedSync";
+}
+
 struct Option {
   const char* key;
   // Exactly one of the three is set: the field, which gives the type.

@@ -2,12 +2,11 @@
 
 #include <frontend/input/input-manager.hpp>
 #include <shellkit/localisation.hpp>
+#include <shellkit/translated.hpp>
 
 using molv::string;
 
-auto translatedText(const char* key) -> string {
-  return string{shellkit::translate(key).c_str()};
-}
+auto translatedText(const char* key) -> string { return shellkit::translated(key); }
 
 auto pendingArrow() -> molv::image {
   molv::image arrow;

@@ -2,10 +2,11 @@
 
 #include <frontend/program/program.hpp>
 #include <shellkit/localisation.hpp>
+#include <shellkit/translated.hpp>
 
 #include "settings-window.hpp"
 
-auto tr(const char* key) -> molv::string { return molv::string{shellkit::translate(key).c_str()}; }
+auto tr(const char* key) -> molv::string { return shellkit::translated(key); }
 
 SettingsPage::SettingsPage() {
   data()->setCollapsible(true);

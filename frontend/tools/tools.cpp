@@ -1,6 +1,7 @@
 #include <frontend/tools/tools.hpp>
 
 #include <shellkit/localisation.hpp>
+#include <shellkit/translated.hpp>
 
 Tools::Tools(Program& program)
 : program(program), cheatFinder(*this), cheatEditor(*this), stateManager(*this), manifestViewer(*this),
@@ -31,4 +32,4 @@ auto Tools::closeTools() -> void {
   toolsWindow.setVisible(false);
 }
 
-auto Tools::translate(const char* key) const -> molv::string { return molv::string{shellkit::translate(key).c_str()}; }
+auto Tools::translate(const char* key) const -> molv::string { return shellkit::translated(key); }

@@ -1,9 +1,9 @@
 #include <halvex/extension/texts.hpp>
 
-#include <shellkit/localisation.hpp>
+#include <shellkit/translated.hpp>
 
 namespace halvex {
 
-auto text(const char* key) -> molv::string { return molv::string(shellkit::translate(key).c_str()); }
+auto text(const char* key) -> molv::string { return shellkit::translated(key); }
 
 }

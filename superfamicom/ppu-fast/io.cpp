@@ -2,6 +2,7 @@
 #include <superfamicom/ppu/oam.hpp>
 #include <superfamicom/ppu/ppu.hpp>
 #include <superfamicom/ppu/register-window.hpp>
+#include <superfamicom/ppu/vram-address.hpp>
 #include <superfamicom/ppu/video-mode.hpp>
 #include <superfamicom/system/configuration.hpp>
 #include <superfamicom/system/system.hpp>
@@ -19,16 +20,7 @@ auto PPUfast::drawingPart() const -> bool {
   return !io.forceBlank && v != 0 && v < ppu.vblankLine && h >= 88 && h <= 1095;
 }
 
-// The address translations of $2115 bits 2-3: the low 8, 9 or 10 bits of
-// the word address rotated left by three.
-auto PPUfast::vramIndex(uint16_t a) const -> uint16_t {
-  switch(io.vramRemap & 3) {
-  case 1: return (a & 0x7f00) | (a << 3 & 0x00f8) | (a >> 5 & 7);
-  case 2: return (a & 0x7e00) | (a << 3 & 0x01f8) | (a >> 6 & 7);
-  case 3: return (a & 0x7c00) | (a << 3 & 0x03f8) | (a >> 7 & 7);
-  }
-  return a & 0x7fff;
-}
+auto PPUfast::vramIndex(uint16_t a) const -> uint16_t { return remapVRAMAddress(a, io.vramRemap) & 0x7fff; }
 
 auto PPUfast::selectFirstObject() -> void {
   io.obj.firstObject = io.oamPriorityRotation ? (io.oamAddress >> 2) & 0x7f : 0;

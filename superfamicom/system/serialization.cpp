@@ -46,6 +46,7 @@
 #include <superfamicom/ppu/ppu.hpp>
 #include <superfamicom/scheduler/scheduler.hpp>
 #include <superfamicom/smp/smp.hpp>
+#include <superfamicom/system/chips.hpp>
 #include <superfamicom/system/configuration.hpp>
 #include <superfamicom/system/random.hpp>
 #include <superfamicom/system/serialization.hpp>
@@ -79,32 +80,7 @@ auto System::serializeAll(molv::serializer& s, bool synchronize) -> void {
   smp.serialize(s);
   ppu.serialize(s);
   dsp.serialize(s);
-  // Chip states: ICD, MCC, DIP, Event, SA1, SuperFX, ArmDSP, HitachiDSP,
-  // NECDSP, EpsonRTC, SharpRTC, SPC7110, SDD1, OBC1, RVX1, Cx4, DSP1, DSP2,
-  // DSP4, ST0010, BSMemory, Sufami Turbo A and B.
-  if(cartridge.has.ICD) icd.serialize(s);
-  if(cartridge.has.MCC) mcc.serialize(s);
-  if(cartridge.has.DIP) dip.serialize(s);
-  if(cartridge.has.Event) event.serialize(s);
-  if(cartridge.has.SA1) sa1.serialize(s);
-  if(cartridge.has.SuperFX) superfx.serialize(s);
-  if(cartridge.has.ArmDSP) armdsp.serialize(s);
-  if(cartridge.has.HitachiDSP) hitachidsp.serialize(s);
-  if(cartridge.has.NECDSP) necdsp.serialize(s);
-  if(cartridge.has.EpsonRTC) epsonrtc.serialize(s);
-  if(cartridge.has.SharpRTC) sharprtc.serialize(s);
-  if(cartridge.has.SPC7110) spc7110.serialize(s);
-  if(cartridge.has.SDD1) sdd1.serialize(s);
-  if(cartridge.has.OBC1) obc1.serialize(s);
-  if(cartridge.has.RVX1) rvx1.serialize(s);
-  if(cartridge.has.Cx4) cx4.serialize(s);
-  if(cartridge.has.DSP1) dsp1.serialize(s);
-  if(cartridge.has.DSP2) dsp2.serialize(s);
-  if(cartridge.has.DSP4) dsp4.serialize(s);
-  if(cartridge.has.ST0010) st0010.serialize(s);
-  if(cartridge.has.BSMemorySlot) bsmemory.serialize(s);
-  if(cartridge.has.SufamiTurboSlotA) sufamiturboA.serialize(s);
-  if(cartridge.has.SufamiTurboSlotB) sufamiturboB.serialize(s);
+  forEachPresentChip([&](const Chip& chip) { chip.serialize(s); });
   controllerPort1.serialize(s);
   controllerPort2.serialize(s);
   expansionPort.serialize(s);

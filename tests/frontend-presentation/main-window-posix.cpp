@@ -52,6 +52,7 @@ TEST_F(MainWindowMenus, PickedFilterAndOutputItemsMoveTheRadioChecksAndStoreThei
   pick(window.outputMenu, "Stretch");
   EXPECT_EQ(checkedTexts(window.filterMenu), Texts{"HQ2x"});
   EXPECT_EQ(settings.video.filter, "HQ2x");
+  EXPECT_EQ(program.filter(), Filter::index("HQ2x"));
   EXPECT_EQ(settings.video.output, "Stretch");
   EXPECT_EQ(checkedTexts(window.outputMenu).front(), "Stretch");
   pick(window.settingsMenu, "Mute Audio");

@@ -59,7 +59,7 @@ TEST_F(MainWindowRun, MenuTextsAndCheckedItemsFollowTheSettings) {
   EXPECT_EQ(GetMenuItemCount(filter), 15);
   EXPECT_EQ(checkedEntries(filter), std::vector<std::wstring>{L"None"});
   EXPECT_EQ(menuString(filter, 14), L"NTSC (RGB)");
-  EXPECT_EQ(presentation->checkedFilter(), "None");
+  EXPECT_EQ(program.filter(), 0u);
   for(auto page : {L"Video...", L"Audio...", L"Input...", L"Hotkeys...", L"Hotkeys (built-in)...", L"Paths...",
                    L"Emulator...", L"Enhancements...", L"Compatibility...", L"Drivers...", L"Open Settings Folder"})
     EXPECT_GE(entry(settingsMenu, page), 0) << std::wstring(page).size();
@@ -223,7 +223,7 @@ TEST_F(MainWindowRun, AGameEnablesItsItemsAndPickedItemsMoveTheRadioChecks) {
   HMENU filter = submenu(menu(2), L"Filter");
   pick(filter, L"Scale2x");
   EXPECT_EQ(checkedEntries(filter), std::vector<std::wstring>{L"Scale2x"});
-  EXPECT_EQ(presentation->checkedFilter(), "Scale2x");
+  EXPECT_EQ(Filter::list[program.filter()].name, std::string_view{"Scale2x"});
   pick(filter, L"NTSC (RF)");
   EXPECT_EQ(checkedEntries(filter), std::vector<std::wstring>{L"NTSC (RF)"});
   EXPECT_EQ(settings.video.filter, "NTSC (RF)");

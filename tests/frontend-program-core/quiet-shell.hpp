@@ -29,7 +29,6 @@ struct QuietShell : ProgramShell {
   auto saveFile(const FileDialog&) -> molv::string override { return {}; }
   auto openFile(const FileDialog&) -> molv::string override { return {}; }
   auto movieMenus(uint32_t) -> void override {}
-  auto checkedFilter() -> molv::string override { return settings.video.filter; }
   auto showOverscan() -> bool override { return settings.video.overscan; }
   auto createMainWindow() -> void override {}
   auto viewport() -> uintptr_t override { return 0; }

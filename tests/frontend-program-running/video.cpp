@@ -60,7 +60,7 @@ TEST_F(Video, CropAndFilterLimits) {
   for(auto& item : cases) {
     SCOPED_TRACE(item.name);
     settings.video.overscan = item.overscan;
-    settings.video.filter = item.filter;
+    program.setFilter(Filter::index(item.filter));
     settings.video.output = "Stretch";
     program.videoFrame(picture.data(), item.width * 2, item.width, item.height, item.scale);
     EXPECT_EQ(video().acquired, std::make_pair(item.bufferWidth, item.bufferHeight));
@@ -70,7 +70,7 @@ TEST_F(Video, CropAndFilterLimits) {
   // The crop starts eight lines in.
   picture.assign(256 * 240, 0);
   picture[256 * 8] = 0x7fff;
-  settings.video.filter = "None";
+  program.setFilter(0);
   settings.video.overscan = false;
   program.videoFrame(picture.data(), 512, 256, 240, 1);
   EXPECT_EQ(video().buffer[0], 0xffffffu & program.palette[0x7fff]);

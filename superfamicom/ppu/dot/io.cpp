@@ -1,6 +1,7 @@
 #include <superfamicom/ppu/oam.hpp>
 #include <superfamicom/ppu/ppu.hpp>
 #include <superfamicom/ppu/register-window.hpp>
+#include <superfamicom/ppu/vram-address.hpp>
 #include <superfamicom/ppu/video-mode.hpp>
 #include <superfamicom/system/system.hpp>
 
@@ -22,17 +23,8 @@ auto PPU::drawingPart() const -> bool {
   return !io.forceBlank && v != 0 && v < vblankLine && h >= 88 && h <= 1095;
 }
 
-// $2115 bits 2-3: the low 8, 9 or 10 bits of the word address rotated left
-// by three. The mask then mirrors 64 KiB into the lower half.
-auto PPU::vramIndex(uint16_t a) const -> uint16_t {
-  uint16_t index = a;
-  switch(io.vramRemap & 3) {
-  case 1: index = uint16_t((a & 0xff00) | (a << 3 & 0x00f8) | (a >> 5 & 7)); break;
-  case 2: index = uint16_t((a & 0xfe00) | (a << 3 & 0x01f8) | (a >> 6 & 7)); break;
-  case 3: index = uint16_t((a & 0xfc00) | (a << 3 & 0x03f8) | (a >> 7 & 7)); break;
-  }
-  return index & vramMask;
-}
+// The mask mirrors 64 KiB into the lower half.
+auto PPU::vramIndex(uint16_t a) const -> uint16_t { return remapVRAMAddress(a, io.vramRemap) & vramMask; }
 
 auto PPU::selectFirstObject() -> void {
   obj.firstObject = io.oamPriorityRotation ? (io.oamAddress >> 2) & 0x7f : 0;
