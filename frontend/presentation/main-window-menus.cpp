@@ -75,17 +75,8 @@ auto MainWindow::createSettingsMenu() -> void {
     showStatusBar(settings.general.statusBar);
   });
 
-  struct Page {
-    const char* key;
-    uint32_t picture;
-  };
-  static const Page pages[SettingsPageCount] = {
-    {"Common.Video", 8}, {"Common.Audio", 9}, {"Settings.Input", 5}, {"Settings.Hotkeys", 10},
-    {"Settings.BuiltinHotkeys", 10}, {"Settings.Paths", 11}, {"Settings.Emulator", 12},
-    {"Settings.Enhancements", 13}, {"Settings.Compatibility", 2}, {"Settings.Drivers", 14},
-  };
-  for(uint32_t n = 0; n < SettingsPageCount; n++) {
-    settingsPageItems[n].setIcon(menuPicture(pages[n].picture)).setText(menuText(pages[n].key, true));
+  for(int n = 0; n < settingsPageCount; n++) {
+    settingsPageItems[n].setIcon(menuPicture(settingsPages[n].picture)).setText(menuText(settingsPages[n].key, true));
     settingsPageItems[n].onActivate([this, n] {
       if(showSettingsPage) showSettingsPage(n);
     });

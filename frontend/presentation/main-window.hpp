@@ -12,6 +12,7 @@
 #include <molv/function.hpp>
 
 #include <frontend/program/program.hpp>
+#include <frontend/settings/settings-pages.hpp>
 
 struct MainWindow : halvex::Window {
   MainWindow();
@@ -99,8 +100,7 @@ struct MainWindow : halvex::Window {
   halvex::MenuCheckItem muteAudioItem{&settingsMenu};
   halvex::MenuCheckItem showStatusBarItem{&settingsMenu};
   halvex::MenuSeparator settingsSeparator2{&settingsMenu};
-  static constexpr uint32_t SettingsPageCount = 10;
-  halvex::MenuItem settingsPageItems[SettingsPageCount];
+  halvex::MenuItem settingsPageItems[settingsPageCount];
   halvex::MenuItem openSettingsFolderItem;
   halvex::Menu toolsMenu{&menuBar};
   halvex::Menu saveStateMenu{&toolsMenu};

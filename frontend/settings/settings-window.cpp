@@ -6,16 +6,6 @@
 
 namespace {
 
-struct PageEntry {
-  const char* key;
-  uint32_t picture;  // the main window's menu picture of the same page
-};
-const PageEntry Pages[SettingsWindow::PageCount] = {
-  {"Common.Video", 8}, {"Common.Audio", 9}, {"Settings.Input", 5}, {"Settings.Hotkeys", 10},
-  {"Settings.BuiltinHotkeys", 10}, {"Settings.Paths", 11}, {"Settings.Emulator", 12},
-  {"Settings.Enhancements", 13}, {"Settings.Compatibility", 2}, {"Settings.Drivers", 14},
-};
-
 alignas(SettingsWindow) unsigned char slot[sizeof(SettingsWindow)];
 bool built = false;
 
@@ -44,10 +34,19 @@ SettingsWindow::SettingsWindow() {
 }
 
 auto SettingsWindow::page(int index) -> halvex::VerticalLayout* {
-  halvex::VerticalLayout* pages[PageCount] = {&video, &audio, &input, &hotkeys, &builtinHotkeys,
-                                    &paths, &emulator, &enhancements, &compatibility, &drivers};
-  if(index < 0 || index >= PageCount) return nullptr;
-  return pages[index];
+  switch(index) {
+  case Video: return &video;
+  case Audio: return &audio;
+  case Input: return &input;
+  case Hotkeys: return &hotkeys;
+  case BuiltinHotkeys: return &builtinHotkeys;
+  case Paths: return &paths;
+  case Emulator: return &emulator;
+  case Enhancements: return &enhancements;
+  case Compatibility: return &compatibility;
+  case Drivers: return &drivers;
+  }
+  return nullptr;
 }
 
 auto SettingsWindow::create(Program& owner, MainWindow& main) -> void {
@@ -55,7 +54,7 @@ auto SettingsWindow::create(Program& owner, MainWindow& main) -> void {
   mainWindow = &main;
   float padding = halvex::scaleX(5);
   layout->setPadding({padding, padding, padding, padding});
-  for(auto& entry : Pages) {
+  for(auto& entry : settingsPages) {
     halvex::ListViewItem item;
     item.setText(tr(entry.key));
     item->setIcon(menuPicture(entry.picture));
@@ -109,7 +108,7 @@ auto SettingsWindow::show(int index) -> void {
   for(int n = 0; n < PageCount; n++) page(n)->setVisible(false);
   if(auto shown = page(index)) {
     pageList->item(index)->setSelected();
-    setPageTitle(Pages[index].key);
+    setPageTitle(settingsPages[index].key);
     shown->setVisible(true);
   } else if(index == Home) {
     setPageTitle("");

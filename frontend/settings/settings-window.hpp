@@ -15,6 +15,7 @@
 #include "hotkey-settings.hpp"
 #include "input-settings.hpp"
 #include "path-settings.hpp"
+#include "settings-pages.hpp"
 #include "settings-home-panel.hpp"
 #include "video-settings.hpp"
 
@@ -22,9 +23,11 @@ struct Program;
 struct MainWindow;
 
 struct SettingsWindow {
-  static constexpr int PageCount = 10;
+  static constexpr int PageCount = settingsPageCount;
+  // The rows of settingsPages by name.
   enum Page : int { Home = -1, Video, Audio, Input, Hotkeys, BuiltinHotkeys, Paths, Emulator, Enhancements,
                     Compatibility, Drivers };
+  static_assert(Drivers + 1 == PageCount, "a page without a name, or a name without a row");
 
   SettingsWindow();
   // Texts, list items, pages, size and place; then every page's create, in
