@@ -83,3 +83,12 @@ auto MainWindow::clearViewport(bool idle) -> void {
     program->video->output(0, 0);
   }
 }
+
+auto MainWindow::builtinHotkeyMenus() -> BuiltinHotkeyMenus {
+  return {openGameItem, closeGameItem, fullScreenItem, pseudoFullScreenItem, takeScreenshotItem, resetItem,
+          runModePauseItem};
+}
+
+auto MainWindow::settingsPagePicture(uint32_t n) -> molv::image { return menuPicture(n); }
+
+auto MainWindow::homePicture() -> molv::image { return idleImage(); }

@@ -12,9 +12,9 @@
 #include <molv/function.hpp>
 
 #include <frontend/program/program.hpp>
-#include <frontend/settings/settings-pages.hpp>
+#include <frontend/settings/settings-window-host.hpp>
 
-struct MainWindow : halvex::Window {
+struct MainWindow : halvex::Window, SettingsWindowHost {
   MainWindow();
   MainWindow(const MainWindow&) = default;
   // The handles go from the last member to the first, then the window's.
@@ -29,14 +29,17 @@ struct MainWindow : halvex::Window {
   // Empties the Shader menu and fills it for the running video driver.
   auto updateShaders() -> void;
   // The idle column shows without a game, unless the snow does.
-  auto clearViewport(bool idle) -> void;
+  auto clearViewport(bool idle) -> void override;
   // The dark 16x24 icon, with the verified or unverified diamond for a game.
   auto updateStatusIcon(bool loaded) -> void;
   // The quick-state labels from the loaded game's states.
   auto updateStateMenus() -> void;
   // Speeds other than normal work only while the sound paces the emulation;
   // the greyed menu says so in its text.
-  auto updateSpeedMenu(bool videoSync, bool audioSync) -> void;
+  auto updateSpeedMenu(bool videoSync, bool audioSync) -> void override;
+  auto builtinHotkeyMenus() -> BuiltinHotkeyMenus override;
+  auto settingsPagePicture(uint32_t n) -> molv::image override;
+  auto homePicture() -> molv::image override;
   auto showStatusBar(bool show) -> void;
   // Whether a menu action may reach the core now: never while a load or
   // another action runs; with needsGame, only with a game loaded.

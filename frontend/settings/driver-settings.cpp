@@ -6,7 +6,6 @@
 #include <shellkit/localisation.hpp>
 #include <shellkit/message-box.hpp>
 
-#include <frontend/presentation/main-window.hpp>
 #include "settings-window.hpp"
 
 using molv::string;

@@ -1,12 +1,12 @@
 #include "settings-home-panel.hpp"
 
-#include <frontend/presentation/main-window.hpp>
-
 SettingsHomePanel::SettingsHomePanel() {
   append(picture, {-1, -1});
   data()->setCollapsible(true);
   data()->setVisible(false);
-  auto image = idleImage();
+}
+
+auto SettingsHomePanel::create(molv::image image) -> void {
   auto pixels = (uint32_t*)image.data();
   for(uint64_t n = 0; n < uint64_t(image.width()) * image.height(); n++) {
     uint32_t alpha = pixels[n] >> 24;

@@ -7,6 +7,8 @@
 
 struct SettingsHomePanel : halvex::VerticalLayout {
   SettingsHomePanel();
+  // Shows the picture, faded.
+  auto create(molv::image image) -> void;
 
   halvex::Canvas picture;
 };

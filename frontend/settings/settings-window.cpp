@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include <frontend/presentation/main-window.hpp>
 
 namespace {
 
@@ -49,7 +48,7 @@ auto SettingsWindow::page(int index) -> halvex::VerticalLayout* {
   return nullptr;
 }
 
-auto SettingsWindow::create(Program& owner, MainWindow& main) -> void {
+auto SettingsWindow::create(Program& owner, SettingsWindowHost& main) -> void {
   program = &owner;
   mainWindow = &main;
   float padding = halvex::scaleX(5);
@@ -57,7 +56,7 @@ auto SettingsWindow::create(Program& owner, MainWindow& main) -> void {
   for(auto& entry : settingsPages) {
     halvex::ListViewItem item;
     item.setText(tr(entry.key));
-    item->setIcon(menuPicture(entry.picture));
+    item->setIcon(main.settingsPagePicture(entry.picture));
     pageList.append(item);
   }
   pageList->onChange([this] {
@@ -80,6 +79,7 @@ auto SettingsWindow::create(Program& owner, MainWindow& main) -> void {
     window.setVisible(false);
   });
 
+  home.create(main.homePicture());
   video.create();
   audio.create();
   input.create();

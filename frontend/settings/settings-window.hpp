@@ -17,10 +17,10 @@
 #include "path-settings.hpp"
 #include "settings-pages.hpp"
 #include "settings-home-panel.hpp"
+#include "settings-window-host.hpp"
 #include "video-settings.hpp"
 
 struct Program;
-struct MainWindow;
 
 struct SettingsWindow {
   static constexpr int PageCount = settingsPageCount;
@@ -31,9 +31,9 @@ struct SettingsWindow {
 
   SettingsWindow();
   // Texts, list items, pages, size and place; then every page's create, in
-  // list order. The pages reach the program and the main window's menus
-  // through the two members below.
-  auto create(Program& program, MainWindow& mainWindow) -> void;
+  // list order. The pages reach the program and the main window through the
+  // two members below.
+  auto create(Program& program, SettingsWindowHost& mainWindow) -> void;
   // Shows the window at page 0-9 or at the home panel (-1); any other index
   // shows no page and keeps the title. Ends a pending host-input assignment.
   auto show(int index) -> void;
@@ -62,7 +62,7 @@ struct SettingsWindow {
   DriverSettings drivers;
 
   Program* program = nullptr;
-  MainWindow* mainWindow = nullptr;
+  SettingsWindowHost* mainWindow = nullptr;
 };
 
 // The one settings window. Its storage exists from start-up; it is built

@@ -3,7 +3,6 @@
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 
-#include <frontend/presentation/main-window.hpp>
 #include "settings-window.hpp"
 
 VideoSettings::VideoSettings() {

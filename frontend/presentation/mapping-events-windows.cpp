@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include <frontend/presentation/presentation-windows.hpp>
-#include "settings-window.hpp"
+#include <frontend/settings/settings-window.hpp>
 
 auto Presentation::inputDriverChanged() -> void {
   if(!settingsWindowBuilt()) return;
