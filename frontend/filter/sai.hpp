@@ -95,31 +95,36 @@ auto render(WorkPicture& work, Kernel kernel, const uint32_t* palette, uint32_t*
             const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void;
 auto size(uint32_t& width, uint32_t& height) -> void;
 
+// A filter's render function over its kernel, with a work picture of its own.
+template<Kernel kernel>
+auto renderThrough(const uint32_t* palette, uint32_t* output, uint32_t outputPitch, const uint16_t* input,
+                   uint32_t inputPitch, uint32_t width, uint32_t height) -> void {
+  static WorkPicture work;
+  render(work, kernel, palette, output, outputPitch, input, inputPitch, width, height);
+}
+
 }
 
 namespace SaI2x {
-auto size(uint32_t& width, uint32_t& height) -> void;
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void;
 // The neighbourhood rows above and below must be readable (guard rows).
 auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
             uint32_t width, uint32_t height) -> void;
+inline constexpr SizeFunction size = SaI::size;
+inline constexpr RenderFunction render = SaI::renderThrough<kernel>;
 }
 
 namespace Super2xSaI {
-auto size(uint32_t& width, uint32_t& height) -> void;
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void;
 auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
             uint32_t width, uint32_t height) -> void;
+inline constexpr SizeFunction size = SaI::size;
+inline constexpr RenderFunction render = SaI::renderThrough<kernel>;
 }
 
 namespace SuperEagle {
-auto size(uint32_t& width, uint32_t& height) -> void;
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void;
 auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
             uint32_t width, uint32_t height) -> void;
+inline constexpr SizeFunction size = SaI::size;
+inline constexpr RenderFunction render = SaI::renderThrough<kernel>;
 }
 
 }

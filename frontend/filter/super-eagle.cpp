@@ -6,14 +6,6 @@ using SaI::mix2;
 using SaI::mix4;
 using SaI::vote;
 
-auto size(uint32_t& width, uint32_t& height) -> void { SaI::size(width, height); }
-
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void {
-  static SaI::WorkPicture work;
-  SaI::render(work, kernel, palette, output, outputPitch, input, inputPitch, width, height);
-}
-
 auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
             uint32_t width, uint32_t height) -> void {
   SaI::walk(source, sourcePitch, output, outputPitch, width, height, [](const SaI::Neighbourhood& n) -> SaI::Block {
