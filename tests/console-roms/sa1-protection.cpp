@@ -13,8 +13,9 @@ using tarquil::test::shows;
 // the mirrors each side sees. Work RAM $000000 ends as 1 (all passed) or
 // 255; $000200 + ID holds each ID's result (1 passed, 255 failed, 0 not
 // run), $000300 + ID the value read and $000400 + ID the value expected.
-// The screen shows the stack pointer each processor entered its reset
-// vector with; the photograph of a console shows these two lines.
+// The screen then shows the BW-RAM size the S-CPU measured and the stack
+// pointer each processor entered its reset vector with, as the photograph
+// of a console shows them.
 constexpr uint32_t FrameLimit = 600;
 constexpr uint32_t LastID = 222;
 
@@ -42,9 +43,12 @@ TEST_P(SA1Protection, EveryIDPassesAndTheStackPointersMatchTheConsole) {
   EXPECT_EQ(host.read(0x7e0000), 1) << "failed IDs:" << failed.str();
   EXPECT_EQ(failed.str(), "");
 
-  host.run(2);  // the last screen is drawn after the result is set
+  // The last screen comes after the result, once the S-CPU has measured
+  // BW-RAM byte by byte from 41:8000 to its first mirror.
+  host.runUntil(30, [&] { return shows(screenText(), "SRAM    : $020000 BYTES"); });
   auto text = screenText();
   EXPECT_TRUE(shows(text, "RESULT  : PASSED")) << text;
+  EXPECT_TRUE(shows(text, "SRAM    : $020000 BYTES")) << text;
   EXPECT_TRUE(shows(text, "SNES SP : $01FD")) << text;
   EXPECT_TRUE(shows(text, "SA-1 SP : $01FC REBOOT $01FC")) << text;
 }
