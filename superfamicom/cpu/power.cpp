@@ -18,6 +18,9 @@ auto CPU::load() -> bool {
 
 auto CPU::power(bool reset) -> void {
   WDC65816::power();
+  // A console's S-CPU enters its reset vector with S = $01fd: the reset
+  // sequence's three stack cycles start from the low byte 0.
+  r.s = 0x0100;
   create(threadEntry, system.cpuFrequency);
   coprocessors.reset();
 

@@ -152,6 +152,10 @@ auto PPUfast::writeIO(uint32_t address, uint8_t data) -> void {
 
 auto PPUfast::updateVideoMode() -> void {
   ppu.vblankLine = io.overscan ? 240 : 225;
+  applyVideoMode(io);
+}
+
+auto PPUfast::applyVideoMode(IO& io) -> void {
   VideoMode mode = VideoMode::select(io.bgMode, io.bg3Priority, io.extBackground);
   if(!mode.valid) return;
   Background* layers[4] = {&io.bg1, &io.bg2, &io.bg3, &io.bg4};

@@ -100,6 +100,7 @@ auto PPUfast::scanline() -> void {
   aheadChoice.frameBegin();
   objectsLost = blankDuringLine;
   blankDuringLine = io.forceBlank;
+  lineStartMode = io.bgMode;
 
   if(y == 0) {
     if(overscanLatch && !io.overscan) {

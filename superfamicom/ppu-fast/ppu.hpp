@@ -281,6 +281,9 @@ struct PPUfast {
   auto readOAM(uint16_t address) const -> uint8_t;
   auto writeOAM(uint16_t address, uint8_t data) -> void;
   auto updateVideoMode() -> void;
+  // Each layer's tile mode and priorities, and the objects', for the
+  // background mode a register record holds.
+  static auto applyVideoMode(IO& io) -> void;
 
   // Gives every line layer buffers for the current Mode 7 scale: the large
   // HD ones only while scaling is on.
@@ -306,6 +309,11 @@ struct PPUfast {
   // part of the search or fetch loses all of them here.
   bool blankDuringLine = false;
   bool objectsLost = false;   // for the current line
+  // The background mode as the current line began. The frame's width is
+  // decided at line starts, so a line whose mode turns hires or back inside
+  // it is drawn whole in this one; what follows the change inside the line
+  // is the dot-based renderer's.
+  uint8_t lineStartMode = 0;
   Latch latch;
   IO io;
   uint16_t vram[32768];       // always 64 KiB

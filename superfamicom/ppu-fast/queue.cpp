@@ -17,6 +17,11 @@ auto PPUfast::Line::queue() -> void {
     io.forceBlank = true;
   } else {
     io = ppufast.io;
+    auto hires = [](uint8_t mode) { return mode == 5 || mode == 6; };
+    if(hires(io.bgMode) != hires(ppufast.lineStartMode)) {
+      io.bgMode = ppufast.lineStartMode;
+      applyVideoMode(io);
+    }
     memcpy(cgram, ppufast.cgram, sizeof cgram);
     objectsLost = ppufast.objectsLost;
     readers = true;

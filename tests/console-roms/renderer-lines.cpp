@@ -125,7 +125,7 @@ auto build(const Scene& scene) -> molv::vector<uint8_t> {
 }
 
 // The pictures of frames 4-9 of a scene with one renderer.
-auto frames(const Scene& scene, bool fast) -> std::vector<Frame> {
+auto frames(const Scene& scene, bool fast, bool deinterlace = false) -> std::vector<Frame> {
   Headless::Host host;
   EXPECT_TRUE(host.insert(build(scene), "lines.sfc"));
   EXPECT_TRUE(host.configure("Hacks/PPU/Fast", fast ? "true" : "false"));
@@ -133,7 +133,7 @@ auto frames(const Scene& scene, bool fast) -> std::vector<Frame> {
   EXPECT_TRUE(host.configure("Hacks/Entropy", "None"));
   // Both fields of every line drawn in every interlaced frame is the fast
   // renderer's own improvement: compare the field as the beam draws it.
-  EXPECT_TRUE(host.configure("Hacks/PPU/Deinterlace", "false"));
+  EXPECT_TRUE(host.configure("Hacks/PPU/Deinterlace", deinterlace ? "true" : "false"));
   EXPECT_TRUE(host.boot());
   host.run(3);
   std::vector<Frame> pictures;
@@ -336,6 +336,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, RendererLines, testing::ValuesIn(lineCases),
                          [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 }
+
+// A split screen inside the line, as a public demo draws it: interlace on,
+// mode 3 set by HDMA for every line, and an H-IRQ at H = 43 of every line
+// whose handler switches to mode 5, so that mode 3 shows on the left and
+// mode 5 (hires) on the right. Drawing the right side takes the dot-based
+// renderer; the fast one draws each line whole in the mode the line
+// started with, and its left side must equal the dot-based picture in
+// every frame, in both fields.
+auto splitScene() -> Scene {
+  Scene scene = hdmaScene({{0x00, 0x05, everyLine(225, 1, [](uint32_t, uint32_t) { return uint8_t(0x03); })}});
+  scene.extra = [](Code& code) {
+    code.set8(0x2133, 0x01);
+    code.set8(0x4207, 43).set8(0x4208, 0);
+    code.set8(0x4200, 0x10);                  // H-IRQ on every line
+  };
+  scene.interrupt = [](Code& code) { code.set8(0x2105, 0x05); };
+  return scene;
+}
+
+// The console pixels from the left edge that show mode 3 on every line: in
+// the dot-based picture the handler's write takes effect at pixel 62.
+constexpr uint32_t SplitLeftColumns = 56;
+
+// Both with each field drawn in its own frame and with both drawn in every
+// frame (the fast renderer's default).
+class RendererSplit : public testing::TestWithParam<bool> {};
+
+TEST_P(RendererSplit, FastLeftSideEqualsDotPictureInEveryFrame) {
+  Scene scene = splitScene();
+  auto fast = frames(scene, true, GetParam());
+  auto dot = frames(scene, false);
+  uint32_t splitLines = 0;
+  for(uint32_t n = 0; n < fast.size(); n++) {
+    ASSERT_EQ(dot[n].width, 512u);
+    ASSERT_EQ(dot[n].height, 480u);
+    EXPECT_EQ(fast[n].height, 480u) << "frame " << n;
+    Frame wide = dotLayout(fast[n]);
+    std::vector<uint32_t> differing;
+    for(uint32_t row = 0; row < 480; row++) {
+      bool same = true, right = true;
+      for(uint32_t x = 0; x < 2 * SplitLeftColumns; x++) same = same && wide.at(x, row) == dot[n].at(x, row);
+      for(uint32_t x = 2 * SplitLeftColumns; x < 512; x++) right = right && wide.at(x, row) == dot[n].at(x, row);
+      if(!same && (differing.empty() || differing.back() != row / 2)) differing.push_back(row / 2);
+      if(!right) splitLines++;
+    }
+    EXPECT_TRUE(differing.empty()) << "frame " << n << ": left side of picture lines " << describe(differing);
+    if(n) EXPECT_TRUE(fast[n].pixels == fast[n - 1].pixels) << "frame " << n << " differs from the one before";
+  }
+  // The scene does split the line: mode 5 shows on the right.
+  EXPECT_GT(splitLines, 200u * fast.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RendererSplit, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Deinterlaced" : "ByField"; });
 
 namespace {
 

@@ -80,7 +80,7 @@ TEST_F(Timing, RegisterReadsInTheSystemBanksKeepTheOpenBus) {
 }
 
 // 22 idle steps of 6 clocks, then the sequence: a read at PC, an idle, three
-// stack cycles (work RAM, 8 each), and the vector's bus access 4 clocks into
+// stack cycles (work RAM, 8 each, from S = $0100 down), and the vector's bus access 4 clocks into
 // its slow ROM cycle.
 TEST_F(Timing, ResetWaits132ClocksAndReadsTheStackInsteadOfWritingIt) {
   vector(0xfffc, 0x8000);
@@ -88,7 +88,7 @@ TEST_F(Timing, ResetWaits132ClocksAndReadsTheStackInsteadOfWritingIt) {
   watchAddress = 0xfffc;
   ASSERT_EQ(runFrame(), SuperFamicom::Scheduler::Event::Frame);
   EXPECT_EQ(watchClock, 132u + 8 + 6 + 3 * 8 + 4);
-  EXPECT_EQ(cpu.r.s, 0x01fc);
+  EXPECT_EQ(cpu.r.s, 0x01fd) << "a console enters the vector with S = $01fd";
   EXPECT_TRUE(cpu.stopped);
   EXPECT_EQ(cpu.r.pc, 0x008001u);
 

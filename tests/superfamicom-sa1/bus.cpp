@@ -126,6 +126,11 @@ TEST_F(Chip, BwramWindows) {
   sa1.bwram.writeCPU(0x0001, 0xee);
   EXPECT_EQ(byte(0x6001), 0xee);
 
+  EXPECT_EQ(sa1.read(0x5c1234), byte(0x1234)) << "the SA-1 also sees BW-RAM in banks 50-5f";
+  sa1.sa1BwramWriteEnable = true;
+  sa1.write(0x500002, 0xdd);
+  EXPECT_EQ(byte(0x0002), 0xdd);
+
   sa1.sa1BwramBlock = 0x25;
   EXPECT_EQ(sa1.read(0x006010), byte(5 * 0x2000 + 0x10)) << "linear: block AND 0x1f";
   sa1.sa1BwramBitmap = true;

@@ -50,6 +50,7 @@ TEST(Programs, WriteProtectionAfterPower) {
   keep(0x6100, 0x06);                            // the rest not
   cpu.set8(0x2226, 0x80).set8(0x6000, 0x55);
   keep(0x6000, 0x07);                            // write enable
+  cpu.set8(0x2226, 0x00);                        // either side's enable opens both
   releaseSA1(cpu);
   cpu.emit({0x80, 0xfe});
 
@@ -116,7 +117,7 @@ TEST(Programs, RestartGivesTheResetState) {
   boot(host, sa1Cartridge(rom));
   host.run(4);
   EXPECT_EQ(host.read(0x003108), 2) << "the restart leaves STP and runs from the vector";
-  EXPECT_EQ(host.readWord(0x003100), 0x01ff) << "stack pointer";
+  EXPECT_EQ(host.readWord(0x003100), 0x01fc) << "stack pointer: $01ff less the reset's three stack cycles";
   EXPECT_EQ(host.readWord(0x003102), 0x0000) << "direct page";
   EXPECT_EQ(host.read(0x003104) & 0x3c, 0x34) << "P: 8-bit registers, I set, D clear";
   EXPECT_EQ(host.read(0x003105), 1) << "emulation mode";

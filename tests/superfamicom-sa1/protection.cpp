@@ -1,6 +1,6 @@
 // Write protection: I-RAM one enable bit per 256-byte block and side;
-// BW-RAM each side's enable bit, or else the protected area from the start,
-// 256 << $2228 bytes. DMA writes past both.
+// BW-RAM either side's enable bit opens it to both, or else the protected
+// area from the start, 256 << $2228 bytes, holds. DMA writes past both.
 
 #include "fixture.hpp"
 
@@ -24,12 +24,15 @@ const ProtectCase protectCases[] = {
   {"IramCpuNextBlock", false, 0x200, 0x02, 0xff, 15, true, true, true, 0x200, false},
   {"IramSa1LowMirror", true, 0x000700, 0x00, 0x80, 15, true, true, true, 0x700, true},
   {"IramSa1Window", true, 0x003600, 0xff, 0x80, 15, true, true, true, 0x600, false},
-  {"BwramCpuInArea", false, 0x4000ff, 0, 0, 0, false, true, false, 0x0ff, false},
+  {"BwramCpuInArea", false, 0x4000ff, 0, 0, 0, false, false, false, 0x0ff, false},
+  {"BwramCpuInAreaSa1Enabled", false, 0x4000ff, 0, 0, 0, false, true, false, 0x0ff, true},
   {"BwramCpuPastArea", false, 0x400100, 0, 0, 0, false, true, false, 0x100, true},
   {"BwramCpuEnabled", false, 0x400000, 0, 0, 15, true, false, false, 0x000, true},
-  {"BwramCpuAreaCoversAll", false, 0x403fff, 0, 0, 15, false, true, false, 0x3fff, false},
+  {"BwramCpuAreaCoversAll", false, 0x403fff, 0, 0, 15, false, false, false, 0x3fff, false},
   {"BwramCpuWindowPastArea", false, 0x0010, 0, 0, 5, false, true, false, 0x2010, true},
-  {"BwramSa1InArea", true, 0x400080, 0, 0, 0, true, false, false, 0x080, false},
+  {"BwramSa1InArea", true, 0x400080, 0, 0, 0, false, false, false, 0x080, false},
+  {"BwramSa1InAreaCpuEnabled", true, 0x400080, 0, 0, 0, true, false, false, 0x080, true},
+  {"BwramSa1HighBanks", true, 0x5000ff, 0, 0, 0, false, false, false, 0x0ff, false},
   {"BwramSa1PastArea", true, 0x400180, 0, 0, 0, true, false, false, 0x180, true},
   {"BwramSa1WindowEnabled", true, 0x006000, 0, 0, 15, false, true, false, 0x2000, true},
   {"BwramSa1BitmapInArea", true, 0x600002, 0, 0, 1, false, false, false, 0x001, false},
@@ -57,6 +60,22 @@ TEST_P(Protection, WriteLandsOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, Protection, testing::ValuesIn(protectCases),
   [](const testing::TestParamInfo<ProtectCase>& info) { return std::string(info.param.name); });
+
+// The area is measured on the address before a smaller RAM mirrors: with
+// 128 KiB and 128 KiB protected, 42:0000 is past it and lands on byte 0,
+// while 44:0000 (18 address lines) is inside it again.
+TEST_F(Chip, BwramAreaIsMeasuredBeforeTheMirror) {
+  sa1.bwram.allocate(0x20000, 0);
+  sa1.writeIOCPU(0x2226, 0x00);
+  sa1.writeIO(0x2227, 0x00);
+  sa1.writeIOCPU(0x2228, 0x09);
+  sa1.bwram.writeCPU(0x41ffff, 0x11);
+  sa1.bwram.writeCPU(0x420000, 0x22);
+  sa1.write(0x440001, 0x33);
+  EXPECT_EQ(sa1.bwram.data()[0x1ffff], 0x00);
+  EXPECT_EQ(sa1.bwram.data()[0x00000], 0x22);
+  EXPECT_EQ(sa1.bwram.data()[0x00001], 0x00);
+}
 
 TEST_F(Chip, PowerClosesBothMemories) {
   sa1.power();

@@ -30,6 +30,10 @@ TEST_F(Chip, RestartIsTheProcessorsReset) {
   r.a = 0x5555, r.x = 0x1234, r.y = 0xabcd, r.s = 0x0000, r.d = 0x4300, r.b = 0x7e;
   r.pc = 0x123456;
   sa1.stopped = sa1.waiting = sa1.pendingInterrupt = true;
+  sa1.writeIOCPU(0x2229, 0xaa);
+  sa1.writeIO(0x222a, 0x33);
+  sa1.writeIOCPU(0x2226, 0x80);
+  sa1.writeIO(0x2227, 0x80);
 
   sa1.writeIOCPU(0x2200, 0x20);
   EXPECT_EQ(uint32_t(r.pc), 0x123456u) << "held in reset, nothing moves yet";
@@ -38,13 +42,16 @@ TEST_F(Chip, RestartIsTheProcessorsReset) {
   EXPECT_TRUE(r.e);
   EXPECT_TRUE(r.p.m && r.p.x && r.p.i);
   EXPECT_FALSE(r.p.d);
-  EXPECT_EQ(r.s, 0x01ff);
+  EXPECT_EQ(r.s, 0x01fc) << "$01ff less the reset sequence's three stack cycles";
   EXPECT_EQ(r.d, 0x0000);
   EXPECT_EQ(r.b, 0x00);
   EXPECT_EQ(r.x, 0x0034) << "8-bit index registers lose their high bytes";
   EXPECT_EQ(r.y, 0x00cd);
   EXPECT_EQ(r.a, 0x5555) << "the accumulator keeps its value";
   EXPECT_FALSE(sa1.stopped || sa1.waiting || sa1.pendingInterrupt);
+  EXPECT_EQ(sa1.sa1IramProtect, 0x00) << "the SA-1's own I-RAM protection is reset";
+  EXPECT_EQ(sa1.cpuIramProtect, 0xaa) << "the S-CPU's stays";
+  EXPECT_TRUE(sa1.cpuBwramWriteEnable && sa1.sa1BwramWriteEnable) << "the BW-RAM enables stay";
   sa1.main();
   EXPECT_EQ(uint32_t(r.pc) & 0xff0000, 0u) << "runs again, in bank 0";
   EXPECT_NE(uint32_t(r.pc), 0x009000u);

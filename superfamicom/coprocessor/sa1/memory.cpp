@@ -15,8 +15,10 @@ namespace {
   auto isROM(uint32_t address) -> bool {
     return (address & 0x408000) == 0x008000 || (address & 0xc00000) == 0xc00000;
   }
+  // The SA-1 sees BW-RAM in banks 40-5f (the S-CPU only in 40-4f) and its
+  // bitmap view in 60-6f.
   auto isBWRAM(uint32_t address) -> bool {
-    return (address & 0x40e000) == 0x006000 || (address & 0xd00000) == 0x400000;
+    return (address & 0x40e000) == 0x006000 || (address & 0xe00000) == 0x400000 || (address & 0xf00000) == 0x600000;
   }
   auto isIRAM(uint32_t address) -> bool {
     return (address & 0x40f800) == 0x000000 || (address & 0x40f800) == 0x003000;
@@ -50,13 +52,16 @@ auto SA1::BWRAM::write(uint32_t address, uint8_t data) -> void {
   if(_size) _data[Bus::mirror(address, _size)] = data;
 }
 
-// Without its side's write enable, a processor cannot write the protected
-// area at the start of BW-RAM: 256 << $2228 bytes, all of it after reset.
-auto SA1::BWRAM::store(uint32_t address, uint8_t data, bool enabled) -> void {
+// While neither side's write enable is set, neither processor can write
+// the protected area at the start of BW-RAM: 256 << $2228 bytes, all of it
+// after reset. The area is measured on BW-RAM's 18 address lines, before a
+// smaller RAM mirrors: with 128 KiB and $2228 = 9, 42:0000 is writable and
+// lands on 40:0000.
+auto SA1::BWRAM::store(uint32_t address, uint8_t data) -> void {
   if(!_size) return;
-  uint32_t index = Bus::mirror(address, _size);
-  if(!enabled && index < uint32_t(0x100) << sa1.bwramProtect) return;
-  _data[index] = data;
+  bool enabled = sa1.cpuBwramWriteEnable || sa1.sa1BwramWriteEnable;
+  if(!enabled && (address & 0x3ffff) < uint32_t(0x100) << sa1.bwramProtect) return;
+  _data[Bus::mirror(address, _size)] = data;
 }
 
 // One enable bit per 256-byte block; I-RAM starts fully protected.
@@ -180,7 +185,7 @@ auto SA1::read(uint32_t address) -> uint8_t {
     if(dmaBuses & DmaBWRAM) meetDMA();
     stepBWRAM();
     if((address & 0x600000) == 0x600000) return busData = bwram.readBitmap(address & 0xfffff, data);
-    if((address & 0xf00000) == 0x400000) return busData = bwram.read(address, data);
+    if((address & 0xe00000) == 0x400000) return busData = bwram.read(address, data);
     return busData = bwram.readSA1(address, data);
   }
   if(isIRAM(address)) {
@@ -212,7 +217,7 @@ auto SA1::write(uint32_t address, uint8_t data) -> void {
     if(dmaBuses & DmaBWRAM) meetDMA();
     stepBWRAM();
     if((address & 0x600000) == 0x600000) return bwram.writeBitmap(address & 0xfffff, data);
-    if((address & 0xf00000) == 0x400000) return bwram.store(address, data, sa1BwramWriteEnable);
+    if((address & 0xe00000) == 0x400000) return bwram.store(address, data);
     return bwram.writeSA1(address, data);
   }
   if(isIRAM(address)) {
@@ -236,7 +241,7 @@ auto SA1::BWRAM::readSA1(uint32_t address, uint8_t data) -> uint8_t {
 
 auto SA1::BWRAM::writeSA1(uint32_t address, uint8_t data) -> void {
   if(sa1.sa1BwramBitmap) return writeBitmap(((uint32_t(sa1.sa1BwramBlock) << 13) + (address & 0x1fff)) & 0xfffff, data);
-  store(((sa1.sa1BwramBlock & 0x1f) << 13) + (address & 0x1fff), data, sa1.sa1BwramWriteEnable);
+  store(((sa1.sa1BwramBlock & 0x1f) << 13) + (address & 0x1fff), data);
 }
 
 auto SA1::BWRAM::readBitmap(uint32_t pixel, uint8_t) -> uint8_t {
@@ -255,12 +260,12 @@ auto SA1::BWRAM::writeBitmap(uint32_t pixel, uint8_t data) -> void {
     uint32_t address = pixel >> 2 & 0xfffff;
     uint32_t shift = (pixel & 3) * 2;
     uint8_t byte = read(address, 0);
-    return store(address, uint8_t((byte & ~(3 << shift)) | (data & 3) << shift), sa1.sa1BwramWriteEnable);
+    return store(address, uint8_t((byte & ~(3 << shift)) | (data & 3) << shift));
   }
   uint32_t address = pixel >> 1 & 0xfffff;
   uint32_t shift = (pixel & 1) * 4;
   uint8_t byte = read(address, 0);
-  store(address, uint8_t((byte & ~(15 << shift)) | (data & 15) << shift), sa1.sa1BwramWriteEnable);
+  store(address, uint8_t((byte & ~(15 << shift)) | (data & 15) << shift));
 }
 
 // The S-CPU's handlers.
@@ -275,7 +280,7 @@ auto SA1::BWRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {
 auto SA1::BWRAM::writeCPU(uint32_t address, uint8_t data) -> void {
   cpu.synchronizeCoprocessors();
   if(address < 0x2000) address = uint32_t(sa1.cpuBwramBlock) * 0x2000 + address;
-  store(address, data, sa1.cpuBwramWriteEnable);
+  store(address, data);
 }
 
 auto SA1::IRAM::readCPU(uint32_t address, uint8_t data) -> uint8_t {

@@ -109,8 +109,11 @@ auto SA1::interrupt() -> void {
 }
 
 // Leaving reset is the 65816's reset: emulation mode, 8-bit registers,
-// page-one stack, zero banks and direct page, out of WAI and STP, and
-// execution from the reset vector. A and the low bytes of X and Y stay.
+// S = $01fc (at $01ff, then moved down by the sequence's three stack
+// cycles, which write nothing), zero banks and direct page, out of WAI and STP,
+// and execution from the reset vector. A and the low bytes of X and Y stay.
+// The chip's own I-RAM protection ($222a) is cleared with it; the S-CPU's
+// settings and the BW-RAM enables stay.
 auto SA1::restart() -> void {
   r.pc = resetVector;
   r.e = true;
@@ -118,7 +121,8 @@ auto SA1::restart() -> void {
   r.p.d = false;
   r.x &= 0x00ff;
   r.y &= 0x00ff;
-  r.s = 0x01ff;
+  r.s = 0x01fc;
+  sa1IramProtect = 0;
   r.d = 0;
   r.b = 0;
   waiting = stopped = false;

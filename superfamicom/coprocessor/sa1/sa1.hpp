@@ -41,8 +41,9 @@ struct SA1 : Processor::WDC65816, Thread {
     auto writeSA1(uint32_t address, uint8_t data) -> void;
     auto readBitmap(uint32_t address, uint8_t data) -> uint8_t;
     auto writeBitmap(uint32_t address, uint8_t data) -> void;
-    // A processor's write, refused in the protected area unless enabled.
-    auto store(uint32_t address, uint8_t data, bool enabled) -> void;
+    // A processor's write, refused in the protected area unless a side
+    // enables writes.
+    auto store(uint32_t address, uint8_t data) -> void;
     auto conflict() const -> bool;
 
     bool dma = false;  // a type-1 character conversion answers the S-CPU's reads
