@@ -16,18 +16,7 @@ extern const uint32_t pageSize, broomSize;
 
 using molv::string;
 
-namespace {
-const char* const OutputValues[4] = {"Center", "Pixel-Perfect", "Scale", "Stretch"};
-}
-
 auto translated(const char* key) -> string { return shellkit::translated(key); }
-
-auto outputIndex(const string& setting) -> uint32_t {
-  for(uint32_t n = 0; n < 4; n++) {
-    if(setting == OutputValues[n]) return n;
-  }
-  return 0;
-}
 
 auto menuText(const char* key, bool opensWindow, const string& shortcuts) -> string {
   return string{translated(key), opensWindow ? "..." : "", shortcuts};

@@ -95,13 +95,13 @@ auto MainWindow::createOutputMenu() -> void {
   struct Mode {
     halvex::MenuRadioItem* item;
     const char* key;
-    const char* value;
+    OutputMode value;
   };
   Mode modes[4] = {
-    {&outputCenterItem, "Menu.Settings.Output.Center", "Center"},
-    {&outputPixelPerfectItem, "Menu.Settings.Output.PixelPerfect", "Pixel-Perfect"},
-    {&outputScaleItem, "Menu.Settings.Output.Scale", "Scale"},
-    {&outputStretchItem, "Menu.Settings.Output.Stretch", "Stretch"},
+    {&outputCenterItem, "Menu.Settings.Output.Center", OutputMode::Center},
+    {&outputPixelPerfectItem, "Menu.Settings.Output.PixelPerfect", OutputMode::PixelPerfect},
+    {&outputScaleItem, "Menu.Settings.Output.Scale", OutputMode::Scale},
+    {&outputStretchItem, "Menu.Settings.Output.Stretch", OutputMode::Stretch},
   };
   for(auto& mode : modes) {
     mode.item->setText(menuText(mode.key));
@@ -110,7 +110,9 @@ auto MainWindow::createOutputMenu() -> void {
       program->video->clear();
     });
   }
-  modes[outputIndex(settings.video.output)].item->setChecked();
+  // A word of no mode checks Center and stays stored until the user picks.
+  auto mode = settings.video.output.value();
+  modes[mode == settings.video.output.Other ? 0 : uint32_t(mode)].item->setChecked();
 
   struct Option {
     halvex::MenuCheckItem* item;

@@ -159,8 +159,6 @@ private:
   Program* program = nullptr;
 };
 
-// The Output menu's radio item for a "Video/Output" value, else 0 (Center).
-auto outputIndex(const molv::string& setting) -> uint32_t;
 auto translated(const char* key) -> molv::string;
 // A menu text: the translated key, "..." for an entry that opens a window,
 // then the shortcut suffix (tab and names, or nothing).

@@ -12,7 +12,7 @@ auto Program::pollInput() -> void {
 
 auto Program::inputPoll(uint32_t port, uint32_t device, uint32_t index) -> int16_t {
   int16_t value = 0;
-  if(focused() || settings.input.defocus == "Allow") {
+  if(focused() || settings.input.defocus.value() == Defocus::Allow) {
     if(auto mapping = inputManager.mapping(port, device, index)) value = mapping->poll();
   }
   return movieInput(value);
@@ -20,6 +20,6 @@ auto Program::inputPoll(uint32_t port, uint32_t device, uint32_t index) -> int16
 
 auto Program::inputRumble(uint32_t port, uint32_t device, uint32_t index, bool enable) -> void {
   // Switching rumble off always gets through.
-  if(!focused() && settings.input.defocus != "Allow" && enable) return;
+  if(!focused() && settings.input.defocus.value() != Defocus::Allow && enable) return;
   if(auto mapping = inputManager.mapping(port, device, index)) mapping->rumble(enable);
 }

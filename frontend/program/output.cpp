@@ -20,19 +20,19 @@ auto Program::setFilter(uint32_t index) -> void {
 namespace {
 
 // The picture's size in the viewport for the output modes "Pixel-Perfect",
-// "Center" and "Scale"; any other mode shows it at its own size.
-auto outputSize(const string& mode, uint32_t viewportWidth, uint32_t viewportHeight, uint32_t frameWidth,
+// "Center" and "Scale"; a word of no mode shows it at its own size.
+auto outputSize(OutputMode mode, uint32_t viewportWidth, uint32_t viewportHeight, uint32_t frameWidth,
                 uint32_t frameHeight) -> shellkit::Size {
   bool aspect = settings.video.aspectCorrection, overscan = settings.video.overscan;
   bool pixelAspect = settings.video.parInsteadOfAr;
-  if(mode == "Pixel-Perfect") {
+  if(mode == OutputMode::PixelPerfect) {
     return shellkit::pixelPerfectSize(viewportWidth, viewportHeight, frameWidth, frameHeight, aspect, overscan,
                                       pixelAspect);
   }
-  if(mode == "Center") {
+  if(mode == OutputMode::Center) {
     return shellkit::centerSize(viewportWidth, viewportHeight, frameWidth, frameHeight, aspect, overscan, pixelAspect);
   }
-  if(mode == "Scale") return shellkit::aspectCorrectedSize(viewportWidth, viewportHeight, aspect, overscan, pixelAspect);
+  if(mode == OutputMode::Scale) return shellkit::aspectCorrectedSize(viewportWidth, viewportHeight, aspect, overscan, pixelAspect);
   return {shellkit::aspectCorrectedWidth(aspect, frameWidth), shellkit::overscanCorrectedHeight(overscan, frameHeight)};
 }
 
@@ -42,28 +42,29 @@ auto Program::viewportSize(uint32_t& outputWidth, uint32_t& outputHeight, uint32
   -> void {
   auto viewport = video->size();
   uint32_t viewportWidth = viewport.width, viewportHeight = viewport.height;
-  auto& mode = settings.video.output;
-  if(mode == "Stretch") {
+  auto mode = settings.video.output.value();
+  if(mode == OutputMode::Stretch) {
     outputWidth = viewportWidth, outputHeight = viewportHeight;
   } else {
     auto size = outputSize(mode, viewportWidth, viewportHeight, frameWidth, frameHeight);
     outputWidth = size.width, outputHeight = size.height;
   }
   if(settings.video.scalingInfo) {
-    showScalingInfo(frameWidth, frameHeight, outputWidth, outputHeight, viewportWidth, viewportHeight, mode);
+    showScalingInfo(frameWidth, frameHeight, outputWidth, outputHeight, viewportWidth, viewportHeight);
   }
 }
 
 auto Program::showScalingInfo(uint32_t frameWidth, uint32_t frameHeight, uint32_t outputWidth, uint32_t outputHeight,
-                              uint32_t viewportWidth, uint32_t viewportHeight, const string& mode) -> void {
+                              uint32_t viewportWidth, uint32_t viewportHeight) -> void {
   const uint32_t values[6] = {frameWidth, frameHeight, outputWidth, outputHeight, viewportWidth, viewportHeight};
+  auto mode = settings.video.output.value();
   bool same = _scalingInfo.mode == mode;
   for(uint32_t n = 0; n < 6; n++) same &= _scalingInfo.values[n] == values[n];
   if(same) return;
   const char* times = "\xc3\x97";   // U+00D7
   const char* arrow = "\xe2\x86\x92";  // U+2192
   showMessage(string{frameWidth, times, frameHeight, " ", arrow, " ", outputWidth, times, outputHeight, " <",
-                     viewportWidth, times, viewportHeight, "> [", mode, "]"});
+                     viewportWidth, times, viewportHeight, "> [", settings.video.output.text(), "]"});
   for(uint32_t n = 0; n < 6; n++) _scalingInfo.values[n] = values[n];
   _scalingInfo.mode = mode;
 }

@@ -26,6 +26,7 @@
 #include <frontend/program/runner.hpp>
 #include <frontend/program/save-report.hpp>
 #include <frontend/program/snow.hpp>
+#include <frontend/settings/settings.hpp>
 #include <molv/serializer.hpp>
 #include <molv/function.hpp>
 #include <molv/string.hpp>
@@ -173,7 +174,7 @@ struct Program : Emulator::Platform {
   auto setFilter(uint32_t index) -> void;
   auto viewportSize(uint32_t& outputWidth, uint32_t& outputHeight, uint32_t frameWidth, uint32_t frameHeight) -> void;
   auto showScalingInfo(uint32_t frameWidth, uint32_t frameHeight, uint32_t outputWidth, uint32_t outputHeight,
-                       uint32_t viewportWidth, uint32_t viewportHeight, const molv::string& mode) -> void;
+                       uint32_t viewportWidth, uint32_t viewportHeight) -> void;
   auto viewportRefresh() -> void;
   auto updateVideoPalette() -> void;
   auto updateVideoBlur() -> void;
@@ -273,7 +274,7 @@ private:
   } _frameRate;
   struct ScalingInfo {
     uint32_t values[6] = {};
-    molv::string mode;
+    OutputMode mode = OutputMode::Center;
   } _scalingInfo;
   SnowField _snow;
   uint32_t _filter = 0;

@@ -9,7 +9,7 @@ auto Runner::inactive(bool locked) -> bool {
   if(host->paused()) return true;
   if(host->frameAdvance() && frameAdvanceLock) return true;
   if(host->focused()) return false;
-  return settings.input.defocus == "Pause";
+  return settings.input.defocus.value() == Defocus::Pause;
 }
 
 auto Runner::pass(bool locked) -> Pass {

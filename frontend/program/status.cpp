@@ -32,7 +32,7 @@ auto Program::updateStatus() -> void {
   if(left != _statusLeft) ui().setStatusLeft(_statusLeft = left);
 
   string right;
-  bool pauseOnDefocus = settings.input.defocus == "Pause";
+  bool pauseOnDefocus = settings.input.defocus.value() == Defocus::Pause;
   if(!emulator || !emulator->loaded()) right = translate("Program.Unloaded");
   else if(ui().frameAdvance() && runner.frameAdvanceLock) right = translate("Tools.RunMode.FrameAdvance");
   else if(ui().paused()) right = translate("Program.Paused");

@@ -36,14 +36,14 @@ auto InputSettings::create() -> void {
   struct Choice {
     halvex::RadioLabel* label;
     const char* key;
-    const char* value;
+    Defocus value;
   };
-  for(auto& choice : {Choice{&defocusPause, "Settings.Input.WhenFocusIsLost.PauseEmulation", "Pause"},
-                      Choice{&defocusBlock, "Settings.Input.WhenFocusIsLost.BlockInput", "Block"},
-                      Choice{&defocusAllow, "Settings.Input.WhenFocusIsLost.AllowInput", "Allow"}}) {
-    string value = choice.value;
+  for(auto& choice : {Choice{&defocusPause, "Settings.Input.WhenFocusIsLost.PauseEmulation", Defocus::Pause},
+                      Choice{&defocusBlock, "Settings.Input.WhenFocusIsLost.BlockInput", Defocus::Block},
+                      Choice{&defocusAllow, "Settings.Input.WhenFocusIsLost.AllowInput", Defocus::Allow}}) {
+    auto value = choice.value;
     choice.label->setText(translatedText(choice.key)).onActivate([value] { settings.input.defocus = value; });
-    if(settings.input.defocus == value) choice.label->setChecked();
+    if(settings.input.defocus.value() == value) choice.label->setChecked();
   }
   dividerLine->setColor({192, 192, 192, 255});
 

@@ -103,6 +103,13 @@ auto Settings::process(bool load) -> void {
       document(key)->value = field;
     }
   };
+  auto bindWord = [&](const char* key, auto& field) {
+    if(load) {
+      if(auto node = document[key]) field = trimmed(node);
+    } else {
+      document(key)->value = field.text();
+    }
+  };
 
   bindString("Video/Driver", video.driver);
   bindBoolean("Video/Exclusive", video.exclusive);
@@ -116,7 +123,7 @@ auto Settings::process(bool load) -> void {
   bindNatural("Video/Gamma", video.gamma);
   bindBoolean("Video/Dimming", video.dimming);
   bindBoolean("Video/Snow", video.snow);
-  bindString("Video/Output", video.output);
+  bindWord("Video/Output", video.output);
   bindNatural("Video/Multiplier", video.multiplier);
   bindBoolean("Video/AspectCorrection", video.aspectCorrection);
   bindBoolean("Video/ParInsteadOfAr", video.parInsteadOfAr);
@@ -140,7 +147,7 @@ auto Settings::process(bool load) -> void {
 
   bindString("Input/Driver", input.driver);
   bindNatural("Input/Frequency", input.frequency);
-  bindString("Input/Defocus", input.defocus);
+  bindWord("Input/Defocus", input.defocus);
   bindNatural("Input/Turbo/Frequency", input.turbo.frequency);
   bindString("Input/Hotkey/Logic", input.hotkey.logic);
 

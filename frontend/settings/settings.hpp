@@ -11,6 +11,15 @@
 #include <molv/markup.hpp>
 #include <molv/string.hpp>
 
+#include <frontend/settings/word-setting.hpp>
+
+// "Video/Output": how the picture fills the viewport.
+enum class OutputMode : uint8_t { Center, PixelPerfect, Scale, Stretch };
+inline constexpr const char* OutputModeWords[] = {"Center", "Pixel-Perfect", "Scale", "Stretch"};
+// "Input/Defocus": what an unfocused main window does with the game.
+enum class Defocus : uint8_t { Pause, Block, Allow };
+inline constexpr const char* DefocusWords[] = {"Pause", "Block", "Allow"};
+
 struct Settings {
   static constexpr const char* FileName = "tarquil-settings.qel";
 
@@ -66,7 +75,7 @@ struct Settings {
     uint32_t gamma = 150;
     bool dimming = true;
     bool snow = false;
-    molv::string output = "Pixel-Perfect";
+    WordSetting<OutputMode, OutputModeWords> output = "Pixel-Perfect";
     uint32_t multiplier = 2;
     bool aspectCorrection = true;
     bool parInsteadOfAr = false;
@@ -94,7 +103,7 @@ struct Settings {
   struct Input {
     molv::string driver;
     uint32_t frequency = 5;
-    molv::string defocus = "Pause";
+    WordSetting<Defocus, DefocusWords> defocus = "Pause";
     struct Turbo {
       uint32_t frequency = 4;
     } turbo;

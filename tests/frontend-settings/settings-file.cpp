@@ -90,6 +90,36 @@ TEST_F(SettingsFile, ValuesReadByTheirTypeAndWrittenBackInTheColonForm) {
   }
 }
 
+// Words of a fixed list are read into their place in the list, and written
+// back as the file had them; a word of no place reads as Other and stays.
+TEST_F(SettingsFile, WordSettingsReadTheirPlaceAndKeepTheirText) {
+  struct Case {
+    const char* file;
+    const char* written;
+    OutputMode output;
+    Defocus defocus;
+  };
+  const Case cases[] = {
+    {"Video\n  Output: Stretch\nInput\n  Defocus: Allow\n", "Stretch", OutputMode::Stretch, Defocus::Allow},
+    {"Video\n  Output: Center\nInput\n  Defocus: Block\n", "Center", OutputMode::Center, Defocus::Block},
+    {"Video\n  Output:  Scale \n", "Scale", OutputMode::Scale, Defocus::Pause},
+    {"Video\n  Output: pixel-perfect\nInput\n  Defocus: Sometimes\n", "pixel-perfect",
+     settings.video.output.Other, settings.input.defocus.Other},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.file);
+    settings = Settings{};
+    settings.location = at("tarquil-settings.qel");
+    auto written = load(item.file);
+    EXPECT_EQ(settings.video.output.value(), item.output);
+    EXPECT_EQ(settings.input.defocus.value(), item.defocus);
+    EXPECT_NE(written.find(std::string{"  Output: "} + item.written + "\n"), std::string::npos);
+  }
+  settings.input.defocus = Defocus::Allow;
+  EXPECT_EQ(settings.input.defocus.text(), "Allow");
+  EXPECT_EQ(settings.input.defocus.value(), Defocus::Allow);
+}
+
 TEST_F(SettingsFile, NumbersAreClampedToTheirRangesAndWrittenBackClamped) {
   auto written = load(
     "Video\n  Multiplier: 0\n  Saturation: 999\n"
