@@ -186,6 +186,8 @@ static bool window_usable(const GB_machine* gb) {
   return ((io[GB_IO_LCDC] & 1) || gb->color_program_mode) && (io[GB_IO_LCDC] & 0x20) && io[GB_IO_WX] <= 166;
 }
 
+static bool window_x_match(const GB_machine* gb) { return (uint8_t)(gb->pixel_column + 7) == gb->io_bytes[GB_IO_WX]; }
+
 static void output_pixel(GB_machine* gb, GB_fifo_entry bg, bool has_object, GB_fifo_entry object) {
   const uint8_t* io = gb->io_bytes;
   bool cgb_mode = gb->color_program_mode;
@@ -222,14 +224,14 @@ void GB_mode3_dot(GB_machine* gb) {
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
   if(!gb->window_active) GB_window_y_check(gb);
-  if(!gb->window_active && gb->window_y_seen && window_usable(gb) &&
-     (uint8_t)(gb->pixel_column + 7) == io[GB_IO_WX]) {
+  if(!gb->window_active && gb->window_y_seen && window_usable(gb) && window_x_match(gb)) {
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
     gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 1;
     // The restarted fetcher reads the window's tile number at once: the
     // window holds the pixels back 6 dots.
-    gb->fetcher_step = 1;
+    // With WX 0 under a fine scroll the number is read a dot later.
+    gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 0 : 1;
     GB_bg_fetcher_step(gb);
   } else {
     if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
