@@ -233,6 +233,12 @@ void GB_mode3_dot(GB_machine* gb) {
     // With WX 0 under a fine scroll the number is read a dot later.
     gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 0 : 1;
     GB_bg_fetcher_step(gb);
+  } else if(gb->window_active == 1 && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 &&
+            window_x_match(gb)) {
+    // WX met again just as a later window tile was pushed: the DMG puts
+    // out one pixel of colour 0 ahead of the tile, which moves the rest
+    // along.
+    popped = true;
   } else {
     if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
       bg = gb->bg_pixel_queue[gb->bg_queue_read];

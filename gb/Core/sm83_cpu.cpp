@@ -34,7 +34,8 @@ static uint8_t dmg_kind(uint8_t reg, bool sgb) {
   switch(reg) {
   case GB_IO_IF: return WRITE_LATE;
   case GB_IO_LCDC: return sgb ? WRITE_EARLY : WRITE_LCDC_DMG;
-  case GB_IO_SCY: case GB_IO_SCX: case GB_IO_WY: case GB_IO_WX: return WRITE_EARLY;
+  case GB_IO_SCY: case GB_IO_SCX: case GB_IO_WY: return WRITE_EARLY;
+  case GB_IO_WX: return sgb ? WRITE_EARLY : WRITE_NORMAL;
   case GB_IO_STAT: return WRITE_STAT_DMG;
   // The Super Game Boy's processor is a chip of its own, whose writes to
   // the picture registers land a T-cycle early; its palette writes do the
