@@ -137,7 +137,7 @@ void sm83_timed_write(GB_machine* gb, uint16_t address, uint8_t value) {
   }
   case WRITE_LCDC_DMG: {
     // Like the palettes, a dot of old and new bits together before the
-    // new value; the LCD's own switch waits for the value itself.
+    // new value, for the background-enable and object-size bits only.
     advance(gb, p - 2);
     uint8_t old = gb->io_bytes[GB_IO_LCDC];
     GB_bus_write(gb, address, (uint8_t)(old | (value & 0x05)));

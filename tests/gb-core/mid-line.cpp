@@ -353,5 +353,54 @@ TEST(GBMidLine, AnObjectFetchGoesOnFromAState) {
   }
 }
 
+// The processor switching the background off and on again in mode 3: the
+// two LCDC writes land 20 dots apart (LD A,n and LDH (n),A take 5 cycles),
+// yet the background stays off for 19 pixels, since the DMG shows a newly
+// set enable bit a dot before the write's end.
+TEST(GBMidLine, BackgroundSwitchedOnByTheProcessorShowsADotEarly) {
+  Columns s;
+  s.solidTile(1, 1);
+  s.fillMap(0x1800, 1);
+  s.toMode3(0x91, 10, 40);
+  s.code({0x3E, 0x90, 0xE0, 0x40, 0x3E, 0x91, 0xE0, 0x40, 0x18, 0xFE});
+  for(int i = 0; i < 4; i++) s.step();
+  s.finish();
+  unsigned off = 0, first = 160;
+  for(unsigned x = 0; x < 160; x++) {
+    if(s.at(x, 10) != shades[0]) continue;
+    if(!off) first = x;
+    off++;
+  }
+  EXPECT_EQ(off, 19u);
+  for(unsigned x = first; x < first + off; x++) EXPECT_EQ(s.at(x, 10), shades[0]) << "one run, x " << x;
+  EXPECT_GT(first, 0u) << "the first pixels were drawn before the first write";
+}
+
+// WX written while the window is drawn meets the column counter again: on
+// the dot a later window tile is pushed the DMG puts out one pixel of
+// colour 0 and the window's pixels move one column right; elsewhere the
+// second match does nothing.
+TEST(GBMidLine, WxMetAgainAtATilePushInsertsAColourZeroPixel) {
+  struct Case {
+    uint8_t wx;       // written while the window's first tile is drawn
+    int inserted;     // the column of the colour-0 pixel, -1 none
+  };
+  const Case table[] = {{15, 8}, {23, 16}, {14, -1}, {16, -1}, {7, -1}};
+  for(const Case& c : table) {
+    Columns s;
+    s.solidTile(5, 3);
+    s.fillMap(0x1C00, 5);
+    s.write(0xFF4A, 0);
+    s.write(0xFF4B, 7);
+    s.toMode3(0xF1, 10, 16);  // the window started at column 0
+    s.write(0xFF4B, c.wx);
+    s.finish();
+    for(unsigned x = 0; x < 160; x++) {
+      unsigned want = int(x) == c.inserted ? 0 : 3;
+      ASSERT_EQ(s.colourAt(x, 10), want) << "WX " << int(c.wx) << " x " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarquil::test
