@@ -143,8 +143,8 @@ void GB_bg_fetcher_step(GB_machine* gb) {
   switch(gb->fetcher_step) {
   case 1: {
     // Window off in the middle of its run: the fetcher goes back to the
-    // background with the window's tile count, and the window does not
-    // return on this line even when it is switched on again.
+    // background with the window's tile count; switched on again, the
+    // window returns only where WX meets the column counter once more.
     if(in_window(gb) && !(lcdc & 0x20)) gb->window_active = 2;
     uint8_t y = fetch_y(gb);
     gb->fetch_row = y;
@@ -229,7 +229,10 @@ void GB_mode3_dot(GB_machine* gb) {
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
   if(!gb->window_active) GB_window_y_check(gb);
-  if(!gb->window_active && gb->window_y_seen && window_usable(gb) && window_x_match(gb)) {
+  if(!in_window(gb) && gb->window_y_seen && window_usable(gb) && window_x_match(gb)) {
+    // Switched off and on again and met by WX once more, the window starts
+    // over from its first tile on its next row.
+    if(gb->window_active == 2) gb->window_line++;
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
     gb->bg_queue_held = gb->obj_queue_held = 1;

@@ -353,6 +353,38 @@ TEST(GBMidLine, AnObjectFetchGoesOnFromAState) {
   }
 }
 
+// Switched off and on again, the window starts over when WX meets the
+// column counter once more: from its first tile, on its next row, and the
+// line still counts a row at its end. Window rows alternate black (even)
+// and dark grey (odd); window map column 0 holds a light tile.
+TEST(GBMidLine, AWindowOnAgainAndMetByWxStartsOverOnItsNextRow) {
+  Columns s;
+  s.solidTile(5, 1);
+  for(unsigned row = 0; row < 8; row++) {
+    s->vram[6 * 16 + row * 2] = row % 2 ? 0x00 : 0xFF;
+    s->vram[6 * 16 + row * 2 + 1] = 0xFF;
+  }
+  s.fillMap(0x1800, 5);
+  s.fillMap(0x1C00, 6);
+  for(unsigned row = 0; row < 32; row++) s->vram[0x1C00 + row * 32] = 1;  // colour 0
+  s.write(0xFF4A, 0);
+  s.write(0xFF4B, 7);
+  s.toMode3(0xF1, 10, 40);
+  s.write(0xFF40, 0xD1);
+  GB_tick(s.get(), 10);
+  s.write(0xFF40, 0xF1);
+  s.write(0xFF4B, 87);
+  while(s->lcd_line != 11) GB_tick(s.get(), 1);
+  EXPECT_EQ(s->window_line, 12) << "two starts on line 10";
+  s.finish();
+  EXPECT_EQ(s.at(4, 10), shades[0]) << "window row 10, first tile";
+  EXPECT_EQ(s.at(20, 10), shades[3]) << "window row 10";
+  EXPECT_EQ(s.at(60, 10), shades[1]) << "background while off";
+  EXPECT_EQ(s.at(84, 10), shades[0]) << "the first tile again";
+  EXPECT_EQ(s.at(100, 10), shades[2]) << "window row 11";
+  EXPECT_EQ(s.at(100, 11), shades[3]) << "window row 12 on the next line";
+}
+
 // The processor switching the background off and on again in mode 3: the
 // two LCDC writes land 20 dots apart (LD A,n and LDH (n),A take 5 cycles),
 // yet the background stays off for 19 pixels, since the DMG shows a newly
