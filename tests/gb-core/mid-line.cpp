@@ -385,6 +385,33 @@ TEST(GBMidLine, AWindowOnAgainAndMetByWxStartsOverOnItsNextRow) {
   EXPECT_EQ(s.at(100, 11), shades[3]) << "window row 12 on the next line";
 }
 
+// The processor moving WX from 5 to 4 around the dot where the window's
+// comparator meets column -2: between the dots for columns -3 and -2 the
+// change loses the window (-3 still saw 5, -2 sees 4). The DMG's
+// comparator sees the old value through the whole writing cycle, which
+// puts that one dot at 74 into the line for this code; the mealybug WX
+// pictures show the window on the line whose write lands a dot later.
+TEST(GBMidLine, WxMovedByTheProcessorAcrossTheMatchLosesTheWindowOnOneDot) {
+  for(unsigned dot = 60; dot < 84; dot++) {
+    Columns s;
+    s.solidTile(5, 3);
+    s.fillMap(0x1C00, 5);
+    s.write(0xFF4A, 0);
+    s.write(0xFF4B, 5);
+    s.write(0xFF40, 0xF1);
+    GB_run_until_vblank(s.get());
+    while(s->lcd_line != 10 || (s->io_bytes[GB_IO_STAT] & 3) != 2) GB_tick(s.get(), 1);
+    GB_tick(s.get(), uint8_t(dot));
+    s.code({0x3E, 0x04, 0xE0, 0x4B, 0x18, 0xFE});
+    s.step();
+    s.step();
+    s.finish();
+    uint32_t want = dot == 74 ? shades[0] : shades[3];
+    EXPECT_EQ(s.at(4, 10), want) << "written " << dot << " dots into the line";
+    EXPECT_EQ(s.at(100, 10), want) << "written " << dot << " dots into the line";
+  }
+}
+
 // The processor switching the background off and on again in mode 3: the
 // two LCDC writes land 20 dots apart (LD A,n and LDH (n),A take 5 cycles),
 // yet the background stays off for 19 pixels, since the DMG shows a newly
