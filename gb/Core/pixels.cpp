@@ -229,20 +229,21 @@ void GB_mode3_dot(GB_machine* gb) {
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
   if(!gb->window_active) GB_window_y_check(gb);
-  if(!in_window(gb) && gb->window_y_seen && window_usable(gb) && window_x_match(gb)) {
-    // Switched off and on again and met by WX once more, the window starts
-    // over from its first tile on its next row.
+  // On the DMG a window switched off and on again and met by WX once more
+  // starts over, from its first tile on its next row.
+  bool may_start = !gb->window_active || (gb->window_active == 2 && !is_cgb(gb));
+  if(may_start && gb->window_y_seen && window_usable(gb) && window_x_match(gb)) {
     if(gb->window_active == 2) gb->window_line++;
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
     gb->bg_queue_held = gb->obj_queue_held = 1;
     gb->window_active = io[GB_IO_WX] == 166 ? 3 : 1;
-    // The restarted fetcher reads the window's tile number at once: the
-    // window holds the pixels back 6 dots.
-    // With WX 0 under a fine scroll the number is read a dot later.
-    gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 0 : 1;
+    // The restarted fetcher reads the window's tile number at once (on the
+    // DMG a dot later for WX 0 under a fine scroll): the window holds the
+    // pixels back 6 dots.
+    gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) && !is_cgb(gb) ? 0 : 1;
     GB_bg_fetcher_step(gb);
-  } else if(in_window(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 &&
+  } else if(in_window(gb) && !is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 &&
             window_x_match(gb)) {
     // WX met again just as a later window tile was pushed: the DMG puts
     // out one pixel of colour 0 ahead of the tile, which moves the rest

@@ -27,6 +27,13 @@ struct Columns : Screen {
     GB_tick(gb.get(), uint8_t(dot));
   }
   void finish() { GB_run_until_vblank(gb.get()); }
+  // A black window from the top of the screen at WX, its map at $9C00.
+  void blackWindow(uint8_t wx) {
+    solidTile(5, 3);
+    fillMap(0x1C00, 5);
+    write(0xFF4A, 0);
+    write(0xFF4B, wx);
+  }
   unsigned colourAt(unsigned x, unsigned y) {
     for(unsigned c = 0; c < 4; c++) {
       if(at(x, y) == shades[c]) return c;
@@ -394,10 +401,7 @@ TEST(GBMidLine, AWindowOnAgainAndMetByWxStartsOverOnItsNextRow) {
 TEST(GBMidLine, WxMovedByTheProcessorAcrossTheMatchLosesTheWindowOnOneDot) {
   for(unsigned dot = 60; dot < 84; dot++) {
     Columns s;
-    s.solidTile(5, 3);
-    s.fillMap(0x1C00, 5);
-    s.write(0xFF4A, 0);
-    s.write(0xFF4B, 5);
+    s.blackWindow(5);
     s.write(0xFF40, 0xF1);
     GB_run_until_vblank(s.get());
     while(s->lcd_line != 10 || (s->io_bytes[GB_IO_STAT] & 3) != 2) GB_tick(s.get(), 1);
@@ -447,10 +451,7 @@ TEST(GBMidLine, WxMetAgainAtATilePushInsertsAColourZeroPixel) {
   const Case table[] = {{15, 8}, {23, 16}, {14, -1}, {16, -1}, {7, -1}};
   for(const Case& c : table) {
     Columns s;
-    s.solidTile(5, 3);
-    s.fillMap(0x1C00, 5);
-    s.write(0xFF4A, 0);
-    s.write(0xFF4B, 7);
+    s.blackWindow(7);
     s.toMode3(0xF1, 10, 16);  // the window started at column 0
     s.write(0xFF4B, c.wx);
     s.finish();
