@@ -296,8 +296,8 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       WAIT(456 - gb->line_dots, 11);
 
       // End of the line: the window's row counter moves only on lines that
-      // drew it.
-      if(gb->window_active) gb->window_line++;
+      // drew it, and not for a window met at the last column or past it.
+      if(gb->window_active && gb->window_active != 3) gb->window_line++;
       gb->stat_source_mode = 2;
       gb->output_line++;
       if(GB_model_is_super(gb->model) && gb->output_line == 144) GB_lcd_frame_done(gb);

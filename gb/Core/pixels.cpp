@@ -118,9 +118,14 @@ void GB_mode3_fetch_object(GB_machine* gb) {
   gb->visible_count--;
 }
 
+// window_active: 0 not yet on this line, 1 drawing, 2 switched off after
+// drawing, 3 drawing from the last column only (WX 166), which the row
+// counter does not count.
+static bool in_window(const GB_machine* gb) { return gb->window_active & 1; }
+
 static uint8_t fetch_y(GB_machine* gb) {
   const uint8_t* io = gb->io_bytes;
-  if(gb->window_active == 1) return gb->window_line;
+  if(in_window(gb)) return gb->window_line;
   return (uint8_t)(gb->lcd_line + io[GB_IO_SCY]);
 }
 
@@ -138,15 +143,15 @@ void GB_bg_fetcher_step(GB_machine* gb) {
   switch(gb->fetcher_step) {
   case 1: {
     // Window off in the middle of its run: the fetcher goes back to the
-    // background with the window's tile count, and the window does not
-    // return on this line even when it is switched on again.
-    if(gb->window_active == 1 && !(lcdc & 0x20)) gb->window_active = 2;
+    // background with the window's tile count; switched on again, the
+    // window returns only where WX meets the column counter once more.
+    if(in_window(gb) && !(lcdc & 0x20)) gb->window_active = 2;
     uint8_t y = fetch_y(gb);
     gb->fetch_row = y;
-    bool high_map = gb->window_active == 1 ? (lcdc & 0x40) : (lcdc & 0x08);
+    bool high_map = in_window(gb) ? (lcdc & 0x40) : (lcdc & 0x08);
     // The fine scroll was taken at the line's start; the tile column is
     // read afresh at every fetch, so an SCX write shows from the next tile.
-    unsigned column = gb->window_active == 1 ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
+    unsigned column = in_window(gb) ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
     unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + column;
     gb->tile_index = gb->vram[offset];
     if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];
@@ -186,6 +191,8 @@ static bool window_usable(const GB_machine* gb) {
   return ((io[GB_IO_LCDC] & 1) || gb->color_program_mode) && (io[GB_IO_LCDC] & 0x20) && io[GB_IO_WX] <= 166;
 }
 
+static bool window_x_match(const GB_machine* gb) { return (uint8_t)(gb->pixel_column + 7) == gb->io_bytes[GB_IO_WX]; }
+
 static void output_pixel(GB_machine* gb, GB_fifo_entry bg, bool has_object, GB_fifo_entry object) {
   const uint8_t* io = gb->io_bytes;
   bool cgb_mode = gb->color_program_mode;
@@ -222,15 +229,26 @@ void GB_mode3_dot(GB_machine* gb) {
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
   if(!gb->window_active) GB_window_y_check(gb);
-  if(!gb->window_active && gb->window_y_seen && window_usable(gb) &&
-     (uint8_t)(gb->pixel_column + 7) == io[GB_IO_WX]) {
+  // On the DMG a window switched off and on again and met by WX once more
+  // starts over, from its first tile on its next row.
+  bool may_start = !gb->window_active || (gb->window_active == 2 && !is_cgb(gb));
+  if(may_start && gb->window_y_seen && window_usable(gb) && window_x_match(gb)) {
+    if(gb->window_active == 2) gb->window_line++;
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
-    gb->bg_queue_held = gb->obj_queue_held = gb->window_active = 1;
-    // The restarted fetcher reads the window's tile number at once: the
-    // window holds the pixels back 6 dots.
-    gb->fetcher_step = 1;
+    gb->bg_queue_held = gb->obj_queue_held = 1;
+    gb->window_active = io[GB_IO_WX] == 166 ? 3 : 1;
+    // The restarted fetcher reads the window's tile number at once (on the
+    // DMG a dot later for WX 0 under a fine scroll): the window holds the
+    // pixels back 6 dots.
+    gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) && !is_cgb(gb) ? 0 : 1;
     GB_bg_fetcher_step(gb);
+  } else if(in_window(gb) && !is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 &&
+            window_x_match(gb)) {
+    // WX met again just as a later window tile was pushed: the DMG puts
+    // out one pixel of colour 0 ahead of the tile, which moves the rest
+    // along.
+    popped = true;
   } else {
     if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
       bg = gb->bg_pixel_queue[gb->bg_queue_read];
@@ -249,12 +267,6 @@ void GB_mode3_dot(GB_machine* gb) {
   // drawn never changes the timing.
   if(!gb->bg_queue_held && popped) {
     if(position < 160 && !gb->rendering_off) output_pixel(gb, bg, has_object, object);
-    // WX 167 meets the last column as the line ends: the window starts too
-    // late to show, but its row counter counts the line.
-    if(position == 159 && io[GB_IO_WX] == 167 && !gb->window_active && gb->window_y_seen &&
-       (io[GB_IO_LCDC] & 0x21) == 0x21) {
-      gb->window_active = 2;
-    }
     gb->pixel_column++;
   }
   GB_bg_fetcher_step(gb);

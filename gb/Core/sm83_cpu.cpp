@@ -33,7 +33,9 @@ static void flush(GB_machine* gb) {
 static uint8_t dmg_kind(uint8_t reg, bool sgb) {
   switch(reg) {
   case GB_IO_IF: return WRITE_LATE;
-  case GB_IO_LCDC: case GB_IO_SCY: case GB_IO_SCX: case GB_IO_WY: case GB_IO_WX: return WRITE_EARLY;
+  case GB_IO_LCDC: return sgb ? WRITE_EARLY : WRITE_LCDC_DMG;
+  case GB_IO_SCY: case GB_IO_SCX: case GB_IO_WY: return WRITE_EARLY;
+  case GB_IO_WX: return sgb ? WRITE_EARLY : WRITE_NORMAL;
   case GB_IO_STAT: return WRITE_STAT_DMG;
   // The Super Game Boy's processor is a chip of its own, whose writes to
   // the picture registers land a T-cycle early; its palette writes do the
@@ -128,6 +130,17 @@ void sm83_timed_write(GB_machine* gb, uint16_t address, uint8_t value) {
     advance(gb, p - 2);
     uint8_t old = gb->io_bytes[address & 0x7F];
     GB_bus_write(gb, address, value | old);
+    advance(gb, 1);
+    GB_bus_write(gb, address, value);
+    gb->pending_cycles = 5;
+    break;
+  }
+  case WRITE_LCDC_DMG: {
+    // Like the palettes, a dot of old and new bits together before the
+    // new value, for the background-enable and object-size bits only.
+    advance(gb, p - 2);
+    uint8_t old = gb->io_bytes[GB_IO_LCDC];
+    GB_bus_write(gb, address, (uint8_t)(old | (value & 0x05)));
     advance(gb, 1);
     GB_bus_write(gb, address, value);
     gb->pending_cycles = 5;

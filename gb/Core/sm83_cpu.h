@@ -5,7 +5,7 @@
 void GB_cpu_step(GB_machine* gb);
 
 // Write kinds of the I/O page: where within its machine cycle a write lands.
-enum { WRITE_NORMAL, WRITE_EARLY, WRITE_LATE, WRITE_STAT_CGB, WRITE_STAT_DMG, WRITE_PALETTE_DMG, WRITE_PALETTE_CGB };
+enum { WRITE_NORMAL, WRITE_EARLY, WRITE_LATE, WRITE_STAT_CGB, WRITE_STAT_DMG, WRITE_PALETTE_DMG, WRITE_PALETTE_CGB, WRITE_LCDC_DMG };
 uint8_t sm83_write_kind(uint32_t model, uint16_t address);
 
 uint8_t sm83_timed_read(GB_machine* gb, uint16_t address);

@@ -27,6 +27,13 @@ struct Columns : Screen {
     GB_tick(gb.get(), uint8_t(dot));
   }
   void finish() { GB_run_until_vblank(gb.get()); }
+  // A black window from the top of the screen at WX, its map at $9C00.
+  void blackWindow(uint8_t wx) {
+    solidTile(5, 3);
+    fillMap(0x1C00, 5);
+    write(0xFF4A, 0);
+    write(0xFF4B, wx);
+  }
   unsigned colourAt(unsigned x, unsigned y) {
     for(unsigned c = 0; c < 4; c++) {
       if(at(x, y) == shades[c]) return c;
@@ -350,6 +357,108 @@ TEST(GBMidLine, AnObjectFetchGoesOnFromAState) {
     loaded.finishLine();
     EXPECT_EQ(loaded.colourAt(40), older ? 2u : 3u) << (older ? "older state" : "state");
     EXPECT_EQ(loaded.colourAt(44), 2u);
+  }
+}
+
+// Switched off and on again, the window starts over when WX meets the
+// column counter once more: from its first tile, on its next row, and the
+// line still counts a row at its end. Window rows alternate black (even)
+// and dark grey (odd); window map column 0 holds a light tile.
+TEST(GBMidLine, AWindowOnAgainAndMetByWxStartsOverOnItsNextRow) {
+  Columns s;
+  s.solidTile(5, 1);
+  for(unsigned row = 0; row < 8; row++) {
+    s->vram[6 * 16 + row * 2] = row % 2 ? 0x00 : 0xFF;
+    s->vram[6 * 16 + row * 2 + 1] = 0xFF;
+  }
+  s.fillMap(0x1800, 5);
+  s.fillMap(0x1C00, 6);
+  for(unsigned row = 0; row < 32; row++) s->vram[0x1C00 + row * 32] = 1;  // colour 0
+  s.write(0xFF4A, 0);
+  s.write(0xFF4B, 7);
+  s.toMode3(0xF1, 10, 40);
+  s.write(0xFF40, 0xD1);
+  GB_tick(s.get(), 10);
+  s.write(0xFF40, 0xF1);
+  s.write(0xFF4B, 87);
+  while(s->lcd_line != 11) GB_tick(s.get(), 1);
+  EXPECT_EQ(s->window_line, 12) << "two starts on line 10";
+  s.finish();
+  EXPECT_EQ(s.at(4, 10), shades[0]) << "window row 10, first tile";
+  EXPECT_EQ(s.at(20, 10), shades[3]) << "window row 10";
+  EXPECT_EQ(s.at(60, 10), shades[1]) << "background while off";
+  EXPECT_EQ(s.at(84, 10), shades[0]) << "the first tile again";
+  EXPECT_EQ(s.at(100, 10), shades[2]) << "window row 11";
+  EXPECT_EQ(s.at(100, 11), shades[3]) << "window row 12 on the next line";
+}
+
+// The processor moving WX from 5 to 4 around the dot where the window's
+// comparator meets column -2: between the dots for columns -3 and -2 the
+// change loses the window (-3 still saw 5, -2 sees 4). The DMG's
+// comparator sees the old value through the whole writing cycle, which
+// puts that one dot at 74 into the line for this code; the mealybug WX
+// pictures show the window on the line whose write lands a dot later.
+TEST(GBMidLine, WxMovedByTheProcessorAcrossTheMatchLosesTheWindowOnOneDot) {
+  for(unsigned dot = 60; dot < 84; dot++) {
+    Columns s;
+    s.blackWindow(5);
+    s.write(0xFF40, 0xF1);
+    GB_run_until_vblank(s.get());
+    while(s->lcd_line != 10 || (s->io_bytes[GB_IO_STAT] & 3) != 2) GB_tick(s.get(), 1);
+    GB_tick(s.get(), uint8_t(dot));
+    s.code({0x3E, 0x04, 0xE0, 0x4B, 0x18, 0xFE});
+    s.step();
+    s.step();
+    s.finish();
+    uint32_t want = dot == 74 ? shades[0] : shades[3];
+    EXPECT_EQ(s.at(4, 10), want) << "written " << dot << " dots into the line";
+    EXPECT_EQ(s.at(100, 10), want) << "written " << dot << " dots into the line";
+  }
+}
+
+// The processor switching the background off and on again in mode 3: the
+// two LCDC writes land 20 dots apart (LD A,n and LDH (n),A take 5 cycles),
+// yet the background stays off for 19 pixels, since the DMG shows a newly
+// set enable bit a dot before the write's end.
+TEST(GBMidLine, BackgroundSwitchedOnByTheProcessorShowsADotEarly) {
+  Columns s;
+  s.solidTile(1, 1);
+  s.fillMap(0x1800, 1);
+  s.toMode3(0x91, 10, 40);
+  s.code({0x3E, 0x90, 0xE0, 0x40, 0x3E, 0x91, 0xE0, 0x40, 0x18, 0xFE});
+  for(int i = 0; i < 4; i++) s.step();
+  s.finish();
+  unsigned off = 0, first = 160;
+  for(unsigned x = 0; x < 160; x++) {
+    if(s.at(x, 10) != shades[0]) continue;
+    if(!off) first = x;
+    off++;
+  }
+  EXPECT_EQ(off, 19u);
+  for(unsigned x = first; x < first + off; x++) EXPECT_EQ(s.at(x, 10), shades[0]) << "one run, x " << x;
+  EXPECT_GT(first, 0u) << "the first pixels were drawn before the first write";
+}
+
+// WX written while the window is drawn meets the column counter again: on
+// the dot a later window tile is pushed the DMG puts out one pixel of
+// colour 0 and the window's pixels move one column right; elsewhere the
+// second match does nothing.
+TEST(GBMidLine, WxMetAgainAtATilePushInsertsAColourZeroPixel) {
+  struct Case {
+    uint8_t wx;       // written while the window's first tile is drawn
+    int inserted;     // the column of the colour-0 pixel, -1 none
+  };
+  const Case table[] = {{15, 8}, {23, 16}, {14, -1}, {16, -1}, {7, -1}};
+  for(const Case& c : table) {
+    Columns s;
+    s.blackWindow(7);
+    s.toMode3(0xF1, 10, 16);  // the window started at column 0
+    s.write(0xFF4B, c.wx);
+    s.finish();
+    for(unsigned x = 0; x < 160; x++) {
+      unsigned want = int(x) == c.inserted ? 0 : 3;
+      ASSERT_EQ(s.colourAt(x, 10), want) << "WX " << int(c.wx) << " x " << x;
+    }
   }
 }
 

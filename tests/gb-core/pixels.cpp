@@ -112,19 +112,54 @@ TEST(GBPixels, WindowRowsSkipTheLinesItWasOff) {
   EXPECT_EQ(s->window_line, 144) << "a new frame starts over";
 }
 
-// The window at WX 167 shows nothing, yet counts its rows: moved on screen
-// later in the frame it goes on from the row the line count gives.
-TEST(GBPixels, AWindowAtWx167CountsItsRows) {
+// WX 0 under a fine scroll holds the pixels back a dot more than any other
+// window start; without a fine scroll, or at WX 1, it costs the usual 6.
+TEST(GBPixels, WindowAtWx0UnderAFineScrollCostsADotMore) {
+  struct Case {
+    uint8_t scx, wx;
+    unsigned extra;
+  };
+  const Case table[] = {{0, 0, 6}, {1, 0, 7}, {3, 0, 7}, {7, 0, 7}, {3, 1, 6}, {7, 7, 6}};
+  for(const Case& c : table) {
+    Screen plain, s;
+    plain.write(0xFF43, c.scx);
+    unsigned base = mode3Length(plain, 0x91);
+    s.write(0xFF43, c.scx);
+    s.write(0xFF4A, 0);
+    s.write(0xFF4B, c.wx);
+    EXPECT_EQ(mode3Length(s, 0xF1), base + c.extra) << "SCX " << int(c.scx) << " WX " << int(c.wx);
+  }
+}
+
+// A window met by WY but placed past the right edge counts no rows: at
+// WX 166 it shows one column, at 167 and above none, and either way the
+// row drawn later is the one the lines that drew a window give. Window map
+// row 0 is black, row 1 dark grey, the rest white; the background is light.
+TEST(GBPixels, AWindowPastTheRightEdgeCountsNoRows) {
   Screen s;
+  s.solidTile(1, 1);
+  s.solidTile(2, 3);
+  s.solidTile(3, 2);
+  s.solidTile(4, 0);
+  s.fillMap(0x1800, 1);
+  s.fillMap(0x1C00, 4);
+  for(unsigned x = 0; x < 32; x++) s->vram[0x1C00 + x] = 2, s->vram[0x1C20 + x] = 3;
   s.write(0xFF4A, 0);
-  s.write(0xFF4B, 167);
+  s.write(0xFF4B, 200);
   s.write(0xFF40, 0xF1);
   GB_run_until_vblank(s.get());
-  while(s->lcd_line != 50) GB_tick(s.get(), 1);
-  EXPECT_EQ(s->window_line, 50);
-  s.write(0xFF4B, 7);
+  for(unsigned line = 0; line < 144; line++) {
+    while(s->lcd_line != line || (s->io_bytes[GB_IO_STAT] & 3) != 2) GB_tick(s.get(), 1);
+    s.write(0xFF4B, line < 40 ? 200 : line < 48 ? 166 : line < 56 ? 167 : 7);
+  }
   GB_run_until_vblank(s.get());
-  EXPECT_EQ(s->window_line, 144);
+  EXPECT_EQ(s.at(80, 20), shades[1]);
+  EXPECT_EQ(s.at(159, 44), shades[3]) << "WX 166 shows the window's first column";
+  EXPECT_EQ(s.at(158, 44), shades[1]);
+  EXPECT_EQ(s.at(159, 52), shades[1]);
+  for(unsigned line : {56u, 63u}) EXPECT_EQ(s.at(80, line), shades[3]) << "window row " << line - 56;
+  for(unsigned line : {64u, 71u}) EXPECT_EQ(s.at(80, line), shades[2]) << "window row " << line - 56;
+  EXPECT_EQ(s.at(80, 72), shades[0]);
 }
 
 TEST(GBPixels, LowerOamIndexWinsAtEqualX) {

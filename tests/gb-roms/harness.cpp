@@ -4,6 +4,7 @@
 
 #include <gb/Core/boot_rom.h>
 
+#include "molv/image/image.hpp"
 #include "support/json.hpp"
 
 namespace tarquil::test {
@@ -86,6 +87,23 @@ std::string GameBoy::screenText() const {
     text += '\n';
   }
   return text;
+}
+
+long GameBoy::pixelsDiffering(const std::string& relative, unsigned* first) const {
+  auto png = readMaybeGzipFile(testdataPath(relative));
+  if(!png) return -1;
+  molv::image reference(reinterpret_cast<const uint8_t*>(png->data()), uint32_t(png->size()));
+  if(reference.width() != 160 || reference.height() != 144) return -1;
+  reference.transform(false, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
+  long wrong = 0;
+  for(unsigned i = 0; i < 160 * 144; i++) {
+    uint32_t want = uint32_t(reference.read(reference.data() + i * 4)) | 0xFF000000u;
+    if(screen[i] != want) {
+      if(!wrong && first) *first = i;
+      wrong++;
+    }
+  }
+  return wrong;
 }
 
 GameBoy::Result GameBoy::runTestRom(double seconds) {

@@ -41,6 +41,10 @@ struct GameBoy {
   // The background map as text: the test ROMs' font puts each character's
   // tile at its ASCII code.
   std::string screenText() const;
+  // How many pixels of the screen differ from a 160x144 picture in the
+  // shared test data; first is the first one's index. -1 when the picture
+  // is unreadable or of another size.
+  long pixelsDiffering(const std::string& relative, unsigned* first = nullptr) const;
 
   std::unique_ptr<GB_machine> gb;
   std::string serial;  // every byte sent over the serial port

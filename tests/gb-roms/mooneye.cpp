@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "molv/image/image.hpp"
 #include "support/json.hpp"
 
 #include "harness.hpp"
@@ -130,21 +129,9 @@ TEST(DmgAcid2, MatchesTheReferencePicture) {
   ASSERT_TRUE(gameboy.load("gb/acid2/dmg-acid2.gb"));
   ASSERT_TRUE(gameboy.runToBreakpoint(20));
   gameboy.runFrames(2);  // the picture of the frame that follows is whole
-  auto png = readMaybeGzipFile(testdataPath("gb/acid2/reference-dmg.png"));
-  ASSERT_TRUE(png);
-  molv::image reference(reinterpret_cast<const uint8_t*>(png->data()), uint32_t(png->size()));
-  ASSERT_EQ(reference.width(), 160u);
-  ASSERT_EQ(reference.height(), 144u);
-  reference.transform(false, 32, 0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF);
-  unsigned wrong = 0, first = ~0u;
-  for(unsigned i = 0; i < 160 * 144; i++) {
-    uint32_t want = uint32_t(reference.read(reference.data() + i * 4)) | 0xFF000000u;
-    if(gameboy.screen[i] != want) {
-      if(!wrong) first = i;
-      wrong++;
-    }
-  }
-  EXPECT_EQ(wrong, 0u) << "first at x " << first % 160 << " y " << first / 160;
+  unsigned first = 0;
+  EXPECT_EQ(gameboy.pixelsDiffering("gb/acid2/reference-dmg.png", &first), 0)
+      << "first at x " << first % 160 << " y " << first / 160;
 }
 
 }  // namespace

@@ -41,8 +41,10 @@ TEST(SM83WriteTiming, IoWritesLandWhereTheirKindPutsThem) {
   const Case cases[] = {
     {GB_MODEL_DMG_B, 0x80, {4}},          // high RAM: plain
     {GB_MODEL_DMG_B, GB_IO_IF, {5}},      // late
-    {GB_MODEL_DMG_B, GB_IO_LCDC, {3}},    // early
-    {GB_MODEL_DMG_B, GB_IO_SCX, {3}},
+    {GB_MODEL_DMG_B, GB_IO_LCDC, {2, 3}}, // bits 0 and 2 set early, then the value early
+    {GB_MODEL_DMG_B, GB_IO_SCX, {3}},     // early
+    {GB_MODEL_DMG_B, GB_IO_WX, {4}},      // at the cycle's end
+    {GB_MODEL_SGB_NO_SFC, GB_IO_LCDC, {3}},
     {GB_MODEL_DMG_B, GB_IO_STAT, {4, 5}}, // all sources for one clock
     {GB_MODEL_DMG_B, GB_IO_BGP, {2, 3}},  // old OR new, then new
     {GB_MODEL_DMG_B, GB_IO_LYC, {4}},
