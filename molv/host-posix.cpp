@@ -41,6 +41,11 @@ auto isFile(const char* path) -> bool {
   return ::stat(native(path).data(), &data) == 0 && !S_ISDIR(data.st_mode);
 }
 
+auto isRegularFile(const char* path) -> bool {
+  struct stat data;
+  return ::stat(native(path).data(), &data) == 0 && S_ISREG(data.st_mode);
+}
+
 auto isFolder(const char* path) -> bool {
   struct stat data;
   return ::stat(native(path).data(), &data) == 0 && S_ISDIR(data.st_mode);

@@ -60,6 +60,12 @@ auto isFile(const char* path) -> bool {
   return _wstat64(name.buffer, &data) == 0 && !(data.st_mode & _S_IFDIR);
 }
 
+auto isRegularFile(const char* path) -> bool {
+  utf16_text name{path};
+  struct _stat64 data;
+  return _wstat64(name.buffer, &data) == 0 && (data.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 auto isFolder(const char* path) -> bool {
   auto found = attributes(path);
   return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY);

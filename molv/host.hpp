@@ -22,6 +22,8 @@ auto fileLength(FILE* fp) -> int64_t;
 
 // An existing path that is not a folder (links followed).
 auto isFile(const char* path) -> bool;
+// An existing plain file: no folder, device or pipe (links followed).
+auto isRegularFile(const char* path) -> bool;
 // An existing folder (a link to a folder counts).
 auto isFolder(const char* path) -> bool;
 // The path itself is a link, junction or other reparse point.

@@ -34,6 +34,20 @@ auto dosTime(uint32_t time, uint32_t date) -> time_t {
   return std::mktime(&t);
 }
 
+// A local header must say what its directory record says: a member the two
+// disagree on is damaged, and taking either word for it could drop it.
+// With a data descriptor (flag bit 3) the local CRC and sizes may be zero.
+auto agrees(const uint8_t* central, const uint8_t* local, uint32_t nameLength) -> bool {
+  uint32_t flags = le16(central + 8);
+  if(le16(local + 6) != flags || le16(local + 8) != le16(central + 10)) return false;
+  if(le16(local + 26) != nameLength || std::memcmp(local + LocalSize, central + CentralSize, nameLength) != 0) return false;
+  for(uint32_t field = 0; field < 3; field++) {
+    uint32_t said = le32(local + 14 + field * 4);
+    if(said != le32(central + 16 + field * 4) && !(flags & 8 && said == 0)) return false;
+  }
+  return true;
+}
+
 }
 
 auto ZIP::open(const string_view& path) -> bool {
@@ -58,7 +72,7 @@ auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
 
   // The end record is the one whose comment runs exactly to the end.
   int64_t end = -1;
-  for(int64_t offset = int64_t(size) - EndSize; offset >= 23; offset--) {
+  for(int64_t offset = int64_t(size) - EndSize; offset >= 0; offset--) {
     const uint8_t* p = data + offset;
     if(le32(p) == EndSignature && offset + EndSize + le16(p + 20) == size) {
       end = offset;
@@ -100,6 +114,7 @@ auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
     entry.compressedSize = le32(p + 20);
     entry.size = le32(p + 24);
     if(start + entry.compressedSize > directoryStart) return fail();
+    if(!agrees(p, data + local, nameLength)) return fail();
     entry.data = data + start;
     spans.append({local, start + entry.compressedSize});
 

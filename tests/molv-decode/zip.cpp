@@ -359,8 +359,9 @@ TEST(ZIPReader, FindsTheEndRecordOnlyWhereItsCommentEnds) {
     {"plain", buildArchive(one), true},
     {"with a comment", buildArchive(one, "a comment"), true},
     {"bytes after the comment", appended, false},
-    {"end record alone", buildArchive({}), false},
-    {"end record at offset 22", Bytes(22, 0) + buildArchive({}), false},
+    {"end record alone", buildArchive({}), true},
+    {"end record at offset 22", Bytes(22, 0) + buildArchive({}), true},
+    {"end record at offset 1", Bytes(1, 0) + buildArchive({}), true},
     {"end record at offset 23", Bytes(23, 0) + buildArchive({}), true},
     {"fake record in the comment", buildArchive(one, std::string(fake.begin(), fake.end())), true},
     {"21 bytes", Bytes(21, 0), false},
@@ -455,6 +456,21 @@ TEST(ZIPReader, DamagedArchivesFailCleanly) {
   Bytes repeated = buildArchive({storedEntry("a", data), storedEntry("b", data), storedEntry("a", data)});
   Bytes noLocalHeader = three();
   noLocalHeader[central] = 'X';  // the second member's local signature
+  // The local header of the second member says other than its record.
+  struct Disagreement {
+    const char* name;
+    size_t field;  // offset in the local header
+    uint8_t value;
+  };
+  const Disagreement disagreements[] = {
+    {"a local name that differs", 30, 'x'},
+    {"a local name length that differs", 26, 2},
+    {"local flags that differ", 6, 1},
+    {"a local method that differs", 8, 8},
+    {"a local CRC-32 that differs", 14, 0x5A},
+    {"a local compressed size that differs", 18, 1},
+    {"a local size that differs", 22, 1},
+  };
 
   struct Case {
     const char* name;
@@ -476,16 +492,33 @@ TEST(ZIPReader, DamagedArchivesFailCleanly) {
     {"a name that repeats", repeated},
     {"no local header where a record points", noLocalHeader},
   };
+  std::vector<Case> all = cases;
+  for(const auto& d : disagreements) {
+    Bytes bad = three();
+    bad[central + d.field] = d.value;
+    all.push_back({d.name, bad});
+  }
   ASSERT_TRUE([&] {
     molv::Decode::ZIP whole;
     return list(whole, three()) && whole.file.size() == 3;
   }());
-  for(const auto& c : cases) {
+  for(const auto& c : all) {
     SCOPED_TRACE(c.name);
     molv::Decode::ZIP zip;
     EXPECT_FALSE(list(zip, c.archive));
     EXPECT_EQ(zip.file.size(), 0u);
   }
+
+  // A data descriptor (flag bit 3) lets the local header leave the CRC-32
+  // and sizes zero: that is no disagreement, though other values are.
+  Bytes described = three();
+  for(size_t at : {central + 6, secondRecord + 8}) described[at] = 8;
+  for(size_t n = 14; n < 26; n++) described[central + n] = 0;
+  molv::Decode::ZIP withDescriptor;
+  ASSERT_TRUE(list(withDescriptor, described));
+  EXPECT_EQ(toBytes(withDescriptor.extract(withDescriptor.file[1])), data);
+  described[central + 18] = 1;
+  EXPECT_FALSE(list(withDescriptor, described));
 
   // Entries that list but must not extract.
   ArchiveEntry wrongCrc = storedEntry("crc", data);

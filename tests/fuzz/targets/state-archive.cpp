@@ -53,7 +53,8 @@ auto unpack(const uint8_t* data, uint32_t method, uint32_t packed, uint32_t size
 
 // Damaged: no end record whose comment reaches the end, counts that differ
 // from the records there are, a record, member or name outside the file,
-// members that overlap, a name twice. A member that does not unpack to its
+// members that overlap, a name twice, a local header that differs from its
+// record. A member that does not unpack to its
 // CRC leaves the listing whole but unreadable (readable = false).
 auto list(const Bytes& b, bool& readable) -> Listing {
   Listing listing;
@@ -81,6 +82,17 @@ auto list(const Bytes& b, bool& readable) -> Listing {
     uint64_t start = local + 30 + le16(b, local + 26) + le16(b, local + 28);
     uint32_t packed = le32(b, at + 20), size = le32(b, at + 24);
     if(start + packed > b.size()) return listing;
+    // The local header says what the record says, with a data descriptor's
+    // zeros for the CRC-32 and sizes allowed.
+    uint32_t flags = le16(b, at + 8), nameLength = le16(b, at + 28);
+    if(le16(b, local + 6) != flags || le16(b, local + 8) != le16(b, at + 10) || le16(b, local + 26) != nameLength ||
+       memcmp(b.data() + local + 30, b.data() + at + 46, nameLength) != 0) {
+      return listing;
+    }
+    for(uint32_t field = 0; field < 12; field += 4) {
+      uint32_t said = le32(b, local + 14 + field);
+      if(said != le32(b, at + 16 + field) && !(flags & 8 && said == 0)) return listing;
+    }
     spans.push_back({local, start + packed});
     std::string name(reinterpret_cast<const char*>(b.data() + at + 46), le16(b, at + 28));
     name = name.substr(0, name.find('\0'));
