@@ -25,6 +25,14 @@ auto openFile(const char* path, const char* mode) -> FILE* {
   return std::fopen(native(path).data(), mode);
 }
 
+auto createFile(const char* path) -> FILE* {
+  int fd = ::open(native(path).data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if(fd < 0) return nullptr;
+  FILE* fp = ::fdopen(fd, "w+b");
+  if(!fp) ::close(fd);
+  return fp;
+}
+
 auto seekFile(FILE* fp, int64_t offset) -> bool {
   return fseeko(fp, (off_t)offset, SEEK_SET) == 0;
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <wchar.h>
@@ -41,6 +42,22 @@ auto openFile(const char* path, const char* mode) -> FILE* {
   utf16_text name{path};
   utf16_text how{mode};
   return _wfopen(name.buffer, how.buffer);
+}
+
+// CREATE_NEW fails on any existing name, a link included.
+auto createFile(const char* path) -> FILE* {
+  utf16_text name{path};
+  HANDLE handle = CreateFileW(name.buffer, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if(handle == INVALID_HANDLE_VALUE) return nullptr;
+  int fd = _open_osfhandle(intptr_t(handle), _O_RDWR | _O_BINARY);
+  if(fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  FILE* fp = _fdopen(fd, "w+b");
+  if(!fp) _close(fd);
+  return fp;
 }
 
 auto seekFile(FILE* fp, int64_t offset) -> bool {

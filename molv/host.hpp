@@ -15,6 +15,9 @@ namespace molv::host {
 
 // fopen with a C mode string.
 auto openFile(const char* path, const char* mode) -> FILE*;
+// Creates a new file for reading and writing ("wb+"), only when nothing
+// (not even a link) stands at path; null otherwise.
+auto createFile(const char* path) -> FILE*;
 // Absolute 64-bit positioning.
 auto seekFile(FILE* fp, int64_t offset) -> bool;
 // The length, by seeking to the end and back to the start; -1 on failure.
