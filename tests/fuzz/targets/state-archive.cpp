@@ -3,8 +3,9 @@
 // the first one loaded (which saves the undo state into the archive), one
 // renamed, one removed and a new one saved. The archive is judged by a
 // reader of this target's own (zlib for deflated members): one that
-// disagrees with itself must stay byte for byte as it was; in a whole one
-// every state the operations did not name must still be there, unchanged.
+// disagrees with itself must be kept byte for byte beside the new archive
+// the save starts; in a whole one every state the operations did not name
+// must still be there, unchanged.
 
 #include "../program-game.hpp"
 #include "../target.hpp"
@@ -127,6 +128,7 @@ TARQUIL_FUZZ_TARGET("state-archive") {
   std::error_code ignored;
   std::filesystem::remove(game.input.path, ignored);
   std::filesystem::remove(game.input.path + ".tmp", ignored);
+  std::filesystem::remove(game.input.path + ".bad", ignored);
   std::filesystem::create_directories(game.input.folder, ignored);
   if(!game.ready()) abort();
   // ScratchFile::write starts from an empty folder: the game stays.
@@ -159,7 +161,16 @@ TARQUIL_FUZZ_TARGET("state-archive") {
 
   auto after = game.input.read();
   if(!listing.whole || !readable) {
-    if(after != before) abort();
+    // The save kept the damaged archive byte for byte beside a new one.
+    Bytes kept;
+    if(FILE* file = fopen((game.input.path + ".bad").c_str(), "rb")) {
+      for(int c; (c = fgetc(file)) != EOF;) kept.push_back(uint8_t(c));
+      fclose(file);
+    } else {
+      abort();
+    }
+    bool ignore = false;
+    if(kept != before || !list(after, ignore).whole) abort();
   } else {
     bool ignore = false;
     auto now = list(after, ignore);
