@@ -50,7 +50,7 @@ auto file_buffer::createTemporary(const string& file) -> FILE* {
     _temporary = string{file, ".", hex(tag, 16), ".tmp"};
     if(auto fp = host::createFile(_temporary.data())) return fp;
     // Only a name already taken is worth another try.
-    if(!host::isFile(_temporary.data()) && !host::isFolder(_temporary.data()) && !host::isLink(_temporary.data())) break;
+    if(!host::isTaken(_temporary.data())) break;
   }
   _temporary.reset();
   return nullptr;

@@ -79,7 +79,7 @@ auto remove(const string_view& path) -> bool {
 auto asideName(const string_view& path) -> string {
   string name{path, ".bad"};
   for(uint32_t n = 1; n < 100; n++) {
-    if(!host::isFile(name.data()) && !host::isFolder(name.data()) && !host::isLink(name.data())) return name;
+    if(!host::isTaken(name.data())) return name;
     name = string{path, ".bad.", n};
   }
   return {};

@@ -66,6 +66,13 @@ auto isLink(const char* path) -> bool {
   return name.size() && ::lstat(name.data(), &data) == 0 && S_ISLNK(data.st_mode);
 }
 
+auto isTaken(const char* path) -> bool {
+  auto name = native(path);
+  name.removeSuffix("/");
+  struct stat data;
+  return name.size() && ::lstat(name.data(), &data) == 0;
+}
+
 auto list(const char* folder, vector<Entry>& entries) -> bool {
   entries.reset();
   auto base = native(folder);

@@ -95,6 +95,11 @@ auto isLink(const char* path) -> bool {
   return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+auto isTaken(const char* path) -> bool {
+  auto name = withoutTrailingSeparator(path);
+  return name.size() && attributes(name.data()) != INVALID_FILE_ATTRIBUTES;
+}
+
 auto list(const char* folder, vector<Entry>& entries) -> bool {
   entries.reset();
   string pattern{folder ? folder : ""};

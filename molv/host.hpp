@@ -31,6 +31,9 @@ auto isRegularFile(const char* path) -> bool;
 auto isFolder(const char* path) -> bool;
 // The path itself is a link, junction or other reparse point.
 auto isLink(const char* path) -> bool;
+// Anything at all stands at path: a file, folder, device or link, a link
+// to nothing too.
+auto isTaken(const char* path) -> bool;
 
 struct Entry {
   string name;

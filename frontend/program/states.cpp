@@ -159,7 +159,7 @@ auto Program::saveState(const string& name) -> bool {
   entry.append(codedPreview);
 
   string path = statePath();
-  string kept;
+  string keptAs;
   bool written = false;
   if(path.endsWith("/")) {
     string file = stateFile(path, name);
@@ -176,9 +176,9 @@ auto Program::saveState(const string& name) -> bool {
     if(archive == Archive::Damaged) {
       // Never rewritten, never lost: the damaged archive is kept under a
       // free name beside it, and the states go to a new one.
-      kept = molv::file::asideName(path);
-      if(kept.size() && molv::host::rename(path.data(), kept.data()) == 0) archive = Archive::Missing;
-      else kept.reset();
+      keptAs = molv::file::asideName(path);
+      if(keptAs.size() && molv::host::rename(path.data(), keptAs.data()) == 0) archive = Archive::Missing;
+      else keptAs.reset();
     }
     if(archive != Archive::Damaged) {
       vector<ArchiveMember> kept;
@@ -199,11 +199,11 @@ auto Program::saveState(const string& name) -> bool {
     shortName.replace("Slot", translate("Tools.SaveState.Slot"));
   }
   ui().stateEvent(name);
-  if(kept.size()) {
+  if(keptAs.size()) {
     // Said even for the hidden undo and redo saves: a file was moved.
     auto hushed = _hush;
     _hush = 0;
-    showMessage(filled(translate("States.damagedArchiveKept"), {path, kept, shortName}));
+    showMessage(filled(translate("States.damagedArchiveKept"), {path, keptAs, shortName}));
     _hush = hushed;
   } else {
     showMessage(string{translate("States.Saved")}.replace("|", shortName));
@@ -337,10 +337,7 @@ auto Program::renameState(const string& from, const string& to) -> bool {
   };
   if(path.endsWith("/")) {
     string source = stateFile(path, from), target = stateFile(path, to);
-    if(from != to && (molv::host::isFile(target.data()) || molv::host::isFolder(target.data()) ||
-                      molv::host::isLink(target.data()))) {
-      return taken();
-    }
+    if(from != to && molv::host::isTaken(target.data())) return taken();
     renamed = molv::host::rename(source.data(), target.data()) == 0;
   } else {
     vector<ArchiveMember> members;
