@@ -156,7 +156,7 @@ TEST_F(FileBuffer, TwoWritersOfOneFileEachPutTheirWholeVersionInPlace) {
 }
 
 // Writers in threads racing a reader: every read sees one writer's whole
-// version, and every writer that reports success had its rename land.
+// version, and no temporary file is left.
 TEST_F(FileBuffer, RacingWritersNeverLeaveACutOrEmptyFile) {
   const std::string versions[] = {std::string(9000, 'a'), std::string(13000, 'b'), std::string(3000, 'c')};
   put("settings.qel", versions[0]);
@@ -185,7 +185,11 @@ TEST_F(FileBuffer, RacingWritersNeverLeaveACutOrEmptyFile) {
   for(auto& writer : writers) writer.join();
   done = true;
   reader.join();
+#if !defined(_WIN32)
+  // Windows refuses to replace a file while a reader holds it open: there
+  // a writer may fail, and says so, but the file stays whole all the same.
   EXPECT_EQ(failures, 0u);
+#endif
   EXPECT_EQ(bad, 0u);
   EXPECT_EQ(entries(), 1u);
 }
