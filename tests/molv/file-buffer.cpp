@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,7 +180,11 @@ TEST_F(FileBuffer, RacingWritersNeverLeaveACutOrEmptyFile) {
   }
   std::thread reader([&] {
     while(!done) {
-      auto text = contents("settings.qel");
+      // Windows may refuse the open while a rename replaces the file: no
+      // read, and nothing cut either.
+      std::ifstream stream(native("settings.qel"), std::ios::binary);
+      if(!stream.is_open()) continue;
+      std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
       if(text != versions[0] && text != versions[1] && text != versions[2]) bad++;
     }
   });
