@@ -285,6 +285,13 @@ TEST(ZIPReader, ReadsArchivesOfTheZipTool) {
     uint32_t expectedMethod = std::string(level) == "-0" ? 0 : 8;
     EXPECT_EQ(zip.file[1].method, expectedMethod);
   }
+  // Zipped from a pipe: the local header leaves the sizes to a ZIP64 extra.
+  fs::path piped = temp / "piped.zip";
+  ASSERT_EQ(run("zip -q - - < '" + (temp / "in" / "game.sfc").string() + "' > '" + piped.string() + "'"), 0);
+  molv::Decode::ZIP zip;
+  ASSERT_TRUE(zip.open(piped.string().c_str()));
+  ASSERT_EQ(zip.file.size(), 1u);
+  EXPECT_EQ(toBytes(zip.extract(zip.file[0])), files[0].second);
 }
 
 TEST(ZIPReader, ReadsArchivesOfPythonZipfile) {
@@ -519,6 +526,36 @@ TEST(ZIPReader, DamagedArchivesFailCleanly) {
   EXPECT_EQ(toBytes(withDescriptor.extract(withDescriptor.file[1])), data);
   described[central + 18] = 1;
   EXPECT_FALSE(list(withDescriptor, described));
+
+  // A streaming writer's local sizes of 0xFFFFFFFF stand for the values in
+  // its ZIP64 extra field, which must agree with the record too.
+  auto streamed = [&](uint32_t size, uint32_t packed, bool withExtra) {
+    ArchiveEntry e = storedEntry("s", data);
+    if(withExtra) {
+      e.localExtra = {0x01, 0x00, 16, 0};
+      putLE32(e.localExtra, size), putLE32(e.localExtra, 0), putLE32(e.localExtra, packed), putLE32(e.localExtra, 0);
+    }
+    Bytes b = buildArchive({e});
+    for(size_t n = 18; n < 26; n++) b[n] = 0xFF;
+    return b;
+  };
+  uint32_t length = uint32_t(data.size());
+  struct Streamed {
+    const char* name;
+    Bytes archive;
+    bool opens;
+  };
+  const Streamed streamedCases[] = {
+    {"sizes in the ZIP64 extra", streamed(length, length, true), true},
+    {"a ZIP64 size unlike the record's", streamed(length + 1, length, true), false},
+    {"no ZIP64 extra", streamed(length, length, false), false},
+  };
+  for(const auto& c : streamedCases) {
+    SCOPED_TRACE(c.name);
+    molv::Decode::ZIP zip;
+    EXPECT_EQ(list(zip, c.archive), c.opens);
+    if(c.opens) EXPECT_EQ(toBytes(zip.extract(zip.file[0])), data);
+  }
 
   // Entries that list but must not extract.
   ArchiveEntry wrongCrc = storedEntry("crc", data);

@@ -84,15 +84,30 @@ auto list(const Bytes& b, bool& readable) -> Listing {
     uint32_t packed = le32(b, at + 20), size = le32(b, at + 24);
     if(start + packed > b.size()) return listing;
     // The local header says what the record says, with a data descriptor's
-    // zeros for the CRC-32 and sizes allowed.
+    // zeros for the CRC-32 and sizes allowed, and a streaming writer's
+    // 0xFFFFFFFF sizes that its ZIP64 extra (id 1) holds.
     uint32_t flags = le16(b, at + 8), nameLength = le16(b, at + 28);
     if(le16(b, local + 6) != flags || le16(b, local + 8) != le16(b, at + 10) || le16(b, local + 26) != nameLength ||
        memcmp(b.data() + local + 30, b.data() + at + 46, nameLength) != 0) {
       return listing;
     }
-    for(uint32_t field = 0; field < 12; field += 4) {
-      uint32_t said = le32(b, local + 14 + field);
-      if(said != le32(b, at + 16 + field) && !(flags & 8 && said == 0)) return listing;
+    uint32_t crc = le32(b, local + 14);
+    if(crc != le32(b, at + 16) && !(flags & 8 && crc == 0)) return listing;
+    uint64_t extra = local + 30 + nameLength, extraEnd = extra + le16(b, local + 28);
+    uint64_t wide = 0, wideEnd = 0;
+    for(uint64_t field = extra; field + 4 <= extraEnd; field += 4 + le16(b, field + 2)) {
+      if(le16(b, field) == 1 && field + 4 + le16(b, field + 2) <= extraEnd) {
+        wide = field + 4, wideEnd = wide + le16(b, field + 2);
+        break;
+      }
+    }
+    for(uint32_t field : {22u, 18u}) {
+      uint32_t said = le32(b, local + field), real = le32(b, at + field + 2);
+      if(said == real || (flags & 8 && said == 0)) continue;
+      if(said != 0xFFFFFFFF || !wide || wide + 8 > wideEnd || le32(b, wide) != real || le32(b, wide + 4) != 0) {
+        return listing;
+      }
+      wide += 8;
     }
     spans.push_back({local, start + packed});
     std::string name(reinterpret_cast<const char*>(b.data() + at + 46), le16(b, at + 28));
