@@ -2,9 +2,12 @@
 
 #include <molv/file-buffer.hpp>
 
+#include <atomic>
 #include <cstring>
+#include <random>
 
 #include <molv/host.hpp>
+#include <molv/string/number.hpp>
 
 namespace molv {
 
@@ -32,6 +35,27 @@ namespace {
   }
 }
 
+// Each rewrite writes a temporary file of its own, made new beside the
+// target: two writers of one file never share or delete each other's, and
+// each one's rename puts its whole version in place.
+auto file_buffer::createTemporary(const string& file) -> FILE* {
+  static const uint64_t seed = uint64_t(std::random_device{}()) << 32 ^ uint64_t(host::now());
+  static std::atomic<uint64_t> counter{0};
+  for(uint32_t attempt = 0; attempt < 16; attempt++) {
+    // splitmix64: distinct counters give unrelated names.
+    uint64_t tag = seed + 0x9e3779b97f4a7c15 * ++counter;
+    tag = (tag ^ tag >> 30) * 0xbf58476d1ce4e5b9;
+    tag = (tag ^ tag >> 27) * 0x94d049bb133111eb;
+    tag ^= tag >> 31;
+    _temporary = string{file, ".", hex(tag, 16), ".tmp"};
+    if(auto fp = host::createFile(_temporary.data())) return fp;
+    // Only a name already taken is worth another try.
+    if(!host::isTaken(_temporary.data())) break;
+  }
+  _temporary.reset();
+  return nullptr;
+}
+
 auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
   close();
   _mode = mode;
@@ -49,15 +73,11 @@ auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
     if(target.endsWith("/") || target.endsWith("\\")) return false;
     string file = host::rewriteTarget(target.data());
     if(host::isFile(file.data()) && host::access(file.data(), 2) != 0) return false;
-    _temporary = string{file, ".tmp"};
-    // What a killed save left, or anything else of that name, is not
-    // written through: a new temporary file takes its place.
-    if(host::isLink(_temporary.data()) || host::isFile(_temporary.data())) host::removeFile(_temporary.data());
-    _fp = host::openFile(_temporary.data(), how);
-    if(!_fp) {
-      _temporary.reset();
-      return false;
-    }
+    // What a killed save of the old single name left is nobody's now.
+    string leftover{file, ".tmp"};
+    if(host::isLink(leftover.data()) || host::isFile(leftover.data())) host::removeFile(leftover.data());
+    _fp = createTemporary(file);
+    if(!_fp) return false;
     _target = file;
   } else {
     _fp = host::openFile(target.data(), how);

@@ -6,7 +6,10 @@
 // temporary file beside the target, which replaces the target only when
 // close finds every transfer complete and has flushed the data to the disk;
 // a failed rewrite leaves the old file. A link's rewrite replaces the file
-// the link stands for, and the link stays.
+// the link stands for, and the link stays. Each rewrite has a temporary file
+// of its own: of two writers of one file each gets its whole version in
+// place in turn, the last rename wins, and close is true exactly when the
+// writer's own rename landed.
 //
 // Files are limited to 2 GiB - 1 bytes: larger files are refused at open,
 // writes and seeks that would pass the limit are dropped and mark the
@@ -59,6 +62,7 @@ public:
 
 private:
   auto writable() const -> bool { return _mode != file_mode::read; }
+  auto createTemporary(const string& file) -> FILE*;
   auto transferCount() const -> uint32_t;
   auto bringIn() -> void;
   auto loadPage() -> void;

@@ -76,6 +76,15 @@ auto remove(const string_view& path) -> bool {
   return host::removeFile(text.data());
 }
 
+auto asideName(const string_view& path) -> string {
+  string name{path, ".bad"};
+  for(uint32_t n = 1; n < 100; n++) {
+    if(!host::isTaken(name.data())) return name;
+    name = string{path, ".bad.", n};
+  }
+  return {};
+}
+
 }
 
 namespace molv {

@@ -30,5 +30,8 @@ auto read(const string_view& path) -> vector<uint8_t>;
 auto exists(const string_view& path) -> bool;
 // A path ending in "/" removes that empty folder, any other deletes the file.
 auto remove(const string_view& path) -> bool;
+// A free name beside path for keeping a file that could not be read:
+// path.bad, else path.bad.1 to path.bad.99; empty when all are taken.
+auto asideName(const string_view& path) -> string;
 
 }

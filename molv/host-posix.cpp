@@ -25,6 +25,14 @@ auto openFile(const char* path, const char* mode) -> FILE* {
   return std::fopen(native(path).data(), mode);
 }
 
+auto createFile(const char* path) -> FILE* {
+  int fd = ::open(native(path).data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if(fd < 0) return nullptr;
+  FILE* fp = ::fdopen(fd, "w+b");
+  if(!fp) ::close(fd);
+  return fp;
+}
+
 auto seekFile(FILE* fp, int64_t offset) -> bool {
   return fseeko(fp, (off_t)offset, SEEK_SET) == 0;
 }
@@ -41,6 +49,11 @@ auto isFile(const char* path) -> bool {
   return ::stat(native(path).data(), &data) == 0 && !S_ISDIR(data.st_mode);
 }
 
+auto isRegularFile(const char* path) -> bool {
+  struct stat data;
+  return ::stat(native(path).data(), &data) == 0 && S_ISREG(data.st_mode);
+}
+
 auto isFolder(const char* path) -> bool {
   struct stat data;
   return ::stat(native(path).data(), &data) == 0 && S_ISDIR(data.st_mode);
@@ -51,6 +64,13 @@ auto isLink(const char* path) -> bool {
   name.removeSuffix("/");
   struct stat data;
   return name.size() && ::lstat(name.data(), &data) == 0 && S_ISLNK(data.st_mode);
+}
+
+auto isTaken(const char* path) -> bool {
+  auto name = native(path);
+  name.removeSuffix("/");
+  struct stat data;
+  return name.size() && ::lstat(name.data(), &data) == 0;
 }
 
 auto list(const char* folder, vector<Entry>& entries) -> bool {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <wchar.h>
@@ -43,6 +44,22 @@ auto openFile(const char* path, const char* mode) -> FILE* {
   return _wfopen(name.buffer, how.buffer);
 }
 
+// CREATE_NEW fails on any existing name, a link included.
+auto createFile(const char* path) -> FILE* {
+  utf16_text name{path};
+  HANDLE handle = CreateFileW(name.buffer, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if(handle == INVALID_HANDLE_VALUE) return nullptr;
+  int fd = _open_osfhandle(intptr_t(handle), _O_RDWR | _O_BINARY);
+  if(fd < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  FILE* fp = _fdopen(fd, "w+b");
+  if(!fp) _close(fd);
+  return fp;
+}
+
 auto seekFile(FILE* fp, int64_t offset) -> bool {
   return _fseeki64(fp, offset, SEEK_SET) == 0;
 }
@@ -60,6 +77,12 @@ auto isFile(const char* path) -> bool {
   return _wstat64(name.buffer, &data) == 0 && !(data.st_mode & _S_IFDIR);
 }
 
+auto isRegularFile(const char* path) -> bool {
+  utf16_text name{path};
+  struct _stat64 data;
+  return _wstat64(name.buffer, &data) == 0 && (data.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 auto isFolder(const char* path) -> bool {
   auto found = attributes(path);
   return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_DIRECTORY);
@@ -70,6 +93,11 @@ auto isLink(const char* path) -> bool {
   if(!name.size()) return false;
   auto found = attributes(name.data());
   return found != INVALID_FILE_ATTRIBUTES && (found & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+auto isTaken(const char* path) -> bool {
+  auto name = withoutTrailingSeparator(path);
+  return name.size() && attributes(name.data()) != INVALID_FILE_ATTRIBUTES;
 }
 
 auto list(const char* folder, vector<Entry>& entries) -> bool {

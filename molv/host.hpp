@@ -15,6 +15,9 @@ namespace molv::host {
 
 // fopen with a C mode string.
 auto openFile(const char* path, const char* mode) -> FILE*;
+// Creates a new file for reading and writing ("wb+"), only when nothing
+// (not even a link) stands at path; null otherwise.
+auto createFile(const char* path) -> FILE*;
 // Absolute 64-bit positioning.
 auto seekFile(FILE* fp, int64_t offset) -> bool;
 // The length, by seeking to the end and back to the start; -1 on failure.
@@ -22,10 +25,15 @@ auto fileLength(FILE* fp) -> int64_t;
 
 // An existing path that is not a folder (links followed).
 auto isFile(const char* path) -> bool;
+// An existing plain file: no folder, device or pipe (links followed).
+auto isRegularFile(const char* path) -> bool;
 // An existing folder (a link to a folder counts).
 auto isFolder(const char* path) -> bool;
 // The path itself is a link, junction or other reparse point.
 auto isLink(const char* path) -> bool;
+// Anything at all stands at path: a file, folder, device or link, a link
+// to nothing too.
+auto isTaken(const char* path) -> bool;
 
 struct Entry {
   string name;

@@ -93,6 +93,18 @@ auto complete(const uint8_t* data, uint64_t size) -> bool {
 
 auto stateFile(const string& folder, const string& name) -> string { return {folder, name, ".vkt"}; }
 
+// The message with its "|" places filled in order; texts put in are not
+// searched again, so a path holding "|" stays whole.
+auto filled(const string& message, std::initializer_list<string> texts) -> string {
+  string result;
+  auto text = texts.begin();
+  for(char c : message) {
+    if(c == '|' && text != texts.end()) result.append(*text++);
+    else result.append(c);
+  }
+  return result;
+}
+
 }
 
 auto Program::gameLocation() const -> string {
@@ -147,6 +159,7 @@ auto Program::saveState(const string& name) -> bool {
   entry.append(codedPreview);
 
   string path = statePath();
+  string keptAs;
   bool written = false;
   if(path.endsWith("/")) {
     string file = stateFile(path, name);
@@ -159,7 +172,15 @@ auto Program::saveState(const string& name) -> bool {
   } else {
     string member{name, ".vkt"};
     vector<ArchiveMember> members;
-    if(readArchive(path, members) != Archive::Damaged) {
+    auto archive = readArchive(path, members);
+    if(archive == Archive::Damaged) {
+      // Never rewritten, never lost: the damaged archive is kept under a
+      // free name beside it, and the states go to a new one.
+      keptAs = molv::file::asideName(path);
+      if(keptAs.size() && molv::host::rename(path.data(), keptAs.data()) == 0) archive = Archive::Missing;
+      else keptAs.reset();
+    }
+    if(archive != Archive::Damaged) {
       vector<ArchiveMember> kept;
       for(auto& old : members) {
         if(old.name.endsWith(".vkt") && old.name != member) kept.append(std::move(old));
@@ -178,7 +199,15 @@ auto Program::saveState(const string& name) -> bool {
     shortName.replace("Slot", translate("Tools.SaveState.Slot"));
   }
   ui().stateEvent(name);
-  showMessage(string{translate("States.Saved")}.replace("|", shortName));
+  if(keptAs.size()) {
+    // Said even for the hidden undo and redo saves: a file was moved.
+    auto hushed = _hush;
+    _hush = 0;
+    showMessage(filled(translate("States.damagedArchiveKept"), {path, keptAs, shortName}));
+    _hush = hushed;
+  } else {
+    showMessage(string{translate("States.Saved")}.replace("|", shortName));
+  }
   return true;
 }
 
@@ -208,7 +237,13 @@ auto Program::loadState(const string& name) -> bool {
   string shortName = molv::Location::file(name);
   auto bytes = readState(name);
   if(!bytes.size()) {
-    showMessage(string{translate("States.NotFound")}.replace("|", shortName));
+    string path = statePath();
+    vector<ArchiveMember> members;
+    if(emulator && emulator->loaded() && !path.endsWith("/") && readArchive(path, members) == Archive::Damaged) {
+      showMessage(filled(translate("States.damagedArchive"), {path}));
+    } else {
+      showMessage(string{translate("States.NotFound")}.replace("|", shortName));
+    }
     return false;
   }
   if(name == "Quick/Undo") saveRedoState();
@@ -294,12 +329,23 @@ auto Program::renameState(const string& from, const string& to) -> bool {
   if(!emulator || !emulator->loaded() || !safeStateName(from) || !safeStateName(to)) return false;
   string path = statePath();
   bool renamed = false;
+  // A rename never replaces a state: the host's rename would, and an
+  // archive holding one name twice is damaged as a whole.
+  auto taken = [&] {
+    showMessage(string{translate("States.nameTaken")}.replace("|", molv::Location::file(to)));
+    return false;
+  };
   if(path.endsWith("/")) {
-    renamed = molv::host::rename(stateFile(path, from).data(), stateFile(path, to).data()) == 0;
+    string source = stateFile(path, from), target = stateFile(path, to);
+    if(from != to && molv::host::isTaken(target.data())) return taken();
+    renamed = molv::host::rename(source.data(), target.data()) == 0;
   } else {
     vector<ArchiveMember> members;
     if(readArchive(path, members) != Archive::Read) return false;
     string source{from, ".vkt"}, target{to, ".vkt"};
+    for(auto& member : members) {
+      if(member.name == target && from != to) return taken();
+    }
     for(auto& member : members) {
       if(member.name == source) member.name = target, renamed = true;
     }

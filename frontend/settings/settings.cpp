@@ -28,16 +28,6 @@ auto readAll(const string& path, string& text, bool& exists) -> bool {
   return problem == molv::file::problem::none || !exists;
 }
 
-// A free name beside the file for keeping a copy it could not read.
-auto asideName(const string& path) -> string {
-  string name{path, ".bad"};
-  for(uint32_t n = 1; n < 100; n++) {
-    if(!molv::host::isFile(name.data()) && !molv::host::isFolder(name.data())) return name;
-    name = string{path, ".bad.", n};
-  }
-  return {};
-}
-
 template<typename T> auto clampTo(T& value, T low, T high) -> void {
   value = std::clamp(value, low, high);
 }
@@ -233,8 +223,10 @@ auto Settings::load() -> void {
   string file = filePath();
   _saveBlocked = false;
   string text;
-  bool exists = false;
-  bool readable = readAll(file, text, exists);
+  // A folder or a device is never read: a pipe could hold the start forever.
+  bool exists = molv::host::isFile(file.data()) || molv::host::isFolder(file.data());
+  bool plain = molv::host::isRegularFile(file.data());
+  bool readable = exists && !plain ? false : readAll(file, text, exists);
   // A byte-order mark is no part of the document; an editor may add one.
   if(text.size() >= 3 && std::memcmp(text.data(), "\xef\xbb\xbf", 3) == 0) text = molv::slice(text, 3);
 
@@ -254,8 +246,9 @@ auto Settings::load() -> void {
   if(exists && !parsed) {
     // The user's settings are never written over: keep the file under a
     // name of its own and run on the defaults; when even that fails, never
-    // save to this path during this run.
-    string aside = asideName(file);
+    // save to this path during this run. Only a plain file is moved: a
+    // folder or a device named as the settings file is the user's own.
+    string aside = plain ? molv::file::asideName(file) : string{};
     if(aside.size() && molv::host::rename(file.data(), aside.data()) == 0) {
       _message = {"Settings.File.movedAside", aside};
     } else {

@@ -34,6 +34,41 @@ auto dosTime(uint32_t time, uint32_t date) -> time_t {
   return std::mktime(&t);
 }
 
+// A local header must say what its directory record says: a member the two
+// disagree on is damaged, and taking either word for it could drop it.
+// With a data descriptor (flag bit 3) the local CRC and sizes may be zero; a
+// streaming writer may put a size of 0xFFFFFFFF there and the value in its
+// ZIP64 extra field (uncompressed size first, then compressed).
+auto agrees(const uint8_t* central, const uint8_t* local, uint32_t nameLength) -> bool {
+  uint32_t flags = le16(central + 8);
+  if(le16(local + 6) != flags || le16(local + 8) != le16(central + 10)) return false;
+  if(le16(local + 26) != nameLength || std::memcmp(local + LocalSize, central + CentralSize, nameLength) != 0) return false;
+  uint32_t crc = le32(local + 14);
+  if(crc != le32(central + 16) && !(flags & 8 && crc == 0)) return false;
+
+  const uint8_t* extra = local + LocalSize + nameLength;
+  uint32_t extraLength = le16(local + 28);
+  const uint8_t* wide = nullptr;
+  uint32_t wideSize = 0;
+  for(uint32_t at = 0; at + 4 <= extraLength; at += 4 + le16(extra + at + 2)) {
+    if(le16(extra + at) == 1 && at + 4 + le16(extra + at + 2) <= extraLength) {
+      wide = extra + at + 4;
+      wideSize = le16(extra + at + 2);
+      break;
+    }
+  }
+  // Local offsets 22 and 18 hold the sizes the record holds at 24 and 20.
+  uint32_t used = 0;
+  for(uint32_t field : {22u, 18u}) {
+    uint32_t said = le32(local + field), real = le32(central + field + 2);
+    if(said == real || (flags & 8 && said == 0)) continue;
+    if(said != 0xFFFFFFFF || !wide || used + 8 > wideSize) return false;
+    if(le32(wide + used) != real || le32(wide + used + 4) != 0) return false;
+    used += 8;
+  }
+  return true;
+}
+
 }
 
 auto ZIP::open(const string_view& path) -> bool {
@@ -58,7 +93,7 @@ auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
 
   // The end record is the one whose comment runs exactly to the end.
   int64_t end = -1;
-  for(int64_t offset = int64_t(size) - EndSize; offset >= 23; offset--) {
+  for(int64_t offset = int64_t(size) - EndSize; offset >= 0; offset--) {
     const uint8_t* p = data + offset;
     if(le32(p) == EndSignature && offset + EndSize + le16(p + 20) == size) {
       end = offset;
@@ -100,6 +135,7 @@ auto ZIP::open(const uint8_t* archive, uint32_t archiveSize) -> bool {
     entry.compressedSize = le32(p + 20);
     entry.size = le32(p + 24);
     if(start + entry.compressedSize > directoryStart) return fail();
+    if(!agrees(p, data + local, nameLength)) return fail();
     entry.data = data + start;
     spans.append({local, start + entry.compressedSize});
 

@@ -31,7 +31,8 @@ struct ZIP {
 
   // Maps the file and lists it; false when it is not a readable archive.
   // One that disagrees with itself (a record outside the file or the
-  // directory, counts that differ, members that overlap, a name twice) is
+  // directory, counts that differ, members that overlap, a name twice, a
+  // local header that differs from its record) is
   // refused whole, with nothing listed.
   auto open(const string_view& path) -> bool;
   // Lists archive bytes in memory, which must outlive the entries.

@@ -186,7 +186,8 @@ TEST_F(States, DamagedArchivesAreNeverReplaced) {
   };
 
   // A member that fails its CRC is unreadable alone; its neighbours list
-  // and load, but the archive is never written again.
+  // and load. Any damage keeps the archive whole under a name of its own on
+  // the next save, which starts a new archive.
   struct Case {
     const char* name;
     std::string bytes;
@@ -201,30 +202,101 @@ TEST_F(States, DamagedArchivesAreNeverReplaced) {
     {"CRC-broken member", crc, true},
     {"no end record", noEnd},
     {"not an archive", "PK junk"},
+    {"an empty file", ""},
     {"second record's offset past the end", changed({{second + 42 + 3, char(0x7f)}})},
     {"end record counts fewer", changed({{end + 8, 2}, {end + 10, 2}})},
     {"end record counts more", changed({{end + 8, 4}, {end + 10, 4}})},
     {"two records for one member", changed({{second + 42, 0}, {second + 43, 0}, {second + 44, 0}, {second + 45, 0}})},
     {"a name that repeats", repeated},
+    // The record says Managed/Cave.vkx, the local header Managed/Cave.vkt.
+    {"a record's name unlike its local header's", changed({{third + 46 + 15, 'x'}})},
   };
+  std::vector<std::string> asides;
   for(auto& item : cases) {
     SCOPED_TRACE(item.name);
     put(archive(), item.bytes);
     EXPECT_EQ(program.availableStates("Managed/").size(), item.neighboursRead ? 2u : 0u);
     EXPECT_EQ(program.hasState("Managed/Cave"), item.neighboursRead);
-    EXPECT_FALSE(program.saveState("Quick/Slot 2"));
-    EXPECT_EQ(lastMessage(), "Unable to write [Slot 2] to disk");
     EXPECT_FALSE(program.removeState("Managed/Boss"));
     EXPECT_FALSE(program.renameState("Managed/Boss", "Managed/Dragon"));
     EXPECT_FALSE(program.loadState("Quick/Slot 2"));
-    EXPECT_EQ(program.loadState("Managed/Cave"), item.neighboursRead);
+    EXPECT_EQ(lastMessage(), "The state archive " + std::string(at(archive()).data()) + " is damaged");
     EXPECT_EQ(contents(archive()), item.bytes);
+
+    std::string aside = archive() + (asides.empty() ? ".bad" : ".bad." + std::to_string(asides.size()));
+    ASSERT_TRUE(program.saveState("Quick/Slot 2"));
+    EXPECT_EQ(lastMessage(), "The state archive " + std::string(at(archive()).data()) + " is damaged: it was kept as " +
+                                 at(aside).data() + " and [Slot 2] was saved in a new one");
+    EXPECT_EQ(contents(aside), item.bytes);
+    EXPECT_EQ(members(), std::vector<std::string>{"Quick/Slot 2.vkt"});
+    // The next save goes into the new archive as usual.
+    ASSERT_TRUE(program.saveState("Quick/Slot 3"));
+    EXPECT_EQ(lastMessage(), "Saved [Slot 3]");
+    asides.push_back(aside);
   }
-  // The broken member alone is unreadable; its neighbour still loads.
+  // No kept archive was ever written over.
+  for(size_t n = 0; n < asides.size(); n++) EXPECT_EQ(contents(asides[n]), cases[n].bytes) << asides[n];
+
+  // The broken member alone is unreadable; its neighbour still loads, and
+  // the hidden undo save says where the archive went.
   put(archive(), crc);
   EXPECT_EQ(program.readState("Quick/Slot 1").size(), 0u);
   EXPECT_TRUE(program.loadState("Managed/Boss"));
+  std::string aside = archive() + ".bad." + std::to_string(asides.size());
+  EXPECT_EQ(contents(aside), crc);
+  EXPECT_NE(std::find(shell.messages.begin(), shell.messages.end(),
+                      "The state archive " + std::string(at(archive()).data()) + " is damaged: it was kept as " +
+                          at(aside).data() + " and [Undo] was saved in a new one"),
+            shell.messages.end());
 }
+
+// An archive without members (the end record alone) holds no states: it is
+// no damage, and the first save simply replaces it.
+TEST_F(States, AnEmptyArchiveHoldsNoStates) {
+  open();
+  passes(2);
+  putArchive({});
+  ASSERT_EQ(contents(archive()).size(), 22u);
+  EXPECT_EQ(program.availableStates("").size(), 0u);
+  EXPECT_FALSE(program.loadState("Quick/Slot 1"));
+  EXPECT_EQ(lastMessage(), "[Slot 1] not found");
+  ASSERT_TRUE(program.saveState("Quick/Slot 1"));
+  EXPECT_EQ(lastMessage(), "Saved [Slot 1]");
+  EXPECT_EQ(members(), std::vector<std::string>{"Quick/Slot 1.vkt"});
+  EXPECT_FALSE(present(archive() + ".bad"));
+}
+
+// A rename onto a name in use would replace that state (a folder game) or
+// put one name twice into the archive, which then lists nothing.
+struct Renames : States {
+  auto read(const char* name) -> std::string {
+    auto bytes = program.readState(name);
+    return std::string((const char*)bytes.data(), bytes.size());
+  }
+  auto neverOntoATakenName(bool folderGame) -> void {
+    open(folderGame);
+    passes(2);
+    ASSERT_TRUE(program.saveState("Managed/Boss"));
+    passes(3);
+    ASSERT_TRUE(program.saveState("Managed/Cave"));
+    auto boss = read("Managed/Boss"), cave = read("Managed/Cave");
+    ASSERT_NE(boss, cave);
+    auto events = shell.stateEvents.size();
+    EXPECT_FALSE(program.renameState("Managed/Boss", "Managed/Cave"));
+    EXPECT_EQ(lastMessage(), "A state named [Cave] already exists");
+    EXPECT_EQ(shell.stateEvents.size(), events);
+    EXPECT_EQ(read("Managed/Boss"), boss);
+    EXPECT_EQ(read("Managed/Cave"), cave);
+    EXPECT_EQ(program.availableStates("Managed/").size(), 2u);
+    // Onto a free name it goes as before.
+    EXPECT_TRUE(program.renameState("Managed/Boss", "Managed/Dragon"));
+    EXPECT_EQ(read("Managed/Dragon"), boss);
+    EXPECT_EQ(program.availableStates("Managed/").size(), 2u);
+  }
+};
+
+TEST_F(Renames, AnArchiveGameNeverRenamesOntoATakenName) { neverOntoATakenName(false); }
+TEST_F(Renames, AFolderGameNeverRenamesOntoATakenName) { neverOntoATakenName(true); }
 
 TEST_F(States, PreviewSizesMustFitTheEntry) {
   open();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <frontend/settings/settings.hpp>
 #include <molv/file-buffer.hpp>
@@ -177,6 +178,38 @@ TEST_F(SettingsFile, AFileThatDoesNotParseIsKeptAsideByteForByte) {
   load("Bad!Again\n");
   EXPECT_EQ(contents("tarquil-settings.qel.bad"), broken);
   EXPECT_EQ(contents("tarquil-settings.qel.bad.1"), "Bad!Again\n");
+}
+
+// A settings path naming a folder or a device is the user's: never moved,
+// never read from or written to, and the program runs on the defaults.
+TEST_F(SettingsFile, APathThatIsNoPlainFileIsReportedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  folder("settings-folder");
+  put("settings-folder/keep.txt", "the user's own");
+  std::vector<Case> cases = {{"a folder", at("settings-folder").data()}};
+#if !defined(_WIN32)
+  ASSERT_EQ(::mkfifo(native("settings-pipe").c_str(), 0600), 0);
+  cases.push_back({"a pipe", at("settings-pipe").data()});
+  cases.push_back({"a device", "/dev/null"});
+#endif
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    settings = Settings{};
+    settings.location = item.path.c_str();
+    settings.load();
+    auto message = settings.takeMessage();
+    EXPECT_EQ(message.key, "Settings.File.unreadable");
+    EXPECT_EQ(message.path, item.path.c_str());
+    EXPECT_EQ(settings.video.driver, "Direct3D 9.0");
+    EXPECT_FALSE(settings.save());
+    EXPECT_FALSE(std::filesystem::exists(item.path + ".bad"));
+    EXPECT_FALSE(std::filesystem::exists(item.path + ".tmp"));
+  }
+  EXPECT_EQ(contents("settings-folder/keep.txt"), "the user's own");
+  EXPECT_TRUE(std::filesystem::is_directory(native("settings-folder")));
 }
 
 TEST_F(SettingsFile, AFailedSaveIsReportedAndWritesNothing) {

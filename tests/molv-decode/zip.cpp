@@ -285,6 +285,13 @@ TEST(ZIPReader, ReadsArchivesOfTheZipTool) {
     uint32_t expectedMethod = std::string(level) == "-0" ? 0 : 8;
     EXPECT_EQ(zip.file[1].method, expectedMethod);
   }
+  // Zipped from a pipe: the local header leaves the sizes to a ZIP64 extra.
+  fs::path piped = temp / "piped.zip";
+  ASSERT_EQ(run("zip -q - - < '" + (temp / "in" / "game.sfc").string() + "' > '" + piped.string() + "'"), 0);
+  molv::Decode::ZIP zip;
+  ASSERT_TRUE(zip.open(piped.string().c_str()));
+  ASSERT_EQ(zip.file.size(), 1u);
+  EXPECT_EQ(toBytes(zip.extract(zip.file[0])), files[0].second);
 }
 
 TEST(ZIPReader, ReadsArchivesOfPythonZipfile) {
@@ -359,8 +366,9 @@ TEST(ZIPReader, FindsTheEndRecordOnlyWhereItsCommentEnds) {
     {"plain", buildArchive(one), true},
     {"with a comment", buildArchive(one, "a comment"), true},
     {"bytes after the comment", appended, false},
-    {"end record alone", buildArchive({}), false},
-    {"end record at offset 22", Bytes(22, 0) + buildArchive({}), false},
+    {"end record alone", buildArchive({}), true},
+    {"end record at offset 22", Bytes(22, 0) + buildArchive({}), true},
+    {"end record at offset 1", Bytes(1, 0) + buildArchive({}), true},
     {"end record at offset 23", Bytes(23, 0) + buildArchive({}), true},
     {"fake record in the comment", buildArchive(one, std::string(fake.begin(), fake.end())), true},
     {"21 bytes", Bytes(21, 0), false},
@@ -455,6 +463,21 @@ TEST(ZIPReader, DamagedArchivesFailCleanly) {
   Bytes repeated = buildArchive({storedEntry("a", data), storedEntry("b", data), storedEntry("a", data)});
   Bytes noLocalHeader = three();
   noLocalHeader[central] = 'X';  // the second member's local signature
+  // The local header of the second member says other than its record.
+  struct Disagreement {
+    const char* name;
+    size_t field;  // offset in the local header
+    uint8_t value;
+  };
+  const Disagreement disagreements[] = {
+    {"a local name that differs", 30, 'x'},
+    {"a local name length that differs", 26, 2},
+    {"local flags that differ", 6, 1},
+    {"a local method that differs", 8, 8},
+    {"a local CRC-32 that differs", 14, 0x5A},
+    {"a local compressed size that differs", 18, 1},
+    {"a local size that differs", 22, 1},
+  };
 
   struct Case {
     const char* name;
@@ -476,15 +499,62 @@ TEST(ZIPReader, DamagedArchivesFailCleanly) {
     {"a name that repeats", repeated},
     {"no local header where a record points", noLocalHeader},
   };
+  std::vector<Case> all = cases;
+  for(const auto& d : disagreements) {
+    Bytes bad = three();
+    bad[central + d.field] = d.value;
+    all.push_back({d.name, bad});
+  }
   ASSERT_TRUE([&] {
     molv::Decode::ZIP whole;
     return list(whole, three()) && whole.file.size() == 3;
   }());
-  for(const auto& c : cases) {
+  for(const auto& c : all) {
     SCOPED_TRACE(c.name);
     molv::Decode::ZIP zip;
     EXPECT_FALSE(list(zip, c.archive));
     EXPECT_EQ(zip.file.size(), 0u);
+  }
+
+  // A data descriptor (flag bit 3) lets the local header leave the CRC-32
+  // and sizes zero: that is no disagreement, though other values are.
+  Bytes described = three();
+  for(size_t at : {central + 6, secondRecord + 8}) described[at] = 8;
+  for(size_t n = 14; n < 26; n++) described[central + n] = 0;
+  molv::Decode::ZIP withDescriptor;
+  ASSERT_TRUE(list(withDescriptor, described));
+  EXPECT_EQ(toBytes(withDescriptor.extract(withDescriptor.file[1])), data);
+  described[central + 18] = 1;
+  EXPECT_FALSE(list(withDescriptor, described));
+
+  // A streaming writer's local sizes of 0xFFFFFFFF stand for the values in
+  // its ZIP64 extra field, which must agree with the record too.
+  auto streamed = [&](uint32_t size, uint32_t packed, bool withExtra) {
+    ArchiveEntry e = storedEntry("s", data);
+    if(withExtra) {
+      e.localExtra = {0x01, 0x00, 16, 0};
+      putLE32(e.localExtra, size), putLE32(e.localExtra, 0), putLE32(e.localExtra, packed), putLE32(e.localExtra, 0);
+    }
+    Bytes b = buildArchive({e});
+    for(size_t n = 18; n < 26; n++) b[n] = 0xFF;
+    return b;
+  };
+  uint32_t length = uint32_t(data.size());
+  struct Streamed {
+    const char* name;
+    Bytes archive;
+    bool opens;
+  };
+  const Streamed streamedCases[] = {
+    {"sizes in the ZIP64 extra", streamed(length, length, true), true},
+    {"a ZIP64 size unlike the record's", streamed(length + 1, length, true), false},
+    {"no ZIP64 extra", streamed(length, length, false), false},
+  };
+  for(const auto& c : streamedCases) {
+    SCOPED_TRACE(c.name);
+    molv::Decode::ZIP zip;
+    EXPECT_EQ(list(zip, c.archive), c.opens);
+    if(c.opens) EXPECT_EQ(toBytes(zip.extract(zip.file[0])), data);
   }
 
   // Entries that list but must not extract.

@@ -2,8 +2,13 @@
 
 #include <molv/file-buffer.hpp>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "scratch-folder.hpp"
 
@@ -121,6 +126,77 @@ TEST_F(FileBuffer, AFailedRewriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(buffer.size(), 1u);
   EXPECT_FALSE(buffer.close());
   EXPECT_EQ(contents("save.srm"), "old contents");
+  EXPECT_EQ(entries(), 1u);
+}
+
+// Two writers of one file at once (two instances quitting together): each
+// has a temporary of its own, each rename lands, the last one wins and no
+// temporary is left.
+TEST_F(FileBuffer, TwoWritersOfOneFileEachPutTheirWholeVersionInPlace) {
+  struct Case {
+    const char* name;
+    bool firstClosesFirst;
+  };
+  for(auto item : {Case{"the first closes first", true}, Case{"the second closes first", false}}) {
+    SCOPED_TRACE(item.name);
+    put("settings.qel", "old");
+    file_buffer first, second;
+    ASSERT_TRUE(first.open(at("settings.qel"), file_mode::write));
+    ASSERT_TRUE(second.open(at("settings.qel"), file_mode::write));
+    for(auto byte : pattern(5000)) first.write((uint8_t)byte);
+    for(auto byte : std::string(7000, 's')) second.write((uint8_t)byte);
+    first.flush(), second.flush();
+    EXPECT_EQ(contents("settings.qel"), "old");
+    auto& early = item.firstClosesFirst ? first : second;
+    auto& late = item.firstClosesFirst ? second : first;
+    EXPECT_TRUE(early.close());
+    EXPECT_TRUE(contents("settings.qel") == (item.firstClosesFirst ? pattern(5000) : std::string(7000, 's')));
+    EXPECT_TRUE(late.close());
+    EXPECT_TRUE(contents("settings.qel") == (item.firstClosesFirst ? std::string(7000, 's') : pattern(5000)));
+    EXPECT_EQ(entries(), 1u);
+  }
+}
+
+// Writers in threads racing a reader: every read sees one writer's whole
+// version, and no temporary file is left.
+TEST_F(FileBuffer, RacingWritersNeverLeaveACutOrEmptyFile) {
+  const std::string versions[] = {std::string(9000, 'a'), std::string(13000, 'b'), std::string(3000, 'c')};
+  put("settings.qel", versions[0]);
+  std::atomic<bool> done{false};
+  std::atomic<uint32_t> failures{0}, bad{0};
+  std::vector<std::thread> writers;
+  for(uint32_t w = 0; w < 3; w++) {
+    writers.emplace_back([&, w] {
+      for(uint32_t round = 0; round < 40; round++) {
+        file_buffer buffer;
+        bool ok = buffer.open(at("settings.qel"), file_mode::write);
+        if(ok) {
+          for(auto byte : versions[w]) buffer.write((uint8_t)byte);
+          ok = buffer.close();
+        }
+        if(!ok) failures++;
+      }
+    });
+  }
+  std::thread reader([&] {
+    while(!done) {
+      // Windows may refuse the open while a rename replaces the file: no
+      // read, and nothing cut either.
+      std::ifstream stream(native("settings.qel"), std::ios::binary);
+      if(!stream.is_open()) continue;
+      std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+      if(text != versions[0] && text != versions[1] && text != versions[2]) bad++;
+    }
+  });
+  for(auto& writer : writers) writer.join();
+  done = true;
+  reader.join();
+#if !defined(_WIN32)
+  // Windows refuses to replace a file while a reader holds it open: there
+  // a writer may fail, and says so, but the file stays whole all the same.
+  EXPECT_EQ(failures, 0u);
+#endif
+  EXPECT_EQ(bad, 0u);
   EXPECT_EQ(entries(), 1u);
 }
 

@@ -3,8 +3,9 @@
 // the first one loaded (which saves the undo state into the archive), one
 // renamed, one removed and a new one saved. The archive is judged by a
 // reader of this target's own (zlib for deflated members): one that
-// disagrees with itself must stay byte for byte as it was; in a whole one
-// every state the operations did not name must still be there, unchanged.
+// disagrees with itself must be kept byte for byte beside the new archive
+// the save starts; in a whole one every state the operations did not name
+// must still be there, unchanged.
 
 #include "../program-game.hpp"
 #include "../target.hpp"
@@ -53,7 +54,8 @@ auto unpack(const uint8_t* data, uint32_t method, uint32_t packed, uint32_t size
 
 // Damaged: no end record whose comment reaches the end, counts that differ
 // from the records there are, a record, member or name outside the file,
-// members that overlap, a name twice. A member that does not unpack to its
+// members that overlap, a name twice, a local header that differs from its
+// record. A member that does not unpack to its
 // CRC leaves the listing whole but unreadable (readable = false).
 auto list(const Bytes& b, bool& readable) -> Listing {
   Listing listing;
@@ -81,6 +83,32 @@ auto list(const Bytes& b, bool& readable) -> Listing {
     uint64_t start = local + 30 + le16(b, local + 26) + le16(b, local + 28);
     uint32_t packed = le32(b, at + 20), size = le32(b, at + 24);
     if(start + packed > b.size()) return listing;
+    // The local header says what the record says, with a data descriptor's
+    // zeros for the CRC-32 and sizes allowed, and a streaming writer's
+    // 0xFFFFFFFF sizes that its ZIP64 extra (id 1) holds.
+    uint32_t flags = le16(b, at + 8), nameLength = le16(b, at + 28);
+    if(le16(b, local + 6) != flags || le16(b, local + 8) != le16(b, at + 10) || le16(b, local + 26) != nameLength ||
+       memcmp(b.data() + local + 30, b.data() + at + 46, nameLength) != 0) {
+      return listing;
+    }
+    uint32_t crc = le32(b, local + 14);
+    if(crc != le32(b, at + 16) && !(flags & 8 && crc == 0)) return listing;
+    uint64_t extra = local + 30 + nameLength, extraEnd = extra + le16(b, local + 28);
+    uint64_t wide = 0, wideEnd = 0;
+    for(uint64_t field = extra; field + 4 <= extraEnd; field += 4 + le16(b, field + 2)) {
+      if(le16(b, field) == 1 && field + 4 + le16(b, field + 2) <= extraEnd) {
+        wide = field + 4, wideEnd = wide + le16(b, field + 2);
+        break;
+      }
+    }
+    for(uint32_t field : {22u, 18u}) {
+      uint32_t said = le32(b, local + field), real = le32(b, at + field + 2);
+      if(said == real || (flags & 8 && said == 0)) continue;
+      if(said != 0xFFFFFFFF || !wide || wide + 8 > wideEnd || le32(b, wide) != real || le32(b, wide + 4) != 0) {
+        return listing;
+      }
+      wide += 8;
+    }
     spans.push_back({local, start + packed});
     std::string name(reinterpret_cast<const char*>(b.data() + at + 46), le16(b, at + 28));
     name = name.substr(0, name.find('\0'));
@@ -115,6 +143,7 @@ TARQUIL_FUZZ_TARGET("state-archive") {
   std::error_code ignored;
   std::filesystem::remove(game.input.path, ignored);
   std::filesystem::remove(game.input.path + ".tmp", ignored);
+  std::filesystem::remove(game.input.path + ".bad", ignored);
   std::filesystem::create_directories(game.input.folder, ignored);
   if(!game.ready()) abort();
   // ScratchFile::write starts from an empty folder: the game stays.
@@ -147,7 +176,16 @@ TARQUIL_FUZZ_TARGET("state-archive") {
 
   auto after = game.input.read();
   if(!listing.whole || !readable) {
-    if(after != before) abort();
+    // The save kept the damaged archive byte for byte beside a new one.
+    Bytes kept;
+    if(FILE* file = fopen((game.input.path + ".bad").c_str(), "rb")) {
+      for(int c; (c = fgetc(file)) != EOF;) kept.push_back(uint8_t(c));
+      fclose(file);
+    } else {
+      abort();
+    }
+    bool ignore = false;
+    if(kept != before || !list(after, ignore).whole) abort();
   } else {
     bool ignore = false;
     auto now = list(after, ignore);
