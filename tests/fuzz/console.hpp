@@ -117,7 +117,21 @@ struct Console {
     return true;
   }
 
+  // Whether this input runs its frame. A frame costs many times the rest of
+  // an input, so under libFuzzer one input in FrameEvery runs one; the first
+  // always does, so that an input run alone (a finding) runs its frame. The
+  // regression run runs every one.
+  static constexpr uint32_t FrameEvery = 16;
+  auto frameTurn() -> bool {
+#if defined(TARQUIL_FUZZ_ENTRY)
+    return turns++ % FrameEvery == 0;
+#else
+    return true;
+#endif
+  }
+
   Bytes genuine;
+  uint64_t turns = 0;
   int readyWith = -1;  // the renderer of ready(), -1 for none
   uint64_t boots = 0;  // a new count is another machine
   Headless::Host host;
