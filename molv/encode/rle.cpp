@@ -56,7 +56,13 @@ auto RLE(array_view<uint8_t> input) -> vector<uint8_t> {
     uint64_t run = 0;
     if(p + Unit < size) {
       run = 1;
-      while(run < LongestRepeat && p + run * Unit < size && same(p, p + run * Unit)) run++;
+      if constexpr(Unit == 1) {
+        // Every byte of the run lies inside the input: a plain scan.
+        uint64_t limit = size - p < LongestRepeat ? size - p : LongestRepeat;
+        while(run < limit && data[p + run] == data[p]) run++;
+      } else {
+        while(run < LongestRepeat && p + run * Unit < size && same(p, p + run * Unit)) run++;
+      }
     }
     if(run >= ShortestRepeat) {
       flush();
