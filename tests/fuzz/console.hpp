@@ -18,6 +18,20 @@ namespace Fuzz {
 
 using Bytes = std::vector<uint8_t>;
 
+// Whether this input runs its frames. A frame costs many times the rest of
+// an input, so under libFuzzer one input in FrameEvery runs them; the first
+// always does, so that an input run alone (a finding) runs its frames. The
+// regression run runs every one.
+inline constexpr uint32_t FrameEvery = 16;
+inline auto frameTurn() -> bool {
+#if defined(TARQUIL_FUZZ_ENTRY)
+  static uint64_t turns = 0;
+  return turns++ % FrameEvery == 0;
+#else
+  return true;
+#endif
+}
+
 struct Console {
   static auto instance() -> Console& {
     static Console console;
@@ -117,21 +131,7 @@ struct Console {
     return true;
   }
 
-  // Whether this input runs its frame. A frame costs many times the rest of
-  // an input, so under libFuzzer one input in FrameEvery runs one; the first
-  // always does, so that an input run alone (a finding) runs its frame. The
-  // regression run runs every one.
-  static constexpr uint32_t FrameEvery = 16;
-  auto frameTurn() -> bool {
-#if defined(TARQUIL_FUZZ_ENTRY)
-    return turns++ % FrameEvery == 0;
-#else
-    return true;
-#endif
-  }
-
   Bytes genuine;
-  uint64_t turns = 0;
   int readyWith = -1;  // the renderer of ready(), -1 for none
   uint64_t boots = 0;  // a new count is another machine
   Headless::Host host;

@@ -55,7 +55,7 @@ TARQUIL_FUZZ_TARGET("memory-files") {
     at += length;
   }
   if(console.boot(data[0] & 0x80)) {
-    if(console.frameTurn()) console.emulator.run();
+    if(Fuzz::frameTurn()) console.emulator.run();
     console.emulator.unload();
   }
   for(auto name : Names) console.erase(name);
