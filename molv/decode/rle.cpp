@@ -43,9 +43,14 @@ auto RLE(array_view<uint8_t> input) -> vector<uint8_t> {
       if constexpr(Unit == 1) {
         memset(out + written, unit[0], size_t(count));
       } else {
-        for(uint64_t n = 0; n < count; n += 2) {
-          out[written + n] = unit[0];
-          if(n + 1 < count) out[written + n + 1] = unit[1];
+        // One unit, then the filled part doubled: its length stays even.
+        uint8_t* run = out + written;
+        run[0] = unit[0];
+        if(count > 1) run[1] = unit[1];
+        for(uint64_t done = 2; done < count;) {
+          uint64_t more = std::min<uint64_t>(done, count - done);
+          memcpy(run + done, run, size_t(more));
+          done += more;
         }
       }
       written += count;

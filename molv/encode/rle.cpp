@@ -61,6 +61,11 @@ auto RLE(array_view<uint8_t> input) -> vector<uint8_t> {
         uint64_t limit = size - p < LongestRepeat ? size - p : LongestRepeat;
         while(run < limit && data[p + run] == data[p]) run++;
       } else {
+        // Whole units first; the general loop finishes a run at the input's end.
+        while(run < LongestRepeat && p + (run + 1) * 2 <= size && data[p + run * 2] == data[p] &&
+              data[p + run * 2 + 1] == data[p + 1]) {
+          run++;
+        }
         while(run < LongestRepeat && p + run * Unit < size && same(p, p + run * Unit)) run++;
       }
     }
