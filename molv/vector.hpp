@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -79,7 +80,7 @@ struct vector_base {
 
   auto reset() -> void {
     if(!_pool) return;
-    for(uint64_t i = 0; i < _size; i++) _pool[i].~T();
+    destroy(_pool, _size);
     free(_pool - _left);
     _pool = nullptr;
     _size = _left = _right = 0;
@@ -128,6 +129,12 @@ struct vector_base {
     uint64_t count = source._size;
     reserve(_size + count);
     // Read through source._pool after the reserve: the source may be this vector.
+    if constexpr(std::is_trivially_copyable_v<T>) {
+      if(count) memcpy((void*)(_pool + _size), (const void*)source._pool, size_t(count) * sizeof(T));
+      _right -= count;
+      _size += count;
+      return;
+    }
     for(uint64_t i = 0; i < count; i++) {
       new(_pool + _size) T(source._pool[i]);
       _right--;
@@ -164,6 +171,13 @@ struct vector_base {
     if(size == _size) return;
     if(_size + _right < size && holds(value)) return resize(size, T(value));
     reserve(size);
+    if constexpr(std::is_trivially_copyable_v<T>) {
+      // One fill instead of a slot at a time: images grow by megabytes here.
+      std::uninitialized_fill(_pool + _size, _pool + size, value);
+      _right -= size - _size;
+      _size = size;
+      return;
+    }
     while(_size < size) {
       new(_pool + _size) T(value);
       _right--;
@@ -174,7 +188,7 @@ struct vector_base {
   // Removing from the left moves no element: the vacated slots become left room.
   auto removeLeft(uint64_t length = 1) -> void {
     uint64_t count = length < _size ? length : _size;
-    for(uint64_t i = 0; i < count; i++) _pool[i].~T();
+    destroy(_pool, count);
     _pool += count;
     _left += count;
     _size -= count;
@@ -274,14 +288,26 @@ protected:
     return _pool && address >= uintptr_t(_pool) && address < uintptr_t(_pool + _size);
   }
 
+  // Trivial elements need no walk over them.
+  static auto destroy(T* first, uint64_t count) -> void {
+    if constexpr(!std::is_trivially_destructible_v<T>) {
+      for(uint64_t i = 0; i < count; i++) first[i].~T();
+    }
+  }
+
   auto shrink(uint64_t size) -> void {
-    for(uint64_t i = size; i < _size; i++) _pool[i].~T();
+    destroy(_pool + size, _size - size);
     _right += _size - size;
     _size = size;
   }
 
   auto copyFrom(const vector_base& source) -> void {
     _pool = allocate(source._size);
+    if constexpr(std::is_trivially_copyable_v<T>) {
+      if(source._size) memcpy((void*)_pool, (const void*)source._pool, size_t(source._size) * sizeof(T));
+      _size = source._size;
+      return;
+    }
     for(uint64_t i = 0; i < source._size; i++) {
       new(_pool + i) T(source._pool[i]);
       _size++;

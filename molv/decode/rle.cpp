@@ -1,5 +1,8 @@
 #include "molv/decode/rle.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace molv::Decode {
 
 template<uint32_t Unit>
@@ -22,21 +25,35 @@ auto RLE(array_view<uint8_t> input) -> vector<uint8_t> {
   output.resize(length, 0);
   uint8_t* out = output.data();
   uint64_t written = 0;
+  // The output starts zeroed, so a literal cut short by the input's end
+  // leaves zeros with nothing written. A packet is copied or filled whole:
+  // a few bytes of input make megabytes here.
   while(written < length && in < size) {
     uint8_t header = next();
     if(header < 0x80) {
-      for(uint32_t n = 0; n <= header && written < length; n++) {
-        for(uint32_t b = 0; b < Unit; b++) {
-          uint8_t value = next();
-          if(written < length) out[written++] = value;
-        }
-      }
+      uint64_t count = std::min<uint64_t>((header + 1ull) * Unit, length - written);
+      uint64_t held = std::min<uint64_t>(count, size - in);
+      memcpy(out + written, data + in, size_t(held));
+      in += held;
+      written += count;
     } else {
       uint8_t unit[Unit];
       for(uint32_t b = 0; b < Unit; b++) unit[b] = next();
-      for(uint32_t n = (header & 0x7F) + ShortestRepeat; n > 0 && written < length; n--) {
-        for(uint32_t b = 0; b < Unit && written < length; b++) out[written++] = unit[b];
+      uint64_t count = std::min<uint64_t>(((header & 0x7F) + ShortestRepeat) * Unit, length - written);
+      if constexpr(Unit == 1) {
+        memset(out + written, unit[0], size_t(count));
+      } else {
+        // One unit, then the filled part doubled: its length stays even.
+        uint8_t* run = out + written;
+        run[0] = unit[0];
+        if(count > 1) run[1] = unit[1];
+        for(uint64_t done = 2; done < count;) {
+          uint64_t more = std::min<uint64_t>(done, count - done);
+          memcpy(run + done, run, size_t(more));
+          done += more;
+        }
       }
+      written += count;
     }
   }
   return output;

@@ -1,5 +1,7 @@
 #include "molv/encode/rle.hpp"
 
+#include <cstring>
+
 namespace molv::Encode {
 
 template<uint32_t Unit>
@@ -17,6 +19,11 @@ auto RLE(array_view<uint8_t> input) -> vector<uint8_t> {
   // A unit cut short by an odd size reads as if completed with zeros.
   auto byte = [&](uint64_t offset) -> uint8_t { return offset < size ? data[offset] : 0; };
   auto same = [&](uint64_t a, uint64_t b) {
+    // a < b: whole units of the input compare directly.
+    if(b + Unit <= size) {
+      if constexpr(Unit == 1) return data[a] == data[b];
+      else return data[a] == data[b] && data[a + 1] == data[b + 1];
+    }
     for(uint32_t n = 0; n < Unit; n++) {
       if(byte(a + n) != byte(b + n)) return false;
     }
@@ -31,7 +38,15 @@ auto RLE(array_view<uint8_t> input) -> vector<uint8_t> {
   auto flush = [&] {
     if(!pending) return;
     output.append(uint8_t(pending - 1));
-    for(uint64_t n = 0; n < pending; n++) writeUnit(literal + n * Unit);
+    // A literal inside the input goes over in one copy.
+    uint64_t bytes = pending * Unit;
+    if(literal + bytes <= size) {
+      uint64_t at = output.size();
+      output.resize(at + bytes);
+      memcpy(output.data() + at, data + literal, size_t(bytes));
+    } else {
+      for(uint64_t n = 0; n < pending; n++) writeUnit(literal + n * Unit);
+    }
     pending = 0;
   };
 
@@ -41,7 +56,18 @@ auto RLE(array_view<uint8_t> input) -> vector<uint8_t> {
     uint64_t run = 0;
     if(p + Unit < size) {
       run = 1;
-      while(run < LongestRepeat && p + run * Unit < size && same(p, p + run * Unit)) run++;
+      if constexpr(Unit == 1) {
+        // Every byte of the run lies inside the input: a plain scan.
+        uint64_t limit = size - p < LongestRepeat ? size - p : LongestRepeat;
+        while(run < limit && data[p + run] == data[p]) run++;
+      } else {
+        // Whole units first; the general loop finishes a run at the input's end.
+        while(run < LongestRepeat && p + (run + 1) * 2 <= size && data[p + run * 2] == data[p] &&
+              data[p + run * 2 + 1] == data[p + 1]) {
+          run++;
+        }
+        while(run < LongestRepeat && p + run * Unit < size && same(p, p + run * Unit)) run++;
+      }
     }
     if(run >= ShortestRepeat) {
       flush();

@@ -65,8 +65,17 @@ auto SHA256::reset() -> void {
 
 auto SHA256::input(const void* data, uint64_t size) -> void {
   auto bytes = (const uint8_t*)data;
-  for(uint64_t n = 0; n < size; n++) push(bytes[n]);
   length += size;
+  while(size && queued) push(*bytes++), size--;
+  // Whole blocks straight from the message: whole images are hashed here.
+  for(; size >= 64; bytes += 64, size -= 64) {
+    for(uint32_t n = 0; n < 16; n++) {
+      const uint8_t* word = bytes + n * 4;
+      block[n] = uint32_t(word[0]) << 24 | uint32_t(word[1]) << 16 | uint32_t(word[2]) << 8 | word[3];
+    }
+    compress();
+  }
+  while(size) push(*bytes++), size--;
 }
 
 auto SHA256::output() const -> vector<uint8_t> {

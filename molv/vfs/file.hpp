@@ -23,6 +23,9 @@ public:
   virtual auto seek(uint128_t offset, uint32_t index = 0) -> void = 0;
   // The byte at the position, advancing; 0 when nothing can be read.
   virtual auto read() -> uint8_t = 0;
+  // size bytes as read() gives them, into data: a file that holds its bytes
+  // copies them in one go.
+  virtual auto readBytes(uint8_t* data, uint64_t size) -> void;
   // Stores the byte at the position and advances, or does nothing.
   virtual auto write(uint8_t data) -> void = 0;
   virtual auto flush() -> void = 0;

@@ -26,6 +26,14 @@ auto file::read() -> uint8_t {
   return _data[(size_t)_offset++];
 }
 
+auto file::readBytes(uint8_t* data, uint64_t size) -> void {
+  // Past the end the bytes read as 0 and the position stays.
+  uint64_t held = _offset < _size ? uint64_t(_size - _offset < size ? _size - _offset : size) : 0;
+  if(held) std::memcpy(data, _data + (size_t)_offset, (size_t)held);
+  if(held < size) std::memset(data + held, 0, (size_t)(size - held));
+  _offset += held;
+}
+
 auto file::write(uint8_t data) -> void {
   if(_offset >= _size) return;
   _data[(size_t)_offset++] = data;

@@ -24,6 +24,7 @@ public:
   // The position may pass the end; relative moves wrap modulo 2^128.
   auto seek(uint128_t offset, uint32_t index = 0) -> void override;
   auto read() -> uint8_t override;
+  auto readBytes(uint8_t* data, uint64_t size) -> void override;
   auto write(uint8_t data) -> void override;
   auto flush() -> void override {}
 

@@ -40,8 +40,13 @@ auto Cartridge::loadBoard(molv::string id) -> Node {
 
   auto file = Emulator::platform->open(Emulator::Medium::System, "boards.qel", molv::vfs::file::mode::read, true);
   if(!file || file->size() > MaximumManifestSize) return {};
-  auto document = molv::qel::unserialize(file->readString(), "");
-  for(auto& node : document.find("board")) {
+  // The boards found are only read, never changed: they may stay shared.
+  auto text = file->readString();
+  if(!boards || text != boardsText) {
+    boards = molv::qel::unserialize(text, "");
+    boardsText = std::move(text);
+  }
+  for(auto& node : boards.find("board")) {
     if(matches(node.text(), id)) return node;
   }
   return {};

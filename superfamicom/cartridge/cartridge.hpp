@@ -103,6 +103,10 @@ struct Cartridge {
   auto loadCartridge(Node document) -> bool;
   // The built-in database's board for a board id; an empty node when none.
   auto loadBoard(molv::string id) -> Node;
+  // The database as last parsed, and its text: every game reads the same
+  // one, which is parsed again only when the text changed.
+  molv::string boardsText;
+  Node boards;
   // "NTSC" or "PAL" for a manifest's region text.
   static auto resolveRegion(const molv::string& region) -> molv::string;
 

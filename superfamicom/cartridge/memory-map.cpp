@@ -78,8 +78,7 @@ auto Cartridge::loadMemory(Memory& memory, Node node, bool required) -> void {
   if(!file) return;
   uint64_t count = memory.size();
   if(file->size() < count) count = uint64_t(file->size());
-  uint8_t* data = memory.data();
-  for(uint64_t offset = 0; offset < count; offset++) data[offset] = file->read();
+  file->readBytes(memory.data(), count);
 }
 
 auto Cartridge::saveMemory(Memory& memory, Node node) -> void {

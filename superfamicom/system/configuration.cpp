@@ -83,6 +83,18 @@ auto Configuration::write(const molv::string& text) -> bool {
 
 auto Configuration::write(const molv::string& name, const molv::string& value, bool gameLoaded) -> bool {
   if(gameLoaded && name.beginsWith("System/")) return false;
+  // A key of the record is set alone. Through the whole record as text and
+  // back, each of the options the program sets at every open cost as much
+  // as all of them.
+  bool set = false;
+  options(*this, [&](const char* key, auto& field) {
+    if(set || !(name == key)) return;
+    Node single;
+    single(key)->value = value;
+    take(single, key, field);
+    set = true;
+  });
+  if(set) return true;
   Node document = this->document();
   auto node = document[name];
   if(!node) return false;

@@ -18,6 +18,20 @@ namespace Fuzz {
 
 using Bytes = std::vector<uint8_t>;
 
+// Whether this input runs its frames. A frame costs many times the rest of
+// an input, so under libFuzzer one input in FrameEvery runs them; the first
+// always does, so that an input run alone (a finding) runs its frames. The
+// regression run runs every one.
+inline constexpr uint32_t FrameEvery = 16;
+inline auto frameTurn() -> bool {
+#if defined(TARQUIL_FUZZ_ENTRY)
+  static uint64_t turns = 0;
+  return turns++ % FrameEvery == 0;
+#else
+  return true;
+#endif
+}
+
 struct Console {
   static auto instance() -> Console& {
     static Console console;

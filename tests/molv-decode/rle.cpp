@@ -136,6 +136,9 @@ TEST(RLE, DecodesDamagedInputToTheStoredLength) {
     {"literal beyond the length", 1, length(2) + Bytes{0x03, 1, 2, 3, 4}, {1, 2}},
     {"half a unit", 2, length(4) + Bytes{0x01, 1, 2, 3}, {1, 2, 3, 0}},
     {"2-byte repeat beyond the length", 2, length(3) + Bytes{0x85, 1, 2}, {1, 2, 1}},
+    {"2-byte repeat of four units", 2, length(9) + Bytes{0x82, 5, 6}, {5, 6, 5, 6, 5, 6, 5, 6, 0}},
+    {"2-byte repeat unit cut", 2, length(5) + Bytes{0x80, 9}, {9, 0, 9, 0, 0}},
+    {"2-byte literal cut", 2, length(6) + Bytes{0x02, 1, 2, 3}, {1, 2, 3, 0, 0, 0}},
     {"length beyond the limit", 1, length(molv::Decode::RLEMaxLength + 1) + Bytes{0x80, 1}, {}},
     {"length beyond 2^63", 1, Bytes{0, 0, 0, 0, 0, 0, 0, 0x80, 0x80, 1}, {}},
   };

@@ -4,6 +4,7 @@
 #include <molv/hash/crc32.hpp>
 #include <molv/hash/sha256.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,6 +77,27 @@ TEST(SHA256, AllByteValues) {
   ASSERT_EQ(bytes.size(), 32u);
   EXPECT_EQ(bytes[0], 0xd4);
   EXPECT_EQ(bytes[31], 0xed);
+}
+
+// Ranges that start inside a block, fill it, or run whole blocks through
+// from an odd start all give the digest of the message in one piece.
+TEST(SHA256, RangesAcrossBlockEdgesGiveTheSameDigest) {
+  auto data = pattern();
+  const uint32_t pieces[] = {1, 3, 60, 64, 65, 127, 128, 200};
+  for(uint32_t piece : pieces) {
+    SHA256 hash;
+    for(uint32_t at = 0; at < data.size(); at += piece) {
+      uint32_t length = std::min<uint32_t>(piece, uint32_t(data.size()) - at);
+      hash.input(data.data() + at, length);
+    }
+    EXPECT_EQ(text(hash.digest()), "d414b085826eb06778483ba35564dc849e643359f69ed9747878ba6e54985bed") << piece;
+  }
+  SHA256 mixed;
+  mixed.input(data[0]);
+  mixed.input(data.data() + 1, 200);
+  mixed.input(data[201]);
+  mixed.input(data.data() + 202, data.size() - 202);
+  EXPECT_EQ(text(mixed.digest()), "d414b085826eb06778483ba35564dc849e643359f69ed9747878ba6e54985bed");
 }
 
 // Reading the result leaves the message open: later input continues it.

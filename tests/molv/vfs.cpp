@@ -3,6 +3,7 @@
 #include <molv/vfs.hpp>
 
 #include <string>
+#include <vector>
 
 #include "scratch-folder.hpp"
 
@@ -60,6 +61,25 @@ TEST_P(EitherFile, ReadStringStartsAtThePositionAndKeepsTheSize) {
   auto text = file->readString();
   ASSERT_EQ(text.size(), 3u);
   EXPECT_EQ(std::string(text.data(), 3), std::string("yz\0", 3));
+}
+
+// A block read gives what as many single reads give: the bytes from the
+// position, then zeros past the end, the position stopping there.
+TEST_P(EitherFile, ReadBytesMatchesSingleReads) {
+  auto file = make(pattern(300));
+  ASSERT_TRUE(file);
+  struct Case { uint32_t from, count; };
+  const Case cases[] = {{0, 300}, {0, 0}, {7, 100}, {250, 80}, {300, 5}, {400, 3}};
+  for(auto& c : cases) {
+    std::vector<uint8_t> block(c.count + 1, 0xee), single(c.count + 1, 0xee);
+    file->seek(c.from);
+    file->readBytes(block.data(), c.count);
+    auto after = file->offset();
+    file->seek(c.from);
+    for(uint32_t n = 0; n < c.count; n++) single[n] = file->read();
+    EXPECT_EQ(block, single) << c.from << "+" << c.count;
+    EXPECT_EQ(after, file->offset()) << c.from << "+" << c.count;
+  }
 }
 
 TEST_P(EitherFile, SeeksFromTheStartRelativeOrNotAtAll) {

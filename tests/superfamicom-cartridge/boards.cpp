@@ -190,6 +190,16 @@ TEST_F(CartridgeBoards, MissingOrBrokenDatabaseFindsNothing) {
   EXPECT_FALSE(cartridge.loadBoard("LOROM"));
 }
 
+// The parsed database is kept from lookup to lookup: a database changed in
+// one byte, its size the same, must still be read anew.
+TEST_F(CartridgeBoards, AChangedDatabaseIsReadAnew) {
+  host.files[{0, "boards.qel"}] = bytes("board: ONE\n  first\n");
+  EXPECT_TRUE(cartridge.loadBoard("ONE")["first"]);
+  host.files[{0, "boards.qel"}] = bytes("board: ONE\n  frist\n");
+  EXPECT_FALSE(cartridge.loadBoard("ONE")["first"]);
+  EXPECT_TRUE(cartridge.loadBoard("ONE")["frist"]);
+}
+
 TEST_F(CartridgeBoards, OnlyTheFirstGroupOfAlternativesCounts) {
   host.files[{0, "boards.qel"}] = bytes(
     "board: A-(1,2)-B-(3,4)\n  first\n"

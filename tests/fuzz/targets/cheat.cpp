@@ -18,6 +18,6 @@ TARQUIL_FUZZ_TARGET("cheat") {
   auto& console = Fuzz::Console::instance();
   if(!console.ready(true)) abort();
   console.emulator.cheats(codes);
-  console.emulator.run();
+  if(Fuzz::frameTurn()) console.emulator.run();
   console.emulator.cheats({});
 }

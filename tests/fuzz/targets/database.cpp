@@ -2,7 +2,7 @@
 // "Database/Super Famicom.qel", and the program opens its game, looking the
 // image's SHA-256 up there. The entry found (any text) becomes the manifest
 // the cartridge is built from, or the game is refused; an opened game runs
-// a frame and closes.
+// a frame (now and then) and closes.
 
 #include "../program-game.hpp"
 #include "../target.hpp"
@@ -25,7 +25,7 @@ TARQUIL_FUZZ_TARGET("database") {
   }
   program.gameQueue.append(molv::string{"Auto;", game.gamePath.c_str()});
   program.openGame();
-  if(game.emulator.loaded()) game.emulator.run();
+  if(game.emulator.loaded() && Fuzz::frameTurn()) game.emulator.run();
   program.closeGame();
   // The next input, and other targets, open the game anew.
   std::filesystem::remove(game.input.path, ignored);

@@ -10,10 +10,11 @@
 #include <frontend/program/patch-ips.hpp>
 
 TARQUIL_FUZZ_TARGET("ips") {
+  static const auto source = Fuzz::patchSource();
   auto patch = Fuzz::vector(data, size);
   for(bool headered : {false, true}) {
-    auto image = Fuzz::patchSource();
+    auto image = source;
     auto result = Patch::applyIPS(image, patch, headered, 0x8000);
-    if(!result && !Fuzz::equal(image, Fuzz::patchSource())) abort();
+    if(!result && !Fuzz::equal(image, source)) abort();
   }
 }

@@ -15,6 +15,6 @@ TARQUIL_FUZZ_TARGET("manifest") {
 
   auto& console = Fuzz::Console::instance();
   console.insert(std::string(text.data(), text.size()), Fuzz::Console::program());
-  if(console.boot(false)) console.emulator.run();
+  if(console.boot(false) && Fuzz::frameTurn()) console.emulator.run();
   console.emulator.unload();
 }

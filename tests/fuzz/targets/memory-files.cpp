@@ -2,8 +2,8 @@
 // save RAM, the NEC DSP's firmware and data RAM, the Sharp clock's time,
 // and the streaming chip's data and tracks. The first byte picks the board;
 // then come files, each one byte naming it, three bytes of length and its
-// bytes. The game loads or is refused, and a loaded one runs a frame and
-// closes (its saves go nowhere: the host refuses writes).
+// bytes. The game loads or is refused, and a loaded one runs a frame (now
+// and then) and closes (its saves go nowhere: the host refuses writes).
 
 #include "../console.hpp"
 #include "../target.hpp"
@@ -55,7 +55,7 @@ TARQUIL_FUZZ_TARGET("memory-files") {
     at += length;
   }
   if(console.boot(data[0] & 0x80)) {
-    console.emulator.run();
+    if(Fuzz::frameTurn()) console.emulator.run();
     console.emulator.unload();
   }
   for(auto name : Names) console.erase(name);

@@ -2,7 +2,7 @@
 // with every kind of controller: the first three bytes choose the devices
 // of the two controller ports and the expansion port, the rest is the
 // .vkv file. Playback starts or the file is refused; a few frames run on
-// the logged input, and playback ends.
+// the logged input (now and then), and playback ends.
 
 #include "../program-game.hpp"
 #include "../target.hpp"
@@ -42,7 +42,7 @@ TARQUIL_FUZZ_TARGET("movie") {
   shell.path = game.input.path.c_str();
   program.shell = &shell;
   program.moviePlay();
-  if(program.movie.mode == 1) {
+  if(program.movie.mode == 1 && Fuzz::frameTurn()) {
     for(uint32_t frame = 0; frame < 3 && program.movie.mode == 1; frame++) game.emulator.run();
   }
   program.movieStop();

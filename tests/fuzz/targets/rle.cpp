@@ -6,6 +6,7 @@
 #include "../target.hpp"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <molv/decode/rle.hpp>
 #include <molv/encode/rle.hpp>
@@ -18,9 +19,7 @@ namespace {
     auto encoded = molv::Encode::RLE<Unit>({decoded.data(), decoded.size()});
     auto again = molv::Decode::RLE<Unit>({encoded.data(), encoded.size()});
     if(again.size() != decoded.size()) abort();
-    for(uint64_t n = 0; n < decoded.size(); n++) {
-      if(again[n] != decoded[n]) abort();
-    }
+    if(decoded.size() && memcmp(again.data(), decoded.data(), decoded.size())) abort();
   }
 }
 

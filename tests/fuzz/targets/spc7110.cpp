@@ -7,6 +7,7 @@
 #include "../target.hpp"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <superfamicom-chips/spc7110-encoder.hpp>
 #include <superfamicom/coprocessor/spc7110/spc7110.hpp>
@@ -19,7 +20,12 @@ auto fill(SuperFamicom::Memory& memory, uint32_t size, const uint8_t* data, size
   memory.reset();
   if(!size) return;
   memory.allocate(size, 0);
-  for(uint32_t n = 0; n < size && length; n++) memory.data()[n] = data[n % length];
+  if(!length) return;
+  // The input over and over, a copy at a time: a byte at a time was most of
+  // an input's time with the largest data ROM.
+  for(uint32_t n = 0; n < size; n += uint32_t(length)) {
+    memcpy(memory.data() + n, data, size - n < length ? size - n : length);
+  }
 }
 
 auto roundTrip(const uint8_t* data, size_t size) -> void {
