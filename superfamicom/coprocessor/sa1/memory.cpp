@@ -118,15 +118,19 @@ auto SA1::idle() -> void {
   step();
 }
 
+// A jump into ROM costs the port a step to take the new address; its
+// first word then waits for a slot like any other (fetchROM). A branch's
+// own internal step covers that, unless the target is odd.
 auto SA1::idleJump() -> void {
-  if(isROM(r.pc)) {
-    step();
-    if(rom.conflict()) step();
-  }
+  romQueue = 0;
+  if(isROM(r.pc)) step();
 }
 
 auto SA1::idleBranch() -> void {
-  if(r.pc & 1) idleJump();
+  romQueue = 0;
+  if(delayedSync()) {
+    if(r.pc & 1) idleJump();
+  }
 }
 
 // BW-RAM runs at half the processor's rate; each memory waits while the
@@ -158,6 +162,35 @@ inline auto SA1::oddROMData(uint32_t address, uint32_t previous) const -> bool {
   return address != pc && ((address & 0xff0000) | uint16_t(address + 1)) != pc;
 }
 
+// The ROM is shared a word at a time. While the S-CPU reads it, the SA-1's
+// port has one slot in each 8 master clocks of the console's time; else
+// every step is one.
+auto SA1::romSlot() const -> bool {
+  return ((int64_t(cpu.clockCounter) + clock / cpu.frequency) & 7) == 0;
+}
+
+inline auto SA1::waitROM() -> void {
+  while(rom.conflict() && !romSlot()) step();
+}
+
+// An instruction byte: the high byte of the latched word, or the word read
+// ahead, come at once; any other needs a slot, and an odd byte reached so
+// (the target of a jump) a step more.
+// The port reads ahead in the step of a byte it already holds, not in the
+// slot it reads a word for the processor.
+inline auto SA1::fetchROM(uint32_t address) -> void {
+  if(address & 1 && romQueue & RomCurrent) return step();
+  if(!(address & 1) && romQueue & RomNext) {
+    romQueue = RomCurrent;
+    return step();
+  }
+  waitROM();
+  romQueue = 0;
+  step();
+  romQueue = RomCurrent;
+  if(address & 1) step();
+}
+
 auto SA1::read(uint32_t address) -> uint8_t {
   address &= 0xffffff;
   uint32_t previous = busAddress;
@@ -170,9 +203,16 @@ auto SA1::read(uint32_t address) -> uint8_t {
   }
   if(isROM(address)) {
     if(dmaBuses & DmaROM) meetDMA();
-    step();
-    if(rom.conflict()) step();
-    if(oddROMData(address, previous)) step();
+    if(delayedSync()) {
+      step();
+    } else if(uint32_t(r.pc) == ((address & 0xff0000) | uint16_t(address + 1))) {
+      fetchROM(address);
+    } else {
+      waitROM();
+      step();
+      if(oddROMData(address, previous)) step();
+      romQueue = 0;
+    }
     dmaHeld = false;
     return busData = rom.readFolded(address, data);
   }

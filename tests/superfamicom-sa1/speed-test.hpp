@@ -1,0 +1,104 @@
+#pragma once
+
+// The loops of the public SA-1 speed test, rebuilt: the SA-1 counts in its
+// 16-bit accumulator in a loop placed at the test's own address (ROM, or
+// I-RAM), while the S-CPU spins in the test's wait loop (CMP #imm8, BMI not
+// taken, JMP abs: seven fetches) in work RAM or in ROM bank $01. The count
+// the accumulator gains in one frame is the test's N - 1.
+
+#include <cstdint>
+#include <vector>
+
+#include "cartridge.hpp"
+
+namespace sa1_test {
+
+// Where the S-CPU spins.
+enum class Spin { Wram, Rom };
+
+// The SA-1's loops, with M 16 and X 8.
+enum class Loop { A15, A16, MM, BRA, BRL, JMP, JML, RTS, RTL, RTI };
+
+// The loop's bytes for a start at |at|; its last instruction goes back.
+// CPX against $FF with X = $F0 leaves the carry clear.
+inline auto loopBytes(Loop loop, uint16_t at) -> std::vector<uint8_t> {
+  auto lo = [](uint32_t v) { return uint8_t(v); };
+  auto hi = [](uint32_t v) { return uint8_t(v >> 8); };
+  const std::vector<uint8_t> adc1 = {0x69, 0x01, 0x00}, adc0 = {0x69, 0x00, 0x00};
+  std::vector<uint8_t> b;
+  auto add = [&](const std::vector<uint8_t>& bytes) { b.insert(b.end(), bytes.begin(), bytes.end()); };
+  auto jmp = [&](uint32_t to) { add({0x4c, lo(to), hi(to)}); };
+  switch(loop) {
+  case Loop::A15: add(adc0), add(adc0), add(adc0), add(adc1), jmp(at); break;
+  case Loop::A16: add({0xe0, 0xff, 0xe0, 0xff}), add(adc0), add(adc0), add(adc1), jmp(at); break;
+  case Loop::MM: add({0x2c, 0x06, 0x23, 0x2c, 0x08, 0x23}), add(adc1), jmp(at); break;
+  case Loop::BRA: add({0x80, 0x00, 0x80, 0x00, 0x80, 0x00}), add(adc1), add({0x80, uint8_t(-11)}); break;
+  case Loop::BRL: add({0x82, 0x00, 0x00, 0x82, 0x00, 0x00}), add(adc1), add({0x82, lo(-12), hi(-12)}); break;
+  case Loop::JMP: jmp(at + 3), jmp(at + 6), jmp(at + 9), add(adc1), jmp(at); break;
+  case Loop::JML:
+    add({0x5c, lo(at + 4), hi(at + 4), 0x00, 0x5c, lo(at + 8), hi(at + 8), 0x00}), add(adc1);
+    add({0x5c, lo(at), hi(at), 0x00});
+    break;
+  case Loop::RTS: add({0x62, lo(-4), hi(-4)}), add(adc1), add({0x60}); break;  // per loop-1
+  case Loop::RTL: add({0x4b, 0xf4, lo(at - 1), hi(at - 1), 0x1a, 0x6b}); break;
+  case Loop::RTI:
+    add({0x4b, 0xf4, lo(at), hi(at), 0x08}), add(adc1), add(adc1), add(adc0), add(adc0), add({0x40});
+    break;
+  }
+  return b;
+}
+
+struct SpeedRow {
+  const char* name;
+  Spin spin;
+  Loop loop;
+  uint16_t at;       // $3600-$37FF: I-RAM
+  uint32_t counts;   // the hardware's N - 1
+  uint32_t delayed;  // ours with delayed synchronisation
+  bool carry = false;  // set on entry: each RTI brings it back
+};
+
+inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
+  constexpr uint16_t Entry = 0x9000;
+  constexpr uint16_t SpinAt = 0x8950;
+  Headless::LoROMBuilder rom{2};
+  auto loop = loopBytes(row.loop, row.at);
+  bool iram = row.at >= 0x3000 && row.at < 0x3800;
+  if(!iram) for(uint32_t n = 0; n < loop.size(); n++) rom.at(0, row.at + n) = loop[n];
+  // Bank 0 holds the loop for I-RAM at $A000, for the S-CPU to copy.
+  else for(uint32_t n = 0; n < loop.size(); n++) rom.at(0, 0x2000 + n) = loop[n];
+
+  Headless::Code cpu{rom, 0x8000};
+  cpu.emit({0x78, 0x18, 0xfb, 0xe2, 0x30});  // sei; clc; xce; sep #$30
+  cpu.set8(0x2220, 0x80).set8(0x2221, 0x81).set8(0x2222, 0x80).set8(0x2223, 0x81);
+  cpu.set8(0x2224, 0x00).set8(0x2226, 0x80).set8(0x2228, 0x00).set8(0x2229, 0xff);
+  if(iram) {
+    uint16_t to = row.at;
+    cpu.emit({0xa2, 0x00});                                    // ldx #0
+    cpu.emit({0xbd, 0x00, 0xa0, 0x9d, uint8_t(to), uint8_t(to >> 8)});  // lda $a000,x; sta at,x
+    cpu.emit({0xe8, 0xe0, 0x20, 0xd0, 0xf5});                  // inx; cpx #32; bne
+  }
+  const std::vector<uint8_t> spin = {0xc9, 0x00, 0x30, 0x00, 0x4c, uint8_t(SpinAt), uint8_t(SpinAt >> 8)};
+  for(uint32_t n = 0; n < spin.size(); n++) rom.at(1, SpinAt - 0x8000 + n) = spin[n];
+  if(row.spin == Spin::Wram) {
+    cpu.emit({0xa2, 0x00});
+    cpu.emit({0xbf, uint8_t(SpinAt), uint8_t(SpinAt >> 8), 0x01});  // lda $01:spin,x
+    cpu.emit({0x9f, uint8_t(SpinAt), uint8_t(SpinAt >> 8), 0x7f});  // sta $7f:spin,x
+    cpu.emit({0xe8, 0xe0, uint8_t(spin.size()), 0xd0, 0xf3});
+  }
+  cpu.set8(0x2203, uint8_t(Entry)).set8(0x2204, uint8_t(Entry >> 8)).set8(0x2200, 0x00);
+  cpu.emit({0xa9, 0x00});  // lda #0: the wait loop's BMI is not taken
+  cpu.emit({0x5c, uint8_t(SpinAt), uint8_t(SpinAt >> 8), uint8_t(row.spin == Spin::Wram ? 0x7f : 0x01)});
+
+  Headless::Code sa1{rom, Entry};
+  sa1.emit({0x18, 0xfb});                          // clc; xce
+  sa1.set8(0x222a, 0xff);                          // I-RAM open: the stack
+  sa1.emit({0xc2, 0x20, 0xe2, 0x10, 0xa2, 0xf0});  // rep #$20; sep #$10; ldx #$f0
+  sa1.emit({0xa9, 0xff, 0x07, 0x1b});              // lda #$07ff; tcs: the stack in I-RAM
+  sa1.emit({0xa9, 0x00, 0x00});                    // lda #0
+  sa1.emit({uint8_t(row.carry ? 0x38 : 0x18)});  // sec or clc
+  sa1.emit({0x4c, uint8_t(row.at), uint8_t(row.at >> 8)});
+  return sa1Cartridge(rom);
+}
+
+}
