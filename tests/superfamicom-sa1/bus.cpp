@@ -113,6 +113,32 @@ TEST_F(Chip, RomSharedInSlots) {
   EXPECT_EQ(fetch(0x009001), 1);
 }
 
+// The refresh's five slices leave I-RAM free for 6 of their 8 clocks; the
+// SA-1 finds them at its own place in the S-CPU's line.
+TEST_F(Chip, IramFreeInTheRefreshSlices) {
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
+  auto& cpu = SuperFamicom::cpu;
+  cpu.busAddress = 0x003000;
+  cpu.refreshState = 2;
+  cpu.beam.hcounter = 700;
+  // Where the access starts; it waits from the end of its first step.
+  const struct { int64_t at; int64_t steps; } places[] = {
+    {-4, 2}, {-2, 1}, {0, 1}, {4, 2}, {6, 1}, {34, 1}, {36, 3}, {40, 3}, {-400, 3},
+  };
+  for(auto& place : places) {
+    sa1.clock = (int64_t(cpu.refreshPosition) + place.at - cpu.beam.hcounter) * cpu.frequency;
+    int64_t before = sa1.clock;
+    sa1.read(0x003100);
+    EXPECT_EQ((sa1.clock - before) / 2, place.steps) << place.at << " clocks into the refresh";
+  }
+  cpu.refreshState = 0;
+  sa1.clock = (int64_t(cpu.refreshPosition) - cpu.beam.hcounter) * cpu.frequency;
+  int64_t before = sa1.clock;
+  sa1.read(0x003100);
+  EXPECT_EQ((sa1.clock - before) / 2, 3) << "before the line's refresh";
+  sa1.clock = Behind;
+}
+
 TEST_F(Chip, CpuDmaOnIramCostsOneWait) {
   SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
   SuperFamicom::cpu.busAddress = 0x003000;

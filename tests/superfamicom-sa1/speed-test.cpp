@@ -53,6 +53,17 @@ const SpeedRow speedRows[] = {
   {"WramRomRtl", Wram, RTL, 0xb622, 10509, 10511},
   {"RomRomRtl", Rom, RTL, 0xb622, 8954, 10511},
   {"WramIramRtl", Wram, RTL, 0x3606, 11166, 11168},
+  {"IramIram", Iram, A15, 0x3606, 4128, 11912},
+  {"IramIramOdd", Iram, A15, 0x3607, 4129, 11912},
+  {"IramIram16", Iram, A16, 0x3606, 3870, 11168},
+  {"IramIram16Odd", Iram, A16, 0x3607, 3870, 11168},
+  // Not here: the DMA from ROM with the SA-1 in I-RAM (hardware 11792, ours
+  // the 11912 of the SA-1 alone). Both of the test's NMIs wait for the
+  // running transfer, so its interval is a frame only give or take one;
+  // a frame's count cannot show that.
+  {"DmaRomRom", DmaRom, A15, 0xb6a8, 5629, 11168},
+  {"DmaFromIramIram", DmaFromIram, A15, 0x3606, 6107, 11912},
+  {"DmaToIramIram", DmaToIram, A15, 0x3606, 6107, 11912},
   {"WramRomRti", Wram, RTI, 0xb62e, 17289, 17292, true},
   {"RomRomRti", Rom, RTI, 0xb62e, 8128, 11528},
   {"WramIramRti", Wram, RTI, 0x3606, 17865, 17869, true},

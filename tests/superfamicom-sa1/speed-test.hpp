@@ -13,8 +13,12 @@
 
 namespace sa1_test {
 
-// Where the S-CPU spins.
-enum class Spin { Wram, Rom };
+// Where the S-CPU spins: the wait loop in work RAM, ROM or I-RAM (copied
+// to $3502, run at $01:3502); or the loop that starts a 1024-byte DMA on
+// channel 2 after another (STY $4326, STY $2182, STY $420B with Y = 4,
+// then the wait loop's CMP, BMI and JMP) from ROM $C0:0000 to work RAM,
+// run from ROM, or between I-RAM $3200 and work RAM, run from work RAM.
+enum class Spin { Wram, Rom, Iram, DmaRom, DmaFromIram, DmaToIram };
 
 // The SA-1's loops, with M 16 and X 8.
 enum class Loop { A15, A16, MM, BRA, BRL, JMP, JML, RTS, RTL, RTI };
@@ -78,17 +82,33 @@ inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
     cpu.emit({0xbd, 0x00, 0xa0, 0x9d, uint8_t(to), uint8_t(to >> 8)});  // lda $a000,x; sta at,x
     cpu.emit({0xe8, 0xe0, 0x20, 0xd0, 0xf5});                  // inx; cpx #32; bne
   }
-  const std::vector<uint8_t> spin = {0xc9, 0x00, 0x30, 0x00, 0x4c, uint8_t(SpinAt), uint8_t(SpinAt >> 8)};
-  for(uint32_t n = 0; n < spin.size(); n++) rom.at(1, SpinAt - 0x8000 + n) = spin[n];
-  if(row.spin == Spin::Wram) {
+  bool dma = row.spin == Spin::DmaRom || row.spin == Spin::DmaFromIram || row.spin == Spin::DmaToIram;
+  uint16_t spinAt = row.spin == Spin::Iram ? 0x3502 : dma ? (row.spin == Spin::DmaRom ? 0x831d : 0x8164) : SpinAt;
+  uint8_t spinBank = row.spin == Spin::Wram || row.spin == Spin::DmaFromIram || row.spin == Spin::DmaToIram ? 0x7f : 0x01;
+  std::vector<uint8_t> spin;
+  if(dma) spin = {0x8c, 0x26, 0x43, 0x8c, 0x82, 0x21, 0x8c, 0x0b, 0x42};
+  spin.insert(spin.end(), {0xc9, 0x00, 0x30, 0x00, 0x4c, uint8_t(spinAt + spin.size()), uint8_t((spinAt + spin.size()) >> 8)});
+  if(dma) spin[spin.size() - 2] = uint8_t(spinAt), spin[spin.size() - 1] = uint8_t(spinAt >> 8);
+  for(uint32_t n = 0; n < spin.size(); n++) rom.at(1, spinAt - 0x8000 + n) = spin[n];
+  if(spinBank == 0x7f) {
     cpu.emit({0xa2, 0x00});
-    cpu.emit({0xbf, uint8_t(SpinAt), uint8_t(SpinAt >> 8), 0x01});  // lda $01:spin,x
-    cpu.emit({0x9f, uint8_t(SpinAt), uint8_t(SpinAt >> 8), 0x7f});  // sta $7f:spin,x
+    cpu.emit({0xbf, uint8_t(spinAt), uint8_t(spinAt >> 8), 0x01});  // lda $01:spin,x
+    cpu.emit({0x9f, uint8_t(spinAt), uint8_t(spinAt >> 8), 0x7f});  // sta $7f:spin,x
     cpu.emit({0xe8, 0xe0, uint8_t(spin.size()), 0xd0, 0xf3});
+  }
+  if(row.spin == Spin::Iram) {
+    for(uint32_t n = 0; n < spin.size(); n++) cpu.set8(uint16_t(spinAt + n), spin[n]);
+  }
+  if(dma) {
+    bool fromRom = row.spin == Spin::DmaRom;
+    cpu.set8(0x4320, row.spin == Spin::DmaToIram ? 0x88 : 0x08).set8(0x4321, 0x80);
+    cpu.set8(0x4322, 0x00).set8(0x4323, fromRom ? 0x00 : 0x32).set8(0x4324, fromRom ? 0xc0 : 0x00);
+    cpu.set8(0x4325, 0x00).set8(0x2181, 0x00).set8(0x2183, 0x00);
+    cpu.emit({0xa0, 0x04});  // ldy #4
   }
   cpu.set8(0x2203, uint8_t(Entry)).set8(0x2204, uint8_t(Entry >> 8)).set8(0x2200, 0x00);
   cpu.emit({0xa9, 0x00});  // lda #0: the wait loop's BMI is not taken
-  cpu.emit({0x5c, uint8_t(SpinAt), uint8_t(SpinAt >> 8), uint8_t(row.spin == Spin::Wram ? 0x7f : 0x01)});
+  cpu.emit({0x5c, uint8_t(spinAt), uint8_t(spinAt >> 8), spinBank});
 
   Headless::Code sa1{rom, Entry};
   sa1.emit({0x18, 0xfb});                          // clc; xce

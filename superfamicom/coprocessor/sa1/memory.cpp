@@ -106,10 +106,16 @@ auto SA1::BWRAM::conflict() const -> bool {
   return (a & 0x40e000) == 0x006000 || (a & 0xf00000) == 0x400000;
 }
 
+// The S-CPU's refresh leaves I-RAM free for the 6 clocks of each of its
+// five slices. The SA-1 runs behind the S-CPU, so it finds them at its own
+// place in the line; the refresh starts at its position, near enough.
 auto SA1::IRAM::conflict() const -> bool {
   if(delayedSync()) return false;
   uint32_t a = cpu.busAddress;
-  return (a & 0x40f800) == 0x003000 && cpu.refreshState != 1;
+  if((a & 0x40f800) != 0x003000 || cpu.refreshState == 1) return false;
+  if(!cpu.refreshState) return true;
+  int64_t h = int64_t(cpu.beam.hcounter) + sa1.clock / cpu.frequency - cpu.refreshPosition;
+  return !(h >= 0 && h < 40 && h % 8 < 6);
 }
 
 // The SA-1's bus.
