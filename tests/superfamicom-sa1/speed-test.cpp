@@ -106,6 +106,49 @@ TEST_P(SpeedTest, DelayedSyncCount) {
   EXPECT_NEAR(counts, row.delayed, 1.0);
 }
 
+// The SA-1's DMA beside its core in ROM; the hardware's figures are the
+// same with the priority bit set and clear.
+const DmaRow dmaRows[] = {
+  {"RomToIramPriority", 0xc0, 0xba0c, 281, 281},
+  {"RomToIram", 0x80, 0xba0c, 281, 281},
+  {"RomToBwramPriority", 0xc4, 0xba83, 155, 155},
+  {"RomToBwram", 0x84, 0xba83, 155, 155},
+  {"IramToBwramPriority", 0xc6, 0xb99a, 155, 11470},
+  {"IramToBwram", 0x86, 0xb99a, 155, 11470},
+  {"BwramToIramPriority", 0xc1, 0xb920, 156, 11543},
+  {"BwramToIram", 0x81, 0xb920, 156, 11543},
+};
+
+class SpeedTestDma : public testing::TestWithParam<DmaRow> {};
+
+TEST_P(SpeedTestDma, HardwareCounts) {
+  auto& row = GetParam();
+  Headless::Host host;
+  ASSERT_TRUE(host.start(dmaTestGame(row), "sa1-dma-speed.sfc", {
+    {"Hacks/PPU/Fast", "true"},
+    {"Hacks/Entropy", "None"},
+    {"Hacks/Coprocessor/DelayedSync", "false"},
+  }));
+  host.run(4);
+  uint16_t d = host.readWord(0x003000), w = host.readWord(0x00300a);
+  uint32_t clock = SuperFamicom::cpu.clockCounter;
+  uint64_t dmas = 0, passes = 0, clocks = 0;
+  for(int frame = 0; frame < 8; frame++) {
+    host.run(1);
+    dmas += uint16_t(host.readWord(0x003000) - d);
+    passes += uint16_t(host.readWord(0x00300a) - w);
+    clocks += uint32_t(SuperFamicom::cpu.clockCounter - clock);
+    d = host.readWord(0x003000), w = host.readWord(0x00300a);
+    clock = SuperFamicom::cpu.clockCounter;
+  }
+  double frame = double(clocks) / (262 * 1364);
+  EXPECT_NEAR(dmas / frame, row.dmas, row.dmas * 0.01) << "DMAs";
+  EXPECT_NEAR(passes / frame, row.passes, row.passes * 0.01) << "the core's passes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SpeedTestDma, testing::ValuesIn(dmaRows),
+  [](const testing::TestParamInfo<DmaRow>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Rows, SpeedTest, testing::ValuesIn(speedRows),
   [](const testing::TestParamInfo<SpeedRow>& info) { return std::string(info.param.name); });
 

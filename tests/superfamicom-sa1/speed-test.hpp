@@ -122,3 +122,69 @@ inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
 }
 
 }
+
+namespace sa1_test {
+
+// Page 4 of the test: the SA-1 runs one 512-byte DMA after another, each
+// started from ROM code and ended by its DMA interrupt, which counts it at
+// I-RAM $0000 and sets the flag at $0002. Meanwhile the core counts passes
+// of its wait (ADC #0, ADC #1, CPY #$20, LDY $02, BEQ back: 14 cycles) into
+// $000A. The S-CPU spins in work RAM.
+struct DmaRow {
+  const char* name;
+  uint8_t control;  // $2230: enable, priority, destination, source
+  uint16_t waitAt;  // the wait loop in ROM
+  uint32_t dmas;    // the hardware's per frame: d
+  uint32_t passes;  // and the core's: w
+};
+
+inline auto dmaTestGame(const DmaRow& row) -> molv::vector<uint8_t> {
+  constexpr uint16_t Entry = 0x9000, Irq = 0x9100;
+  Headless::LoROMBuilder rom{2};
+  bool toBwram = row.control & 0x04;
+  uint8_t bank = (row.control & 3) == 0 ? 0xc0 : (row.control & 3) == 1 ? 0x40 : 0x00;
+
+  Headless::Code cpu{rom, 0x8000};
+  cpu.emit({0x78, 0x18, 0xfb, 0xe2, 0x30});
+  cpu.set8(0x2224, 0x00).set8(0x2226, 0x80).set8(0x2228, 0x00).set8(0x2229, 0xff);
+  cpu.set8(0x2207, uint8_t(Irq)).set8(0x2208, uint8_t(Irq >> 8));
+  cpu.set8(0x2203, uint8_t(Entry)).set8(0x2204, uint8_t(Entry >> 8)).set8(0x2200, 0x00);
+  cpu.set8(0x0100, 0x4c).set8(0x0101, 0x00).set8(0x0102, 0x01);  // jmp $0100 in work RAM
+  cpu.emit({0x4c, 0x00, 0x01});
+
+  Headless::Code sa1{rom, Entry};
+  sa1.emit({0x18, 0xfb});
+  sa1.set8(0x222a, 0xff).set8(0x2225, 0x00).set8(0x2227, 0x80).set8(0x220a, 0xa0).set8(0x220b, 0xff);
+  sa1.emit({0xc2, 0x20, 0xe2, 0x10});              // rep #$20; sep #$10
+  sa1.emit({0xa9, 0xff, 0x07, 0x1b});              // stack at $07FF
+  sa1.emit({0x64, 0x00, 0x64, 0x02, 0x64, 0x0a});  // stz $00, $02, $0a
+  sa1.emit({0x58});                                // cli
+  // Each DMA: the set-up runs straight into the wait, which sits at the
+  // test's address; the wait's end stores the count and goes round.
+  std::vector<uint8_t> setup;
+  auto add = [&](std::initializer_list<uint8_t> bytes) { setup.insert(setup.end(), bytes); };
+  add({0xe2, 0x20, 0xa9, row.control, 0x8d, 0x30, 0x22});  // sep #$20; $2230
+  add({0xc2, 0x20, 0x9c, 0x32, 0x22});                    // rep #$20; stz $2232 (16 bits)
+  add({0xe2, 0x20, 0xa9, bank, 0x8d, 0x34, 0x22});        // $2234
+  add({0xc2, 0x20, 0xa9, 0x00, 0x02, 0x8d, 0x38, 0x22});  // length $0200
+  add({0x8d, 0x35, 0x22});                                // target $0200: an I-RAM target starts
+  if(toBwram) add({0xe2, 0x20, 0xa9, 0x40, 0x8d, 0x37, 0x22, 0xc2, 0x20});  // a BW-RAM target starts with its bank
+  add({0xa5, 0x0a, 0x18});                                // lda $0a; clc
+  uint16_t each = uint16_t(row.waitAt - setup.size());
+  sa1.emit({0x4c, uint8_t(each), uint8_t(each >> 8)});
+  Headless::Code wait{rom, each};
+  for(uint8_t byte : setup) wait.emit({byte});
+  wait.emit({0x69, 0x00, 0x00, 0x69, 0x01, 0x00, 0xc0, 0x20, 0xa4, 0x02, 0xf0, uint8_t(-12)});
+  wait.emit({0x85, 0x0a, 0x64, 0x02});              // sta $0a; stz $02
+  wait.emit({0x4c, uint8_t(each), uint8_t(each >> 8)});
+
+  Headless::Code irq{rom, Irq};
+  // As the test's entry: pha; sep #$20; lda $2301; and #$20; bne (taken:
+  // only the DMA interrupts here); then $220b, $02 = $20; rep; inc $00.
+  irq.emit({0x48, 0xe2, 0x20, 0xad, 0x01, 0x23, 0x29, 0x20, 0xd0, 0x00});
+  irq.emit({0xa9, 0x20, 0x8d, 0x0b, 0x22, 0x85, 0x02});
+  irq.emit({0xc2, 0x20, 0xe6, 0x00, 0x68, 0x40});  // pla; rti
+  return sa1Cartridge(rom);
+}
+
+}

@@ -208,7 +208,7 @@ auto SA1::read(uint32_t address) -> uint8_t {
     return busData = readIO(address, data);
   }
   if(isROM(address)) {
-    if(dmaBuses & DmaROM) meetDMA();
+    if(dmaBuses & DmaROM) meetDMA(DmaROM);
     if(delayedSync()) {
       step();
     } else if(uint32_t(r.pc) == ((address & 0xff0000) | uint16_t(address + 1))) {
@@ -223,14 +223,14 @@ auto SA1::read(uint32_t address) -> uint8_t {
     return busData = rom.readFolded(address, data);
   }
   if(isBWRAM(address)) {
-    if(dmaBuses & DmaBWRAM) meetDMA();
+    if(dmaBuses & DmaBWRAM) meetDMA(DmaBWRAM);
     stepBWRAM();
     if((address & 0x600000) == 0x600000) return busData = bwram.readBitmap(address & 0xfffff, data);
     if((address & 0xf00000) == 0x400000) return busData = bwram.read(address, data);
     return busData = bwram.readSA1(address, data);
   }
   if(isIRAM(address)) {
-    if(dmaBuses & DmaIRAM) meetDMA();
+    if(dmaBuses & DmaIRAM) meetDMA(DmaIRAM);
     stepIRAM();
     return busData = iram.read(address, data);
   }
@@ -248,21 +248,21 @@ auto SA1::write(uint32_t address, uint8_t data) -> void {
     return writeIO(address, data);
   }
   if(isROM(address)) {
-    if(dmaBuses & DmaROM) meetDMA();
+    if(dmaBuses & DmaROM) meetDMA(DmaROM);
     step();
     if(rom.conflict()) step();
     dmaHeld = false;
     return;
   }
   if(isBWRAM(address)) {
-    if(dmaBuses & DmaBWRAM) meetDMA();
+    if(dmaBuses & DmaBWRAM) meetDMA(DmaBWRAM);
     stepBWRAM();
     if((address & 0x600000) == 0x600000) return bwram.writeBitmap(address & 0xfffff, data);
     if((address & 0xf00000) == 0x400000) return bwram.store(address, data, sa1BwramWriteEnable);
     return bwram.writeSA1(address, data);
   }
   if(isIRAM(address)) {
-    if(dmaBuses & DmaIRAM) meetDMA();
+    if(dmaBuses & DmaIRAM) meetDMA(DmaIRAM);
     stepIRAM();
     return iram.store(address, data, sa1IramProtect);
   }

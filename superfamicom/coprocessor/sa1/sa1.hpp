@@ -190,7 +190,7 @@ private:
   auto waitROM() -> void;
   auto fetchROM(uint32_t address) -> void;
   auto finishDMA() -> void;
-  auto meetDMA() -> void;
+  auto meetDMA(uint8_t memory) -> void;
   auto stepTimer() -> void;
   auto advanceBitData() -> void;
   auto lowerCPUInterrupt() -> void;
