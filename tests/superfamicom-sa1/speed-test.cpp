@@ -57,13 +57,23 @@ const SpeedRow speedRows[] = {
   {"IramIramOdd", Iram, A15, 0x3607, 4129, 11912},
   {"IramIram16", Iram, A16, 0x3606, 3870, 11168},
   {"IramIram16Odd", Iram, A16, 0x3607, 3870, 11168},
-  // Not here: the DMA from ROM with the SA-1 in I-RAM (hardware 11792, ours
-  // the 11912 of the SA-1 alone). Both of the test's NMIs wait for the
-  // running transfer, so its interval is a frame only give or take one;
-  // a frame's count cannot show that.
+  // Not here, 1.0-1.1% above the hardware: the S-CPU's DMA on memory the
+  // SA-1 does not touch, where the hardware counts below the SA-1's own
+  // speed and we count that speed. From ROM with the SA-1 in I-RAM
+  // (11792, ours 11912); from $2300 and to $2206 or $2223 with the MMIO
+  // loop (10397 each, ours 10511). Both of the test's NMIs wait for the
+  // running transfer, so its interval is not quite a frame; what the rest
+  // is, these figures do not tell.
   {"DmaRomRom", DmaRom, A15, 0xb6a8, 5629, 11168},
   {"DmaFromIramIram", DmaFromIram, A15, 0x3606, 6107, 11912},
   {"DmaToIramIram", DmaToIram, A15, 0x3606, 6107, 11912},
+  {"WramBwram", Wram, A15, 0x7f06, 5955, 5956},
+  {"RomBwram", Rom, A15, 0x7f06, 5955, 5956},
+  {"BwramBwram", Bwram, A15, 0x7f06, 2983, 5956},
+  {"BwramBwramOdd", Bwram, A15, 0x7f07, 2982, 5956},
+  {"BwramBwram16", Bwram, A16, 0x7f06, 2796, 5584},
+  {"BwramBwram16Odd", Bwram, A16, 0x7f07, 2796, 5584},
+  {"DmaToBwramBwram", DmaToBwram, A15, 0x7f06, 3003, 5956},
   {"WramRomRti", Wram, RTI, 0xb62e, 17289, 17292, true},
   {"RomRomRti", Rom, RTI, 0xb62e, 8128, 11528},
   {"WramIramRti", Wram, RTI, 0x3606, 17865, 17869, true},

@@ -13,12 +13,30 @@
 
 namespace sa1_test {
 
-// Where the S-CPU spins: the wait loop in work RAM, ROM or I-RAM (copied
-// to $3502, run at $01:3502); or the loop that starts a 1024-byte DMA on
-// channel 2 after another (STY $4326, STY $2182, STY $420B with Y = 4,
-// then the wait loop's CMP, BMI and JMP) from ROM $C0:0000 to work RAM,
-// run from ROM, or between I-RAM $3200 and work RAM, run from work RAM.
-enum class Spin { Wram, Rom, Iram, DmaRom, DmaFromIram, DmaToIram };
+// Where the S-CPU spins: the wait loop in work RAM, ROM, I-RAM (copied to
+// $3502, run at $01:3502) or BW-RAM ($01:7E02); or the loop that starts a
+// 1024-byte DMA on channel 2 after another (STY $4326, STY $2182, STY
+// $420B with Y = 4, then the wait loop's CMP, BMI and JMP) from ROM
+// $C0:0000 to work RAM, run from ROM, or between a fixed bank-0 address
+// and work RAM, run from work RAM.
+enum class Spin {
+  Wram, Rom, Iram, Bwram, DmaRom,
+  DmaFromIram, DmaToIram, DmaToBwram, DmaFromMmio, DmaToMmio, DmaToMmc,
+};
+
+// The DMA loops' channel: DMAP and the A-bus address.
+struct SpinDma { uint8_t mode; uint16_t address; };
+inline auto spinDma(Spin spin) -> SpinDma {
+  switch(spin) {
+  case Spin::DmaFromIram: return {0x08, 0x3200};
+  case Spin::DmaToIram: return {0x88, 0x3200};
+  case Spin::DmaToBwram: return {0x88, 0x7e00};
+  case Spin::DmaFromMmio: return {0x08, 0x2300};
+  case Spin::DmaToMmio: return {0x88, 0x2206};
+  case Spin::DmaToMmc: return {0x88, 0x2223};
+  default: return {0x08, 0x0000};  // from $C0:0000
+  }
+}
 
 // The SA-1's loops, with M 16 and X 8.
 enum class Loop { A15, A16, MM, BRA, BRL, JMP, JML, RTS, RTL, RTI };
@@ -67,24 +85,26 @@ inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
   constexpr uint16_t SpinAt = 0x8950;
   Headless::LoROMBuilder rom{2};
   auto loop = loopBytes(row.loop, row.at);
-  bool iram = row.at >= 0x3000 && row.at < 0x3800;
-  if(!iram) for(uint32_t n = 0; n < loop.size(); n++) rom.at(0, row.at + n) = loop[n];
-  // Bank 0 holds the loop for I-RAM at $A000, for the S-CPU to copy.
+  bool copied = row.at < 0x8000;  // I-RAM or BW-RAM ($6000-$7FFF, block 0)
+  if(!copied) for(uint32_t n = 0; n < loop.size(); n++) rom.at(0, row.at + n) = loop[n];
+  // Bank 0 holds a loop for RAM at $A000, for the S-CPU to copy.
   else for(uint32_t n = 0; n < loop.size(); n++) rom.at(0, 0x2000 + n) = loop[n];
 
   Headless::Code cpu{rom, 0x8000};
   cpu.emit({0x78, 0x18, 0xfb, 0xe2, 0x30});  // sei; clc; xce; sep #$30
   cpu.set8(0x2220, 0x80).set8(0x2221, 0x81).set8(0x2222, 0x80).set8(0x2223, 0x81);
   cpu.set8(0x2224, 0x00).set8(0x2226, 0x80).set8(0x2228, 0x00).set8(0x2229, 0xff);
-  if(iram) {
+  if(copied) {
     uint16_t to = row.at;
     cpu.emit({0xa2, 0x00});                                    // ldx #0
     cpu.emit({0xbd, 0x00, 0xa0, 0x9d, uint8_t(to), uint8_t(to >> 8)});  // lda $a000,x; sta at,x
     cpu.emit({0xe8, 0xe0, 0x20, 0xd0, 0xf5});                  // inx; cpx #32; bne
   }
-  bool dma = row.spin == Spin::DmaRom || row.spin == Spin::DmaFromIram || row.spin == Spin::DmaToIram;
-  uint16_t spinAt = row.spin == Spin::Iram ? 0x3502 : dma ? (row.spin == Spin::DmaRom ? 0x831d : 0x8164) : SpinAt;
-  uint8_t spinBank = row.spin == Spin::Wram || row.spin == Spin::DmaFromIram || row.spin == Spin::DmaToIram ? 0x7f : 0x01;
+  bool dma = row.spin >= Spin::DmaRom;
+  bool inRam = row.spin == Spin::Iram || row.spin == Spin::Bwram;
+  uint16_t spinAt = row.spin == Spin::Iram ? 0x3502 : row.spin == Spin::Bwram ? 0x7e02 : SpinAt;
+  if(dma) spinAt = row.spin == Spin::DmaRom ? 0x831d : 0x8164;
+  uint8_t spinBank = row.spin == Spin::Wram || row.spin > Spin::DmaRom ? 0x7f : 0x01;
   std::vector<uint8_t> spin;
   if(dma) spin = {0x8c, 0x26, 0x43, 0x8c, 0x82, 0x21, 0x8c, 0x0b, 0x42};
   spin.insert(spin.end(), {0xc9, 0x00, 0x30, 0x00, 0x4c, uint8_t(spinAt + spin.size()), uint8_t((spinAt + spin.size()) >> 8)});
@@ -96,13 +116,14 @@ inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
     cpu.emit({0x9f, uint8_t(spinAt), uint8_t(spinAt >> 8), 0x7f});  // sta $7f:spin,x
     cpu.emit({0xe8, 0xe0, uint8_t(spin.size()), 0xd0, 0xf3});
   }
-  if(row.spin == Spin::Iram) {
+  if(inRam) {
     for(uint32_t n = 0; n < spin.size(); n++) cpu.set8(uint16_t(spinAt + n), spin[n]);
   }
   if(dma) {
-    bool fromRom = row.spin == Spin::DmaRom;
-    cpu.set8(0x4320, row.spin == Spin::DmaToIram ? 0x88 : 0x08).set8(0x4321, 0x80);
-    cpu.set8(0x4322, 0x00).set8(0x4323, fromRom ? 0x00 : 0x32).set8(0x4324, fromRom ? 0xc0 : 0x00);
+    auto channel = spinDma(row.spin);
+    cpu.set8(0x4320, channel.mode).set8(0x4321, 0x80);
+    cpu.set8(0x4322, uint8_t(channel.address)).set8(0x4323, uint8_t(channel.address >> 8));
+    cpu.set8(0x4324, row.spin == Spin::DmaRom ? 0xc0 : 0x00);
     cpu.set8(0x4325, 0x00).set8(0x2181, 0x00).set8(0x2183, 0x00);
     cpu.emit({0xa0, 0x04});  // ldy #4
   }
