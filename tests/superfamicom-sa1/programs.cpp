@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cartridge.hpp"
+#include "frame-counts.hpp"
 
 #include <headless/host.hpp>
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
@@ -223,20 +224,8 @@ TEST_P(Speed, MegahertzOfTheLoop) {
   auto& c = GetParam();
   Headless::Host host;
   boot(host, speedGame(c), c.delayedSync);
-  host.run(4);
-  auto& sa1 = SuperFamicom::sa1;
-  uint16_t x = sa1.r.x;
-  uint32_t clock = SuperFamicom::cpu.clockCounter;
-  uint64_t turns = 0, clocks = 0;
-  for(int frame = 0; frame < 8; frame++) {
-    host.run(1);
-    turns += uint16_t(sa1.r.x - x);
-    clocks += uint32_t(SuperFamicom::cpu.clockCounter - clock);
-    x = sa1.r.x;
-    clock = SuperFamicom::cpu.clockCounter;
-  }
-  double seconds = double(clocks) / SuperFamicom::system.cpuFrequency;
-  double mhz = double(turns) * cycles(c.loop) / seconds / 1e6;
+  double turns = countsPerFrame(host, {[] { return uint16_t(SuperFamicom::sa1.r.x); }})[0];
+  double mhz = turns * cycles(c.loop) * SuperFamicom::system.cpuFrequency / (262 * 1364) / 1e6;
   EXPECT_NEAR(mhz, c.mhz, c.mhz * 0.01);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame-counts.hpp"
 #include "speed-test.hpp"
 
 #include <headless/host.hpp>
@@ -79,7 +80,6 @@ const SpeedRow speedRows[] = {
   {"WramIramRti", Wram, RTI, 0x3606, 17865, 17869, true},
 };
 
-// The count one frame of 262 lines gives, from eight frames.
 auto countPerFrame(const SpeedRow& row, bool delayedSync) -> double {
   Headless::Host host;
   EXPECT_TRUE(host.start(speedTestGame(row), "sa1-speed.sfc", {
@@ -87,19 +87,7 @@ auto countPerFrame(const SpeedRow& row, bool delayedSync) -> double {
     {"Hacks/Entropy", "None"},
     {"Hacks/Coprocessor/DelayedSync", delayedSync ? "true" : "false"},
   }));
-  host.run(4);
-  auto& sa1 = SuperFamicom::sa1;
-  uint16_t a = sa1.r.a;
-  uint32_t clock = SuperFamicom::cpu.clockCounter;
-  uint64_t counts = 0, clocks = 0;
-  for(int frame = 0; frame < 8; frame++) {
-    host.run(1);
-    counts += uint16_t(sa1.r.a - a);
-    clocks += uint32_t(SuperFamicom::cpu.clockCounter - clock);
-    a = sa1.r.a;
-    clock = SuperFamicom::cpu.clockCounter;
-  }
-  return double(counts) * 262 * 1364 / double(clocks);
+  return countsPerFrame(host, {[] { return uint16_t(SuperFamicom::sa1.r.a); }})[0];
 }
 
 class SpeedTest : public testing::TestWithParam<SpeedRow> {};
@@ -139,21 +127,9 @@ TEST_P(SpeedTestDma, HardwareCounts) {
     {"Hacks/Entropy", "None"},
     {"Hacks/Coprocessor/DelayedSync", "false"},
   }));
-  host.run(4);
-  uint16_t d = host.readWord(0x003000), w = host.readWord(0x00300a);
-  uint32_t clock = SuperFamicom::cpu.clockCounter;
-  uint64_t dmas = 0, passes = 0, clocks = 0;
-  for(int frame = 0; frame < 8; frame++) {
-    host.run(1);
-    dmas += uint16_t(host.readWord(0x003000) - d);
-    passes += uint16_t(host.readWord(0x00300a) - w);
-    clocks += uint32_t(SuperFamicom::cpu.clockCounter - clock);
-    d = host.readWord(0x003000), w = host.readWord(0x00300a);
-    clock = SuperFamicom::cpu.clockCounter;
-  }
-  double frame = double(clocks) / (262 * 1364);
-  EXPECT_NEAR(dmas / frame, row.dmas, row.dmas * 0.01) << "DMAs";
-  EXPECT_NEAR(passes / frame, row.passes, row.passes * 0.01) << "the core's passes";
+  auto counts = countsPerFrame(host, {[&] { return host.readWord(0x003000); }, [&] { return host.readWord(0x00300a); }});
+  EXPECT_NEAR(counts[0], row.dmas, row.dmas * 0.01) << "DMAs";
+  EXPECT_NEAR(counts[1], row.passes, row.passes * 0.01) << "the core's passes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SpeedTestDma, testing::ValuesIn(dmaRows),
