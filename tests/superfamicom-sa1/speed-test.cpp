@@ -29,6 +29,8 @@ const SpeedRow speedRows[] = {
   {"RomRom", Rom, A15, 0xb6a8, 5593, 11168},
   {"WramIram", Wram, A15, 0x3606, 11911, 11913},
   {"RomIram", Rom, A15, 0x3606, 11910, 11912},
+  {"HdmaRomRom", HdmaRom, A15, 0xb6a8, 9484, 11168},
+  {"HdmaWramRom", HdmaWram, A15, 0xb6a8, 11152, 11168},
   {"WramRomOdd", Wram, A15, 0xb6bd, 10509, 11168},
   {"RomRomOdd", Rom, A15, 0xb6bd, 5591, 11168},
   {"WramRom16", Wram, A16, 0xb6d2, 10509, 10511},

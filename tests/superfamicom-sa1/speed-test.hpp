@@ -19,8 +19,11 @@ namespace sa1_test {
 // $420B with Y = 4, then the wait loop's CMP, BMI and JMP) from ROM
 // $C0:0000 to work RAM, run from ROM, or between a fixed bank-0 address
 // and work RAM, run from work RAM.
+// The HDMA forms spin in work RAM with all eight channels on, indirect to
+// $2111/$2112 from a table of 224 one-line entries at $833B (ROM bank $01
+// or a copy at $7F) pointing at four zero bytes at $85DC of the same bank.
 enum class Spin {
-  Wram, Rom, Iram, Bwram, DmaRom,
+  Wram, Rom, Iram, Bwram, HdmaRom, HdmaWram, DmaRom,
   DmaFromIram, DmaToIram, DmaToBwram, DmaFromMmio, DmaToMmio, DmaToMmc,
 };
 
@@ -104,7 +107,9 @@ inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
   bool inRam = row.spin == Spin::Iram || row.spin == Spin::Bwram;
   uint16_t spinAt = row.spin == Spin::Iram ? 0x3502 : row.spin == Spin::Bwram ? 0x7e02 : SpinAt;
   if(dma) spinAt = row.spin == Spin::DmaRom ? 0x831d : 0x8164;
-  uint8_t spinBank = row.spin == Spin::Wram || row.spin > Spin::DmaRom ? 0x7f : 0x01;
+  bool hdma = row.spin == Spin::HdmaRom || row.spin == Spin::HdmaWram;
+  if(hdma) spinAt = 0x866e;
+  uint8_t spinBank = row.spin == Spin::Wram || hdma || row.spin > Spin::DmaRom ? 0x7f : 0x01;
   std::vector<uint8_t> spin;
   if(dma) spin = {0x8c, 0x26, 0x43, 0x8c, 0x82, 0x21, 0x8c, 0x0b, 0x42};
   spin.insert(spin.end(), {0xc9, 0x00, 0x30, 0x00, 0x4c, uint8_t(spinAt + spin.size()), uint8_t((spinAt + spin.size()) >> 8)});
@@ -118,6 +123,24 @@ inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
   }
   if(inRam) {
     for(uint32_t n = 0; n < spin.size(); n++) cpu.set8(uint16_t(spinAt + n), spin[n]);
+  }
+  if(hdma) {
+    for(uint32_t n = 0; n < 224; n++) {
+      rom.at(1, 0x033b + 3 * n) = 0x01;
+      rom.at(1, 0x033c + 3 * n) = 0xdc, rom.at(1, 0x033d + 3 * n) = 0x85;
+    }
+    uint8_t bank = row.spin == Spin::HdmaRom ? 0x01 : 0x7f;
+    if(bank == 0x7f) {  // rep #$30; lda #size-1; ldx; ldy; mvn $7f,$01; sep #$30
+      cpu.emit({0xc2, 0x30, 0xa9, 0xa4, 0x02, 0xa2, 0x3b, 0x83, 0xa0, 0x3b, 0x83, 0x54, 0x7f, 0x01});
+      cpu.emit({0xa9, 0x03, 0x00, 0xa2, 0xdc, 0x85, 0xa0, 0xdc, 0x85, 0x54, 0x7f, 0x01, 0xe2, 0x30});
+      cpu.emit({0xa9, 0x00, 0x48, 0xab});  // the data bank back to 0
+    }
+    for(uint8_t n = 0; n < 8; n++) {
+      uint16_t base = uint16_t(0x4300 + n * 16);
+      cpu.set8(base, 0x43).set8(uint16_t(base + 1), 0x11).set8(uint16_t(base + 2), 0x3b).set8(uint16_t(base + 3), 0x83);
+      cpu.set8(uint16_t(base + 4), bank).set8(uint16_t(base + 7), bank);
+    }
+    cpu.set8(0x420c, 0xff);
   }
   if(dma) {
     auto channel = spinDma(row.spin);
