@@ -19,8 +19,6 @@ struct CostCase {
 const CostCase costCases[] = {
   {"IO", 0x002300, 0x008000, false, 1},
   {"RomAlone", 0x008000, 0x7e0000, false, 1},
-  {"RomAgainstCpuOnRom", 0x008000, 0x808000, false, 2},
-  {"RomAgainstCpuOnHighRom", 0xc00000, 0xc12345, false, 2},
   {"RomDelayedSync", 0x008000, 0x808000, true, 1},
   {"BwramAlone", 0x400000, 0x7e0000, false, 2},
   {"BwramAgainstCpuWindow", 0x006000, 0x006000, false, 4},
@@ -58,15 +56,87 @@ TEST_F(Chip, OddRomDataCostsAStep) {
   EXPECT_EQ(steps(), 2) << "the high byte of a word comes with the low one";
   sa1.write(0x008001, 0);
   EXPECT_EQ(steps(), 1) << "writes go nowhere and wait for nothing";
+  sa1.r.pc = 0x009001;
+  sa1.read(0x009000);
   sa1.r.pc = 0x009002;
   sa1.read(0x009001);
-  EXPECT_EQ(steps(), 1) << "an instruction byte";
+  EXPECT_EQ(steps(), 2) << "an odd instruction byte after its word's even one";
   sa1.r.pc = 0x009003;
   sa1.read(0x009003);
   EXPECT_EQ(steps(), 1) << "the read at PC when an interrupt comes";
   SuperFamicom::configuration.hacks.coprocessor.delayedSync = true;
   sa1.read(0x008001);
   EXPECT_EQ(steps(), 1) << "delayed synchronisation keeps the plain cost";
+}
+
+// While the S-CPU is on the ROM the SA-1 has one slot in each 8 master
+// clocks for a word; the fixture's clocks put a slot at every fourth step,
+// the first at the start.
+TEST_F(Chip, RomSharedInSlots) {
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
+  auto cost = [&](auto access) {
+    int64_t before = sa1.clock;
+    access();
+    return (sa1.clock - before) / 2;
+  };
+  for(uint32_t cpuAddress : {0x808000u, 0xc12345u}) {
+    SuperFamicom::cpu.busAddress = cpuAddress;
+    for(int64_t late = 0; late < 4; late++) {
+      sa1.clock = Behind + 2 * late;
+      EXPECT_EQ(cost([&] { sa1.read(0x008000); }), late ? 5 - late : 1) << "data waits for a slot, " << late << " steps past one";
+    }
+    EXPECT_EQ(cost([&] { sa1.write(0x008000, 0); }), 2) << "writes go nowhere and wait a step";
+  }
+
+  // The stream from 00:9000, fetched one byte after another.
+  SuperFamicom::cpu.busAddress = 0x808000;
+  auto fetch = [&](uint32_t at) {
+    sa1.r.pc = at + 1;
+    return cost([&] { sa1.read(at); });
+  };
+  sa1.clock = Behind;
+  EXPECT_EQ(fetch(0x009000), 1) << "at the slot";
+  EXPECT_EQ(fetch(0x009001), 1) << "the high byte of the latched word";
+  EXPECT_EQ(fetch(0x009002), 3) << "the next word waits for the next slot";
+  sa1.idle();
+  sa1.idle();
+  EXPECT_EQ(fetch(0x009003), 1);
+  EXPECT_EQ(fetch(0x009004), 1) << "read ahead in the slot the processor left";
+  sa1.clock = Behind;
+  sa1.r.pc = 0x009001;
+  EXPECT_EQ(cost([&] { sa1.idleJump(); }), 1) << "a jump into ROM";
+  EXPECT_EQ(fetch(0x009001), 3 + 1 + 1) << "an odd target: the next slot, its word, and a step more";
+
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = true;
+  sa1.r.pc = 0x009001;
+  EXPECT_EQ(cost([&] { sa1.idleBranch(); }), 1) << "delayed synchronisation: an odd branch target costs the step at once";
+  EXPECT_EQ(fetch(0x009001), 1);
+}
+
+// The refresh's five slices leave I-RAM free for 6 of their 8 clocks; the
+// SA-1 finds them at its own place in the S-CPU's line.
+TEST_F(Chip, IramFreeInTheRefreshSlices) {
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
+  auto& cpu = SuperFamicom::cpu;
+  cpu.busAddress = 0x003000;
+  cpu.refreshState = 2;
+  cpu.beam.hcounter = 700;
+  // Where the access starts; it waits from the end of its first step.
+  const struct { int64_t at; int64_t steps; } places[] = {
+    {-4, 2}, {-2, 1}, {0, 1}, {4, 2}, {6, 1}, {34, 1}, {36, 3}, {40, 3}, {-400, 3},
+  };
+  for(auto& place : places) {
+    sa1.clock = (int64_t(cpu.refreshPosition) + place.at - cpu.beam.hcounter) * cpu.frequency;
+    int64_t before = sa1.clock;
+    sa1.read(0x003100);
+    EXPECT_EQ((sa1.clock - before) / 2, place.steps) << place.at << " clocks into the refresh";
+  }
+  cpu.refreshState = 0;
+  sa1.clock = (int64_t(cpu.refreshPosition) - cpu.beam.hcounter) * cpu.frequency;
+  int64_t before = sa1.clock;
+  sa1.read(0x003100);
+  EXPECT_EQ((sa1.clock - before) / 2, 3) << "before the line's refresh";
+  sa1.clock = Behind;
 }
 
 TEST_F(Chip, CpuDmaOnIramCostsOneWait) {

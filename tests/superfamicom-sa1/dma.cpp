@@ -177,25 +177,41 @@ TEST_F(Beside, ProcessorKeepsItsPaceWhileTheDmaRuns) {
   for(uint32_t n = 0; n < 0x40; n++) ASSERT_EQ(sa1.iram.data()[0x400 + n], uint8_t(n * 7 + 1)) << n;
 }
 
-TEST_F(Beside, ProcessorFirstOnTheDmasMemory) {
-  startBwramToIram(0x81);
-  for(int n = 0; n < 8; n++) sa1.read(0x003000);
-  EXPECT_EQ(steps(), 8);
-  EXPECT_EQ(sa1.dmaLength, 0x40) << "the DMA waits while the processor has I-RAM";
-  sa1.idle();
-  sa1.idle();
-  EXPECT_EQ(sa1.dmaLength, 0x3f);
-  sa1.read(0x008000);
-  sa1.idle();
-  EXPECT_EQ(sa1.dmaLength, 0x3e) << "ROM is not the DMA's";
+// Between BW-RAM and I-RAM, with the priority bit set or clear, the
+// processor's I-RAM access fits beside the transfer's BW-RAM steps, and on
+// BW-RAM the DMA waits while the processor has the bus.
+TEST_F(Beside, ProcessorBesideTheDmaOnItsMemories) {
+  for(uint8_t control : {0x81, 0xc1}) {
+    startBwramToIram(control);
+    for(int n = 0; n < 8; n++) sa1.read(0x003000);
+    EXPECT_EQ(steps(), 8);
+    EXPECT_EQ(sa1.dmaLength, 0x40 - 4) << "I-RAM reads hold nothing up; control " << int(control);
+    sa1.read(0x400000);
+    EXPECT_EQ(steps(), 2);
+    EXPECT_EQ(sa1.dmaLength, 0x40 - 4) << "the DMA waits while the processor has BW-RAM";
+    sa1.idle();
+    sa1.idle();
+    EXPECT_EQ(sa1.dmaLength, 0x40 - 5);
+    finishDMA();
+    steps();
+  }
 }
 
-TEST_F(Beside, DmaFirstOnItsMemory) {
-  startBwramToIram(0xc1);
-  sa1.read(0x400000);
-  EXPECT_EQ(steps(), 0x40 * 2 + 2) << "the BW-RAM read waits for the last byte";
-  EXPECT_EQ(sa1.dmaBuses, 0);
-  EXPECT_EQ(sa1.iram.data()[0x43f], uint8_t(0x3f * 7 + 1));
+// A transfer from ROM has the ROM port and its target to its end, with the
+// priority bit set or clear: the processor waits there, not elsewhere.
+TEST_F(Beside, RomDmaHoldsItsMemoriesToItsEnd) {
+  for(uint8_t control : {0x80, 0xc0}) {
+    startIramDma(sa1, control, 0xc00000, 0x000400, 0x40);
+    sa1.read(0x400000);
+    EXPECT_EQ(steps(), 2) << "BW-RAM is not the DMA's";
+    sa1.read(0x008000);
+    EXPECT_EQ(steps(), 0x40 - 2 + 1) << "the ROM read waits for the last byte; control " << int(control);
+    EXPECT_EQ(sa1.dmaBuses, 0);
+    EXPECT_EQ(sa1.iram.data()[0x43f], romByte(0x3f));
+  }
+  startIramDma(sa1, 0x80, 0xc00000, 0x000400, 0x40);
+  sa1.read(0x003000);
+  EXPECT_EQ(steps(), 0x40 + 1) << "so does an access to its target";
 }
 
 }

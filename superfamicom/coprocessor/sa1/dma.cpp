@@ -69,15 +69,17 @@ auto SA1::stepDMA() -> void {
 }
 
 // The processor on a memory that the DMA holds (its callers test that on
-// every access): with DMA priority, which only a transfer between BW-RAM
-// and I-RAM has, it waits for the end of the transfer; otherwise the DMA
-// waits while the processor has the bus.
-auto SA1::meetDMA() -> void {
-  if(dmaPriority && !(dmaBuses & DmaROM)) {
+// every access), the same with the priority bit set or clear. A transfer
+// from ROM has the ROM port and its target to its end: the processor waits.
+// Between BW-RAM and I-RAM each byte takes two BW-RAM steps, and the
+// processor's I-RAM access fits beside them; on BW-RAM the DMA waits while
+// the processor has the bus.
+auto SA1::meetDMA(uint8_t memory) -> void {
+  if(dmaBuses & DmaROM) {
     while(dmaBuses) step();
     return;
   }
-  dmaHeld = true;
+  if(memory == DmaBWRAM) dmaHeld = true;
 }
 
 auto SA1::dmaCC1() -> void {

@@ -111,10 +111,16 @@ auto SA1::BWRAM::conflict() const -> bool {
   return (a & 0x40e000) == 0x006000 || (a & 0xf00000) == 0x400000;
 }
 
+// The S-CPU's refresh leaves I-RAM free for the 6 clocks of each of its
+// five slices. The SA-1 runs behind the S-CPU, so it finds them at its own
+// place in the line; the refresh starts at its position, near enough.
 auto SA1::IRAM::conflict() const -> bool {
   if(delayedSync()) return false;
   uint32_t a = cpu.busAddress;
-  return (a & 0x40f800) == 0x003000 && cpu.refreshState != 1;
+  if((a & 0x40f800) != 0x003000 || cpu.refreshState == 1) return false;
+  if(!cpu.refreshState) return true;
+  int64_t h = int64_t(cpu.beam.hcounter) + sa1.clock / cpu.frequency - cpu.refreshPosition;
+  return !(h >= 0 && h < 40 && h % 8 < 6);
 }
 
 // The SA-1's bus.
@@ -123,15 +129,19 @@ auto SA1::idle() -> void {
   step();
 }
 
+// A jump into ROM costs the port a step to take the new address; its
+// first word then waits for a slot like any other (fetchROM). A branch's
+// own internal step covers that, unless the target is odd.
 auto SA1::idleJump() -> void {
-  if(isROM(r.pc)) {
-    step();
-    if(rom.conflict()) step();
-  }
+  romQueue = 0;
+  if(isROM(r.pc)) step();
 }
 
 auto SA1::idleBranch() -> void {
-  if(r.pc & 1) idleJump();
+  romQueue = 0;
+  if(delayedSync()) {
+    if(r.pc & 1) idleJump();
+  }
 }
 
 // BW-RAM runs at half the processor's rate; each memory waits while the
@@ -163,6 +173,35 @@ inline auto SA1::oddROMData(uint32_t address, uint32_t previous) const -> bool {
   return address != pc && ((address & 0xff0000) | uint16_t(address + 1)) != pc;
 }
 
+// The ROM is shared a word at a time. While the S-CPU reads it, the SA-1's
+// port has one slot in each 8 master clocks of the console's time; else
+// every step is one.
+auto SA1::romSlot() const -> bool {
+  return ((int64_t(cpu.clockCounter) + clock / cpu.frequency) & 7) == 0;
+}
+
+inline auto SA1::waitROM() -> void {
+  while(rom.conflict() && !romSlot()) step();
+}
+
+// An instruction byte: the high byte of the latched word, or the word read
+// ahead, come at once; any other needs a slot, and an odd byte reached so
+// (the target of a jump) a step more.
+// The port reads ahead in the step of a byte it already holds, not in the
+// slot it reads a word for the processor.
+inline auto SA1::fetchROM(uint32_t address) -> void {
+  if(address & 1 && romQueue & RomCurrent) return step();
+  if(!(address & 1) && romQueue & RomNext) {
+    romQueue = RomCurrent;
+    return step();
+  }
+  waitROM();
+  romQueue = 0;
+  step();
+  romQueue = RomCurrent;
+  if(address & 1) step();
+}
+
 auto SA1::read(uint32_t address) -> uint8_t {
   address &= 0xffffff;
   uint32_t previous = busAddress;
@@ -174,22 +213,29 @@ auto SA1::read(uint32_t address) -> uint8_t {
     return busData = readIO(address, data);
   }
   if(isROM(address)) {
-    if(dmaBuses & DmaROM) meetDMA();
-    step();
-    if(rom.conflict()) step();
-    if(oddROMData(address, previous)) step();
+    if(dmaBuses & DmaROM) meetDMA(DmaROM);
+    if(delayedSync()) {
+      step();
+    } else if(uint32_t(r.pc) == ((address & 0xff0000) | uint16_t(address + 1))) {
+      fetchROM(address);
+    } else {
+      waitROM();
+      step();
+      if(oddROMData(address, previous)) step();
+      romQueue = 0;
+    }
     dmaHeld = false;
     return busData = rom.readFolded(address, data);
   }
   if(isBWRAM(address)) {
-    if(dmaBuses & DmaBWRAM) meetDMA();
+    if(dmaBuses & DmaBWRAM) meetDMA(DmaBWRAM);
     stepBWRAM();
     if((address & 0x600000) == 0x600000) return busData = bwram.readBitmap(address & 0xfffff, data);
     if((address & 0xe00000) == 0x400000) return busData = bwram.read(address, data);
     return busData = bwram.readSA1(address, data);
   }
   if(isIRAM(address)) {
-    if(dmaBuses & DmaIRAM) meetDMA();
+    if(dmaBuses & DmaIRAM) meetDMA(DmaIRAM);
     stepIRAM();
     return busData = iram.read(address, data);
   }
@@ -207,21 +253,21 @@ auto SA1::write(uint32_t address, uint8_t data) -> void {
     return writeIO(address, data);
   }
   if(isROM(address)) {
-    if(dmaBuses & DmaROM) meetDMA();
+    if(dmaBuses & DmaROM) meetDMA(DmaROM);
     step();
     if(rom.conflict()) step();
     dmaHeld = false;
     return;
   }
   if(isBWRAM(address)) {
-    if(dmaBuses & DmaBWRAM) meetDMA();
+    if(dmaBuses & DmaBWRAM) meetDMA(DmaBWRAM);
     stepBWRAM();
     if((address & 0x600000) == 0x600000) return bwram.writeBitmap(address & 0xfffff, data);
     if((address & 0xe00000) == 0x400000) return bwram.store(address, data);
     return bwram.writeSA1(address, data);
   }
   if(isIRAM(address)) {
-    if(dmaBuses & DmaIRAM) meetDMA();
+    if(dmaBuses & DmaIRAM) meetDMA(DmaIRAM);
     stepIRAM();
     return iram.store(address, data, sa1IramProtect);
   }

@@ -35,6 +35,9 @@ auto SA1::synchronizing() -> bool {
 }
 
 auto SA1::step() -> void {
+  // The ROM port reads the next word of the stream in any slot that the
+  // processor leaves it.
+  if(romQueue == RomCurrent && (!rom.conflict() || romSlot())) romQueue |= RomNext;
   clock += int64_t(2) * cpu.frequency;
   synchronizeCPU();
   if(dmaBuses) stepDMA();
@@ -106,6 +109,7 @@ auto SA1::interrupt() -> void {
   r.p.i = true;
   r.p.d = false;
   r.pc = vector;
+  romQueue = 0;
 }
 
 // Leaving reset is the 65816's reset: emulation mode, 8-bit registers,
@@ -127,6 +131,7 @@ auto SA1::restart() -> void {
   r.b = 0;
   waiting = stopped = false;
   pendingInterrupt = false;
+  romQueue = 0;
 }
 
 auto SA1::power() -> void {
@@ -140,7 +145,7 @@ auto SA1::power() -> void {
   bwram.dma = false;
   if(iram.size()) for(uint32_t n = 0; n < iram.size(); n++) iram.data()[n] = 0;
 
-  counter = 0;
+  romQueue = 0;
   pendingInterrupt = false;
   scanlines = system.region == System::PAL ? 312 : 262;
   vcounter = hcounter = 0;
@@ -201,7 +206,7 @@ auto SA1::serialize(molv::serializer& s) -> void {
   s.array(bwram.data(), bwram.size());
 
   s.boolean(bwram.dma);
-  s.integer(counter);
+  s.integer(romQueue);
   s.boolean(pendingInterrupt);
   s.integer(scanlines);
   s.integer(vcounter);
@@ -247,6 +252,7 @@ auto SA1::serialize(molv::serializer& s) -> void {
   // Fields narrower than their storage are masked, so that a loaded state
   // never reaches outside a table or the conversion's tile.
   line &= 15;
+  romQueue &= RomCurrent | RomNext;
   bankC &= 7, bankD &= 7, bankE &= 7, bankF &= 7;
   cpuBwramBlock &= 0x1f;
   sa1BwramBlock &= 0x7f;

@@ -102,7 +102,11 @@ struct SA1 : Processor::WDC65816, Thread {
   IRAM iram;
 
   // State, in save-state order after the memories.
-  uint8_t counter = 0;
+  // The ROM port's latch of the instruction stream: the word of the last
+  // byte fetched, and the word after it read ahead. Clear after power, a
+  // jump, an interrupt or a data read.
+  enum : uint8_t { RomCurrent = 1, RomNext = 2 };
+  uint8_t romQueue = 0;
   bool pendingInterrupt = false;  // an interrupt was accepted and runs next
   uint16_t scanlines = 262;
   uint16_t vcounter = 0;
@@ -183,8 +187,11 @@ private:
   auto stepBWRAM() -> void;
   auto stepIRAM() -> void;
   auto oddROMData(uint32_t address, uint32_t previous) const -> bool;
+  auto romSlot() const -> bool;
+  auto waitROM() -> void;
+  auto fetchROM(uint32_t address) -> void;
   auto finishDMA() -> void;
-  auto meetDMA() -> void;
+  auto meetDMA(uint8_t memory) -> void;
   auto stepTimer() -> void;
   auto advanceBitData() -> void;
   auto lowerCPUInterrupt() -> void;

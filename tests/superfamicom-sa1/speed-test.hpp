@@ -1,0 +1,234 @@
+#pragma once
+
+// The loops of the public SA-1 speed test, rebuilt: the SA-1 counts in its
+// 16-bit accumulator in a loop placed at the test's own address (ROM, or
+// I-RAM), while the S-CPU spins in the test's wait loop (CMP #imm8, BMI not
+// taken, JMP abs: seven fetches) in work RAM or in ROM bank $01. The count
+// the accumulator gains in one frame is the test's N - 1.
+
+#include <cstdint>
+#include <vector>
+
+#include "cartridge.hpp"
+
+namespace sa1_test {
+
+// Where the S-CPU spins: the wait loop in work RAM, ROM, I-RAM (copied to
+// $3502, run at $01:3502) or BW-RAM ($01:7E02); or the loop that starts a
+// 1024-byte DMA on channel 2 after another (STY $4326, STY $2182, STY
+// $420B with Y = 4, then the wait loop's CMP, BMI and JMP) from ROM
+// $C0:0000 to work RAM, run from ROM, or between a fixed bank-0 address
+// and work RAM, run from work RAM.
+// The HDMA forms spin in work RAM with all eight channels on, indirect to
+// $2111/$2112 from a table of 224 one-line entries at $833B (ROM bank $01
+// or a copy at $7F) pointing at four zero bytes at $85DC of the same bank.
+enum class Spin {
+  Wram, Rom, Iram, Bwram, HdmaRom, HdmaWram, DmaRom,
+  DmaFromIram, DmaToIram, DmaToBwram, DmaFromMmio, DmaToMmio, DmaToMmc,
+};
+
+// The DMA loops' channel: DMAP and the A-bus address.
+struct SpinDma { uint8_t mode; uint16_t address; };
+inline auto spinDma(Spin spin) -> SpinDma {
+  switch(spin) {
+  case Spin::DmaFromIram: return {0x08, 0x3200};
+  case Spin::DmaToIram: return {0x88, 0x3200};
+  case Spin::DmaToBwram: return {0x88, 0x7e00};
+  case Spin::DmaFromMmio: return {0x08, 0x2300};
+  case Spin::DmaToMmio: return {0x88, 0x2206};
+  case Spin::DmaToMmc: return {0x88, 0x2223};
+  default: return {0x08, 0x0000};  // from $C0:0000
+  }
+}
+
+// The SA-1's loops, with M 16 and X 8.
+enum class Loop { A15, A16, MM, BRA, BRL, JMP, JML, RTS, RTL, RTI };
+
+// The loop's bytes for a start at |at|; its last instruction goes back.
+// CPX against $FF with X = $F0 leaves the carry clear.
+inline auto loopBytes(Loop loop, uint16_t at) -> std::vector<uint8_t> {
+  auto lo = [](uint32_t v) { return uint8_t(v); };
+  auto hi = [](uint32_t v) { return uint8_t(v >> 8); };
+  const std::vector<uint8_t> adc1 = {0x69, 0x01, 0x00}, adc0 = {0x69, 0x00, 0x00};
+  std::vector<uint8_t> b;
+  auto add = [&](const std::vector<uint8_t>& bytes) { b.insert(b.end(), bytes.begin(), bytes.end()); };
+  auto jmp = [&](uint32_t to) { add({0x4c, lo(to), hi(to)}); };
+  switch(loop) {
+  case Loop::A15: add(adc0), add(adc0), add(adc0), add(adc1), jmp(at); break;
+  case Loop::A16: add({0xe0, 0xff, 0xe0, 0xff}), add(adc0), add(adc0), add(adc1), jmp(at); break;
+  case Loop::MM: add({0x2c, 0x06, 0x23, 0x2c, 0x08, 0x23}), add(adc1), jmp(at); break;
+  case Loop::BRA: add({0x80, 0x00, 0x80, 0x00, 0x80, 0x00}), add(adc1), add({0x80, uint8_t(-11)}); break;
+  case Loop::BRL: add({0x82, 0x00, 0x00, 0x82, 0x00, 0x00}), add(adc1), add({0x82, lo(-12), hi(-12)}); break;
+  case Loop::JMP: jmp(at + 3), jmp(at + 6), jmp(at + 9), add(adc1), jmp(at); break;
+  case Loop::JML:
+    add({0x5c, lo(at + 4), hi(at + 4), 0x00, 0x5c, lo(at + 8), hi(at + 8), 0x00}), add(adc1);
+    add({0x5c, lo(at), hi(at), 0x00});
+    break;
+  case Loop::RTS: add({0x62, lo(-4), hi(-4)}), add(adc1), add({0x60}); break;  // per loop-1
+  case Loop::RTL: add({0x4b, 0xf4, lo(at - 1), hi(at - 1), 0x1a, 0x6b}); break;
+  case Loop::RTI:
+    add({0x4b, 0xf4, lo(at), hi(at), 0x08}), add(adc1), add(adc1), add(adc0), add(adc0), add({0x40});
+    break;
+  }
+  return b;
+}
+
+struct SpeedRow {
+  const char* name;
+  Spin spin;
+  Loop loop;
+  uint16_t at;       // $3600-$37FF: I-RAM
+  uint32_t counts;   // the hardware's N - 1
+  uint32_t delayed;  // ours with delayed synchronisation
+  bool carry = false;  // set on entry: each RTI brings it back
+};
+
+inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
+  constexpr uint16_t Entry = 0x9000;
+  constexpr uint16_t SpinAt = 0x8950;
+  Headless::LoROMBuilder rom{2};
+  auto loop = loopBytes(row.loop, row.at);
+  bool copied = row.at < 0x8000;  // I-RAM or BW-RAM ($6000-$7FFF, block 0)
+  if(!copied) for(uint32_t n = 0; n < loop.size(); n++) rom.at(0, row.at + n) = loop[n];
+  // Bank 0 holds a loop for RAM at $A000, for the S-CPU to copy.
+  else for(uint32_t n = 0; n < loop.size(); n++) rom.at(0, 0x2000 + n) = loop[n];
+
+  Headless::Code cpu{rom, 0x8000};
+  cpu.emit({0x78, 0x18, 0xfb, 0xe2, 0x30});  // sei; clc; xce; sep #$30
+  cpu.set8(0x2220, 0x80).set8(0x2221, 0x81).set8(0x2222, 0x80).set8(0x2223, 0x81);
+  cpu.set8(0x2224, 0x00).set8(0x2226, 0x80).set8(0x2228, 0x00).set8(0x2229, 0xff);
+  if(copied) {
+    uint16_t to = row.at;
+    cpu.emit({0xa2, 0x00});                                    // ldx #0
+    cpu.emit({0xbd, 0x00, 0xa0, 0x9d, uint8_t(to), uint8_t(to >> 8)});  // lda $a000,x; sta at,x
+    cpu.emit({0xe8, 0xe0, 0x20, 0xd0, 0xf5});                  // inx; cpx #32; bne
+  }
+  bool dma = row.spin >= Spin::DmaRom;
+  bool inRam = row.spin == Spin::Iram || row.spin == Spin::Bwram;
+  uint16_t spinAt = row.spin == Spin::Iram ? 0x3502 : row.spin == Spin::Bwram ? 0x7e02 : SpinAt;
+  if(dma) spinAt = row.spin == Spin::DmaRom ? 0x831d : 0x8164;
+  bool hdma = row.spin == Spin::HdmaRom || row.spin == Spin::HdmaWram;
+  if(hdma) spinAt = 0x866e;
+  uint8_t spinBank = row.spin == Spin::Wram || hdma || row.spin > Spin::DmaRom ? 0x7f : 0x01;
+  std::vector<uint8_t> spin;
+  if(dma) spin = {0x8c, 0x26, 0x43, 0x8c, 0x82, 0x21, 0x8c, 0x0b, 0x42};
+  spin.insert(spin.end(), {0xc9, 0x00, 0x30, 0x00, 0x4c, uint8_t(spinAt + spin.size()), uint8_t((spinAt + spin.size()) >> 8)});
+  if(dma) spin[spin.size() - 2] = uint8_t(spinAt), spin[spin.size() - 1] = uint8_t(spinAt >> 8);
+  for(uint32_t n = 0; n < spin.size(); n++) rom.at(1, spinAt - 0x8000 + n) = spin[n];
+  if(spinBank == 0x7f) {
+    cpu.emit({0xa2, 0x00});
+    cpu.emit({0xbf, uint8_t(spinAt), uint8_t(spinAt >> 8), 0x01});  // lda $01:spin,x
+    cpu.emit({0x9f, uint8_t(spinAt), uint8_t(spinAt >> 8), 0x7f});  // sta $7f:spin,x
+    cpu.emit({0xe8, 0xe0, uint8_t(spin.size()), 0xd0, 0xf3});
+  }
+  if(inRam) {
+    for(uint32_t n = 0; n < spin.size(); n++) cpu.set8(uint16_t(spinAt + n), spin[n]);
+  }
+  if(hdma) {
+    for(uint32_t n = 0; n < 224; n++) {
+      rom.at(1, 0x033b + 3 * n) = 0x01;
+      rom.at(1, 0x033c + 3 * n) = 0xdc, rom.at(1, 0x033d + 3 * n) = 0x85;
+    }
+    uint8_t bank = row.spin == Spin::HdmaRom ? 0x01 : 0x7f;
+    if(bank == 0x7f) {  // rep #$30; lda #size-1; ldx; ldy; mvn $7f,$01; sep #$30
+      cpu.emit({0xc2, 0x30, 0xa9, 0xa4, 0x02, 0xa2, 0x3b, 0x83, 0xa0, 0x3b, 0x83, 0x54, 0x7f, 0x01});
+      cpu.emit({0xa9, 0x03, 0x00, 0xa2, 0xdc, 0x85, 0xa0, 0xdc, 0x85, 0x54, 0x7f, 0x01, 0xe2, 0x30});
+      cpu.emit({0xa9, 0x00, 0x48, 0xab});  // the data bank back to 0
+    }
+    for(uint8_t n = 0; n < 8; n++) {
+      uint16_t base = uint16_t(0x4300 + n * 16);
+      cpu.set8(base, 0x43).set8(uint16_t(base + 1), 0x11).set8(uint16_t(base + 2), 0x3b).set8(uint16_t(base + 3), 0x83);
+      cpu.set8(uint16_t(base + 4), bank).set8(uint16_t(base + 7), bank);
+    }
+    cpu.set8(0x420c, 0xff);
+  }
+  if(dma) {
+    auto channel = spinDma(row.spin);
+    cpu.set8(0x4320, channel.mode).set8(0x4321, 0x80);
+    cpu.set8(0x4322, uint8_t(channel.address)).set8(0x4323, uint8_t(channel.address >> 8));
+    cpu.set8(0x4324, row.spin == Spin::DmaRom ? 0xc0 : 0x00);
+    cpu.set8(0x4325, 0x00).set8(0x2181, 0x00).set8(0x2183, 0x00);
+    cpu.emit({0xa0, 0x04});  // ldy #4
+  }
+  cpu.set8(0x2203, uint8_t(Entry)).set8(0x2204, uint8_t(Entry >> 8)).set8(0x2200, 0x00);
+  cpu.emit({0xa9, 0x00});  // lda #0: the wait loop's BMI is not taken
+  cpu.emit({0x5c, uint8_t(spinAt), uint8_t(spinAt >> 8), spinBank});
+
+  Headless::Code sa1{rom, Entry};
+  sa1.emit({0x18, 0xfb});                          // clc; xce
+  sa1.set8(0x222a, 0xff);                          // I-RAM open: the stack
+  sa1.emit({0xc2, 0x20, 0xe2, 0x10, 0xa2, 0xf0});  // rep #$20; sep #$10; ldx #$f0
+  sa1.emit({0xa9, 0xff, 0x07, 0x1b});              // lda #$07ff; tcs: the stack in I-RAM
+  sa1.emit({0xa9, 0x00, 0x00});                    // lda #0
+  sa1.emit({uint8_t(row.carry ? 0x38 : 0x18)});  // sec or clc
+  sa1.emit({0x4c, uint8_t(row.at), uint8_t(row.at >> 8)});
+  return sa1Cartridge(rom);
+}
+
+}
+
+namespace sa1_test {
+
+// Page 4 of the test: the SA-1 runs one 512-byte DMA after another, each
+// started from ROM code and ended by its DMA interrupt, which counts it at
+// I-RAM $0000 and sets the flag at $0002. Meanwhile the core counts passes
+// of its wait (ADC #0, ADC #1, CPY #$20, LDY $02, BEQ back: 14 cycles) into
+// $000A. The S-CPU spins in work RAM.
+struct DmaRow {
+  const char* name;
+  uint8_t control;  // $2230: enable, priority, destination, source
+  uint16_t waitAt;  // the wait loop in ROM
+  uint32_t dmas;    // the hardware's per frame: d
+  uint32_t passes;  // and the core's: w
+};
+
+inline auto dmaTestGame(const DmaRow& row) -> molv::vector<uint8_t> {
+  constexpr uint16_t Entry = 0x9000, Irq = 0x9100;
+  Headless::LoROMBuilder rom{2};
+  bool toBwram = row.control & 0x04;
+  uint8_t bank = (row.control & 3) == 0 ? 0xc0 : (row.control & 3) == 1 ? 0x40 : 0x00;
+
+  Headless::Code cpu{rom, 0x8000};
+  cpu.emit({0x78, 0x18, 0xfb, 0xe2, 0x30});
+  cpu.set8(0x2224, 0x00).set8(0x2226, 0x80).set8(0x2228, 0x00).set8(0x2229, 0xff);
+  cpu.set8(0x2207, uint8_t(Irq)).set8(0x2208, uint8_t(Irq >> 8));
+  cpu.set8(0x2203, uint8_t(Entry)).set8(0x2204, uint8_t(Entry >> 8)).set8(0x2200, 0x00);
+  cpu.set8(0x0100, 0x4c).set8(0x0101, 0x00).set8(0x0102, 0x01);  // jmp $0100 in work RAM
+  cpu.emit({0x4c, 0x00, 0x01});
+
+  Headless::Code sa1{rom, Entry};
+  sa1.emit({0x18, 0xfb});
+  sa1.set8(0x222a, 0xff).set8(0x2225, 0x00).set8(0x2227, 0x80).set8(0x220a, 0xa0).set8(0x220b, 0xff);
+  sa1.emit({0xc2, 0x20, 0xe2, 0x10});              // rep #$20; sep #$10
+  sa1.emit({0xa9, 0xff, 0x07, 0x1b});              // stack at $07FF
+  sa1.emit({0x64, 0x00, 0x64, 0x02, 0x64, 0x0a});  // stz $00, $02, $0a
+  sa1.emit({0x58});                                // cli
+  // Each DMA: the set-up runs straight into the wait, which sits at the
+  // test's address; the wait's end stores the count and goes round.
+  std::vector<uint8_t> setup;
+  auto add = [&](std::initializer_list<uint8_t> bytes) { setup.insert(setup.end(), bytes); };
+  add({0xe2, 0x20, 0xa9, row.control, 0x8d, 0x30, 0x22});  // sep #$20; $2230
+  add({0xc2, 0x20, 0x9c, 0x32, 0x22});                    // rep #$20; stz $2232 (16 bits)
+  add({0xe2, 0x20, 0xa9, bank, 0x8d, 0x34, 0x22});        // $2234
+  add({0xc2, 0x20, 0xa9, 0x00, 0x02, 0x8d, 0x38, 0x22});  // length $0200
+  add({0x8d, 0x35, 0x22});                                // target $0200: an I-RAM target starts
+  if(toBwram) add({0xe2, 0x20, 0xa9, 0x40, 0x8d, 0x37, 0x22, 0xc2, 0x20});  // a BW-RAM target starts with its bank
+  add({0xa5, 0x0a, 0x18});                                // lda $0a; clc
+  uint16_t each = uint16_t(row.waitAt - setup.size());
+  sa1.emit({0x4c, uint8_t(each), uint8_t(each >> 8)});
+  Headless::Code wait{rom, each};
+  for(uint8_t byte : setup) wait.emit({byte});
+  wait.emit({0x69, 0x00, 0x00, 0x69, 0x01, 0x00, 0xc0, 0x20, 0xa4, 0x02, 0xf0, uint8_t(-12)});
+  wait.emit({0x85, 0x0a, 0x64, 0x02});              // sta $0a; stz $02
+  wait.emit({0x4c, uint8_t(each), uint8_t(each >> 8)});
+
+  Headless::Code irq{rom, Irq};
+  // As the test's entry: pha; sep #$20; lda $2301; and #$20; bne (taken:
+  // only the DMA interrupts here); then $220b, $02 = $20; rep; inc $00.
+  irq.emit({0x48, 0xe2, 0x20, 0xad, 0x01, 0x23, 0x29, 0x20, 0xd0, 0x00});
+  irq.emit({0xa9, 0x20, 0x8d, 0x0b, 0x22, 0x85, 0x02});
+  irq.emit({0xc2, 0x20, 0xe6, 0x00, 0x68, 0x40});  // pla; rti
+  return sa1Cartridge(rom);
+}
+
+}
