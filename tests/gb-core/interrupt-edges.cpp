@@ -78,12 +78,11 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
 
 // Mode 3 grows by SCX's low bits, and the H-blank request with it: over
 // SCX 0-7 the request slips past two processor steps. Woken from HALT, the
-// wake steps later at SCX 1 and 5 (fewer INCs to the next line's mode 2,
-// the 0 / 1-4 / 5-7 grouping the hardware shows between the H-blank request
-// and the next line); while code runs, the dispatch is sampled two dots
-// away from the wake, so its steps fall at SCX 3 and 7. The LCD's phase
-// against the processor's steps is the same whether the program or the
-// boot program switched it on.
+// wake steps later at SCX 1 and 5 (one INC fewer each time to the next
+// line's mode 2: SCX 0, 1-4 and 5-7 form three groups); while code runs,
+// the dispatch is sampled two dots away from the wake, so its steps fall at
+// SCX 3 and 7. The LCD's phase against the processor's steps is the same
+// whether the program or the boot program switched it on.
 //
 // Known difference: a microtest suite's hardware counts put the request one
 // dot later than this whenever SCX's low bits are not 0 (running or halted).
