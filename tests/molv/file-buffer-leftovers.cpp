@@ -135,7 +135,7 @@ TEST_F(AbandonedTemporary, NamesThatOnlyLookLikeATemporaryStay) {
     "save.srm.0123456789abcdef0.tmp",   // seventeen
     "save.srm.0123456789abcdeg.tmp",    // not a digit
     "save.srm.0123456789abcdef.tmp.1",  // something after
-    "save.srm.0123456789abcdef.TMP",
+    "save.srm.1123456789abcdef.TMP",    // other digits: Windows takes the upper-case one above as this name
     "save.srm0123456789abcdef.tmp",     // no separating dot
     "xsave.srm.0123456789abcdef.tmp",   // another file's
     "ave.srm.0123456789abcdef.tmp",
