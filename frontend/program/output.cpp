@@ -98,6 +98,9 @@ auto Program::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, u
   lastFrame = {data, pitch, width, height, scale};
   hasFrame = true;
   renderFrame(data, pitch, width, height, scale, nullptr, false);
+  // With both syncs on the display sets the pace, and its refresh is never
+  // quite the console's: the audio queue's level has to steer the rate.
+  audio->setSteering(video->blocking() && audio->blocking());
   // The turbo phase moves once per picture.
   inputManager.frame();
   if(ui().frameAdvance()) runner.frameAdvanceLock = true;

@@ -152,7 +152,7 @@ auto AudioWaveOut::output(const double frame[]) -> void {
   if(++frameIndex < frameCount) return;
   frameIndex = 0;
 
-  if(waveOutWrite(handle, &header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR && dynamic) blockQueue.fetch_add(1);
+  if(waveOutWrite(handle, &header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) blockQueue.fetch_add(1);
   if(++blockIndex >= blockCount) blockIndex = 0;
 }
 

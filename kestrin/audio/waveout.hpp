@@ -4,7 +4,7 @@
 // device refuses the rate asked for) through the multimedia waveOut
 // functions, in 32 prepared blocks of `latency` frames each. A block is
 // filled only while the device is done with it; the system's callback counts
-// finished blocks, which gives the fill level for dynamic rate control.
+// finished blocks, which gives the fill level that steers the rate.
 
 #include <kestrin/audio.hpp>
 
@@ -59,7 +59,7 @@ struct AudioWaveOut : AudioDriver {
   uint32_t blockCount = BlockCount;
   uint32_t frameIndex = 0;
   uint32_t blockIndex = 0;
-  std::atomic<int32_t> blockQueue{0};  // blocks written and not finished (dynamic mode)
+  std::atomic<int32_t> blockQueue{0};  // blocks written and not finished
   bool stalled = false;  // the device finished nothing through a whole wait
 };
 
