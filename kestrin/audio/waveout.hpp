@@ -48,8 +48,8 @@ struct AudioWaveOut : AudioDriver {
   auto initialize() -> bool;
   auto teardown() -> void;
   auto devices() -> molv::vector<Device>;
-  // Whether the device is done with the current block, waiting for it a
-  // bounded time when the caller wants to be paced.
+  // Whether the device is done with the current block, waiting for it (on
+  // the callback's event) a bounded time when the caller wants to be paced.
   auto available() -> bool;
   static auto CALLBACK callback(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) -> void;
 
@@ -61,6 +61,7 @@ struct AudioWaveOut : AudioDriver {
   uint32_t blockIndex = 0;
   std::atomic<int32_t> blockQueue{0};  // blocks written and not finished
   bool stalled = false;  // the device finished nothing through a whole wait
+  HANDLE blockDone = nullptr;  // set by the callback for every finished block
 };
 
 }

@@ -220,18 +220,17 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
   // At most one refresh: a display that never reports the blank costs one frame.
   D3DDISPLAYMODE mode{};
   uint32_t rate = SUCCEEDED(device->GetDisplayMode(0, &mode)) && mode.RefreshRate ? mode.RefreshRate : 60;
-  LARGE_INTEGER frequency, start, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  int64_t limit = frequency.QuadPart / rate;
-  D3DRASTER_STATUS status{};
+  int64_t start = TimedWait::now(), limit = 1000000 / rate;
+  // The end of a blank under way, then the start of the next; the raster
+  // status is only looked at between short sleeps.
+  bool failed = false;
   for(bool inBlank : {false, true}) {
-    while(true) {
-      if(FAILED(device->GetRasterStatus(0, &status))) return;
-      if(bool(status.InVBlank) == inBlank) break;
-      QueryPerformanceCounter(&now);
-      if(now.QuadPart - start.QuadPart >= limit) return;
-    }
+    bool reached = blankWait.until(start, limit, [&] {
+      D3DRASTER_STATUS status{};
+      failed = FAILED(device->GetRasterStatus(0, &status));
+      return failed || bool(status.InVBlank) == inBlank;
+    });
+    if(!reached || failed) return;
   }
 }
 

@@ -77,7 +77,9 @@ TEST(RateControl, SteeringMovesTheRateOnlyForADriverWithALevel) {
     double frame[2] = {0.25, -0.25};
     for(uint32_t n = 0; n < count; n++) audio.output(frame, 2);
     EXPECT_NEAR((double)fake.frames.size() / count, ratio, 2.0 / count) << "level " << level;
-    if(!reportsLevel) EXPECT_EQ(fake.lastFrame, frame) << "passed untouched";
+    if(!reportsLevel) {
+      EXPECT_EQ(fake.lastFrame, frame) << "passed untouched";
+    }
   }
 
   // A new driver is steered too once it reports a level; off again, untouched.
