@@ -4,7 +4,8 @@
 // the homebrew programs, a few test ROMs and a busy synthetic scene; the
 // fast renderer with one thread and with its default group, each also
 // while a background load of one busy process per core runs, and the two
-// taken turn about under one load;
+// taken turn about under one load; both paced at 60 frames a second as
+// the program runs them;
 // the dot-based renderer as it comes. Also the process's peak resident
 // memory.
 
@@ -281,6 +282,56 @@ auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image, bool
   state.counters["mainCpuMs/f-default"] = mainProcessor[1] * 1000.0 / double(frames[1]);
 }
 
+// As the program runs a game: one frame every 1/60 s, the rest of the time
+// asleep, the fast renderer with one thread or its default group, with or
+// without the background load. Reports the process's processor time per
+// frame (every thread, user and system) and the cores it takes at this pace,
+// and the frames that came late. A helper that spins while it waits for lines
+// shows here as processor time the one-thread run does not spend.
+auto runPaced(benchmark::State& state, const molv::vector<uint8_t>& image, Threads threads) -> void {
+  constexpr auto Period = std::chrono::nanoseconds(1'000'000'000 / 60);
+  const bool one = threads == Threads::One || threads == Threads::OneLoaded;
+  omp_set_num_threads(one ? 1 : defaultThreads);
+  Headless::Host host;
+  host.keepFrames = false;
+  host.keepSamples = false;
+  if(!host.insert(image, "bench.sfc") || !host.configure("Hacks/PPU/Fast", "true") || !host.boot()) {
+    state.SkipWithError("the game does not load");
+    return;
+  }
+  host.run(30);
+  std::unique_ptr<BackgroundLoad> load;
+  if(threads == Threads::OneLoaded || threads == Threads::DefaultLoaded) {
+    load = std::make_unique<BackgroundLoad>();
+    usleep(100'000);
+  }
+  uint64_t late = 0;
+  double before = processSeconds(), mainBefore = threadSeconds();
+  auto start = std::chrono::steady_clock::now(), due = start;
+  for(auto _ : state) {
+    host.run(1);
+    due += Period;
+    auto now = std::chrono::steady_clock::now();
+    if(now > due) {
+      late++;
+      due = now;
+    } else {
+      std::this_thread::sleep_until(due);
+    }
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double spent = processSeconds() - before, mainSpent = threadSeconds() - mainBefore;
+  load.reset();
+  omp_set_num_threads(defaultThreads);
+  double frames = double(state.iterations());
+  state.counters["fps"] = frames / wall;
+  state.counters["cpuMs/f"] = spent * 1000.0 / frames;
+  state.counters["mainCpuMs/f"] = mainSpent * 1000.0 / frames;
+  state.counters["cores"] = spent / wall;
+  state.counters["late"] = double(late);
+  state.counters["threads"] = one ? 1 : SuperFamicom::PPUfast::Line::flushGroup(224);
+}
+
 auto runFile(benchmark::State& state, const std::string& path, bool fast, Threads threads) -> void {
   auto image = molv::file::read(path.c_str());
   if(image.size() == 0) {
@@ -344,6 +395,22 @@ struct Registration {
           if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
           runPaired(state, image, loaded);
         })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+      }
+    }
+    struct Paced {
+      const char* name;
+      Threads threads;
+    };
+    for(auto [setup, threads] : {Paced{"one-thread", Threads::One}, Paced{"default", Threads::Default},
+                                 Paced{"one-thread-loaded", Threads::OneLoaded}, Paced{"default-loaded", Threads::DefaultLoaded}}) {
+      for(auto& game : games) {
+        std::string path = game.path.empty() ? "" : testROM(game.path);
+        std::string name = "Console/" + game.name + "/fast/paced-60/" + setup;
+        benchmark::RegisterBenchmark(name.c_str(), [path, threads](benchmark::State& state) {
+          auto image = path.empty() ? busyScene() : molv::file::read(path.c_str());
+          if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
+          runPaced(state, image, threads);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
       }
     }
     benchmark::RegisterBenchmark("Console/superfx-scene/fast",
