@@ -76,6 +76,10 @@ struct Program : Emulator::Platform {
   // The emulator's mixing rate from the frequency, the skew and the speed.
   auto mixingRate() -> double;
   static constexpr double MinimumMixingRate = 1000.0;
+  // Audio queue levels between which pictures hurry with both syncs on: a
+  // queue that steering holds at about a third full never reaches the low one.
+  static constexpr double LowLevel = 0.2;
+  static constexpr double RecoveredLevel = 0.5;
 
   // The driver's full screen and the main window's borderless one exclude each other.
   auto toggleVideoFullScreen() -> void;
@@ -202,6 +206,7 @@ struct Program : Emulator::Platform {
   uint32_t lock = 0;
   // An opened game's picture is stale until its first frame.
   bool hasFrame = false;
+  bool hurried = false;  // pictures go out without waiting for the blank
 
   Runner runner;
 

@@ -221,22 +221,24 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
   D3DDISPLAYMODE mode{};
   uint32_t rate = SUCCEEDED(device->GetDisplayMode(0, &mode)) && mode.RefreshRate ? mode.RefreshRate : 60;
   int64_t start = TimedWait::now(), limit = 1000000 / rate;
-  // The end of a blank under way, then the start of the next; the raster
-  // status is only looked at between short sleeps.
-  bool failed = false;
-  for(bool inBlank : {false, true}) {
-    bool reached = blankWait.until(start, limit, [&] {
-      D3DRASTER_STATUS status{};
-      failed = FAILED(device->GetRasterStatus(0, &status));
-      return failed || bool(status.InVBlank) == inBlank;
-    });
-    if(!reached || failed) return;
-  }
+  // The start of the next blank, the raster status looked at between short
+  // sleeps. A sleep that outlasts a whole blank shows as the scan line
+  // having gone back to the top: that blank is the one waited for.
+  bool active = false;
+  UINT line = 0;
+  blankWait.until(start, limit, [&] {
+    D3DRASTER_STATUS status{};
+    if(FAILED(device->GetRasterStatus(0, &status))) return true;
+    bool passed = active && (status.InVBlank || status.ScanLine < line);
+    if(!status.InVBlank) active = true;
+    line = status.ScanLine;
+    return passed;
+  });
 }
 
 auto VideoDirect3D::present() -> void {
   if(!device) return;
-  if(blocking) waitForVerticalBlank();
+  if(blocking && !hurried) waitForVerticalBlank();
   if(device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST) lost = true;
 }
 

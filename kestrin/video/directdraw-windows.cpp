@@ -167,7 +167,7 @@ auto VideoDirectDraw::output(uint32_t width, uint32_t height) -> void {
   if(locked) release();
   RECT client{};
   GetClientRect(outputWindow, &client);
-  if(blocking) waitForVerticalBlank();
+  if(blocking && !hurried) waitForVerticalBlank();
   RECT source{0, 0, LONG(inputWidth), LONG(inputHeight)};
   POINT origin{0, 0};
   ClientToScreen(outputWindow, &origin);

@@ -57,7 +57,7 @@ struct FakeVideo : kestrin::Video {
 
 // An audio driver with its own lists; "Broken..." ones never come up, a
 // "Stubborn" one plays at 44,100 Hz whatever rate it is given, a "Levelled"
-// one reports an empty buffer and takes rate control.
+// one reports its fill level (empty unless told) and takes rate control.
 struct FakeAudioDriver : kestrin::AudioDriver {
   FakeAudioDriver(kestrin::Audio& owner, const molv::string& name) : AudioDriver(owner), name(name) {
     device = name == "Other" ? "Speakers" : "Headphones";
@@ -68,7 +68,7 @@ struct FakeAudioDriver : kestrin::AudioDriver {
   auto ready() -> bool override { return !name.beginsWith("Broken"); }
   auto hasBlocking() -> bool override { return true; }
   auto hasDynamic() -> bool override { return name == "Levelled"; }
-  auto level() -> double override { return 0.0; }
+  auto level() -> double override { return fill; }
   auto hasDevices() -> molv::vector<molv::string> override { return {"Headphones", "Speakers"}; }
   auto hasFrequencies() -> molv::vector<uint32_t> override { return {44100, 48000, 96000}; }
   auto hasLatencies() -> molv::vector<uint32_t> override { return {20, 40, 60}; }
@@ -82,6 +82,7 @@ struct FakeAudioDriver : kestrin::AudioDriver {
   }
   molv::string name;
   std::vector<std::pair<double, double>> frames;
+  double fill = 0.0;
 };
 
 struct FakeAudio : kestrin::Audio {
