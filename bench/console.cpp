@@ -197,22 +197,32 @@ enum class Threads { One, OneLoaded, Default, DefaultLoaded };
 
 const int defaultThreads = omp_get_max_threads();
 
-auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast, Threads threads) -> void {
-  const bool one = threads == Threads::One || threads == Threads::OneLoaded;
-  omp_set_num_threads(one ? 1 : defaultThreads);
-  Headless::Host host;
+// Boots the game on |host| with the fast renderer (or the dot one), runs it
+// past its start-up and the worker group's, and starts the background load
+// when asked for; false, with the benchmark skipped, when the game does not
+// load.
+auto prepare(benchmark::State& state, Headless::Host& host, const molv::vector<uint8_t>& image, bool fast, bool loaded,
+             std::unique_ptr<BackgroundLoad>& load) -> bool {
   host.keepFrames = false;
   host.keepSamples = false;
   if(!host.insert(image, "bench.sfc") || !host.configure("Hacks/PPU/Fast", fast ? "true" : "false") || !host.boot()) {
     state.SkipWithError("the game does not load");
-    return;
+    return false;
   }
-  host.run(30);  // past the start-up code, and the worker group started
-  std::unique_ptr<BackgroundLoad> load;
-  if(threads == Threads::OneLoaded || threads == Threads::DefaultLoaded) {
+  host.run(30);
+  if(loaded) {
     load = std::make_unique<BackgroundLoad>();
     usleep(100'000);  // let the load take the cores
   }
+  return true;
+}
+
+auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast, Threads threads) -> void {
+  const bool one = threads == Threads::One || threads == Threads::OneLoaded;
+  omp_set_num_threads(one ? 1 : defaultThreads);
+  Headless::Host host;
+  std::unique_ptr<BackgroundLoad> load;
+  if(!prepare(state, host, image, fast, threads == Threads::OneLoaded || threads == Threads::DefaultLoaded, load)) return;
   double before = processSeconds();
   double mainBefore = threadSeconds();
   auto wallBefore = std::chrono::steady_clock::now();
@@ -240,18 +250,8 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
 auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image, bool loaded) -> void {
   constexpr uint32_t BlockFrames = 30, Rounds = 40;
   Headless::Host host;
-  host.keepFrames = false;
-  host.keepSamples = false;
-  if(!host.insert(image, "bench.sfc") || !host.configure("Hacks/PPU/Fast", "true") || !host.boot()) {
-    state.SkipWithError("the game does not load");
-    return;
-  }
-  host.run(30);
   std::unique_ptr<BackgroundLoad> load;
-  if(loaded) {
-    load = std::make_unique<BackgroundLoad>();
-    usleep(100'000);
-  }
+  if(!prepare(state, host, image, true, loaded, load)) return;
   double seconds[2] = {}, processor[2] = {}, mainProcessor[2] = {};
   uint64_t frames[2] = {};
   for(auto _ : state) {
@@ -293,18 +293,8 @@ auto runPaced(benchmark::State& state, const molv::vector<uint8_t>& image, Threa
   const bool one = threads == Threads::One || threads == Threads::OneLoaded;
   omp_set_num_threads(one ? 1 : defaultThreads);
   Headless::Host host;
-  host.keepFrames = false;
-  host.keepSamples = false;
-  if(!host.insert(image, "bench.sfc") || !host.configure("Hacks/PPU/Fast", "true") || !host.boot()) {
-    state.SkipWithError("the game does not load");
-    return;
-  }
-  host.run(30);
   std::unique_ptr<BackgroundLoad> load;
-  if(threads == Threads::OneLoaded || threads == Threads::DefaultLoaded) {
-    load = std::make_unique<BackgroundLoad>();
-    usleep(100'000);
-  }
+  if(!prepare(state, host, image, true, threads == Threads::OneLoaded || threads == Threads::DefaultLoaded, load)) return;
   uint64_t late = 0;
   double before = processSeconds(), mainBefore = threadSeconds();
   auto start = std::chrono::steady_clock::now(), due = start;
