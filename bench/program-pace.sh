@@ -2,7 +2,7 @@
 # The real program as a user runs it: tarquil.exe under Wine on a private
 # display and null sink, one game for a while, then reports the processor
 # time of the program's own threads (user + system, in cores; Wine's
-# service processes apart), its resident memory at the end, and the silent
+# service processes apart), its resident memory every ten seconds, and the silent
 # gaps of 10 ms or more in the sink's recording while the game sounds.
 # Arguments: tarquil.exe, the game, seconds, then settings lines for the
 # settings file, e.g. "Video/Driver=GDI" "Audio/Driver=XAudio 2.1".
@@ -56,13 +56,19 @@ ticks() { cat /proc/$pid/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); tot
 pertask() { for t in /proc/$pid/task/*; do printf '%s %s\n' "$(cat $t/comm)" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' $t/stat)"; done; }
 before=$(ticks); pertask | sort >"$scratch/before"
 start=$(date +%s.%N)
-sleep "$seconds"
+# The resident memory every ten seconds, for a growth.
+resident=()
+for ((left = seconds; left > 0; left -= 10)); do
+  sleep $((left < 10 ? left : 10))
+  resident+=("$(awk '/VmRSS/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status)")
+done
 after=$(ticks); pertask | sort >"$scratch/after"
 end=$(date +%s.%N)
 rss=$(awk '/VmRSS/ { print $2 }' /proc/$pid/status)
 hz=$(getconf CLK_TCK)
 awk -v b="$before" -v a="$after" -v s="$start" -v e="$end" -v hz="$hz" -v rss="$rss" \
   'BEGIN { printf "cores %.3f  resident %.0f MiB\n", (a - b) / hz / (e - s), rss / 1024 }'
+echo "resident every 10 s (MiB): ${resident[*]}"
 echo "threads (name: cores):"
 join -a2 "$scratch/before" "$scratch/after" 2>/dev/null | awk -v hz="$hz" -v secs="$seconds" \
   'NF == 3 { d = $3 - $2 } NF == 2 { d = $2 } d > 0 { printf "  %s: %.3f\n", $1, d / hz / secs }'
@@ -74,14 +80,15 @@ data = array.array('h', open(sys.argv[1], 'rb').read())
 frames = len(data) // 2
 first = next((i for i in range(frames) if data[2 * i] or data[2 * i + 1]), frames)
 last = next((i for i in range(frames - 1, -1, -1) if data[2 * i] or data[2 * i + 1]), -1)
-gaps, run = [], 0
+gaps, starts, run = [], [], 0
 for i in range(first, last + 1):
     if data[2 * i] == 0 and data[2 * i + 1] == 0:
         run += 1
     else:
-        if run >= 480: gaps.append(run)
+        if run >= 480: gaps.append(run); starts.append((i - run - first) / 48000)
         run = 0
 span = max(1, last + 1 - first)
 print("sound for %.1f s; gaps of 10 ms or more: %d, %.1f ms in all (%.2f%%)" % (span / 48000, len(gaps), sum(gaps) / 48.0,
       100.0 * sum(gaps) / span))
+if starts: print("gaps at (s): " + " ".join("%.1f" % t for t in starts[:40]))
 PY
