@@ -76,10 +76,11 @@ struct Program : Emulator::Platform {
   // The emulator's mixing rate from the frequency, the skew and the speed.
   auto mixingRate() -> double;
   static constexpr double MinimumMixingRate = 1000.0;
-  // Audio queue levels between which pictures hurry with both syncs on: a
-  // queue that steering holds at about a third full never reaches the low one.
-  static constexpr double LowLevel = 0.2;
-  static constexpr double RecoveredLevel = 0.5;
+  // Audio queue levels between which pictures hurry with both syncs on.
+  // Steering holds the queue of a 60 Hz display about a third full, just
+  // above the low one: a frame late for its blank takes it below.
+  static constexpr double LowLevel = 0.3;
+  static constexpr double RecoveredLevel = 0.6;
 
   // The driver's full screen and the main window's borderless one exclude each other.
   auto toggleVideoFullScreen() -> void;

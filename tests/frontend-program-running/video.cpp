@@ -173,15 +173,15 @@ TEST_F(Video, BothSyncsOnLetTheAudioLevelSteerTheRate) {
   }
 }
 
-// Pictures hurry from a fifth full until the queue is half full again.
+// Pictures hurry from below 30% full until the queue is 60% full again.
 TEST_F(Video, PicturesHurryWhileTheAudioQueueRunsLow) {
   fakeAudio.create("Levelled");
   fakeVideo.setBlocking(true);
   fakeAudio.setBlocking(true);
   std::vector<uint16_t> picture(512 * 240);
   struct Step { double fill; bool hurried; };
-  for(auto [fill, hurried] : {Step{0.3, false}, Step{0.21, false}, Step{0.19, true}, Step{0.3, true},
-                              Step{0.49, true}, Step{0.51, false}, Step{0.3, false}}) {
+  for(auto [fill, hurried] : {Step{0.4, false}, Step{0.31, false}, Step{0.29, true}, Step{0.4, true},
+                              Step{0.59, true}, Step{0.61, false}, Step{0.4, false}}) {
     sound().fill = fill;
     program.videoFrame(picture.data(), 1024, 512, 240, 1);
     EXPECT_EQ(video().hurried, hurried) << fill;
