@@ -77,6 +77,11 @@ struct Program : Emulator::Platform {
   // The emulator's mixing rate from the frequency, the skew and the speed.
   auto mixingRate() -> double;
   static constexpr double MinimumMixingRate = 1000.0;
+  // Audio queue levels between which pictures hurry with both syncs on.
+  // Steering holds the queue of a 60 Hz display about a third full, just
+  // above the low one: a frame late for its blank takes it below.
+  static constexpr double LowLevel = 0.3;
+  static constexpr double RecoveredLevel = 0.6;
 
   // The driver's full screen and the main window's borderless one exclude each other.
   auto toggleVideoFullScreen() -> void;
@@ -207,6 +212,7 @@ struct Program : Emulator::Platform {
   uint32_t lock = 0;
   // An opened game's picture is stale until its first frame.
   bool hasFrame = false;
+  bool hurried = false;  // pictures go out without waiting for the blank
 
   Runner runner;
 
