@@ -27,6 +27,10 @@ struct MainWindow : halvex::Window {
   auto resizeWindow() -> void;
   // Empties the Shader menu and fills it for the running video driver.
   auto updateShaders() -> void;
+  // The window at its kept position, or centred; and the position kept
+  // as the window moves.
+  auto placeWindow() -> void;
+  auto keepPosition() -> void;
   // The idle column shows without a game, unless the snow does.
   auto clearViewport(bool idle) -> void;
   // The dark 16x24 icon, with the verified or unverified diamond for a game.

@@ -7,6 +7,7 @@
 #include <frontend/settings/settings.hpp>
 #include <molv/host.hpp>
 #include <molv/location.hpp>
+#include <molv/path.hpp>
 
 using molv::string;
 
@@ -40,7 +41,7 @@ auto Program::chooseGame() -> bool {
 auto Program::reportOpenFailure(const char* key, const string& location) -> void {
   _openReported = true;
   string text = translate(key);
-  text.replace("|", location);
+  text.replace("|", molv::Path::shown(location));
   ui().showError(text, translate("Common.Error"));
 }
 

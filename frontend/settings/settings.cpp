@@ -118,6 +118,7 @@ auto Settings::process(bool load) -> void {
   bindBoolean("Video/Snow", video.snow);
   bindString("Video/Output", video.output);
   bindNatural("Video/Multiplier", video.multiplier);
+  bindString("Video/WindowPosition", video.windowPosition);
   bindBoolean("Video/AspectCorrection", video.aspectCorrection);
   bindBoolean("Video/ParInsteadOfAr", video.parInsteadOfAr);
   bindBoolean("Video/Overscan", video.overscan);

@@ -258,6 +258,8 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
   zip("whole.zip", "game.sfc", joypadImage());
   writeFile(scratch + "/truncated.zip", readFile(scratch + "/whole.zip").substr(0, 0x3000));
   zip("nogame.zip", "readme.txt", std::string(0x9000, 'x'));
+  // A Game Boy game opened as the console's own.
+  writeFile(scratch + "/game.gb", std::string(0x8000, '\0'));
 
   play({L"--settings=" + windowsPath(settings), windowsPath(game)});
   struct Case {
@@ -270,13 +272,16 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
     {"nogame.zip", L"There is no game in the archive"},
     {"text.smc", L"is too small to be a game."},
     {"zeros.sfc", L"is too large to be a game."},
+    {"game.gb", L"is a Game Boy game. Game Boy games play through the Super Game Boy cartridge"},
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.file);
     ASSERT_TRUE(openThroughTheDialog(scratch + "/" + item.file));
     auto text = errorBox();
     EXPECT_NE(text.find(item.reason), std::wstring::npos) << std::string(text.begin(), text.end());
-    EXPECT_NE(text.find(widen(item.file)), std::wstring::npos);
+    // The path as the system writes it: Z:\... with backslashes.
+    EXPECT_NE(text.find(windowsPath(scratch + "/" + item.file)), std::wstring::npos);
+    EXPECT_EQ(text.find(L"Z:/"), std::wstring::npos);
     // Still the game, still running: a key still lights the picture.
     EXPECT_NE(held(0x2c, false), 0u);
   }
@@ -294,7 +299,7 @@ TEST_F(FirstStart, AFolderOnTheCommandLineSaysItHoldsNoGame) {
   ASSERT_TRUE(run.start({L"--settings=" + windowsPath(scratch + "/folder.qel"), windowsPath(folder)}));
   auto text = errorBox();
   EXPECT_NE(text.find(L"There is no game in the folder"), std::wstring::npos) << std::string(text.begin(), text.end());
-  EXPECT_NE(text.find(L"no-game-here/"), std::wstring::npos);
+  EXPECT_NE(text.find(windowsPath(folder) + L"\\."), std::wstring::npos) << std::string(text.begin(), text.end());
   ASSERT_TRUE(waitFor([&] { return (window = run.window()) != nullptr; }, 10000));
   Sleep(1500);
   run.quit(window);
@@ -321,6 +326,26 @@ TEST_F(FirstStart, OneGameByTwoNamesIsOneRecentEntry) {
   auto first = written.find("joypad.sfc");
   ASSERT_NE(first, std::string::npos) << written;
   EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+}
+
+// Opened from the command line by the host's path, then through the
+// dialog, which names it Z:\... and gives another option part: one entry,
+// in the dialog's form.
+TEST_F(FirstStart, TheCommandLineAndTheDialogGiveOneRecentEntry) {
+  auto settings = firstSettings("recent-dialog.qel");
+  play({L"--settings=" + windowsPath(settings), widen(game)});
+  ASSERT_TRUE(openThroughTheDialog(game));
+  // Open again: the game runs, and a key still lights its picture.
+  Sleep(2000);
+  EXPECT_EQ(run.dialog(), nullptr);
+  EXPECT_NE(held(0x2c, false), 0u);
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+  auto written = readFile(settings);
+  auto first = written.find("joypad.sfc");
+  ASSERT_NE(first, std::string::npos) << written;
+  EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+  EXPECT_NE(written.find("Z:/"), std::string::npos) << written;
 }
 
 }
