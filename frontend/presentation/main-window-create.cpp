@@ -120,11 +120,13 @@ auto MainWindow::create(Program& owner) -> void {
   setTitle(Program::productIdentity());
   data()->setBackgroundColor({0, 0, 0, 255});
   if(!data()->fullScreen()) resizeWindow();
-  placeWindow();
+  data()->setAlignment(halvex::Alignment::Center);
   data()->onMove([this] { keepPosition(); });
+  data()->onMenu([this] { rescanShaders(); });
 }
 
 auto MainWindow::placeWindow() -> void {
+  if(data()->fullScreen() || data()->maximized()) return;
   auto frame = data()->frameGeometry();
   auto work = halvex::Desktop::workspace();
   WindowSize::Area area{int32_t(work.x()), int32_t(work.y()), uint32_t(std::max(0.0f, work.width())),

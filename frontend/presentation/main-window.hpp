@@ -27,6 +27,9 @@ struct MainWindow : halvex::Window {
   auto resizeWindow() -> void;
   // Empties the Shader menu and fills it for the running video driver.
   auto updateShaders() -> void;
+  // Shader folders added or removed since the menu was built show when
+  // the menu bar opens next.
+  auto rescanShaders() -> void;
   // The window at its kept position, or centred; and the position kept
   // as the window moves.
   auto placeWindow() -> void;
@@ -157,8 +160,10 @@ private:
   auto createToolsMenu() -> void;
   auto removeAllStates() -> void;
   auto createStatusRow() -> void;
+  auto shaderFolders(const molv::string& location) const -> molv::vector<molv::string>;
 
   Program* program = nullptr;
+  molv::vector<molv::string> shownShaders;  // the Shader menu's folder entries
 };
 
 // The Filter menu's stored values in menu order ("None" shows translated).

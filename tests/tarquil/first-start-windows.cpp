@@ -328,6 +328,86 @@ TEST_F(FirstStart, OneGameByTwoNamesIsOneRecentEntry) {
   EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
 }
 
+// Dragged by its title bar, the window comes back there at the next start;
+// a kept place off the screen comes back inside the work area.
+TEST_F(FirstStart, TheWindowComesBackWhereItWasLeft) {
+  auto settings = firstSettings("position.qel");
+  auto frame = [&] {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+  };
+  start({L"--settings=" + windowsPath(settings)});
+  Sleep(1000);
+  RECT before = frame();
+  // Moved as a user moves it by hand: the move command of the window's
+  // menu (Alt+Space, M), then arrow keys and Return.
+  auto tap = [](WORD virtualKey) {
+    INPUT keys[2] = {};
+    for(int n = 0; n < 2; n++) {
+      keys[n].type = INPUT_KEYBOARD;
+      keys[n].ki.wVk = virtualKey;
+      keys[n].ki.dwFlags = n ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(2, keys, sizeof(INPUT));
+    Sleep(60);
+  };
+  INPUT alt[4] = {};
+  WORD codes[4] = {VK_MENU, VK_SPACE, VK_SPACE, VK_MENU};
+  for(int n = 0; n < 4; n++) {
+    alt[n].type = INPUT_KEYBOARD;
+    alt[n].ki.wVk = codes[n];
+    alt[n].ki.dwFlags = n >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, alt, sizeof(INPUT));
+  Sleep(500);
+  tap('M');
+  Sleep(300);
+  for(int n = 0; n < 6; n++) tap(VK_LEFT);
+  for(int n = 0; n < 4; n++) tap(VK_DOWN);
+  tap(VK_RETURN);
+  ASSERT_TRUE(waitFor([&] { return frame().left != before.left; }, 3000));
+  Sleep(500);
+  RECT moved = frame();
+  EXPECT_LT(moved.left, before.left);
+  EXPECT_GT(moved.top, before.top);
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+
+  Session again;
+  ASSERT_TRUE(again.start({L"--settings=" + windowsPath(settings)}));
+  HWND second = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (second = again.window()) != nullptr; }, 20000));
+  Sleep(1000);
+  RECT back{};
+  GetWindowRect(second, &back);
+  EXPECT_EQ(back.left, moved.left);
+  EXPECT_EQ(back.top, moved.top);
+  again.quit(second);
+  EXPECT_EQ(again.finish(15000), 0u);
+
+  // Kept far off the screen: back inside the work area.
+  auto text = readFile(settings);
+  auto at = text.find("WindowPosition: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, text.find('\n', at) - at, "WindowPosition: 30000,-30000");
+  writeFile(settings, text);
+  Session offScreen;
+  ASSERT_TRUE(offScreen.start({L"--settings=" + windowsPath(settings)}));
+  HWND third = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (third = offScreen.window()) != nullptr; }, 20000));
+  Sleep(1000);
+  RECT inside{}, work{};
+  GetWindowRect(third, &inside);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(inside.left, work.left);
+  EXPECT_GE(inside.top, work.top);
+  EXPECT_LE(inside.right, work.right);
+  EXPECT_LE(inside.bottom, work.bottom);
+  offScreen.quit(third);
+  EXPECT_EQ(offScreen.finish(15000), 0u);
+}
+
 // Opened from the command line by the host's path, then through the
 // dialog, which names it Z:\... and gives another option part: one entry,
 // in the dialog's form.
