@@ -11,6 +11,13 @@ namespace {
 
 using namespace tarquil::test;
 
+struct BadFile {
+  const char* what;
+  const char* location;  // queued as is; a folder without its "/"
+  const char* key;
+  const char* shown;     // the path in the message
+};
+
 struct BadFiles : ProgramCore {
   std::string cputest = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
 
@@ -34,13 +41,19 @@ struct BadFiles : ProgramCore {
     for(int frame = 0; frame < 2; frame++) console.run();
     return console.loaded();
   }
-};
-
-struct BadFile {
-  const char* what;
-  const char* location;  // queued as is; a folder without its "/"
-  const char* key;
-  const char* shown;     // the path in the message
+  // Opened while the game runs, the file is refused with one message, and
+  // nothing else happens.
+  auto refused(const BadFile& item) -> void {
+    shell.errors.clear();
+    queue(at(item.location));
+    program.openGame();
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + at(item.shown).data());
+    EXPECT_TRUE(program.gameQueue.size() == 0);
+    EXPECT_TRUE(stillRuns());
+    EXPECT_TRUE(shell.messages.empty()) << shell.messages[0];  // not even "Game closed"
+    EXPECT_TRUE(shell.recent.empty());
+  }
 };
 
 TEST_F(BadFiles, EachSaysWhyAndTheRunningGameKeepsRunning) {
@@ -73,15 +86,7 @@ TEST_F(BadFiles, EachSaysWhyAndTheRunningGameKeepsRunning) {
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.what);
-    shell.errors.clear();
-    queue(at(item.location));
-    program.openGame();
-    ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + at(item.shown).data());
-    EXPECT_TRUE(program.gameQueue.size() == 0);
-    EXPECT_TRUE(stillRuns());
-    EXPECT_TRUE(shell.messages.empty()) << shell.messages[0];  // not even "Game closed"
-    EXPECT_TRUE(shell.recent.empty());
+    refused(item);
   }
 }
 
@@ -123,26 +128,13 @@ TEST_F(BadFiles, AGameBoyGameSaysHowItPlays) {
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.what);
-    shell.errors.clear();
-    queue(at(item.location));
-    program.openGame();
-    ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + at(item.shown).data());
-    EXPECT_TRUE(program.gameQueue.size() == 0);
-    EXPECT_TRUE(stillRuns());
-    EXPECT_TRUE(shell.messages.empty()) << shell.messages[0];
-    EXPECT_TRUE(shell.recent.empty());
+    refused(item);
   }
   // A .7z is judged by the image its check decoded.
   if(std::system("command -v 7zz >/dev/null 2>&1") == 0) {
     std::string command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y named.7z named.sfc >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    shell.errors.clear();
-    queue(at("named.7z"));
-    program.openGame();
-    ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_EQ(shell.errors[0], std::string("Program.Open.GameBoyGame: ") + at("named.7z").data());
-    EXPECT_TRUE(stillRuns());
+    refused({"a .7z holding a Game Boy image", "named.7z", "Program.Open.GameBoyGame", "named.7z"});
   }
   // The logo elsewhere is no Game Boy header: the console takes the image
   // as its own, as before.
