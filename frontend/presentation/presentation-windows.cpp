@@ -48,7 +48,10 @@ auto Presentation::createMainWindow() -> void {
   window.showSettingsPage = [](uint32_t page) { settingsWindow.show(int(page)); };
   tools.create();
   window.showToolsPage = [this](uint32_t tool) { tools.show(int(tool)); };
+  // Placed once the menu bar is in the frame, which the frame's margin
+  // only then counts.
   window.setVisible(true);
+  window.placeWindow();
   focusViewport();
 }
 

@@ -298,6 +298,9 @@ private:
   // returned.
   auto checkQueuedGames() -> bool;
   auto checkGame(const molv::string& location, uint64_t minimumSize) -> bool;
+  // A Game Boy game offered as the console's cartridge is refused with a
+  // word on the Super Game Boy; true when it was.
+  auto isGameBoyCartridge(const molv::string& location) -> bool;
   // The games the checks decoded (from .7z archives), for the load that
   // follows; dropped when the open ends.
   struct CheckedImage {
