@@ -3,7 +3,8 @@
 // read from the screen (the screen's DC, which Wine reads from the X
 // server's root window), never from a driver. In a window, after a menu and
 // a dialog were opened and closed over it, in full screen, after a driver
-// switch in the settings window, and after a state loaded while paused.
+// switch in the settings window, after a state loaded while paused, and
+// after every menu was opened and closed over a paused picture.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,38 @@ TEST_P(ScreenDrivers, AStateLoadedWhilePausedShowsItsPicture) {
   GetClientRect(viewport(), &client);
   expectGame(loaded, client.right, client.bottom, true);
   EXPECT_EQ(loaded.colour, saved.colour) << describe(loaded);
+  quit();
+}
+
+// Paused, every menu of the menu bar dropped down over the viewport and
+// closed again: the picture comes back whole, as it was.
+TEST_P(ScreenDrivers, APausedPictureComesBackWholeAfterEveryMenu) {
+  play();
+  pressChord({VK_PAUSE});
+  Sleep(800);
+  int width = 0, height = 0;
+  auto before = screenPicture(viewport(), width, height);
+  ASSERT_TRUE(gameColour(shown(before, width, height).colour));
+  pressChord({VK_F10});
+  Sleep(200);
+  pressChord({VK_DOWN});
+  ASSERT_TRUE(waitFor([&] { return windowOf(L"#32768") != nullptr; }, 3000));
+  for(int menu = 0; menu < 8; menu++) {
+    Sleep(300);
+    pressChord({VK_RIGHT});
+  }
+  pressChord({VK_ESCAPE});
+  pressChord({VK_ESCAPE});
+  EXPECT_TRUE(waitFor([&] { return windowOf(L"#32768") == nullptr; }, 3000));
+  foreground();
+  size_t differing = 0;
+  waitFor([&] {
+    auto after = screenPicture(viewport(), width, height);
+    differing = 0;
+    for(size_t n = 0; n < after.size() && n < before.size(); n++) differing += after[n] != before[n];
+    return differing == 0;
+  }, 3000);
+  EXPECT_EQ(differing, 0u);
   quit();
 }
 
