@@ -32,6 +32,10 @@
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
+namespace BuiltinHotkeys {
+enum class Action : uint32_t;
+}
+
 struct Program : Emulator::Platform {
   // The program's name and version, the About box's own.
   static auto productIdentity() -> molv::string;
@@ -48,6 +52,9 @@ struct Program : Emulator::Platform {
 
   // A key event of the keyboard hook: the built-in hotkeys (hotkeys.cpp).
   auto handleBuiltinHotkey(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> void;
+  // A built-in hotkey would act on this keyboard key (the input driver's
+  // name for it) with these modifiers.
+  auto builtinShortcut(const molv::string& key, bool shift, bool ctrl, bool alt) -> bool;
   // An open, close or load runs, or the lock is held.
   auto busy() const -> bool { return lock != 0 || _busy != 0; }
 
@@ -246,6 +253,7 @@ struct Program : Emulator::Platform {
   molv::function<bool(const molv::vector<uint8_t>&, uint32_t, uint32_t, const molv::string&)> writePng;
 
 private:
+  auto builtinAction(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> BuiltinHotkeys::Action;
   auto translate(const char* key) -> molv::string;
   // A controller value through the movie: logged while recording, the
   // logged one while playing.

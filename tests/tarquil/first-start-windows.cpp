@@ -156,16 +156,7 @@ struct FirstStart : ::testing::Test {
       return false;
     }
     Sleep(300);
-    // The file name field: the dialog's one edit control, deep in its
-    // combo box.
-    HWND field = nullptr;
-    EnumChildWindows(dialog, [](HWND child, LPARAM data) -> BOOL {
-      wchar_t name[16] = {};
-      GetClassNameW(child, name, 16);
-      if(std::wstring(name) != L"Edit") return TRUE;
-      *(HWND*)data = child;
-      return FALSE;
-    }, (LPARAM)&field);
+    HWND field = fileNameField(dialog);
     if(!field) {
       ADD_FAILURE() << "no file name field";
       return false;
