@@ -136,11 +136,13 @@ void sm83_timed_write(GB_machine* gb, uint16_t address, uint8_t value) {
     break;
   }
   case WRITE_LCDC_DMG: {
-    // Like the palettes, a dot of old and new bits together before the
-    // new value, for the background-enable and object-size bits only.
+    // A dot before the new value: the background-enable bit shows old and
+    // new together, like the palettes, and the object-size bit is already
+    // the new one (an object's high byte read on that dot takes the new
+    // size either way).
     advance(gb, p - 2);
     uint8_t old = gb->io_bytes[GB_IO_LCDC];
-    GB_bus_write(gb, address, (uint8_t)(old | (value & 0x05)));
+    GB_bus_write(gb, address, (uint8_t)(((old | (value & 0x01)) & ~0x04) | (value & 0x04)));
     advance(gb, 1);
     GB_bus_write(gb, address, value);
     gb->pending_cycles = 5;

@@ -19,7 +19,7 @@ struct PictureTest {
   // The nonzero ones are the cases not yet matched: the first window
   // tile's fetch reading LCDC a dot early (tile_sel_win, win_map), the
   // window toggled twice in a line (win_en_change_multiple_wx), objects
-  // switched on or resized mid-line (obj_en, obj_size_scx) and the first
+  // switched on mid-line (obj_en) and the first
   // visible pixel under a mid-line enable change (bg_en, wx_4 sprites).
   long differing;
 };
@@ -27,7 +27,7 @@ struct PictureTest {
 const PictureTest pictureTests[] = {
   {"m2_win_en_toggle", 0}, {"m3_bgp_change", 0}, {"m3_bgp_change_sprites", 0}, {"m3_lcdc_bg_en_change", 4},
   {"m3_lcdc_bg_map_change", 0}, {"m3_lcdc_obj_en_change", 2}, {"m3_lcdc_obj_en_change_variant", 98},
-  {"m3_lcdc_obj_size_change", 0}, {"m3_lcdc_obj_size_change_scx", 30}, {"m3_lcdc_tile_sel_change", 0},
+  {"m3_lcdc_obj_size_change", 0}, {"m3_lcdc_obj_size_change_scx", 0}, {"m3_lcdc_tile_sel_change", 0},
   {"m3_lcdc_tile_sel_win_change", 326}, {"m3_lcdc_win_en_change_multiple", 0},
   {"m3_lcdc_win_en_change_multiple_wx", 165}, {"m3_lcdc_win_map_change", 92}, {"m3_obp0_change", 0},
   {"m3_scx_high_5_bits", 0}, {"m3_scx_low_3_bits", 0}, {"m3_scy_change", 0}, {"m3_window_timing", 0},
