@@ -262,6 +262,9 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
             GB_bg_fetcher_step(gb);
             WAIT_COUNTED(1, 27);
           }
+          // Objects switched off while the background fetch finished: the
+          // object fetch never starts and costs nothing more.
+          if(!GB_mode3_object_due(gb)) break;
           GB_bg_fetcher_finish_tile(gb);
           if(gb->object_x0_penalty && gb->object_x[gb->visible_count - 1] == 0) {
             WAIT_COUNTED(gb->object_x0_penalty, 28);

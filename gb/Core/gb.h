@@ -259,7 +259,10 @@ struct GB_machine {
   uint8_t object_low_height;
   uint8_t window_line;  // window rows drawn so far this frame
   uint8_t object_high_height;
-  uint8_t video_spare[2];
+  // 0, or 0x80 with the old object-enable bit while an LCDC write's first
+  // dot shows the new bit to the object fetch but the old one to the mixer.
+  uint8_t object_enable_held;
+  uint8_t video_spare;
   uint32_t frame_valid;
   uint8_t oam_read_locked, vram_read_locked, oam_write_locked, vram_write_locked;
   uint8_t window_y_seen;  // LY has equalled WY this frame

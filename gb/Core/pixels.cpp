@@ -258,7 +258,8 @@ void GB_mode3_dot(GB_machine* gb) {
     if(!gb->obj_queue_held && fifo_size(gb->obj_queue_read, gb->obj_queue_write)) {
       object = gb->obj_pixel_queue[gb->obj_queue_read];
       gb->obj_queue_read = (gb->obj_queue_read + 1) & 15;
-      has_object = object.pixel && (io[GB_IO_LCDC] & 2);
+      uint8_t enable = gb->object_enable_held ? gb->object_enable_held : io[GB_IO_LCDC];
+      has_object = object.pixel && (enable & 2);
     }
   }
   uint8_t position = (uint8_t)gb->pixel_column;

@@ -137,13 +137,16 @@ void sm83_timed_write(GB_machine* gb, uint16_t address, uint8_t value) {
   }
   case WRITE_LCDC_DMG: {
     // A dot before the new value: the background-enable bit shows old and
-    // new together, like the palettes, and the object-size bit is already
-    // the new one (an object's high byte read on that dot takes the new
-    // size either way).
+    // new together, like the palettes; the object-size and object-enable
+    // bits are already the new ones for the fetches (an object's high byte
+    // read on that dot takes the new size), while the mixer still shows
+    // objects under the old enable bit.
     advance(gb, p - 2);
     uint8_t old = gb->io_bytes[GB_IO_LCDC];
-    GB_bus_write(gb, address, (uint8_t)(((old | (value & 0x01)) & ~0x04) | (value & 0x04)));
+    gb->object_enable_held = (uint8_t)(0x80 | (old & 0x02));
+    GB_bus_write(gb, address, (uint8_t)(((old | (value & 0x01)) & ~0x06) | (value & 0x06)));
     advance(gb, 1);
+    gb->object_enable_held = 0;
     GB_bus_write(gb, address, value);
     gb->pending_cycles = 5;
     break;

@@ -26,7 +26,7 @@ struct PictureTest {
 
 const PictureTest pictureTests[] = {
   {"m2_win_en_toggle", 0}, {"m3_bgp_change", 0}, {"m3_bgp_change_sprites", 0}, {"m3_lcdc_bg_en_change", 4},
-  {"m3_lcdc_bg_map_change", 0}, {"m3_lcdc_obj_en_change", 2}, {"m3_lcdc_obj_en_change_variant", 98},
+  {"m3_lcdc_bg_map_change", 0}, {"m3_lcdc_obj_en_change", 2}, {"m3_lcdc_obj_en_change_variant", 2},
   {"m3_lcdc_obj_size_change", 0}, {"m3_lcdc_obj_size_change_scx", 0}, {"m3_lcdc_tile_sel_change", 0},
   {"m3_lcdc_tile_sel_win_change", 326}, {"m3_lcdc_win_en_change_multiple", 0},
   {"m3_lcdc_win_en_change_multiple_wx", 165}, {"m3_lcdc_win_map_change", 92}, {"m3_obp0_change", 0},
