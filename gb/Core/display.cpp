@@ -258,7 +258,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       for(;;) {
         GB_mode3_drop_passed_objects(gb);
         while(GB_mode3_object_due(gb)) {
-          while(gb->fetcher_step < 5) {
+          while((gb->fetcher_step & 7) < 5) {
             GB_bg_fetcher_step(gb);
             WAIT_COUNTED(1, 27);
           }

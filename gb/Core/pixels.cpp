@@ -138,26 +138,48 @@ static unsigned tile_data_address(GB_machine* gb) {
   return address + row * 2;
 }
 
+static bool window_starts(const GB_machine* gb);
+
+static unsigned map_base(uint8_t lcdc, bool window) { return (window ? lcdc & 0x40 : lcdc & 0x08) ? 0x1C00u : 0x1800u; }
+
+// held: the window's first tile number was taken earlier and waits in
+// tile_index.
+static void read_tile_number(GB_machine* gb, uint8_t lcdc, bool held) {
+  // Window off in the middle of its run: the fetcher goes back to the
+  // background with the window's tile count; switched on again, the
+  // window returns only where WX meets the column counter once more.
+  if(in_window(gb) && !(lcdc & 0x20)) gb->window_active = 2;
+  uint8_t y = fetch_y(gb);
+  gb->fetch_row = y;
+  // The fine scroll was taken at the line's start; the tile column is
+  // read afresh at every fetch, so an SCX write shows from the next tile.
+  unsigned column = in_window(gb) ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
+  unsigned offset = map_base(lcdc, in_window(gb)) + (y / 8u) * 32u + column;
+  if(!held) gb->tile_index = gb->vram[offset];
+  if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];
+  gb->fetch_column = (gb->fetch_column + 1) & 31;
+}
+
+// Steps 2 and 3 of the window's first tile on the DMG: its number is read
+// on the dot after the window starts, together with the low byte, or was
+// read already when an object fetch at the window's column began.
+static const uint8_t window_number_late = 0x42;
+static const uint8_t window_number_held = 0x62;
+// Step 5 after an object fetch's start that read the window's first tile
+// number.
+static const uint8_t window_number_taken = 0xC5;
+
 void GB_bg_fetcher_step(GB_machine* gb) {
   const uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
   switch(gb->fetcher_step) {
-  case 1: {
-    // Window off in the middle of its run: the fetcher goes back to the
-    // background with the window's tile count; switched on again, the
-    // window returns only where WX meets the column counter once more.
-    if(in_window(gb) && !(lcdc & 0x20)) gb->window_active = 2;
-    uint8_t y = fetch_y(gb);
-    gb->fetch_row = y;
-    bool high_map = in_window(gb) ? (lcdc & 0x40) : (lcdc & 0x08);
-    // The fine scroll was taken at the line's start; the tile column is
-    // read afresh at every fetch, so an SCX write shows from the next tile.
-    unsigned column = in_window(gb) ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
-    unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + column;
-    gb->tile_index = gb->vram[offset];
-    if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];
-    gb->fetch_column = (gb->fetch_column + 1) & 31;
+  case 1: read_tile_number(gb, lcdc, false); break;
+  case window_number_late:
+  case window_number_held: gb->fetcher_step++; return;
+  case window_number_late + 1:
+  case window_number_held + 1:
+    read_tile_number(gb, lcdc, gb->fetcher_step == window_number_held + 1);
+    gb->tile_data_low = gb->vram[tile_data_address(gb)];
     break;
-  }
   case 3: gb->tile_data_low = gb->vram[tile_data_address(gb)]; break;
   case 5: gb->tile_data_high = gb->vram[tile_data_address(gb) + 1]; break;
   case 7:
@@ -180,10 +202,16 @@ void GB_bg_fetcher_step(GB_machine* gb) {
 // An object fetch waits for the background fetcher to read its tile's high
 // byte: it is read now, under the LCDC of now; bit 7 of the step tells step
 // 5 that its read is done. The step's timing is unchanged.
+// On the DMG a window due at the object's column reads its first tile
+// number now, before the object's reads.
 void GB_bg_fetcher_finish_tile(GB_machine* gb) {
   if(gb->fetcher_step != 5) return;
   gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
   gb->fetcher_step |= 0x80;
+  if(is_cgb(gb) || !window_starts(gb)) return;
+  unsigned row = (unsigned)(uint8_t)(gb->window_line + (gb->window_active == 2)) / 8u;
+  gb->tile_index = gb->vram[map_base(gb->io_bytes[GB_IO_LCDC], true) + row * 32u];
+  gb->fetcher_step = window_number_taken;
 }
 
 static bool window_usable(const GB_machine* gb) {
@@ -192,6 +220,13 @@ static bool window_usable(const GB_machine* gb) {
 }
 
 static bool window_x_match(const GB_machine* gb) { return (uint8_t)(gb->pixel_column + 7) == gb->io_bytes[GB_IO_WX]; }
+
+// On the DMG a window switched off and on again and met by WX once more
+// starts over, from its first tile on its next row.
+static bool window_starts(const GB_machine* gb) {
+  bool may_start = !gb->window_active || (gb->window_active == 2 && !is_cgb(gb));
+  return may_start && gb->window_y_seen && window_usable(gb) && window_x_match(gb);
+}
 
 static void output_pixel(GB_machine* gb, GB_fifo_entry bg, bool has_object, GB_fifo_entry object) {
   const uint8_t* io = gb->io_bytes;
@@ -229,20 +264,22 @@ void GB_mode3_dot(GB_machine* gb) {
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
   if(!gb->window_active) GB_window_y_check(gb);
-  // On the DMG a window switched off and on again and met by WX once more
-  // starts over, from its first tile on its next row.
-  bool may_start = !gb->window_active || (gb->window_active == 2 && !is_cgb(gb));
-  if(may_start && gb->window_y_seen && window_usable(gb) && window_x_match(gb)) {
+  if(window_starts(gb)) {
     if(gb->window_active == 2) gb->window_line++;
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
     gb->bg_queue_held = gb->obj_queue_held = 1;
     gb->window_active = io[GB_IO_WX] == 166 ? 3 : 1;
-    // The restarted fetcher reads the window's tile number at once (on the
-    // DMG a dot later for WX 0 under a fine scroll): the window holds the
-    // pixels back 6 dots.
-    gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) && !is_cgb(gb) ? 0 : 1;
-    GB_bg_fetcher_step(gb);
+    // The restarted fetcher reads the window's tile number at once on the
+    // colour models, on the next dot on the DMG (and a dot later still for
+    // WX 0 under a fine scroll): the window holds the pixels back 6 dots.
+    if(is_cgb(gb)) {
+      gb->fetcher_step = 1;
+      GB_bg_fetcher_step(gb);
+    } else {
+      bool taken = gb->fetcher_step == window_number_taken;
+      gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 1 : taken ? window_number_held : window_number_late;
+    }
   } else if(in_window(gb) && !is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 &&
             window_x_match(gb)) {
     // WX met again just as a later window tile was pushed: the DMG puts

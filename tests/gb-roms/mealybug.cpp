@@ -17,7 +17,7 @@ struct PictureTest {
   const char* name;
   // Pixels that still differ from the DMG's picture; 0 for an exact match.
   // The nonzero ones are the cases not yet matched: the first window
-  // tile's fetch reading LCDC a dot early (tile_sel_win, win_map), the
+  // tile's data select switched around the window's start (tile_sel_win), the
   // window toggled twice in a line (win_en_change_multiple_wx), objects
   // switched on mid-line (obj_en) and the first
   // visible pixel under a mid-line enable change (bg_en, wx_4 sprites).
@@ -29,7 +29,7 @@ const PictureTest pictureTests[] = {
   {"m3_lcdc_bg_map_change", 0}, {"m3_lcdc_obj_en_change", 2}, {"m3_lcdc_obj_en_change_variant", 2},
   {"m3_lcdc_obj_size_change", 0}, {"m3_lcdc_obj_size_change_scx", 0}, {"m3_lcdc_tile_sel_change", 0},
   {"m3_lcdc_tile_sel_win_change", 326}, {"m3_lcdc_win_en_change_multiple", 0},
-  {"m3_lcdc_win_en_change_multiple_wx", 165}, {"m3_lcdc_win_map_change", 92}, {"m3_obp0_change", 0},
+  {"m3_lcdc_win_en_change_multiple_wx", 149}, {"m3_lcdc_win_map_change", 0}, {"m3_obp0_change", 0},
   {"m3_scx_high_5_bits", 0}, {"m3_scx_low_3_bits", 0}, {"m3_scy_change", 0}, {"m3_window_timing", 0},
   {"m3_window_timing_wx_0", 0}, {"m3_wx_4_change", 0}, {"m3_wx_4_change_sprites", 2}, {"m3_wx_5_change", 0},
   {"m3_wx_6_change", 0},
@@ -43,6 +43,8 @@ std::string expectedPicture(const std::string& name) {
   if(readMaybeGzipFile(testdataPath(own))) return own;
   return "gb/mealybug/expected/DMG-blob/" + name + ".png";
 }
+
+
 
 class Mealybug : public testing::TestWithParam<PictureTest> {};
 
