@@ -160,9 +160,10 @@ static void read_tile_number(GB_machine* gb, uint8_t lcdc, bool held) {
   gb->fetch_column = (gb->fetch_column + 1) & 31;
 }
 
-// Steps 2 and 3 of the window's first tile on the DMG: its number is read
-// on the dot after the window starts, together with the low byte, or was
-// read already when an object fetch at the window's column began.
+// Steps 2 to 6 of the window's first tile on the DMG, each a dot later
+// than the background's: its number is read on the dot after the window
+// starts (or was read already, when an object fetch at the window's column
+// began), its two bytes on the fourth and fifth; the push keeps its dot.
 static const uint8_t window_number_late = 0x42;
 static const uint8_t window_number_held = 0x62;
 // Step 5 after an object fetch's start that read the window's first tile
@@ -171,15 +172,16 @@ static const uint8_t window_number_taken = 0xC5;
 
 void GB_bg_fetcher_step(GB_machine* gb) {
   const uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
+  if((gb->fetcher_step & 0x40) && gb->fetcher_step != window_number_taken) {
+    uint8_t step = gb->fetcher_step & 7;
+    if(step == 3) read_tile_number(gb, lcdc, gb->fetcher_step & 0x20);
+    if(step == 5) gb->tile_data_low = gb->vram[tile_data_address(gb)];
+    if(step == 6) gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
+    gb->fetcher_step = step == 6 ? 7 : gb->fetcher_step + 1;
+    return;
+  }
   switch(gb->fetcher_step) {
   case 1: read_tile_number(gb, lcdc, false); break;
-  case window_number_late:
-  case window_number_held: gb->fetcher_step++; return;
-  case window_number_late + 1:
-  case window_number_held + 1:
-    read_tile_number(gb, lcdc, gb->fetcher_step == window_number_held + 1);
-    gb->tile_data_low = gb->vram[tile_data_address(gb)];
-    break;
   case 3: gb->tile_data_low = gb->vram[tile_data_address(gb)]; break;
   case 5: gb->tile_data_high = gb->vram[tile_data_address(gb) + 1]; break;
   case 7:
