@@ -275,8 +275,11 @@ struct GB_machine {
   uint8_t fetch_column, fetch_row;
   uint16_t line_dots;
   uint8_t tile_index, tile_attributes, tile_data_low, tile_data_high;
-  uint8_t fetcher_step;  // 0-7; bit 7 on step 5 when its read came before an object fetch,
-                         // bit 6 on steps 2-6 while the window's first tile is read late
+  // 0-7; bit 7 on step 5 when its read came before an object fetch, bit 6
+  // on steps 2-6 while the window's first tile is read late (with bit 5
+  // when it was read whole before an object fetch, bits 7 and 6 on that
+  // fetch's step 5)
+  uint8_t fetcher_step;
   uint8_t bg_queue_held, obj_queue_held;
   uint8_t window_active;  // 1 drawing the window, 2 it was drawn and switched off on this line
   uint8_t object_index[10];

@@ -142,8 +142,7 @@ static bool window_starts(const GB_machine* gb);
 
 static unsigned map_base(uint8_t lcdc, bool window) { return (window ? lcdc & 0x40 : lcdc & 0x08) ? 0x1C00u : 0x1800u; }
 
-// held: the window's first tile number was taken earlier and waits in
-// tile_index.
+// held: the number was taken earlier and waits in tile_index.
 static void read_tile_number(GB_machine* gb, uint8_t lcdc, bool held) {
   // Window off in the middle of its run: the fetcher goes back to the
   // background with the window's tile count; switched on again, the
@@ -160,23 +159,23 @@ static void read_tile_number(GB_machine* gb, uint8_t lcdc, bool held) {
   gb->fetch_column = (gb->fetch_column + 1) & 31;
 }
 
-// Steps 2 to 6 of the window's first tile on the DMG, each a dot later
-// than the background's: its number is read on the dot after the window
-// starts (or was read already, when an object fetch at the window's column
-// began), its two bytes on the fourth and fifth; the push keeps its dot.
-static const uint8_t window_number_late = 0x42;
-static const uint8_t window_number_held = 0x62;
-// Step 5 after an object fetch's start that read the window's first tile
-// number.
-static const uint8_t window_number_taken = 0xC5;
+// Steps 2 to 6 of the window's first tile on the DMG, each read a dot
+// later than the background's: its number on the dot after the window
+// starts, its two bytes on the fourth and fifth; the push keeps its dot.
+// Held: the tile was read whole when an object fetch at the window's
+// column began.
+static const uint8_t window_tile_late = 0x42;
+static const uint8_t window_tile_held = 0x62;
+// Step 5 after such an object fetch's start.
+static const uint8_t window_tile_taken = 0xC5;
 
 void GB_bg_fetcher_step(GB_machine* gb) {
   const uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
-  if((gb->fetcher_step & 0x40) && gb->fetcher_step != window_number_taken) {
+  if((gb->fetcher_step & 0x40) && gb->fetcher_step != window_tile_taken) {
     uint8_t step = gb->fetcher_step & 7;
     if(step == 3) read_tile_number(gb, lcdc, gb->fetcher_step & 0x20);
-    if(step == 5) gb->tile_data_low = gb->vram[tile_data_address(gb)];
-    if(step == 6) gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
+    if(step == 5 && !(gb->fetcher_step & 0x20)) gb->tile_data_low = gb->vram[tile_data_address(gb)];
+    if(step == 6 && !(gb->fetcher_step & 0x20)) gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
     gb->fetcher_step = step == 6 ? 7 : gb->fetcher_step + 1;
     return;
   }
@@ -203,17 +202,22 @@ void GB_bg_fetcher_step(GB_machine* gb) {
 
 // An object fetch waits for the background fetcher to read its tile's high
 // byte: it is read now, under the LCDC of now; bit 7 of the step tells step
-// 5 that its read is done. The step's timing is unchanged.
-// On the DMG a window due at the object's column reads its first tile
-// number now, before the object's reads.
+// 5 that its read is done. The step's timing is unchanged. On the DMG a
+// window due at the object's column reads its whole first tile now, before
+// the object's reads.
 void GB_bg_fetcher_finish_tile(GB_machine* gb) {
   if(gb->fetcher_step != 5) return;
   gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
   gb->fetcher_step |= 0x80;
   if(is_cgb(gb) || !window_starts(gb)) return;
-  unsigned row = (unsigned)(uint8_t)(gb->window_line + (gb->window_active == 2)) / 8u;
-  gb->tile_index = gb->vram[map_base(gb->io_bytes[GB_IO_LCDC], true) + row * 32u];
-  gb->fetcher_step = window_number_taken;
+  uint8_t y = (uint8_t)(gb->window_line + (gb->window_active == 2));
+  uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
+  gb->tile_index = gb->vram[map_base(lcdc, true) + (y / 8u) * 32u];
+  unsigned address = (lcdc & 0x10) ? gb->tile_index * 16u : (unsigned)((int8_t)gb->tile_index + 256) * 16u;
+  address += (y & 7u) * 2;
+  gb->tile_data_low = gb->vram[address];
+  gb->tile_data_high = gb->vram[address + 1];
+  gb->fetcher_step = window_tile_taken;
 }
 
 static bool window_usable(const GB_machine* gb) {
@@ -279,8 +283,8 @@ void GB_mode3_dot(GB_machine* gb) {
       gb->fetcher_step = 1;
       GB_bg_fetcher_step(gb);
     } else {
-      bool taken = gb->fetcher_step == window_number_taken;
-      gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 1 : taken ? window_number_held : window_number_late;
+      bool taken = gb->fetcher_step == window_tile_taken;
+      gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 1 : taken ? window_tile_held : window_tile_late;
     }
   } else if(in_window(gb) && !is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 &&
             window_x_match(gb)) {
