@@ -259,9 +259,10 @@ struct GB_machine {
   uint8_t object_low_height;
   uint8_t window_line;  // window rows drawn so far this frame
   uint8_t object_high_height;
-  // 0, or 0x80 with the old object-enable bit while an LCDC write's first
-  // dot shows the new bit to the object fetch but the old one to the mixer.
-  uint8_t object_enable_held;
+  // 0, or through an LCDC write's first dot 0x80 with the old object-enable
+  // bit (the mixer's; the object fetch sees the new one) and the new
+  // window-enable bit (the WX comparator's).
+  uint8_t lcdc_first_dot;
   uint8_t video_spare;
   uint32_t frame_valid;
   uint8_t oam_read_locked, vram_read_locked, oam_write_locked, vram_write_locked;

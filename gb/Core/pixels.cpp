@@ -222,7 +222,9 @@ void GB_bg_fetcher_finish_tile(GB_machine* gb) {
 
 static bool window_usable(const GB_machine* gb) {
   const uint8_t* io = gb->io_bytes;
-  return ((io[GB_IO_LCDC] & 1) || gb->color_program_mode) && (io[GB_IO_LCDC] & 0x20) && io[GB_IO_WX] <= 166;
+  // The comparator sees an LCDC write's window-enable bit a dot early.
+  uint8_t enable = gb->lcdc_first_dot ? gb->lcdc_first_dot : io[GB_IO_LCDC];
+  return ((io[GB_IO_LCDC] & 1) || gb->color_program_mode) && (enable & 0x20) && io[GB_IO_WX] <= 166;
 }
 
 static bool window_x_match(const GB_machine* gb) { return (uint8_t)(gb->pixel_column + 7) == gb->io_bytes[GB_IO_WX]; }
@@ -286,11 +288,11 @@ void GB_mode3_dot(GB_machine* gb) {
       bool taken = gb->fetcher_step == window_tile_taken;
       gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 1 : taken ? window_tile_held : window_tile_late;
     }
-  } else if(in_window(gb) && !is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 &&
-            window_x_match(gb)) {
-    // WX met again just as a later window tile was pushed: the DMG puts
-    // out one pixel of colour 0 ahead of the tile, which moves the rest
-    // along.
+  } else if(!is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 && window_x_match(gb) &&
+            (in_window(gb) || (gb->window_y_seen && !(io[GB_IO_LCDC] & 0x20)))) {
+    // WX met just as a tile was pushed, again by a running window or by a
+    // window switched off: the DMG puts out one pixel of colour 0 ahead of
+    // the tile, which moves the rest along.
     popped = true;
   } else {
     if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
@@ -301,7 +303,7 @@ void GB_mode3_dot(GB_machine* gb) {
     if(!gb->obj_queue_held && fifo_size(gb->obj_queue_read, gb->obj_queue_write)) {
       object = gb->obj_pixel_queue[gb->obj_queue_read];
       gb->obj_queue_read = (gb->obj_queue_read + 1) & 15;
-      uint8_t enable = gb->object_enable_held ? gb->object_enable_held : io[GB_IO_LCDC];
+      uint8_t enable = gb->lcdc_first_dot ? gb->lcdc_first_dot : io[GB_IO_LCDC];
       has_object = object.pixel && (enable & 2);
     }
   }

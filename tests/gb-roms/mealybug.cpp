@@ -29,7 +29,7 @@ const PictureTest pictureTests[] = {
   {"m3_lcdc_bg_map_change", 0}, {"m3_lcdc_obj_en_change", 2}, {"m3_lcdc_obj_en_change_variant", 2},
   {"m3_lcdc_obj_size_change", 0}, {"m3_lcdc_obj_size_change_scx", 0}, {"m3_lcdc_tile_sel_change", 0},
   {"m3_lcdc_tile_sel_win_change", 64}, {"m3_lcdc_win_en_change_multiple", 0},
-  {"m3_lcdc_win_en_change_multiple_wx", 149}, {"m3_lcdc_win_map_change", 0}, {"m3_obp0_change", 0},
+  {"m3_lcdc_win_en_change_multiple_wx", 0}, {"m3_lcdc_win_map_change", 0}, {"m3_obp0_change", 0},
   {"m3_scx_high_5_bits", 0}, {"m3_scx_low_3_bits", 0}, {"m3_scy_change", 0}, {"m3_window_timing", 0},
   {"m3_window_timing_wx_0", 0}, {"m3_wx_4_change", 0}, {"m3_wx_4_change_sprites", 2}, {"m3_wx_5_change", 0},
   {"m3_wx_6_change", 0},
