@@ -260,8 +260,9 @@ struct GB_machine {
   uint8_t window_line;  // window rows drawn so far this frame
   uint8_t object_high_height;
   // 0, or through an LCDC write's first dot 0x80 with the old object-enable
-  // bit (the mixer's; the object fetch sees the new one) and the new
-  // window-enable bit (the WX comparator's).
+  // bit (the mixer's; the object fetch sees the new one), the new
+  // window-enable bit (the WX comparator's) and the new background-enable
+  // bit (the line's first pixel's).
   uint8_t lcdc_first_dot;
   uint8_t video_spare;
   uint32_t frame_valid;

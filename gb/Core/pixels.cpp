@@ -240,6 +240,7 @@ static void output_pixel(GB_machine* gb, GB_fifo_entry bg, bool has_object, GB_f
   const uint8_t* io = gb->io_bytes;
   bool cgb_mode = gb->color_program_mode;
   uint8_t lcdc = io[GB_IO_LCDC];
+  if(gb->lcdc_first_dot && !gb->pixel_column) lcdc = (uint8_t)((lcdc & ~1) | (gb->lcdc_first_dot & 1));
   uint8_t bg_shade = bg.pixel;
   bool priority = bg.bg_over_obj || object.bg_over_obj;
   if(lcdc & 1) {
@@ -303,7 +304,8 @@ void GB_mode3_dot(GB_machine* gb) {
     if(!gb->obj_queue_held && fifo_size(gb->obj_queue_read, gb->obj_queue_write)) {
       object = gb->obj_pixel_queue[gb->obj_queue_read];
       gb->obj_queue_read = (gb->obj_queue_read + 1) & 15;
-      uint8_t enable = gb->lcdc_first_dot ? gb->lcdc_first_dot : io[GB_IO_LCDC];
+      // The line's first pixel already takes the new enable bit.
+      uint8_t enable = gb->lcdc_first_dot && gb->pixel_column ? gb->lcdc_first_dot : io[GB_IO_LCDC];
       has_object = object.pixel && (enable & 2);
     }
   }

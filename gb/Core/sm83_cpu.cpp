@@ -143,7 +143,7 @@ void sm83_timed_write(GB_machine* gb, uint16_t address, uint8_t value) {
     // objects under the old enable bit.
     advance(gb, p - 2);
     uint8_t old = gb->io_bytes[GB_IO_LCDC];
-    gb->lcdc_first_dot = (uint8_t)(0x80 | (old & 0x02) | (value & 0x20));
+    gb->lcdc_first_dot = (uint8_t)(0x80 | (old & 0x02) | (value & 0x21));
     GB_bus_write(gb, address, (uint8_t)(((old | (value & 0x01)) & ~0x06) | (value & 0x06)));
     advance(gb, 1);
     gb->lcdc_first_dot = 0;

@@ -16,17 +16,16 @@ namespace {
 struct PictureTest {
   const char* name;
   // Pixels that still differ from the DMG's picture; 0 for an exact match.
-  // The nonzero ones are the cases not yet matched: the first window
-  // tile's data select switched around the window's start (tile_sel_win), the
-  // window toggled twice in a line (win_en_change_multiple_wx), objects
-  // switched on mid-line (obj_en) and the first
-  // visible pixel under a mid-line enable change (bg_en, wx_4 sprites).
+  // The nonzero ones are the cases not yet matched: the window's second
+  // tile after an object met at the window's column (tile_sel_win) and
+  // an object's pixels where WX is written on an object's column
+  // (wx_4_change_sprites).
   long differing;
 };
 
 const PictureTest pictureTests[] = {
-  {"m2_win_en_toggle", 0}, {"m3_bgp_change", 0}, {"m3_bgp_change_sprites", 0}, {"m3_lcdc_bg_en_change", 4},
-  {"m3_lcdc_bg_map_change", 0}, {"m3_lcdc_obj_en_change", 2}, {"m3_lcdc_obj_en_change_variant", 2},
+  {"m2_win_en_toggle", 0}, {"m3_bgp_change", 0}, {"m3_bgp_change_sprites", 0}, {"m3_lcdc_bg_en_change", 0},
+  {"m3_lcdc_bg_map_change", 0}, {"m3_lcdc_obj_en_change", 0}, {"m3_lcdc_obj_en_change_variant", 0},
   {"m3_lcdc_obj_size_change", 0}, {"m3_lcdc_obj_size_change_scx", 0}, {"m3_lcdc_tile_sel_change", 0},
   {"m3_lcdc_tile_sel_win_change", 64}, {"m3_lcdc_win_en_change_multiple", 0},
   {"m3_lcdc_win_en_change_multiple_wx", 0}, {"m3_lcdc_win_map_change", 0}, {"m3_obp0_change", 0},
