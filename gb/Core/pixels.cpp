@@ -273,7 +273,8 @@ void GB_mode3_dot(GB_machine* gb) {
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
   if(!gb->window_active) GB_window_y_check(gb);
-  if(window_starts(gb)) {
+  bool starting = window_starts(gb);
+  if(starting) {
     if(gb->window_active == 2) gb->window_line++;
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
@@ -292,22 +293,20 @@ void GB_mode3_dot(GB_machine* gb) {
   } else if(!is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 && window_x_match(gb) &&
             (in_window(gb) || (gb->window_y_seen && !(io[GB_IO_LCDC] & 0x20)))) {
     // WX met just as a tile was pushed, again by a running window or by a
-    // window switched off: the DMG puts out one pixel of colour 0 ahead of
-    // the tile, which moves the rest along.
+    // window switched off: the DMG puts out one background pixel of colour
+    // 0 ahead of the tile, which moves the rest along; the objects go on.
     popped = true;
-  } else {
-    if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
-      bg = gb->bg_pixel_queue[gb->bg_queue_read];
-      gb->bg_queue_read = (gb->bg_queue_read + 1) & 15;
-      popped = true;
-    }
-    if(!gb->obj_queue_held && fifo_size(gb->obj_queue_read, gb->obj_queue_write)) {
-      object = gb->obj_pixel_queue[gb->obj_queue_read];
-      gb->obj_queue_read = (gb->obj_queue_read + 1) & 15;
-      // The line's first pixel already takes the new enable bit.
-      uint8_t enable = gb->lcdc_first_dot && gb->pixel_column ? gb->lcdc_first_dot : io[GB_IO_LCDC];
-      has_object = object.pixel && (enable & 2);
-    }
+  } else if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
+    bg = gb->bg_pixel_queue[gb->bg_queue_read];
+    gb->bg_queue_read = (gb->bg_queue_read + 1) & 15;
+    popped = true;
+  }
+  if(!starting && !gb->obj_queue_held && fifo_size(gb->obj_queue_read, gb->obj_queue_write)) {
+    object = gb->obj_pixel_queue[gb->obj_queue_read];
+    gb->obj_queue_read = (gb->obj_queue_read + 1) & 15;
+    // The line's first pixel already takes the new enable bit.
+    uint8_t enable = gb->lcdc_first_dot && gb->pixel_column ? gb->lcdc_first_dot : io[GB_IO_LCDC];
+    has_object = object.pixel && (enable & 2);
   }
   uint8_t position = (uint8_t)gb->pixel_column;
   // Columns left of the screen are popped and thrown away like the others:

@@ -16,10 +16,8 @@ namespace {
 struct PictureTest {
   const char* name;
   // Pixels that still differ from the DMG's picture; 0 for an exact match.
-  // The nonzero ones are the cases not yet matched: the window's second
-  // tile after an object met at the window's column (tile_sel_win) and
-  // an object's pixels where WX is written on an object's column
-  // (wx_4_change_sprites).
+  // The one not yet matched: the window's second tile after an object
+  // met at the window's column (tile_sel_win).
   long differing;
 };
 
@@ -30,7 +28,7 @@ const PictureTest pictureTests[] = {
   {"m3_lcdc_tile_sel_win_change", 64}, {"m3_lcdc_win_en_change_multiple", 0},
   {"m3_lcdc_win_en_change_multiple_wx", 0}, {"m3_lcdc_win_map_change", 0}, {"m3_obp0_change", 0},
   {"m3_scx_high_5_bits", 0}, {"m3_scx_low_3_bits", 0}, {"m3_scy_change", 0}, {"m3_window_timing", 0},
-  {"m3_window_timing_wx_0", 0}, {"m3_wx_4_change", 0}, {"m3_wx_4_change_sprites", 2}, {"m3_wx_5_change", 0},
+  {"m3_window_timing_wx_0", 0}, {"m3_wx_4_change", 0}, {"m3_wx_4_change_sprites", 0}, {"m3_wx_5_change", 0},
   {"m3_wx_6_change", 0},
 };
 
