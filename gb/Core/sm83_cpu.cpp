@@ -159,7 +159,7 @@ void sm83_halt(GB_machine* gb) {
   gb->pending_cycles = 0;
   for(int i = 0; i < 4; i++) GB_tick(gb, 1);
   gb->halted = true;
-  if(gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F) {
+  if(gb->ie_register & (gb->io_bytes[GB_IO_IF] | GB_lcd_unlatched_requests(gb)) & 0x1F) {
     gb->halted = false;
     if(gb->ime) {
       gb->pc--;
@@ -253,7 +253,7 @@ void GB_cpu_step(GB_machine* gb) {
   uint8_t requests;
   if(gb->halted) {
     if(!color && !gb->halt_entered) GB_tick(gb, 2);
-    requests = gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F;
+    requests = gb->ie_register & (gb->io_bytes[GB_IO_IF] | GB_lcd_unlatched_requests(gb)) & 0x1F;
     if(gb->halted) GB_tick(gb, color || gb->halt_entered ? 4 : 2);
   } else {
     requests = gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F;

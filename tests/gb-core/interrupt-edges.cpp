@@ -79,23 +79,25 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
 // Mode 3 grows by SCX's low bits, and the H-blank request with it: over
 // SCX 0-7 the request slips past two processor steps. Woken from HALT, the
 // wake steps later at SCX 1 and 5 (one INC fewer each time to the next
-// line's mode 2: SCX 0, 1-4 and 5-7 form three groups); while code runs,
-// the dispatch is sampled two dots away from the wake, so its steps fall at
-// SCX 3 and 7. The LCD's phase against the processor's steps is the same
-// whether the program or the boot program switched it on.
+// line's mode 2: SCX 0, 1-4 and 5-7 form three groups). While code runs the
+// dispatch is sampled two dots away from the wake, but it sees the IF bit,
+// which latches the STAT line two dots after the halted processor sees it;
+// so the running counts step at SCX 1 and 5 as well. The LCD's phase
+// against the processor's steps is the same whether the program or the
+// boot program switched it on.
 //
-// Known difference: a microtest suite's hardware counts put the request one
-// dot later than this whenever SCX's low bits are not 0 (running or halted).
-// That dot is left out: with it mooneye's hblank_ly_scx_timing-GS fails on
-// the DMG and both Super Game Boys.
+// Known difference: a microtest suite's hardware counts for the halted case
+// step at SCX 3 and 7 (one count later there than these). Left out: mooneye's
+// hblank_ly_scx_timing-GS, also EI then HALT woken by this request, needs the
+// wake to step at SCX 1 and 5 against the end of the line.
 TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
   struct Case {
     Wait wait;
     unsigned counts[8];  // for SCX 0-7
   };
   const Case table[] = {
-    {Wait::Inc, {35, 35, 35, 36, 36, 36, 36, 37}},
-    {Wait::Nop, {35, 35, 35, 36, 36, 36, 36, 37}},
+    {Wait::Inc, {35, 36, 36, 36, 36, 37, 37, 37}},
+    {Wait::Nop, {35, 36, 36, 36, 36, 37, 37, 37}},
     {Wait::Halt, {22, 21, 21, 21, 21, 20, 20, 20}},
   };
   for(const Case& c : table) {
