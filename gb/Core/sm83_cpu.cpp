@@ -63,6 +63,15 @@ uint8_t sm83_write_kind(uint32_t model, uint16_t address) {
 }
 
 uint8_t sm83_timed_read(GB_machine* gb, uint16_t address) {
+  if(address == 0xFF0F && !GB_model_is_color(gb->model)) {
+    // The DMG reads IF on the dot it writes it, one into the access: a
+    // request raised just after a step's start shows in IF a step before
+    // the dispatch, which samples at the start, can take it.
+    advance(gb, gb->pending_cycles + 1);
+    uint8_t value = GB_bus_read(gb, address);
+    gb->pending_cycles = 3;
+    return value;
+  }
   if(gb->pending_cycles) advance(gb, gb->pending_cycles);
   uint8_t value = GB_bus_read(gb, address);
   gb->pending_cycles = 4;

@@ -110,5 +110,68 @@ TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
   }
 }
 
+
+// Syncs to line `line`'s LYC interrupt and, a line later, either reads IF
+// after `nops` NOPs (IME off) or runs a NOP sled with `enable` in IE until the
+// dispatch (the count is how many NOPs ran). The STAT sources are then
+// `sources`, LYC the next line.
+struct EdgeProbe {
+  uint8_t line, sources, enable;
+};
+
+uint8_t edgeRun(const EdgeProbe& e, int nops) {
+  Program p;
+  for(uint16_t vector : {0x40, 0x48}) {
+    p.image[vector] = 0xD1;  // pop de
+    p.image[vector + 1] = 0xE9;  // jp hl
+  }
+  p.bytes({0xF3}).ldh(0x45, e.line).ldh(0x40, 0x91).ldh(0xFF, 0x02);
+  p.arm(0x40, 0x180).bytes({Ei, Halt});
+  p.at = 0x180;
+  p.ldh(0x45, uint8_t(e.line + 1)).ldh(0x41, e.sources).ldh(0xFF, e.enable).ldh(0x0F, 0x00).ldHl(After);
+  if(nops < 0) {
+    p.bytes({Ei}).repeat(Nop, 0xF0);
+  } else {
+    p.bytes({Nop}).repeat(Nop, unsigned(nops)).bytes({0xF0, 0x0F, 0xE0, 0x80, 0x18, 0xFE});  // ldh a,(IF); ldh (80),a; jr $
+  }
+  p.at = After;
+  p.bytes({0x7B, 0xE0, 0x81, 0x18, 0xFE});  // ld a,e; ldh (81),a; jr $
+
+  const uint16_t sled = 0x180 + 20;
+  Rig rig(GB_MODEL_DMG_B, p.image);
+  uint16_t end = nops < 0 ? After + 3 : uint16_t(sled + nops + 4);
+  for(unsigned i = 0; i < 2000000 && rig->pc != end; i++) rig.step();
+  EXPECT_EQ(rig->pc, end) << "line " << int(e.line) << ": the program did not finish";
+  return nops < 0 ? uint8_t(rig.read(0xFF81) - sled) : rig.read(0xFF80);
+}
+
+// A request raised just after a step begins: the dispatch, sampling IF at
+// the step's start, takes it a step later, but IF is read a dot into the
+// access and already shows it, so a read in the step before the dispatch
+// sees the bit (the hardware's IF edges for V-blank, the mode-1 source and
+// LYC). The V-blank and LYC requests share that dot of their lines.
+TEST(GBInterruptEdges, IfShowsARequestAStepBeforeItsDispatch) {
+  struct Case {
+    const char* name;
+    EdgeProbe probe;
+    uint8_t bit;
+    unsigned dispatchedAfter;  // NOPs run before the dispatch
+  };
+  const Case table[] = {
+    {"LYC on line 2", {0x01, 0x40, 0x02}, 0x02, 81},
+    {"V-blank", {0x8F, 0x00, 0x01}, 0x01, 81},
+    {"mode-1 source", {0x8F, 0x10, 0x02}, 0x02, 81},
+  };
+  for(const Case& c : table) {
+    unsigned dispatched = edgeRun(c.probe, -1);
+    EXPECT_EQ(dispatched, c.dispatchedAfter) << c.name;
+    // The sled's EI takes the step the read program's first NOP does; the
+    // read is the third step of LDH A,(n).
+    int lastClear = int(dispatched) - 4, firstSet = int(dispatched) - 3;
+    EXPECT_FALSE(edgeRun(c.probe, lastClear) & c.bit) << c.name << ": IF read after " << lastClear << " NOPs";
+    EXPECT_TRUE(edgeRun(c.probe, firstSet) & c.bit) << c.name << ": IF read after " << firstSet << " NOPs";
+  }
+}
+
 }  // namespace
 }  // namespace tarquil::test
