@@ -168,7 +168,7 @@ void sm83_halt(GB_machine* gb) {
   gb->pending_cycles = 0;
   for(int i = 0; i < 4; i++) GB_tick(gb, 1);
   gb->halted = true;
-  if(gb->ie_register & (gb->io_bytes[GB_IO_IF] | GB_lcd_unlatched_requests(gb)) & 0x1F) {
+  if(gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F) {
     gb->halted = false;
     if(gb->ime) {
       gb->pc--;
