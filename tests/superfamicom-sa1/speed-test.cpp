@@ -134,6 +134,37 @@ TEST_P(SpeedTestDma, HardwareCounts) {
   EXPECT_NEAR(counts[1], row.passes, row.passes * 0.01) << "the core's passes";
 }
 
+// The S-CPU alone: 15 fetches a pass, 8 master clocks each from ROM and
+// work RAM, 6 from I-RAM, less the refresh and, with HDMA, each line's 56
+// bytes and the transfers' set-up.
+const CpuRow cpuRows[] = {
+  {"Rom", Where::Rom, false, 2889},
+  {"Wram", Where::Wram, false, 2889},
+  {"Iram", Where::Iram, false, 3852},
+  {"RomHdma", Where::Rom, true, 2006},
+  {"WramHdma", Where::Wram, true, 2021},
+  {"IramHdma", Where::Iram, true, 2692},
+};
+
+class SpeedTestCpu : public testing::TestWithParam<CpuRow> {};
+
+TEST_P(SpeedTestCpu, HardwareCount) {
+  auto& row = GetParam();
+  for(bool delayedSync : {false, true}) {
+    Headless::Host host;
+    ASSERT_TRUE(host.start(cpuSpeedGame(row), "sa1-cpu-speed.sfc", {
+      {"Hacks/PPU/Fast", "true"},
+      {"Hacks/Entropy", "None"},
+      {"Hacks/Coprocessor/DelayedSync", delayedSync ? "true" : "false"},
+    }));
+    double counts = countsPerFrame(host, {[] { return uint16_t(SuperFamicom::cpu.r.a); }})[0];
+    EXPECT_NEAR(counts, row.counts, row.counts * 0.01) << "hardware " << row.counts << (delayedSync ? ", delayed sync" : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SpeedTestCpu, testing::ValuesIn(cpuRows),
+  [](const testing::TestParamInfo<CpuRow>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Rows, SpeedTestDma, testing::ValuesIn(dmaRows),
   [](const testing::TestParamInfo<DmaRow>& info) { return std::string(info.param.name); });
 

@@ -73,6 +73,37 @@ inline auto loopBytes(Loop loop, uint16_t at) -> std::vector<uint8_t> {
   return b;
 }
 
+// Copies |size| bytes at |at| of ROM bank $01 to the same address of work
+// RAM bank $7F, with 8-bit index registers.
+inline auto copyTo7f(Headless::Code& cpu, uint16_t at, uint8_t size) -> void {
+  cpu.emit({0xa2, 0x00});
+  cpu.emit({0xbf, uint8_t(at), uint8_t(at >> 8), 0x01});  // lda $01:at,x
+  cpu.emit({0x9f, uint8_t(at), uint8_t(at >> 8), 0x7f});  // sta $7f:at,x
+  cpu.emit({0xe8, 0xe0, size, 0xd0, 0xf3});
+}
+
+// All eight HDMA channels on, indirect to $2111/$2112 from a table of 224
+// one-line entries at $833B of |bank| ($01, or its copy at $7F) pointing
+// at four zero bytes at $85DC of the same bank: per line each channel reads
+// three table bytes and four data bytes.
+inline auto hdmaEveryLine(Headless::LoROMBuilder& rom, Headless::Code& cpu, uint8_t bank) -> void {
+  for(uint32_t n = 0; n < 224; n++) {
+    rom.at(1, 0x033b + 3 * n) = 0x01;
+    rom.at(1, 0x033c + 3 * n) = 0xdc, rom.at(1, 0x033d + 3 * n) = 0x85;
+  }
+  if(bank == 0x7f) {  // rep #$30; lda #size-1; ldx; ldy; mvn $7f,$01; sep #$30
+    cpu.emit({0xc2, 0x30, 0xa9, 0xa4, 0x02, 0xa2, 0x3b, 0x83, 0xa0, 0x3b, 0x83, 0x54, 0x7f, 0x01});
+    cpu.emit({0xa9, 0x03, 0x00, 0xa2, 0xdc, 0x85, 0xa0, 0xdc, 0x85, 0x54, 0x7f, 0x01, 0xe2, 0x30});
+    cpu.emit({0xa9, 0x00, 0x48, 0xab});  // the data bank back to 0
+  }
+  for(uint8_t n = 0; n < 8; n++) {
+    uint16_t base = uint16_t(0x4300 + n * 16);
+    cpu.set8(base, 0x43).set8(uint16_t(base + 1), 0x11).set8(uint16_t(base + 2), 0x3b).set8(uint16_t(base + 3), 0x83);
+    cpu.set8(uint16_t(base + 4), bank).set8(uint16_t(base + 7), bank);
+  }
+  cpu.set8(0x420c, 0xff);
+}
+
 struct SpeedRow {
   const char* name;
   Spin spin;
@@ -115,33 +146,11 @@ inline auto speedTestGame(const SpeedRow& row) -> molv::vector<uint8_t> {
   spin.insert(spin.end(), {0xc9, 0x00, 0x30, 0x00, 0x4c, uint8_t(spinAt + spin.size()), uint8_t((spinAt + spin.size()) >> 8)});
   if(dma) spin[spin.size() - 2] = uint8_t(spinAt), spin[spin.size() - 1] = uint8_t(spinAt >> 8);
   for(uint32_t n = 0; n < spin.size(); n++) rom.at(1, spinAt - 0x8000 + n) = spin[n];
-  if(spinBank == 0x7f) {
-    cpu.emit({0xa2, 0x00});
-    cpu.emit({0xbf, uint8_t(spinAt), uint8_t(spinAt >> 8), 0x01});  // lda $01:spin,x
-    cpu.emit({0x9f, uint8_t(spinAt), uint8_t(spinAt >> 8), 0x7f});  // sta $7f:spin,x
-    cpu.emit({0xe8, 0xe0, uint8_t(spin.size()), 0xd0, 0xf3});
-  }
+  if(spinBank == 0x7f) copyTo7f(cpu, spinAt, uint8_t(spin.size()));
   if(inRam) {
     for(uint32_t n = 0; n < spin.size(); n++) cpu.set8(uint16_t(spinAt + n), spin[n]);
   }
-  if(hdma) {
-    for(uint32_t n = 0; n < 224; n++) {
-      rom.at(1, 0x033b + 3 * n) = 0x01;
-      rom.at(1, 0x033c + 3 * n) = 0xdc, rom.at(1, 0x033d + 3 * n) = 0x85;
-    }
-    uint8_t bank = row.spin == Spin::HdmaRom ? 0x01 : 0x7f;
-    if(bank == 0x7f) {  // rep #$30; lda #size-1; ldx; ldy; mvn $7f,$01; sep #$30
-      cpu.emit({0xc2, 0x30, 0xa9, 0xa4, 0x02, 0xa2, 0x3b, 0x83, 0xa0, 0x3b, 0x83, 0x54, 0x7f, 0x01});
-      cpu.emit({0xa9, 0x03, 0x00, 0xa2, 0xdc, 0x85, 0xa0, 0xdc, 0x85, 0x54, 0x7f, 0x01, 0xe2, 0x30});
-      cpu.emit({0xa9, 0x00, 0x48, 0xab});  // the data bank back to 0
-    }
-    for(uint8_t n = 0; n < 8; n++) {
-      uint16_t base = uint16_t(0x4300 + n * 16);
-      cpu.set8(base, 0x43).set8(uint16_t(base + 1), 0x11).set8(uint16_t(base + 2), 0x3b).set8(uint16_t(base + 3), 0x83);
-      cpu.set8(uint16_t(base + 4), bank).set8(uint16_t(base + 7), bank);
-    }
-    cpu.set8(0x420c, 0xff);
-  }
+  if(hdma) hdmaEveryLine(rom, cpu, row.spin == Spin::HdmaRom ? 0x01 : 0x7f);
   if(dma) {
     auto channel = spinDma(row.spin);
     cpu.set8(0x4320, channel.mode).set8(0x4321, 0x80);
@@ -228,6 +237,45 @@ inline auto dmaTestGame(const DmaRow& row) -> molv::vector<uint8_t> {
   irq.emit({0x48, 0xe2, 0x20, 0xad, 0x01, 0x23, 0x29, 0x20, 0xd0, 0x00});
   irq.emit({0xa9, 0x20, 0x8d, 0x0b, 0x22, 0x85, 0x02});
   irq.emit({0xc2, 0x20, 0xe6, 0x00, 0x68, 0x40});  // pla; rti
+  return sa1Cartridge(rom);
+}
+
+}
+
+namespace sa1_test {
+
+// The rows that time the S-CPU alone: it counts in its 16-bit accumulator
+// with the SA-1's A15 loop, run from ROM bank $01, from work RAM bank $7F or
+// from I-RAM, with or without the HDMA of every line; the SA-1 idles in a
+// branch to itself in ROM.
+enum class Where { Rom, Wram, Iram };
+
+struct CpuRow {
+  const char* name;
+  Where where;
+  bool hdma;
+  uint32_t counts;   // the hardware's passes in its interval: N - 2
+};
+
+inline auto cpuSpeedGame(const CpuRow& row) -> molv::vector<uint8_t> {
+  constexpr uint16_t Idle = 0xb8ac;
+  uint16_t at = row.where == Where::Iram ? 0x3606 : 0x82a3;
+  Headless::LoROMBuilder rom{2};
+  auto loop = loopBytes(Loop::A15, at);
+  for(uint32_t n = 0; n < loop.size(); n++) rom.at(1, at + n) = loop[n];
+  rom.put(Idle, {0x80, 0xfe});
+
+  Headless::Code cpu{rom, 0x8000};
+  cpu.emit({0x78, 0x18, 0xfb, 0xe2, 0x30});  // sei; clc; xce; sep #$30
+  cpu.set8(0x2220, 0x80).set8(0x2221, 0x81).set8(0x2222, 0x80).set8(0x2223, 0x81);
+  cpu.set8(0x2224, 0x00).set8(0x2226, 0x80).set8(0x2228, 0x00).set8(0x2229, 0xff);
+  cpu.set8(0x2203, uint8_t(Idle)).set8(0x2204, uint8_t(Idle >> 8)).set8(0x2200, 0x00);
+  if(row.where == Where::Wram) copyTo7f(cpu, at, uint8_t(loop.size()));
+  if(row.where == Where::Iram) for(uint32_t n = 0; n < loop.size(); n++) cpu.set8(uint16_t(at + n), loop[n]);
+  if(row.hdma) hdmaEveryLine(rom, cpu, 0x7f);
+  uint8_t bank = row.where == Where::Wram ? 0x7f : 0x01;
+  cpu.emit({0xc2, 0x20, 0xa9, 0x00, 0x00, 0x18});  // rep #$20; lda #0; clc
+  cpu.emit({0x5c, uint8_t(at), uint8_t(at >> 8), bank});
   return sa1Cartridge(rom);
 }
 
