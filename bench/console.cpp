@@ -4,7 +4,8 @@
 // the homebrew programs, a few test ROMs and a busy synthetic scene; the
 // fast renderer with one thread and with its default group, each also
 // while a background load of one busy process per core runs, and the two
-// taken turn about under one load;
+// taken turn about under one load; both paced at 60 frames a second as
+// the program runs them;
 // the dot-based renderer as it comes. Also the process's peak resident
 // memory.
 
@@ -196,22 +197,32 @@ enum class Threads { One, OneLoaded, Default, DefaultLoaded };
 
 const int defaultThreads = omp_get_max_threads();
 
-auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast, Threads threads) -> void {
-  const bool one = threads == Threads::One || threads == Threads::OneLoaded;
-  omp_set_num_threads(one ? 1 : defaultThreads);
-  Headless::Host host;
+// Boots the game on |host| with the fast renderer (or the dot one), runs it
+// past its start-up and the worker group's, and starts the background load
+// when asked for; false, with the benchmark skipped, when the game does not
+// load.
+auto prepare(benchmark::State& state, Headless::Host& host, const molv::vector<uint8_t>& image, bool fast, bool loaded,
+             std::unique_ptr<BackgroundLoad>& load) -> bool {
   host.keepFrames = false;
   host.keepSamples = false;
   if(!host.insert(image, "bench.sfc") || !host.configure("Hacks/PPU/Fast", fast ? "true" : "false") || !host.boot()) {
     state.SkipWithError("the game does not load");
-    return;
+    return false;
   }
-  host.run(30);  // past the start-up code, and the worker group started
-  std::unique_ptr<BackgroundLoad> load;
-  if(threads == Threads::OneLoaded || threads == Threads::DefaultLoaded) {
+  host.run(30);
+  if(loaded) {
     load = std::make_unique<BackgroundLoad>();
     usleep(100'000);  // let the load take the cores
   }
+  return true;
+}
+
+auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool fast, Threads threads) -> void {
+  const bool one = threads == Threads::One || threads == Threads::OneLoaded;
+  omp_set_num_threads(one ? 1 : defaultThreads);
+  Headless::Host host;
+  std::unique_ptr<BackgroundLoad> load;
+  if(!prepare(state, host, image, fast, threads == Threads::OneLoaded || threads == Threads::DefaultLoaded, load)) return;
   double before = processSeconds();
   double mainBefore = threadSeconds();
   auto wallBefore = std::chrono::steady_clock::now();
@@ -239,18 +250,8 @@ auto runFrames(benchmark::State& state, const molv::vector<uint8_t>& image, bool
 auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image, bool loaded) -> void {
   constexpr uint32_t BlockFrames = 30, Rounds = 40;
   Headless::Host host;
-  host.keepFrames = false;
-  host.keepSamples = false;
-  if(!host.insert(image, "bench.sfc") || !host.configure("Hacks/PPU/Fast", "true") || !host.boot()) {
-    state.SkipWithError("the game does not load");
-    return;
-  }
-  host.run(30);
   std::unique_ptr<BackgroundLoad> load;
-  if(loaded) {
-    load = std::make_unique<BackgroundLoad>();
-    usleep(100'000);
-  }
+  if(!prepare(state, host, image, true, loaded, load)) return;
   double seconds[2] = {}, processor[2] = {}, mainProcessor[2] = {};
   uint64_t frames[2] = {};
   for(auto _ : state) {
@@ -279,6 +280,46 @@ auto runPaired(benchmark::State& state, const molv::vector<uint8_t>& image, bool
   state.counters["ms/f-default"] = seconds[1] * 1000.0 / double(frames[1]);
   state.counters["mainCpuMs/f-one"] = mainProcessor[0] * 1000.0 / double(frames[0]);
   state.counters["mainCpuMs/f-default"] = mainProcessor[1] * 1000.0 / double(frames[1]);
+}
+
+// As the program runs a game: one frame every 1/60 s, the rest of the time
+// asleep, the fast renderer with one thread or its default group, with or
+// without the background load. Reports the process's processor time per
+// frame (every thread, user and system) and the cores it takes at this pace,
+// and the frames that came late. A helper that spins while it waits for lines
+// shows here as processor time the one-thread run does not spend.
+auto runPaced(benchmark::State& state, const molv::vector<uint8_t>& image, Threads threads) -> void {
+  constexpr auto Period = std::chrono::nanoseconds(1'000'000'000 / 60);
+  const bool one = threads == Threads::One || threads == Threads::OneLoaded;
+  omp_set_num_threads(one ? 1 : defaultThreads);
+  Headless::Host host;
+  std::unique_ptr<BackgroundLoad> load;
+  if(!prepare(state, host, image, true, threads == Threads::OneLoaded || threads == Threads::DefaultLoaded, load)) return;
+  uint64_t late = 0;
+  double before = processSeconds(), mainBefore = threadSeconds();
+  auto start = std::chrono::steady_clock::now(), due = start;
+  for(auto _ : state) {
+    host.run(1);
+    due += Period;
+    auto now = std::chrono::steady_clock::now();
+    if(now > due) {
+      late++;
+      due = now;
+    } else {
+      std::this_thread::sleep_until(due);
+    }
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double spent = processSeconds() - before, mainSpent = threadSeconds() - mainBefore;
+  load.reset();
+  omp_set_num_threads(defaultThreads);
+  double frames = double(state.iterations());
+  state.counters["fps"] = frames / wall;
+  state.counters["cpuMs/f"] = spent * 1000.0 / frames;
+  state.counters["mainCpuMs/f"] = mainSpent * 1000.0 / frames;
+  state.counters["cores"] = spent / wall;
+  state.counters["late"] = double(late);
+  state.counters["threads"] = one ? 1 : SuperFamicom::PPUfast::Line::flushGroup(224);
 }
 
 auto runFile(benchmark::State& state, const std::string& path, bool fast, Threads threads) -> void {
@@ -344,6 +385,22 @@ struct Registration {
           if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
           runPaired(state, image, loaded);
         })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+      }
+    }
+    struct Paced {
+      const char* name;
+      Threads threads;
+    };
+    for(auto [setup, threads] : {Paced{"one-thread", Threads::One}, Paced{"default", Threads::Default},
+                                 Paced{"one-thread-loaded", Threads::OneLoaded}, Paced{"default-loaded", Threads::DefaultLoaded}}) {
+      for(auto& game : games) {
+        std::string path = game.path.empty() ? "" : testROM(game.path);
+        std::string name = "Console/" + game.name + "/fast/paced-60/" + setup;
+        benchmark::RegisterBenchmark(name.c_str(), [path, threads](benchmark::State& state) {
+          auto image = path.empty() ? busyScene() : molv::file::read(path.c_str());
+          if(image.size() == 0) return state.SkipWithError(("cannot read " + path).c_str());
+          runPaced(state, image, threads);
+        })->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
       }
     }
     benchmark::RegisterBenchmark("Console/superfx-scene/fast",

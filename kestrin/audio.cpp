@@ -23,7 +23,23 @@ auto Audio::create(molv::string name) -> bool {
   AudioDriver* driver = construct(name);
   if(!driver) driver = new AudioDriver(*this);
   _driver = driver;
-  return _driver->create();
+  bool created = _driver->create();
+  updateSteering();
+  return created;
+}
+
+auto Audio::setSteering(bool steering) -> void {
+  if(steering == _steer) return;
+  _steer = steering;
+  updateSteering();
+}
+
+auto Audio::updateSteering() -> void {
+  // Drivers without rate control report no level worth steering by.
+  bool steering = _steer && _driver->hasDynamic();
+  if(steering == _steering) return;
+  _steering = steering;
+  resetResamplers();
 }
 
 auto Audio::setExclusive(bool exclusive) -> bool {
@@ -92,7 +108,7 @@ auto Audio::clear() -> void {
 
 auto Audio::output(const double frame[], uint32_t count) -> void {
   auto& d = *_driver;
-  if(!d.dynamic) return d.output(frame);
+  if(!d.dynamic && !_steering) return d.output(frame);
 
   // An emptier buffer gets up to 0.5% more samples, a fuller one fewer.
   double level = d.level();

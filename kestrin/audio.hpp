@@ -4,6 +4,10 @@
 // is the "None" driver: it supports nothing, accepts every call and plays
 // nothing. With dynamic rate control on, the front object resamples every
 // channel by the driver's fill level before the driver sees the frame.
+// Steering does the same with dynamic rate control off, for a driver that
+// reports a level: the program asks for it while video sync paces the
+// emulation and audio sync is on, where a display slower or faster than the
+// console would otherwise drain or overfill the queue.
 
 #include <cstdint>
 
@@ -102,6 +106,8 @@ struct Audio {
   auto setDevice(molv::string device) -> bool;
   auto setBlocking(bool blocking) -> bool;
   auto setDynamic(bool dynamic) -> bool;
+  // Asked for once per picture; a change resets the resamplers.
+  auto setSteering(bool steering) -> void;
   auto setChannels(uint32_t channels) -> bool;
   auto setFrequency(uint32_t frequency) -> bool;
   auto setLatency(uint32_t latency) -> bool;
@@ -119,7 +125,11 @@ protected:
   virtual auto construct(const molv::string& name) -> AudioDriver*;
 
 private:
+  auto updateSteering() -> void;
+
   molv::unique_pointer<AudioDriver> _driver;
+  bool _steer = false;     // asked for by the program
+  bool _steering = false;  // asked for and the driver reports a level
   molv::vector<molv::DSP::CubicResampler> _resamplers;
 };
 

@@ -58,6 +58,9 @@ struct VideoDriver {
   bool exclusive = false;
   uintptr_t context = 0;
   bool blocking = false;
+  // The next pictures go out without waiting for the blank even with
+  // blocking on (the drivers that wait themselves; a swap interval stays).
+  bool hurried = false;
   bool flush = false;
   molv::string format = "ARGB24";
   molv::string shader = "Blur";
@@ -127,6 +130,8 @@ struct Video {
   auto setFlush(bool flush) -> bool;
   auto setFormat(molv::string format) -> bool;
   auto setShader(molv::string shader) -> bool;
+  // While the sound runs low the program lets pictures go out at once.
+  auto setHurried(bool hurried) -> void { _driver->hurried = hurried; }
 
   auto focused() -> bool { return _driver->focused(); }
   auto clear() -> void { _driver->clear(); }

@@ -33,6 +33,17 @@ namespace {
     }
     return {};
   }
+
+  // Exactly "<name>.<16 lower-case hex digits>.tmp", as createTemporary names them.
+  auto isTemporaryOf(const string& entry, const string& name) -> bool {
+    if(entry.size() != name.size() + 1 + 16 + 4) return false;
+    if(!entry.beginsWith(name) || entry[name.size()] != '.' || !entry.endsWith(".tmp")) return false;
+    for(uint32_t n = name.size() + 1; n < name.size() + 17; n++) {
+      char c = entry[n];
+      if(!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+  }
 }
 
 // Each rewrite writes a temporary file of its own, made new beside the
@@ -54,6 +65,20 @@ auto file_buffer::createTemporary(const string& file) -> FILE* {
   }
   _temporary.reset();
   return nullptr;
+}
+
+// A killed save leaves its temporary file behind. One no writer holds any
+// more is nobody's, and goes once this writer's own rename has landed; a
+// live writer's stays.
+auto file_buffer::removeAbandoned(const string& file) -> void {
+  auto folder = folderOf(file);
+  auto name = slice(file, int32_t(folder.size()));
+  vector<host::Entry> entries;
+  if(!host::list(folder.size() ? folder.data() : ".", entries)) return;
+  for(auto& entry : entries) {
+    if(entry.folder || entry.link || !isTemporaryOf(entry.name, name)) continue;
+    host::removeAbandoned(string{folder, entry.name}.data());
+  }
 }
 
 auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
@@ -108,13 +133,20 @@ auto file_buffer::close() -> bool {
     if(_dirty && _pageOffset >= 0) writeBack();
     if(std::fflush(_fp) != 0 || !host::flushFile(_fp)) _failed = true;
   }
-  if(std::fclose(_fp) != 0 && writable()) _failed = true;
-  _fp = nullptr;
   if(_temporary.size()) {
-    if(!_failed && !host::replaceFile(_temporary.data(), _target.data())) _failed = true;
+    // Renamed while still open, so held until its new name is in place. The
+    // data are on the disk by now: closing can lose nothing more.
+    if(!_failed && !host::replaceOpenFile(_fp, _temporary.data(), _target.data())) _failed = true;
+    std::fclose(_fp);
     if(_failed) host::removeFile(_temporary.data());
-    else host::flushFolder(folderOf(_target).data());
+    else {
+      host::flushFolder(folderOf(_target).data());
+      removeAbandoned(_target);
+    }
+  } else if(std::fclose(_fp) != 0 && writable()) {
+    _failed = true;
   }
+  _fp = nullptr;
   discard();
   return !_failed;
 }

@@ -9,7 +9,8 @@
 // the link stands for, and the link stays. Each rewrite has a temporary file
 // of its own: of two writers of one file each gets its whole version in
 // place in turn, the last rename wins, and close is true exactly when the
-// writer's own rename landed.
+// writer's own rename landed. A temporary that a killed writer left is
+// removed by the next rewrite of that file; a live writer's stays.
 //
 // Files are limited to 2 GiB - 1 bytes: larger files are refused at open,
 // writes and seeks that would pass the limit are dropped and mark the
@@ -63,6 +64,7 @@ public:
 private:
   auto writable() const -> bool { return _mode != file_mode::read; }
   auto createTemporary(const string& file) -> FILE*;
+  auto removeAbandoned(const string& file) -> void;
   auto transferCount() const -> uint32_t;
   auto bringIn() -> void;
   auto loadPage() -> void;

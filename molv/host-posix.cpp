@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,12 +26,55 @@ auto openFile(const char* path, const char* mode) -> FILE* {
   return std::fopen(native(path).data(), mode);
 }
 
+namespace {
+  // The open file is the one that stands at path, not removed or replaced.
+  auto standsAt(int fd, const char* path) -> bool {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path, &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  }
+}
+
+// The hold is a flock, which the kernel drops with the last descriptor of
+// the open file, so also when the process dies. flock rather than fcntl:
+// its locks belong to the open file, so two writers in one process exclude
+// each other as well.
 auto createFile(const char* path) -> FILE* {
-  int fd = ::open(native(path).data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if(fd < 0) return nullptr;
-  FILE* fp = ::fdopen(fd, "w+b");
-  if(!fp) ::close(fd);
-  return fp;
+  auto name = native(path);
+  // A remover may take the new file between its creation and the lock;
+  // once that file is gone the name is free again.
+  for(uint32_t attempt = 0; attempt < 4; attempt++) {
+    int fd = ::open(name.data(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if(fd < 0) return nullptr;
+    if(::flock(fd, LOCK_EX | LOCK_NB) == 0 && standsAt(fd, name.data())) {
+      FILE* fp = ::fdopen(fd, "w+b");
+      if(!fp) {
+        ::close(fd);
+        ::unlink(name.data());
+      }
+      return fp;
+    }
+    ::close(fd);
+    // Wait for the remover that has the file to finish with it.
+    for(uint32_t wait = 0; wait < 1000 && isTaken(path); wait++) ::usleep(100);
+  }
+  return nullptr;
+}
+
+auto replaceOpenFile(FILE*, const char* from, const char* to) -> bool {
+  return ::rename(native(from).data(), native(to).data()) == 0;
+}
+
+auto removeAbandoned(const char* path) -> bool {
+  auto name = native(path);
+  // O_NONBLOCK: opening a pipe that has no writer must not wait for one.
+  int fd = ::open(name.data(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if(fd < 0) return false;
+  struct stat data {};
+  bool removed = ::fstat(fd, &data) == 0 && S_ISREG(data.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                 standsAt(fd, name.data()) && ::unlink(name.data()) == 0;
+  ::close(fd);
+  return removed;
 }
 
 auto seekFile(FILE* fp, int64_t offset) -> bool {

@@ -44,19 +44,26 @@ auto openFile(const char* path, const char* mode) -> FILE* {
   return _wfopen(name.buffer, how.buffer);
 }
 
-// CREATE_NEW fails on any existing name, a link included.
+// CREATE_NEW fails on any existing name, a link included. Sharing neither
+// writing nor deletion is the hold: until the handle closes (the system
+// closes it when the process dies) no one else may delete the file, and the
+// handle's own DELETE access lets it be renamed while open.
 auto createFile(const char* path) -> FILE* {
   utf16_text name{path};
-  HANDLE handle = CreateFileW(name.buffer, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE handle = CreateFileW(name.buffer, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if(handle == INVALID_HANDLE_VALUE) return nullptr;
   int fd = _open_osfhandle(intptr_t(handle), _O_RDWR | _O_BINARY);
   if(fd < 0) {
     CloseHandle(handle);
+    DeleteFileW(name.buffer);
     return nullptr;
   }
   FILE* fp = _fdopen(fd, "w+b");
-  if(!fp) _close(fd);
+  if(!fp) {
+    _close(fd);
+    DeleteFileW(name.buffer);
+  }
   return fp;
 }
 
@@ -151,6 +158,48 @@ auto replaceFile(const char* from, const char* to) -> bool {
   utf16_text source{from};
   utf16_text target{to};
   return MoveFileExW(source.buffer, target.buffer, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// Through the file's own handle, since the file shares no deletion and
+// MoveFileEx, opening it again, would be refused. The new name goes in the
+// system's own form, \??\C:\... or \??\UNC\server\...
+auto replaceOpenFile(FILE* fp, const char*, const char* to) -> bool {
+  if(!fp) return false;
+  auto handle = (HANDLE)_get_osfhandle(_fileno(fp));
+  if(handle == INVALID_HANDLE_VALUE) return false;
+  auto full = fullPath(to);
+  if(!full.size()) return false;
+  string system = full.beginsWith("//") ? string{"\\??\\UNC\\", slice(full, 2)} : string{"\\??\\", full};
+  system.replace("/", "\\");
+  utf16_text name{system.data()};
+  auto length = (DWORD)wcslen(name.buffer);
+  vector<uint8_t> buffer;
+  buffer.resize(sizeof(FILE_RENAME_INFO) + (length + 1) * sizeof(wchar_t), 0);
+  auto info = (FILE_RENAME_INFO*)buffer.data();
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = length * sizeof(wchar_t);
+  memcpy(info->FileName, name.buffer, length * sizeof(wchar_t));
+  return SetFileInformationByHandle(handle, FileRenameInfo, info, (DWORD)buffer.size()) != 0;
+}
+
+// Asking for DELETE is refused while a writer's handle is open. The link
+// itself is opened, never what it points at, and left alone.
+auto removeAbandoned(const char* path) -> bool {
+  utf16_text name{path};
+  HANDLE handle = CreateFileW(name.buffer, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if(handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION data{};
+  bool removed = false;
+  if(GetFileInformationByHandle(handle, &data) &&
+     !(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    removed = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  }
+  CloseHandle(handle);
+  return removed;
 }
 
 // Links, junctions and the cloud's placeholder files are all reparse points,

@@ -16,8 +16,16 @@ namespace molv::host {
 // fopen with a C mode string.
 auto openFile(const char* path, const char* mode) -> FILE*;
 // Creates a new file for reading and writing ("wb+"), only when nothing
-// (not even a link) stands at path; null otherwise.
+// (not even a link) stands at path; null otherwise. The file is its
+// writer's until closed: the host drops that hold when the process dies,
+// and removeAbandoned leaves the file alone while it lasts.
 auto createFile(const char* path) -> FILE*;
+// Renames a file made by createFile, still open, over to (replacing what
+// stands there), so that it stays held until its new name is in place.
+auto replaceOpenFile(FILE* fp, const char* from, const char* to) -> bool;
+// Removes the plain file at path when no writer holds it (its writer has
+// closed it or died); a link, folder or held file stays. True when removed.
+auto removeAbandoned(const char* path) -> bool;
 // Absolute 64-bit positioning.
 auto seekFile(FILE* fp, int64_t offset) -> bool;
 // The length, by seeking to the end and back to the start; -1 on failure.

@@ -40,6 +40,8 @@ auto user() -> string {
   return asFolder(home());
 }
 
+auto shown(const string_view& path) -> string { return string{path}; }
+
 auto program() -> string {
   char buffer[4096];
   auto length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);

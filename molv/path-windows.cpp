@@ -28,6 +28,12 @@ auto user() -> string {
   return shellFolder(CSIDL_PROFILE);
 }
 
+auto shown(const string_view& path) -> string {
+  string result{path};
+  result.replace("/", "\\");
+  return result;
+}
+
 auto program() -> string {
   // Long module paths do not fit the classic buffer: grow until the name fits.
   for(DWORD capacity = MAX_PATH; capacity <= 32768; capacity *= 2) {

@@ -16,5 +16,8 @@ auto program() -> string;
 // The folder part of the path's absolute form; the current folder when that
 // leaves nothing.
 auto absoluteFolder(const string_view& path) -> string;
+// A path as the host's own programs write it, for messages: on Windows
+// with "\\" separators.
+auto shown(const string_view& path) -> string;
 
 }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <shellkit/shell.hpp>
+#include <shellkit/system-dialog.hpp>
 #include <shellkit/text.hpp>
 
 namespace shellkit {
@@ -47,6 +48,7 @@ auto showAbout(WindowHandle owner) -> void {
   config.pszMainInstruction = instruction.c_str();
   config.pszContent = content.c_str();
   config.pfCallback = taskDialogCallback;
+  SystemDialog dialog;
   taskDialogIndirect(&config, nullptr, nullptr, nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <shellkit/system-dialog.hpp>
 #include <shellkit/text.hpp>
 
 namespace shellkit {
@@ -13,6 +14,7 @@ static_assert(box::Ok == MB_OK && box::YesNo == MB_YESNO && box::IconError == MB
 static_assert(box::OkPressed == IDOK && box::YesPressed == IDYES && box::NoPressed == IDNO);
 
 auto messageBox(const std::string& text, const std::string& caption, uint32_t type, WindowHandle owner) -> int {
+  SystemDialog dialog;
   return MessageBoxW(HWND(owner), toUtf16(text).c_str(), toUtf16(caption).c_str(), type);
 }
 

@@ -67,6 +67,9 @@ auto InputManager::poll(bool mainLoop) -> void {
 
   _mainLoop = mainLoop;
   auto current = host->devices();
+  uint64_t closed = host->dialogsClosed();
+  if(_refusal == Refusal::Asked || closed != _dialogsClosed) _refusal = Refusal::Polled;
+  _dialogsClosed = closed;
   _mainLoop = true;
   if(mainLoop && _events.size()) {
     auto held = std::move(_events);
@@ -92,8 +95,19 @@ auto InputManager::bind() -> void {
 
 auto InputManager::pollHotkeys() -> void {
   if(!host || host->modal() || !host->focused()) return;
+  bool refuse = _refusal == Refusal::Polled;
+  if(refuse) _refusal = Refusal::None;
   for(auto& hotkey : hotkeys) {
     int16_t value = hotkey.poll();
+    if(refuse && hotkey.state == 0 && value == 1) hotkey.refused = true;
+    if(hotkey.refused) {
+      hotkey.refused = value != 0;
+      continue;
+    }
+    if(hotkey.state == 0 && value == 1 && !pressAllowed(hotkey)) {
+      hotkey.refused = true;
+      continue;
+    }
     if(hotkey.state == 0 && value == 1) {
       hotkey.state = 1;
       if(hotkey.onPress) hotkey.onPress();
@@ -105,6 +119,49 @@ auto InputManager::pollHotkeys() -> void {
     }
   }
 }
+
+namespace {
+
+enum Modifier : uint32_t { Shift = 1, Ctrl = 2, Alt = 4, Super = 8 };
+
+auto modifierOf(const molv::string& name) -> uint32_t {
+  if(name == "LeftShift" || name == "RightShift") return Shift;
+  if(name == "LeftControl" || name == "RightControl") return Ctrl;
+  if(name == "LeftAlt" || name == "RightAlt") return Alt;
+  if(name == "LeftSuper" || name == "RightSuper") return Super;
+  return 0;
+}
+
+}
+
+// Only on a press edge, so a held hotkey costs nothing here.
+auto InputManager::pressAllowed(const InputHotkey& hotkey) const -> bool {
+  uint32_t held = 0;
+  for(auto& device : devices) {
+    if(!device || !device->isKeyboard() || !device->size()) continue;
+    for(auto& input : (*device)[0]) {
+      if(input.value) held |= modifierOf(input.name);
+    }
+  }
+  auto key = [](const InputMapping::Binding& binding) -> const molv::HID::Input* {
+    auto device = binding.device.data();
+    if(!device || !device->isKeyboard() || binding.group != 0 || binding.input >= (*device)[0].size()) return nullptr;
+    return &(*device)[0][binding.input];
+  };
+  uint32_t bound = 0;
+  for(auto& binding : hotkey.bindings) {
+    if(auto input = key(binding)) bound |= modifierOf(input->name);
+  }
+  // Shift takes part in shortcuts but is free for hotkeys, as a game's key.
+  if(held & ~bound & (Ctrl | Alt | Super)) return false;
+  for(auto& binding : hotkey.bindings) {
+    auto input = key(binding);
+    if(input && input->value && host->shortcut(input->name, held & Shift, held & Ctrl, held & Alt)) return false;
+  }
+  return true;
+}
+
+auto InputManager::refuseHeld() -> void { _refusal = Refusal::Asked; }
 
 auto InputManager::frame() -> void {
   turboCounter = turboCounter + 1 >= 2 * turboFrequency ? 0 : turboCounter + 1;

@@ -29,8 +29,15 @@ struct InputHost {
 
   // The emulator object; null when there is none.
   virtual auto emulator() -> Emulator::Interface* = 0;
-  // A modal window runs: no polling, no hotkeys.
+  // A modal window runs, of the toolkit or of the system (file, folder and
+  // message dialogs): no polling, no hotkeys.
   virtual auto modal() -> bool = 0;
+  // How many system dialogs have closed so far: keys typed into one may
+  // show up held at the next driver poll.
+  virtual auto dialogsClosed() -> uint64_t = 0;
+  // A built-in shortcut of the program acts on this keyboard key (by its
+  // input name) with these modifiers held.
+  virtual auto shortcut(const molv::string& key, bool shift, bool ctrl, bool alt) -> bool = 0;
   // The program's focus test: full screen, or the main window has the focus.
   virtual auto focused() -> bool = 0;
   // The settings window has the keyboard focus.
@@ -65,8 +72,16 @@ struct InputManager {
   // frame wait for the next main-loop poll before they reach the panels.
   auto poll(bool mainLoop = true) -> void;
   auto bind() -> void;
-  // Runs hotkey actions on value edges.
+  // Runs hotkey actions on value edges. A press counts only when every Ctrl,
+  // Alt and Windows key held is part of the hotkey's binding and no key of
+  // it held is one a built-in shortcut takes.
   auto pollHotkeys() -> void;
+  // A built-in shortcut took a key: every hotkey held at the next driver
+  // poll waits for its release. The same happens by itself after a system
+  // dialog: the input driver reports a key pressed and let go between two
+  // polls as held at the next one, so a letter typed into the dialog would
+  // fire its hotkey once the dialog is gone.
+  auto refuseHeld() -> void;
   // Advances the turbo counter; once per video frame.
   auto frame() -> void;
   auto mapping(uint32_t port, uint32_t device, uint32_t input) -> InputMapping*;
@@ -97,8 +112,11 @@ private:
   };
   static constexpr uint32_t EventLimit = 64;
   auto deliver(const Event& event) -> void;
+  auto pressAllowed(const InputHotkey& hotkey) const -> bool;
 
   bool _mainLoop = true;
+  enum class Refusal : uint32_t { None, Asked, Polled } _refusal = Refusal::None;
+  uint64_t _dialogsClosed = 0;
   molv::vector<Event> _events;  // held back from polls inside a frame
 };
 

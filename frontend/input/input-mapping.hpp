@@ -68,6 +68,9 @@ struct InputHotkey : InputMapping {
   molv::function<void()> onPress;
   molv::function<void()> onRelease;
   int16_t state = 0;
+  // A press refused (a modifier or a shortcut's key with it): quiet until
+  // the hotkey is let go.
+  bool refused = false;
 
   friend struct InputManager;
 };

@@ -1,5 +1,8 @@
 #include "main-window.hpp"
 
+#include <algorithm>
+
+#include <frontend/presentation/window-size.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 #include <shellkit/localisation.hpp>
@@ -96,6 +99,26 @@ auto MainWindow::create(Program& owner) -> void {
   data()->setBackgroundColor({0, 0, 0, 255});
   if(!data()->fullScreen()) resizeWindow();
   data()->setAlignment(halvex::Alignment::Center);
+  data()->onMove([this] { keepPosition(); });
+  data()->onMenu([this] { rescanShaders(); });
+}
+
+auto MainWindow::placeWindow() -> void {
+  if(data()->fullScreen() || data()->maximized()) return;
+  auto frame = data()->frameGeometry();
+  auto work = halvex::Desktop::workspace();
+  WindowSize::Area area{int32_t(work.x()), int32_t(work.y()), uint32_t(std::max(0.0f, work.width())),
+                        uint32_t(std::max(0.0f, work.height()))};
+  auto place = WindowSize::framePosition(settings.video.windowPosition,
+                                         {uint32_t(frame.width()), uint32_t(frame.height())}, area);
+  data()->setFramePosition({float(place.x), float(place.y)});
+}
+
+auto MainWindow::keepPosition() -> void {
+  // Full screen, maximized and minimized places are no window position.
+  if(data()->fullScreen() || data()->maximized() || data()->minimized() || !data()->visible()) return;
+  auto frame = data()->frameGeometry();
+  settings.video.windowPosition = WindowSize::positionText(int32_t(frame.x()), int32_t(frame.y()));
 }
 
 auto MainWindow::createStatusRow() -> void {

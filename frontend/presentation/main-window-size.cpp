@@ -67,6 +67,19 @@ auto MainWindow::resizeWindow() -> void {
   data()->setSize({float(size.width), float(size.height)});
 }
 
+auto MainWindow::shaderFolders(const string& location) const -> molv::vector<string> {
+  if(settings.video.driver != "OpenGL 3.2") return {};
+  return ShaderList::entries(molv::directory::folders(location, "*.shader"));
+}
+
+auto MainWindow::rescanShaders() -> void {
+  if(!program || !program->video->hasShader()) return;
+  auto entries = shaderFolders(locate("Shaders/"));
+  bool same = entries.size() == shownShaders.size();
+  for(uint32_t n = 0; same && n < entries.size(); n++) same = entries[n] == shownShaders[n];
+  if(!same) updateShaders();
+}
+
 auto MainWindow::updateShaders() -> void {
   halvex::MenuBarHold hold;
   shaderMenu->reset();
@@ -91,8 +104,8 @@ auto MainWindow::updateShaders() -> void {
 
   // One resolution for every item and for the check below.
   string location = locate("Shaders/");
-  molv::vector<string> entries;
-  if(settings.video.driver == "OpenGL 3.2") entries = ShaderList::entries(molv::directory::folders(location, "*.shader"));
+  auto entries = shaderFolders(location);
+  shownShaders = entries;
   molv::vector<halvex::MenuRadioItem> items{none, blur};
   for(auto& entry : entries) {
     if(items.size() == 2) halvex::MenuSeparator{&shaderMenu};

@@ -28,6 +28,13 @@ struct MainWindow : halvex::Window, SettingsWindowHost {
   auto resizeWindow() -> void;
   // Empties the Shader menu and fills it for the running video driver.
   auto updateShaders() -> void;
+  // Shader folders added or removed since the menu was built show when
+  // the menu bar opens next.
+  auto rescanShaders() -> void;
+  // The window at its kept position, or centred; and the position kept
+  // as the window moves.
+  auto placeWindow() -> void;
+  auto keepPosition() -> void;
   // The idle column shows without a game, unless the snow does.
   auto clearViewport(bool idle) -> void override;
   // The dark 16x24 icon, with the verified or unverified diamond for a game.
@@ -155,8 +162,10 @@ private:
   auto createToolsMenu() -> void;
   auto removeAllStates() -> void;
   auto createStatusRow() -> void;
+  auto shaderFolders(const molv::string& location) const -> molv::vector<molv::string>;
 
   Program* program = nullptr;
+  molv::vector<molv::string> shownShaders;  // the Shader menu's folder entries
 };
 
 auto translated(const char* key) -> molv::string;

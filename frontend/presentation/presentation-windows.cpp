@@ -10,6 +10,7 @@
 #include <halvex/windows/windows-peers.hpp>
 #include <shellkit/localisation.hpp>
 #include <shellkit/message-box.hpp>
+#include <shellkit/system-dialog.hpp>
 
 namespace {
 
@@ -48,7 +49,10 @@ auto Presentation::createMainWindow() -> void {
   window.showSettingsPage = [](uint32_t page) { settingsWindow.show(int(page)); };
   tools.create();
   window.showToolsPage = [this](uint32_t tool) { tools.show(int(tool)); };
+  // Placed once the menu bar is in the frame, which the frame's margin
+  // only then counts.
   window.setVisible(true);
+  window.placeWindow();
   focusViewport();
 }
 
@@ -134,7 +138,15 @@ auto Presentation::hideMainWindow() -> void {
 
 auto Presentation::exit() -> void { halvex::Application::quit(); }
 
-auto Presentation::modal() -> bool { return halvex::Application::modal(); }
+// The system's dialogs run loops of their own that the toolkit does not
+// count; one shown by other code than ours still disables its owner.
+auto Presentation::modal() -> bool {
+  if(halvex::Application::modal() || shellkit::systemDialogOpen()) return true;
+  auto main = (HWND)window->handle();
+  return main && !IsWindowEnabled(main);
+}
+
+auto Presentation::dialogsClosed() -> uint64_t { return shellkit::systemDialogsClosed(); }
 auto Presentation::quitting() -> bool { return halvex::Application::quitting(); }
 
 auto Presentation::focused() -> bool {

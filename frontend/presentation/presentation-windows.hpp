@@ -28,6 +28,7 @@ struct Presentation : ProgramShell {
   auto onMain(const molv::function<void()>& callback) -> void override { halvex::Application::onMain(callback); }
 
   auto modal() -> bool override;
+  auto dialogsClosed() -> uint64_t override;
   auto quitting() -> bool override;
   auto paused() -> bool override { return window.runModePauseItem->checked(); }
   auto frameAdvance() -> bool override { return window.runModeFrameAdvanceItem->checked(); }

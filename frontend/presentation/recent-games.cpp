@@ -13,14 +13,12 @@ namespace {
 
 auto key(uint32_t n) -> string { return string{"Game/Recent/", n}; }
 
+// One file is one entry however it was opened: the command line, a drop
+// and the dialog store other options for it, so only locations count.
 auto entryKey(const string& text, const Key& locationKey) -> string {
   if(!locationKey) return text;
   string result;
-  for(auto& part : text.split("|")) {
-    auto split = part.find(";");
-    string option = split ? molv::slice(part, 0, int32_t(*split)) : string{};
-    result.append(option, ";", locationKey(location(part)), "|");
-  }
+  for(auto& part : text.split("|")) result.append(locationKey(location(part)), "|");
   return result;
 }
 

@@ -32,7 +32,7 @@ using Key = molv::function<molv::string(const molv::string&)>;
 auto place(const molv::Markup::Node& document, uint32_t n) -> molv::string;
 // Puts text at place 1, moving the places before its old place (or before
 // the first empty one) down by one. The old place is the first whose
-// entry has the same options and, by key, the same locations.
+// entry has, by key, the same locations, whatever its options.
 auto add(molv::Markup::Node& document, const molv::string& text, const Key& key = {}) -> void;
 // Drops every entry with a location that no longer exists, and every later
 // copy of an entry by key, and closes the gaps, so the survivors fill

@@ -25,6 +25,17 @@ auto multiplierLabel(uint32_t multiplier) -> molv::string;
 auto minimum(bool aspectCorrection, bool overscan, uint32_t statusHeight) -> Size;
 auto window(bool aspectCorrection, bool overscan, uint32_t statusHeight, uint32_t multiplier) -> Size;
 
+struct Area {
+  int32_t x = 0, y = 0;
+  uint32_t width = 0, height = 0;
+};
+// Where a frame of the given size goes for a kept "x,y" position: there,
+// moved inside the work area as far as it fits (its top left corner first);
+// centred in the work area when the text is empty or no position.
+auto framePosition(const molv::string& kept, Size frame, Area work) -> Area;
+// The text kept for a frame position.
+auto positionText(int32_t x, int32_t y) -> molv::string;
+
 }
 
 namespace ShaderList {

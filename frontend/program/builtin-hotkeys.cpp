@@ -63,4 +63,18 @@ auto decide(const Event& event, const State& state, const Settings::BuiltinHotke
   return action;
 }
 
+auto keyOf(const molv::string& name) -> uint64_t {
+  static const struct {
+    const char* name;
+    Key key;
+  } keys[] = {
+    {"Return", Enter}, {"Enter", Enter}, {"Escape", Escape}, {"PrintScreen", PrintScreen}, {"O", O}, {"W", W},
+    {"F4", F4}, {"F5", F5}, {"F9", F9}, {"F11", F11},
+  };
+  for(auto& entry : keys) {
+    if(name == entry.name) return entry.key;
+  }
+  return 0;
+}
+
 }

@@ -41,4 +41,8 @@ enum class Action : uint32_t {
 
 auto decide(const Event& event, const State& state, const Settings::BuiltinHotkeys& gates) -> Action;
 
+// The virtual key of a keyboard input, by the input driver's name for it,
+// when the key takes part in a shortcut; 0 otherwise.
+auto keyOf(const molv::string& name) -> uint64_t;
+
 }

@@ -7,6 +7,7 @@
 #include <frontend/settings/settings.hpp>
 #include <molv/host.hpp>
 #include <molv/location.hpp>
+#include <molv/path.hpp>
 
 using molv::string;
 
@@ -40,7 +41,7 @@ auto Program::chooseGame() -> bool {
 auto Program::reportOpenFailure(const char* key, const string& location) -> void {
   _openReported = true;
   string text = translate(key);
-  text.replace("|", location);
+  text.replace("|", molv::Path::shown(location));
   ui().showError(text, translate("Common.Error"));
 }
 
@@ -79,6 +80,19 @@ auto Program::checkQueuedGames() -> bool {
     }
     uint64_t minimumSize = n == 0 ? medium(Emulator::Medium::SuperFamicom)->minimumSize : smallest;
     if(!checkGame(location, minimumSize)) return false;
+    if(n == 0 && isGameBoyCartridge(location)) return false;
   }
+  return true;
+}
+
+auto Program::isGameBoyCartridge(const string& location) -> bool {
+  // The console would run it as its own cartridge: a black picture and no
+  // word of why.
+  const molv::vector<uint8_t>* decoded = nullptr;
+  for(auto& checked : _checked) {
+    if(checked.location == location) decoded = &checked.image;
+  }
+  if(!GameFile::isGameBoyGame(location, decoded)) return false;
+  reportOpenFailure("Program.Open.GameBoyGame", location);
   return true;
 }

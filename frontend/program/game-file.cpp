@@ -5,6 +5,9 @@
 #include <molv/location.hpp>
 #include <shellkit/archive-entry.hpp>
 
+#include <cstdio>
+#include <cstring>
+
 using molv::string;
 
 namespace GameFile {
@@ -94,6 +97,39 @@ auto check(const string& location, uint64_t minimumSize, molv::vector<uint8_t>* 
   if(size > 0 && suffix == ".zip") return checkZip(location, minimumSize);
   if(size > 0 && suffix == ".7z") return check7z(location, minimumSize, decoded);
   return checkSize(uint64_t(size), minimumSize);
+}
+
+auto isGameBoyGame(const string& location, const molv::vector<uint8_t>* decoded) -> bool {
+  string suffix = extension(location);
+  if(suffix == ".gb" || suffix == ".gbc") return true;
+  if(location.endsWith("/")) return false;
+  if(suffix == ".zip") {
+    molv::Decode::ZIP archive;
+    if(!archive.open(location)) return false;
+    for(auto& entry : archive.file) {
+      if(isGameName(entry.name)) return isGameBoyGame(entry.name, nullptr);
+    }
+    return false;
+  }
+  // The boot code of every Game Boy model refuses a cartridge without the
+  // logo, so its first 24 bytes mark the image whatever its name; a CGB
+  // checks no more of it.
+  static const uint8_t logo[24] = {0xce, 0xed, 0x66, 0x66, 0xcc, 0x0d, 0x00, 0x0b, 0x03, 0x73, 0x00, 0x83,
+                                   0x00, 0x0c, 0x00, 0x0d, 0x00, 0x08, 0x11, 0x1f, 0x88, 0x89, 0x00, 0x0e};
+  constexpr uint32_t at = 0x104;
+  uint8_t header[sizeof(logo)] = {};
+  if(decoded && decoded->size()) {
+    if(decoded->size() < at + sizeof(logo)) return false;
+    std::memcpy(header, decoded->data() + at, sizeof(logo));
+  } else {
+    if(suffix == ".7z") return false;
+    FILE* fp = molv::host::openFile(location.data(), "rb");
+    if(!fp) return false;
+    bool read = molv::host::seekFile(fp, at) && std::fread(header, 1, sizeof(logo), fp) == sizeof(logo);
+    std::fclose(fp);
+    if(!read) return false;
+  }
+  return std::memcmp(header, logo, sizeof(logo)) == 0;
 }
 
 auto messageKey(Problem problem) -> const char* {

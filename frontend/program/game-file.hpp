@@ -37,6 +37,10 @@ auto extension(molv::string location) -> molv::string;
 auto check(const molv::string& location, uint64_t minimumSize, molv::vector<uint8_t>* decoded = nullptr) -> Problem;
 // The problem of an image of `size` bytes.
 auto checkSize(uint64_t size, uint64_t minimumSize) -> Problem;
+// Whether a location holds a Game Boy game: by its name, the name of an
+// archive's game, or the logo in its header. A .7z is judged by *decoded,
+// the image its check decoded.
+auto isGameBoyGame(const molv::string& location, const molv::vector<uint8_t>* decoded = nullptr) -> bool;
 // The translation key of a problem's message; its text takes the path
 // where it holds "|".
 auto messageKey(Problem problem) -> const char*;

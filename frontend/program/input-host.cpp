@@ -12,6 +12,12 @@ auto ProgramInputHost::emulator() -> Emulator::Interface* { return program.emula
 
 auto ProgramInputHost::modal() -> bool { return program.shell->modal(); }
 
+auto ProgramInputHost::dialogsClosed() -> uint64_t { return program.shell->dialogsClosed(); }
+
+auto ProgramInputHost::shortcut(const molv::string& key, bool shift, bool ctrl, bool alt) -> bool {
+  return program.builtinShortcut(key, shift, ctrl, alt);
+}
+
 auto ProgramInputHost::focused() -> bool { return program.focused(); }
 
 auto ProgramInputHost::settingsFocused() -> bool { return program.shell->settingsFocused(); }

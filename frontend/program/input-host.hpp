@@ -16,6 +16,8 @@ struct ProgramInputHost : InputHost {
   auto rumble(uint64_t deviceID, bool enable) -> void override;
   auto emulator() -> Emulator::Interface* override;
   auto modal() -> bool override;
+  auto dialogsClosed() -> uint64_t override;
+  auto shortcut(const molv::string& key, bool shift, bool ctrl, bool alt) -> bool override;
   auto focused() -> bool override;
   // The settings window's mapping pages, through the program's shell.
   auto settingsFocused() -> bool override;

@@ -103,6 +103,15 @@ auto Program::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, u
   -> void {
   lastFrame = {data, pitch, width, height, scale};
   hasFrame = true;
+  // With both syncs on the display sets the pace, and its refresh is never
+  // quite the console's: the audio queue's level steers the rate. A frame
+  // that missed its blank on a busy machine waits a whole refresh more and
+  // drains the queue: while it runs low, pictures go out without waiting and
+  // the audio driver's wait paces instead.
+  bool paced = video->blocking() && audio->blocking();
+  audio->setSteering(paced);
+  hurried = paced && audio->level() < (hurried ? RecoveredLevel : LowLevel);
+  video->setHurried(hurried);
   renderFrame(data, pitch, width, height, scale, nullptr, false);
   // The turbo phase moves once per picture.
   inputManager.frame();

@@ -86,8 +86,11 @@ struct ProgramShell {
   virtual auto hideMainWindow() -> void = 0;
   // Full screen, or the main window in the foreground.
   virtual auto focused() -> bool = 0;
-  // A modal window loop runs: nothing is emulated.
+  // A modal window runs, of the toolkit or a system dialog: nothing is
+  // emulated.
   virtual auto modal() -> bool = 0;
+  // How many system dialogs have closed so far.
+  virtual auto dialogsClosed() -> uint64_t { return 0; }
   // The toolkit is quitting.
   virtual auto quitting() -> bool = 0;
 

@@ -32,6 +32,10 @@
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
+namespace BuiltinHotkeys {
+enum class Action : uint32_t;
+}
+
 struct Program : Emulator::Platform {
   // The program's name and version, the About box's own.
   static auto productIdentity() -> molv::string;
@@ -48,6 +52,9 @@ struct Program : Emulator::Platform {
 
   // A key event of the keyboard hook: the built-in hotkeys (hotkeys.cpp).
   auto handleBuiltinHotkey(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> void;
+  // A built-in hotkey would act on this keyboard key (the input driver's
+  // name for it) with these modifiers.
+  auto builtinShortcut(const molv::string& key, bool shift, bool ctrl, bool alt) -> bool;
   // An open, close or load runs, or the lock is held.
   auto busy() const -> bool { return lock != 0 || _busy != 0; }
 
@@ -77,6 +84,11 @@ struct Program : Emulator::Platform {
   // The emulator's mixing rate from the frequency, the skew and the speed.
   auto mixingRate() -> double;
   static constexpr double MinimumMixingRate = 1000.0;
+  // Audio queue levels between which pictures hurry with both syncs on.
+  // Steering holds the queue of a 60 Hz display about a third full, just
+  // above the low one: a frame late for its blank takes it below.
+  static constexpr double LowLevel = 0.3;
+  static constexpr double RecoveredLevel = 0.6;
 
   // The driver's full screen and the main window's borderless one exclude each other.
   auto toggleVideoFullScreen() -> void;
@@ -207,6 +219,7 @@ struct Program : Emulator::Platform {
   uint32_t lock = 0;
   // An opened game's picture is stale until its first frame.
   bool hasFrame = false;
+  bool hurried = false;  // pictures go out without waiting for the blank
 
   Runner runner;
 
@@ -240,6 +253,7 @@ struct Program : Emulator::Platform {
   molv::function<bool(const molv::vector<uint8_t>&, uint32_t, uint32_t, const molv::string&)> writePng;
 
 private:
+  auto builtinAction(uint64_t key, bool fresh, bool shift, bool ctrl, bool alt) -> BuiltinHotkeys::Action;
   auto translate(const char* key) -> molv::string;
   // A controller value through the movie: logged while recording, the
   // logged one while playing.
@@ -292,6 +306,9 @@ private:
   // returned.
   auto checkQueuedGames() -> bool;
   auto checkGame(const molv::string& location, uint64_t minimumSize) -> bool;
+  // A Game Boy game offered as the console's cartridge is refused with a
+  // word on the Super Game Boy; true when it was.
+  auto isGameBoyCartridge(const molv::string& location) -> bool;
   // The games the checks decoded (from .7z archives), for the load that
   // follows; dropped when the open ends.
   struct CheckedImage {

@@ -6,7 +6,7 @@
 #include <frontend/program/program.hpp>
 #include <molv/directory.hpp>
 #include <molv/host.hpp>
-#include <molv/location.hpp>
+#include <molv/path.hpp>
 
 using molv::string;
 
@@ -80,6 +80,7 @@ auto Program::captureScreenshot() -> bool {
   uint32_t width = lastFrame.width, height = lastFrame.height;
   auto rgb = Screenshot::pixels(lastFrame.data, lastFrame.pitch, width, height, ui().showOverscan());
   if(!writePng(rgb, width, height, path)) return false;
-  showMessage(string{translate("Program.CapturedScreenshot"), " [", molv::Location::file(path), "]"});
+  // The folder may be the game's or a set one: both are named.
+  showMessage(string{translate("Program.CapturedScreenshot"), " [", molv::Path::shown(path), "]"});
   return true;
 }

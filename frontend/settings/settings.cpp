@@ -115,6 +115,7 @@ auto Settings::process(bool load) -> void {
   bindBoolean("Video/Snow", video.snow);
   bindWord("Video/Output", video.output);
   bindNatural("Video/Multiplier", video.multiplier);
+  bindString("Video/WindowPosition", video.windowPosition);
   bindBoolean("Video/AspectCorrection", video.aspectCorrection);
   bindBoolean("Video/ParInsteadOfAr", video.parInsteadOfAr);
   bindBoolean("Video/Overscan", video.overscan);

@@ -77,6 +77,8 @@ struct Settings {
     bool snow = false;
     WordSetting<OutputMode, OutputModeWords> output = "Pixel-Perfect";
     uint32_t multiplier = 2;
+    // The main window's frame position as "x,y"; empty: centred.
+    molv::string windowPosition;
     bool aspectCorrection = true;
     bool parInsteadOfAr = false;
     bool overscan = false;

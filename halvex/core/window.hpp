@@ -81,12 +81,16 @@ struct mWindow : mObject {
   auto onDrop(const molv::function<void(molv::vector<molv::string>)>& callback = {}) -> mWindow& { state.onDrop = callback; return *this; }
   auto onKeyPress(const molv::function<void(int)>& callback = {}) -> mWindow& { state.onKeyPress = callback; return *this; }
   auto onKeyRelease(const molv::function<void(int)>& callback = {}) -> mWindow& { state.onKeyRelease = callback; return *this; }
+  // Before the menu bar opens, by mouse or keyboard, while its menus may
+  // still change.
+  auto onMenu(const molv::function<void()>& callback = {}) -> mWindow& { state.onMenu = callback; return *this; }
   auto onMove(const molv::function<void()>& callback = {}) -> mWindow& { state.onMove = callback; return *this; }
   auto onSize(const molv::function<void()>& callback = {}) -> mWindow& { state.onSize = callback; return *this; }
   auto doClose() const -> void { if(state.onClose) state.onClose(); }
   auto doDrop(const molv::vector<molv::string>& paths) const -> void { if(state.onDrop) state.onDrop(paths); }
   auto doKeyPress(int key) const -> void { if(state.onKeyPress) state.onKeyPress(key); }
   auto doKeyRelease(int key) const -> void { if(state.onKeyRelease) state.onKeyRelease(key); }
+  auto doMenu() const -> void { if(state.onMenu) state.onMenu(); }
   auto doMove() const -> void { if(state.onMove) state.onMove(); }
   auto doSize() const -> void { if(state.onSize) state.onSize(); }
 
@@ -106,6 +110,7 @@ struct mWindow : mObject {
     molv::function<void(molv::vector<molv::string>)> onDrop;
     molv::function<void(int)> onKeyPress;
     molv::function<void(int)> onKeyRelease;
+    molv::function<void()> onMenu;
     molv::function<void()> onMove;
     molv::function<void()> onSize;
     bool resizable = true;

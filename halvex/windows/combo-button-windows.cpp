@@ -40,7 +40,23 @@ auto wComboButton::minimumSize() const -> Size {
   for(auto& item : object().state.items) {
     width = std::max(width, std::trunc(native::textSize(hfont, ((mComboButtonItem*)item.data())->text()).width()));
   }
-  return {width + scaleX(24), native::textSize(hfont, " ").height() + scaleY(10)};
+  return {width + chromeWidth(), native::textSize(hfont, " ").height() + scaleY(10)};
+}
+
+// What the box takes beside its text: frame and arrow button as the
+// themed control lays them out, and the inset of the shown entry's text.
+auto wComboButton::chromeWidth() const -> float {
+  float inset = scaleX(8);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  RECT frame{};
+  if(hwnd && GetComboBoxInfo(hwnd, &info) && GetWindowRect(hwnd, &frame)) {
+    int item = info.rcItem.right - info.rcItem.left;
+    int whole = frame.right - frame.left;
+    if(item > 0 && whole > item) return float(whole - item) + inset;
+  }
+  // Not laid out yet: the arrow is a scroll bar's width, the frame two edges.
+  return float(GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE)) + inset;
 }
 
 // The box keeps its own height, its bottom on the bottom of the geometry.

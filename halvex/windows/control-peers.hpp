@@ -242,6 +242,7 @@ struct wComboButton : wControl<pComboButton> {
   auto remove(mComboButtonItem& item) -> void override;
   auto reset() -> void override { SendMessageW(hwnd, CB_RESETCONTENT, 0, 0); }
   auto minimumSize() const -> Size override;
+  auto chromeWidth() const -> float;
   auto setGeometry(Geometry geometry) -> void override;
   auto command(WORD code) -> std::optional<LRESULT> override;
 };

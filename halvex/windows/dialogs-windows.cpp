@@ -2,6 +2,7 @@
 
 
 #include <shellkit/localisation.hpp>
+#include <shellkit/system-dialog.hpp>
 
 #include <halvex/windows/dialog-rules.hpp>
 #include <halvex/windows/windows-peers.hpp>
@@ -47,7 +48,11 @@ auto browseFolder(const molv::string& title, const molv::string& path, uintptr_t
   info.ulFlags = BIF_NEWDIALOGSTYLE | BIF_RETURNONLYFSDIRS;
   info.lpfn = folderCallback;
   info.lParam = (LPARAM)&request;
-  auto list = dialogCalls().browse(&info);
+  PIDLIST_ABSOLUTE list = nullptr;
+  {
+    shellkit::SystemDialog dialog;
+    list = dialogCalls().browse(&info);
+  }
   if(!list) return {};
   wchar_t chosen[MAX_PATH] = {};
   bool found = SHGetPathFromIDListW(list, chosen);
@@ -76,7 +81,12 @@ auto browseFile(bool save, const molv::string& title, const molv::string& path, 
                        : OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   request.lpstrDefExt = extension;
   auto& calls = dialogCalls();
-  if(!(save ? calls.save : calls.open)(&request)) return {};
+  BOOL chosen = false;
+  {
+    shellkit::SystemDialog dialog;
+    chosen = (save ? calls.save : calls.open)(&request);
+  }
+  if(!chosen) return {};
   return dialogs::filePath(utf8(buffer.c_str()));
 }
 
@@ -85,7 +95,11 @@ auto message(uint32_t icon, uint32_t buttons, const molv::string& title, const m
   static const UINT kinds[] = {MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL};
   UINT style = (icon < 4 ? icons[icon] : 0) | (buttons < 4 ? kinds[buttons] : MB_OK);
   auto wideText = utf16(text), wideTitle = utf16(title);
-  int answer = dialogCalls().message(owner(parent), wideText.c_str(), wideTitle.c_str(), style);
+  int answer = 0;
+  {
+    shellkit::SystemDialog dialog;
+    answer = dialogCalls().message(owner(parent), wideText.c_str(), wideTitle.c_str(), style);
+  }
   return dialogs::response(buttons, answer);
 }
 

@@ -278,6 +278,9 @@ auto wWindow::windowProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) -> st
     return 0;
   case WM_SYSCOMMAND:
     if((wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) && !Application::screenSaver()) return 0;
+    // The menu loop starts in the default handling: a menu bar rebuilt
+    // now is the one it tracks.
+    if((wParam & 0xfff0) == SC_MOUSEMENU || (wParam & 0xfff0) == SC_KEYMENU) window.doMenu();
     return {};
   }
   (void)lParam;

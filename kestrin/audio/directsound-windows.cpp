@@ -135,7 +135,9 @@ auto AudioDirectSound::wait() -> void {
         stalled = true;
         return;
       }
-      YieldProcessor();
+      // Until the cursor should have left the block, a period at most.
+      uint32_t left = ((activeRing + 1) * period * 4 - cursor % (rings * period * 4)) / 4;
+      cursorWait.sleep(uint32_t(uint64_t(left) * 1000000 / (frequency ? frequency : 48000)) + 1);
       continue;
     }
     uint32_t moved = (rings + activeRing - ringRead) % rings;

@@ -2,9 +2,11 @@
 
 // "DirectSound 7.0": 16-bit stereo into a looping secondary buffer of 8
 // blocks; output assembles one block at a time and, when blocking, waits for
-// the play cursor to leave a block before writing it.
+// the play cursor to leave a block before writing it, sleeping until it
+// should have.
 
 #include <kestrin/audio.hpp>
+#include <kestrin/timed-wait.hpp>
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -49,6 +51,7 @@ struct AudioDirectSound : AudioDriver {
   uint32_t ringWrite = 0;
   uint32_t ringDistance = 0;
   bool stalled = false;  // the play cursor stood still through a whole wait
+  TimedWait cursorWait;
 };
 
 }

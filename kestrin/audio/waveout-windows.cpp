@@ -1,5 +1,6 @@
 #include <kestrin/audio/sample.hpp>
 #include <kestrin/audio/waveout.hpp>
+#include <kestrin/timed-wait.hpp>
 
 #include <molv/utf16.hpp>
 
@@ -47,6 +48,8 @@ auto AudioWaveOut::teardown() -> void {
     if(header.lpData) LocalFree(header.lpData);
   }
   headers.reset();
+  if(blockDone) CloseHandle(blockDone);
+  blockDone = nullptr;
 }
 
 auto AudioWaveOut::initialize() -> bool {
@@ -81,6 +84,11 @@ auto AudioWaveOut::initialize() -> bool {
     if(handle) frequency = FallbackFrequency;
   }
   if(!handle) return false;
+  blockDone = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if(!blockDone) {
+    teardown();
+    return false;
+  }
 
   frameCount = latency;
   blockCount = BlockCount;
@@ -132,15 +140,9 @@ auto AudioWaveOut::available() -> bool {
   // Wait a few block periods at most; a device that finishes nothing in that
   // time is not waited for again until it does.
   DWORD limit = frameCount * 1000 / std::max<uint32_t>(frequency, 1) * 4 + 20;
-  DWORD start = GetTickCount();
-  while(!done()) {
-    if(GetTickCount() - start > limit) {
-      stalled = true;
-      return false;
-    }
-    Sleep(0);
-  }
-  return true;
+  if(TimedWait::signalled(blockDone, limit, done)) return true;
+  stalled = true;
+  return false;
 }
 
 auto AudioWaveOut::output(const double frame[]) -> void {
@@ -152,7 +154,7 @@ auto AudioWaveOut::output(const double frame[]) -> void {
   if(++frameIndex < frameCount) return;
   frameIndex = 0;
 
-  if(waveOutWrite(handle, &header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR && dynamic) blockQueue.fetch_add(1);
+  if(waveOutWrite(handle, &header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) blockQueue.fetch_add(1);
   if(++blockIndex >= blockCount) blockIndex = 0;
 }
 
@@ -161,6 +163,7 @@ auto CALLBACK AudioWaveOut::callback(HWAVEOUT, UINT message, DWORD_PTR instance,
   auto& self = *(AudioWaveOut*)instance;
   int32_t count = self.blockQueue.load();
   while(count > 0 && !self.blockQueue.compare_exchange_weak(count, count - 1)) {}
+  SetEvent(self.blockDone);
 }
 
 }

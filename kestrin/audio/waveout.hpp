@@ -4,7 +4,7 @@
 // device refuses the rate asked for) through the multimedia waveOut
 // functions, in 32 prepared blocks of `latency` frames each. A block is
 // filled only while the device is done with it; the system's callback counts
-// finished blocks, which gives the fill level for dynamic rate control.
+// finished blocks, which gives the fill level that steers the rate.
 
 #include <kestrin/audio.hpp>
 
@@ -48,8 +48,8 @@ struct AudioWaveOut : AudioDriver {
   auto initialize() -> bool;
   auto teardown() -> void;
   auto devices() -> molv::vector<Device>;
-  // Whether the device is done with the current block, waiting for it a
-  // bounded time when the caller wants to be paced.
+  // Whether the device is done with the current block, waiting for it (on
+  // the callback's event) a bounded time when the caller wants to be paced.
   auto available() -> bool;
   static auto CALLBACK callback(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) -> void;
 
@@ -59,8 +59,9 @@ struct AudioWaveOut : AudioDriver {
   uint32_t blockCount = BlockCount;
   uint32_t frameIndex = 0;
   uint32_t blockIndex = 0;
-  std::atomic<int32_t> blockQueue{0};  // blocks written and not finished (dynamic mode)
+  std::atomic<int32_t> blockQueue{0};  // blocks written and not finished
   bool stalled = false;  // the device finished nothing through a whole wait
+  HANDLE blockDone = nullptr;  // set by the callback for every finished block
 };
 
 }

@@ -1,5 +1,6 @@
 #include <kestrin/audio/sample.hpp>
 #include <kestrin/audio/xaudio2.hpp>
+#include <kestrin/timed-wait.hpp>
 
 #include <molv/utf16.hpp>
 
@@ -9,6 +10,7 @@
 namespace kestrin {
 
 AudioXAudio2::AudioXAudio2(Audio& owner) : AudioDriver(owner) {
+  bufferEnd = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   xaudio21::Engine* created = nullptr;
   if(FAILED(CoCreateInstance(xaudio21::EngineClass, nullptr, CLSCTX_INPROC_SERVER, xaudio21::EngineInterface, (void**)&created)) || !created) return;
   if(FAILED(created->Initialize(0, xaudio21::DefaultProcessor))) {
@@ -41,6 +43,7 @@ AudioXAudio2::~AudioXAudio2() {
   destroyVoices();
   if(engine) engine->Release();
   engine = nullptr;
+  if(bufferEnd) CloseHandle(bufferEnd);
 }
 
 auto AudioXAudio2::hasDevices() -> molv::vector<molv::string> {
@@ -155,17 +158,9 @@ auto AudioXAudio2::output(const double frame[]) -> void {
     // than the whole ring lasts (and a pass more): an engine that plays
     // nothing in that time is not waited for again until it plays.
     if(!blocking || stalled) return;
-    LARGE_INTEGER frequencyCounter, start, now;
-    QueryPerformanceFrequency(&frequencyCounter);
-    QueryPerformanceCounter(&start);
-    int64_t limit = frequencyCounter.QuadPart * ((int64_t)latency + 20) / 1000;
-    while(queue.load() >= BufferCount - 1) {
-      YieldProcessor();
-      QueryPerformanceCounter(&now);
-      if(now.QuadPart - start.QuadPart > limit) {
-        stalled = true;
-        return;
-      }
+    if(!TimedWait::signalled(bufferEnd, latency + 20, [&] { return queue.load() < BufferCount - 1; })) {
+      stalled = true;
+      return;
     }
   }
   stalled = false;

@@ -56,6 +56,7 @@ struct AudioXAudio2 : AudioDriver, xaudio21::VoiceCallback {
   void STDMETHODCALLTYPE OnBufferEnd(void*) override {
     uint32_t count = queue.load();
     while(count && !queue.compare_exchange_weak(count, count - 1)) {}
+    if(bufferEnd) SetEvent(bufferEnd);
   }
   void STDMETHODCALLTYPE OnLoopEnd(void*) override {}
   void STDMETHODCALLTYPE OnVoiceError(void*, HRESULT) override {}
@@ -68,6 +69,7 @@ struct AudioXAudio2 : AudioDriver, xaudio21::VoiceCallback {
   uint32_t bufferFill = 0;   // frames in it
   std::atomic<uint32_t> queue{0};  // buffers submitted and not yet played
   bool stalled = false;      // the engine played nothing through a whole wait
+  HANDLE bufferEnd = nullptr;  // set by the engine's thread for every played buffer
   xaudio21::Engine* engine = nullptr;
   xaudio21::MasteringVoice* masterVoice = nullptr;
   xaudio21::SourceVoice* sourceVoice = nullptr;

@@ -220,24 +220,25 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
   // At most one refresh: a display that never reports the blank costs one frame.
   D3DDISPLAYMODE mode{};
   uint32_t rate = SUCCEEDED(device->GetDisplayMode(0, &mode)) && mode.RefreshRate ? mode.RefreshRate : 60;
-  LARGE_INTEGER frequency, start, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  int64_t limit = frequency.QuadPart / rate;
-  D3DRASTER_STATUS status{};
-  for(bool inBlank : {false, true}) {
-    while(true) {
-      if(FAILED(device->GetRasterStatus(0, &status))) return;
-      if(bool(status.InVBlank) == inBlank) break;
-      QueryPerformanceCounter(&now);
-      if(now.QuadPart - start.QuadPart >= limit) return;
-    }
-  }
+  int64_t start = TimedWait::now(), limit = 1000000 / rate;
+  // The start of the next blank, the raster status looked at between short
+  // sleeps. A sleep that outlasts a whole blank shows as the scan line
+  // having gone back to the top: that blank is the one waited for.
+  bool active = false;
+  UINT line = 0;
+  blankWait.until(start, limit, [&] {
+    D3DRASTER_STATUS status{};
+    if(FAILED(device->GetRasterStatus(0, &status))) return true;
+    bool passed = active && (status.InVBlank || status.ScanLine < line);
+    if(!status.InVBlank) active = true;
+    line = status.ScanLine;
+    return passed;
+  });
 }
 
 auto VideoDirect3D::present() -> void {
   if(!device) return;
-  if(blocking) waitForVerticalBlank();
+  if(blocking && !hurried) waitForVerticalBlank();
   if(device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST) lost = true;
 }
 

@@ -6,6 +6,7 @@
 // full screen at the primary monitor's size. A lost device is reset by the
 // next call that needs it.
 
+#include <kestrin/timed-wait.hpp>
 #include <kestrin/video.hpp>
 #include <kestrin/video/direct3d-quad.hpp>
 #include <kestrin/video/window.hpp>
@@ -53,6 +54,7 @@ struct VideoDirect3D : VideoDriver {
   auto present() -> void;
   auto waitForVerticalBlank() -> void;
 
+  TimedWait blankWait;
   bool isReady = false;
   HWND window = nullptr;
   HWND outputWindow = nullptr;

@@ -156,15 +156,10 @@ auto VideoDirectDraw::waitForVerticalBlank() -> void {
   DDSURFACEDESC2 mode{};
   mode.dwSize = sizeof(mode);
   uint32_t rate = SUCCEEDED(ddraw->GetDisplayMode(&mode)) && mode.dwRefreshRate ? mode.dwRefreshRate : 60;
-  LARGE_INTEGER frequency, start, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&start);
-  while(true) {
+  blankWait.until(TimedWait::now(), 1000000 / rate, [&] {
     BOOL inBlank = false;
-    if(FAILED(ddraw->GetVerticalBlankStatus(&inBlank)) || inBlank) return;
-    QueryPerformanceCounter(&now);
-    if(now.QuadPart - start.QuadPart >= frequency.QuadPart / rate) return;
-  }
+    return FAILED(ddraw->GetVerticalBlankStatus(&inBlank)) || inBlank;
+  });
 }
 
 auto VideoDirectDraw::output(uint32_t width, uint32_t height) -> void {
@@ -172,7 +167,7 @@ auto VideoDirectDraw::output(uint32_t width, uint32_t height) -> void {
   if(locked) release();
   RECT client{};
   GetClientRect(outputWindow, &client);
-  if(blocking) waitForVerticalBlank();
+  if(blocking && !hurried) waitForVerticalBlank();
   RECT source{0, 0, LONG(inputWidth), LONG(inputHeight)};
   POINT origin{0, 0};
   ClientToScreen(outputWindow, &origin);

@@ -5,6 +5,7 @@
 // 32-bit raster with red, green and blue in bytes 2, 1, 0 is used: that is
 // the layout the emulator writes.
 
+#include <kestrin/timed-wait.hpp>
 #include <kestrin/video.hpp>
 #include <kestrin/video/window.hpp>
 
@@ -43,6 +44,7 @@ struct VideoDirectDraw : VideoDriver {
   // Whether a surface description is the 32-bit RGB layout of the frame.
   static auto frameLayout(const DDPIXELFORMAT& format) -> bool;
 
+  TimedWait blankWait;
   bool isReady = false;
   int32_t monitorX = 0, monitorY = 0, monitorWidth = 0, monitorHeight = 0;
   uint32_t inputWidth = 0, inputHeight = 0;

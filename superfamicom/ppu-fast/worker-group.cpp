@@ -10,9 +10,11 @@ namespace {
   // Long enough for a helper to finish the items in its hands on a quiet
   // machine, short enough to cost nothing worth counting when it does not.
   constexpr auto SpinLimit = std::chrono::microseconds(5);
-  // A stream's items come every few microseconds while the frame runs; a
-  // helper that waits longer than this sleeps until the next.
-  constexpr auto StreamSpinLimit = std::chrono::microseconds(100);
+  // A stream's items come a line at a time, as fast as the emulation makes
+  // them and no faster: a helper that spins between them costs a core for
+  // the frame. One that finds nothing in this short while sleeps until the
+  // next item is appended.
+  constexpr auto StreamSpinLimit = std::chrono::microseconds(5);
 
   inline auto relax() -> void {
     #if defined(__x86_64__) || defined(__i386__)
@@ -140,10 +142,16 @@ auto WorkerGroup::awaitItems(uint64_t& word) -> bool {
   }
 }
 
-auto WorkerGroup::wakeSleepers() -> void {
-  if(sleepers.load() == 0) return;
+auto WorkerGroup::wakeSleepers(uint32_t items) -> void {
+  uint32_t asleep = sleepers.load();
+  if(asleep == 0) return;
   std::lock_guard lock(mutex);
-  more.notify_all();
+  // One sleeper per new item: the others would find nothing and sleep again.
+  if(items < asleep) {
+    for(uint32_t n = 0; n < items; n++) more.notify_one();
+  } else {
+    more.notify_all();
+  }
 }
 
 auto WorkerGroup::chooseHelpers(uint32_t count) -> uint32_t {
@@ -251,7 +259,7 @@ auto WorkerGroup::stream(Task task, void* context, uint32_t base) -> void {
 
 auto WorkerGroup::append(uint32_t count) -> void {
   batch.fetch_add(uint64_t(count) << 16);
-  wakeSleepers();
+  wakeSleepers(count);
 }
 
 auto WorkerGroup::finish() -> void {
@@ -260,7 +268,7 @@ auto WorkerGroup::finish() -> void {
   if(streamed) {
     // Nothing is appended from here on: the count is final.
     open.store(false);
-    wakeSleepers();
+    wakeSleepers(MaximumItems);
     count = countOf(batch.load());
   }
   uint32_t callerItems = work(startedGeneration, false);

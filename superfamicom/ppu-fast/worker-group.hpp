@@ -10,8 +10,8 @@
 // already taken and still being worked on.
 //
 // Helpers sleep on a condition variable between batches; nobody spins for
-// more than a few microseconds, but for a helper waiting for a stream's next
-// item, up to a tenth of a millisecond. A group never has more members (the caller
+// more than a few microseconds, a helper waiting for a stream's next item
+// included: it sleeps until the item is appended. A group never has more members (the caller
 // and its helpers) than the cores the process may run on. It wakes as many
 // helpers as came in time to the last large batch, plus one, and it times
 // its large batches: when batches done alone have been quicker than batches
@@ -67,7 +67,7 @@ public:
   // A started batch whose items arrive while it runs: none at first, then
   // append() makes |count| more available, items base, base + 1, ... in
   // turn. Helpers stay with it and take each item as it comes, spinning a
-  // little while between items and then sleeping until the next; finish()
+  // few microseconds between items and then sleeping until the next; finish()
   // closes it. At most MaximumItems items in all.
   auto stream(Task task, void* context, uint32_t base) -> void;
   auto append(uint32_t count) -> void;
@@ -109,8 +109,9 @@ private:
   // word changes from |word| (it then holds the new word) or the stream
   // closes (false).
   auto awaitItems(uint64_t& word) -> bool;
-  // Wakes helpers asleep in awaitItems.
-  auto wakeSleepers() -> void;
+  // Wakes helpers asleep in awaitItems, one for each of |items| new items
+  // (all of them for the stream's end).
+  auto wakeSleepers(uint32_t items) -> void;
   auto runBatch(uint32_t first, uint32_t count) -> void;
   // Publishes batch items base to base + count - 1 and wakes |woken|
   // helpers; returns its generation.

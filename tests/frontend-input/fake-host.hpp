@@ -34,6 +34,10 @@ struct FakeInputHost : InputHost {
   auto rumble(uint64_t id, bool enable) -> void override { rumbles.push_back({id, enable}); }
   auto emulator() -> Emulator::Interface* override { return withEmulator ? &console : nullptr; }
   auto modal() -> bool override { return isModal; }
+  auto dialogsClosed() -> uint64_t override { return dialogs; }
+  auto shortcut(const molv::string& key, bool, bool ctrl, bool) -> bool override {
+    return key == shortcutKey.c_str() && ctrl == shortcutCtrl;
+  }
   auto focused() -> bool override { return hasFocus; }
   auto settingsFocused() -> bool override { return settingsHasFocus; }
   auto inputEvent(DeviceHandle device, uint32_t group, uint32_t input, int16_t, int16_t value) -> void override {
@@ -55,6 +59,10 @@ struct FakeInputHost : InputHost {
   SuperFamicom::Interface console;
   bool withEmulator = true;
   bool isModal = false;
+  uint64_t dialogs = 0;
+  // The one key a built-in shortcut takes, and whether with Ctrl.
+  std::string shortcutKey;
+  bool shortcutCtrl = false;
   bool hasFocus = true;
   bool settingsHasFocus = false;
   uint64_t clock = 1000;

@@ -251,3 +251,87 @@ TEST_F(HotkeyTest, FocusModalityAndLogic) {
 }
 
 }
+
+namespace {
+
+// A plain key's hotkey against every modifier held with it; a press refused
+// stays quiet until the key is let go, whatever is released first.
+TEST_F(HotkeyTest, APressCountsOnlyWithTheModifiersOfTheBinding) {
+  keys = keyboard(1, {"P", "LeftControl", "RightAlt", "LeftSuper", "LeftShift", "RightControl"});
+  host.list = {keys};
+  inputManager.initialize();
+  bindKey("Pause Emulation", 0);
+  struct Case {
+    uint32_t modifier;
+    bool fires;
+  };
+  const Case cases[] = {{1, false}, {2, false}, {3, false}, {4, true}, {5, false}};
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.modifier);
+    program.modeChanges = 0;
+    set(item.modifier, 1);
+    set(0, 1);
+    set(item.modifier, 0);
+    EXPECT_EQ(program.modeChanges, item.fires ? 1u : 0u);
+    set(0, 0);
+    tap(0);
+    EXPECT_EQ(program.modeChanges, item.fires ? 2u : 1u);
+  }
+
+  // Bound with Ctrl, under AND logic: Ctrl is part of it.
+  inputManager.logic = 0;
+  hotkey("Pause Emulation").setAssignment("0x1/0/1", 1);
+  program.modeChanges = 0;
+  set(1, 1), set(0, 1);
+  EXPECT_EQ(program.modeChanges, 1u);
+  set(0, 0), set(1, 0);
+}
+
+TEST_F(HotkeyTest, AKeyABuiltInShortcutTakesFiresNoHotkey) {
+  keys = keyboard(1, {"O", "LeftControl", "F9"});
+  host.list = {keys};
+  inputManager.initialize();
+  bindKey("Frame Advance", 2);
+  host.shortcutKey = "F9";
+  tap(2);
+  EXPECT_EQ(program.modeChanges, 0u);
+  host.shortcutKey.clear();
+  tap(2);
+  EXPECT_EQ(program.modeChanges, 1u);
+
+  // Ctrl+O under AND logic asks with Ctrl held.
+  inputManager.logic = 0;
+  hotkey("Frame Advance").setAssignment("0x1/0/1", 0);
+  hotkey("Frame Advance").setAssignment("0x1/0/0", 1);
+  host.shortcutKey = "O";
+  host.shortcutCtrl = true;
+  set(1, 1), set(0, 1);
+  EXPECT_EQ(program.modeChanges, 1u);
+  set(0, 0), set(1, 0);
+}
+
+}
+
+namespace {
+
+// A key typed into a system dialog is reported held at the first driver
+// poll after it: it waits for its release, and the next press fires.
+TEST_F(HotkeyTest, AKeyHeldWhenADialogHasClosedWaitsForItsRelease) {
+  inputManager.initialize();
+  bindKey("Pause Emulation", 0);
+  auto step = [&](int16_t value) {
+    host.press(keys, 0, 0, value);
+    advance();
+    inputManager.poll();
+    inputManager.pollHotkeys();
+  };
+  host.dialogs++;
+  step(1);
+  step(1);
+  EXPECT_EQ(program.modeChanges, 0u);
+  step(0);
+  step(1);
+  EXPECT_EQ(program.modeChanges, 1u);
+}
+
+}

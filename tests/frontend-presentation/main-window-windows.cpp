@@ -171,6 +171,27 @@ TEST_F(MainWindowRun, TheShaderMenuListsTheShaderFoldersForOpenGLOnly) {
   pick(shader, L"Blur");
   EXPECT_EQ(settings.video.shader, "Blur");
 
+  // A folder made while the program runs is listed when the menu bar next
+  // opens: Alt, then Escape, as a user presses them.
+  CreateDirectoryA((folder + "New.shader").c_str(), nullptr);
+  SetForegroundWindow(window());
+  pump(200);
+  // All four at once: the menu loop that Alt starts reads the Escape.
+  INPUT keys[4] = {};
+  for(int n = 0; n < 4; n++) {
+    keys[n].type = INPUT_KEYBOARD;
+    keys[n].ki.wVk = n < 2 ? VK_MENU : VK_ESCAPE;
+    keys[n].ki.dwFlags = n % 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+  pump(500);
+  shader = submenu(menu(2), L"Shader");
+  texts.clear();
+  for(int n = 0; n < GetMenuItemCount(shader); n++) texts.push_back(menuString(shader, n));
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"None", L"Blur", L"", L"C", L"New", L"a", L"b"}));
+  EXPECT_EQ(checkedEntries(shader), std::vector<std::wstring>{L"Blur"});
+  RemoveDirectoryA((folder + "New.shader").c_str());
+
   settings.video.driver = "GDI";
   program.updateVideoDriver();
   for(auto name : names) RemoveDirectoryA((folder + name).c_str());

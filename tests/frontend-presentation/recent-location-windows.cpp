@@ -89,6 +89,18 @@ TEST(RecentLocationKeys, OneFileOneKey) {
   EXPECT_EQ(RecentGames::place(document, 1), ("Auto;" + host + "/x.sfc").c_str());
   EXPECT_EQ(RecentGames::entries(document).size(), 1u);
 
+  // The command line stores "Auto;/...", the dialog ";Z:/...": one entry,
+  // in the form last opened, and a list holding both loses the older.
+  RecentGames::add(document, (";Z:" + host + "/x.sfc").c_str(), RecentGames::locationKey);
+  EXPECT_EQ(RecentGames::place(document, 1), (";Z:" + host + "/x.sfc").c_str());
+  EXPECT_EQ(RecentGames::place(document, 2), "");
+  document = {};
+  document("Game/Recent/1")->value = ("Auto;" + host + "/x.sfc").c_str();
+  document("Game/Recent/2")->value = (";Z:" + host + "/x.sfc").c_str();
+  RecentGames::prune(document, RecentGames::exists, RecentGames::locationKey);
+  EXPECT_EQ(RecentGames::place(document, 1), ("Auto;" + host + "/x.sfc").c_str());
+  EXPECT_EQ(RecentGames::place(document, 2), "");
+
   DeleteFileW((folder + L"\\x.sfc").c_str());
   DeleteFileW((folder + L"\\y.sfc").c_str());
   RemoveDirectoryW((folder + L"\\Game.sfc").c_str());

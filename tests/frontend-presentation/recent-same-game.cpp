@@ -16,11 +16,14 @@ namespace {
 
 using molv::string;
 
-// A stand-in for the host's rule: case and separators do not count.
+// A stand-in for the host's rule: case and separators do not count, and
+// Wine's Z: drive is the host's root.
 auto looseKey(const string& location) -> string {
   string key = location;
   key.replace("\\", "/");
-  return key.lowercase();
+  key = key.lowercase();
+  if(key.beginsWith("z:/")) key = molv::slice(key, 2);
+  return key;
 }
 
 struct RecentSameGame : ::testing::Test {
@@ -46,8 +49,9 @@ TEST_F(RecentSameGame, AddingFindsTheOldPlaceByKey) {
   const Case cases[] = {
     {"the same file spelt another way moves up", "Auto;C:/Games/X.sfc",
      {"Auto;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;C:/b.sfc", ""}},
-    {"another option is another entry", "PAL;C:/Games/X.sfc",
-     {"PAL;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;c:\\games\\x.sfc", "Auto;C:/b.sfc"}},
+    {"another option is the same entry, stored as last opened", "PAL;C:/Games/X.sfc",
+     {"PAL;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;C:/b.sfc", ""}},
+    {"the dialog's empty option", ";C:/Games/X.sfc", {";C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;C:/b.sfc", ""}},
     {"both media must match", "Auto;C:/Games/X.sfc|Auto;C:/Games/Y.gb",
      {"Auto;C:/Games/X.sfc|Auto;C:/Games/Y.gb", "Auto;C:/a.sfc", "Auto;c:\\games\\x.sfc", "Auto;C:/b.sfc"}},
   };
@@ -61,9 +65,24 @@ TEST_F(RecentSameGame, AddingFindsTheOldPlaceByKey) {
 }
 
 TEST_F(RecentSameGame, TheRebuildDropsLaterCopies) {
-  fill({"Auto;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;c:\\games\\x.sfc", "PAL;C:/GAMES/X.SFC", "Auto;C:/A.SFC"});
+  fill({"Auto;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;c:\\games\\x.sfc", "PAL;C:/GAMES/X.SFC", "Auto;C:/A.SFC",
+        "Auto;C:/b.sfc|Auto;C:/c.gb", ";C:/B.sfc|PAL;C:/C.gb", "Auto;C:/b.sfc"});
   RecentGames::prune(document, [](const string&) { return true; }, looseKey);
-  EXPECT_EQ(places(4), (std::vector<std::string>{"Auto;C:/Games/X.sfc", "Auto;C:/a.sfc", "PAL;C:/GAMES/X.SFC", ""}));
+  EXPECT_EQ(places(4), (std::vector<std::string>{"Auto;C:/Games/X.sfc", "Auto;C:/a.sfc", "Auto;C:/b.sfc|Auto;C:/c.gb",
+                                                 "Auto;C:/b.sfc"}));
+  EXPECT_EQ(places(5).back(), "");
+}
+
+// The forms the command line and the dialog store under Wine: one game,
+// whichever of them was used last.
+TEST_F(RecentSameGame, CommandLineAndDialogFormsAreOneEntry) {
+  fill({"Auto;/path/game.sfc", "Auto;/path/other.sfc", ";Z:/path/game.sfc"});
+  RecentGames::prune(document, [](const string&) { return true; }, looseKey);
+  EXPECT_EQ(places(3), (std::vector<std::string>{"Auto;/path/game.sfc", "Auto;/path/other.sfc", ""}));
+  RecentGames::add(document, ";Z:/path/game.sfc", looseKey);
+  EXPECT_EQ(places(3), (std::vector<std::string>{";Z:/path/game.sfc", "Auto;/path/other.sfc", ""}));
+  RecentGames::add(document, "Auto;/path/game.sfc", looseKey);
+  EXPECT_EQ(places(3), (std::vector<std::string>{"Auto;/path/game.sfc", "Auto;/path/other.sfc", ""}));
 }
 
 TEST_F(RecentSameGame, EntriesOfTheSameNameShowTheirFolders) {

@@ -33,6 +33,39 @@ TEST(WindowSize, SizesFromTheMultiplier) {
   EXPECT_EQ(WindowSize::window(true, false, 36, 1).height, 260u);
 }
 
+// A kept position is used as far as the frame stays in the work area;
+// anything else centres it, as a first start does.
+TEST(WindowSize, TheKeptPositionInsideTheWorkArea) {
+  struct Case {
+    const char* kept;
+    int32_t x, y;
+  };
+  const WindowSize::Area work{0, 30, 1280, 994};  // a task bar above
+  const Case cases[] = {
+    {"100,200", 100, 200},
+    {"-50,500", 0, 500},        // off the left edge
+    {"1000,900", 680, 614},     // past the right and bottom edges
+    {"5000,-5000", 680, 30},
+    {"", 340, 322},             // never kept: centred
+    {"100", 340, 322},
+    {"x,200", 340, 322},
+    {"100,200,3", 340, 322},
+    {"99999999999,1", 340, 322},
+    {"-,1", 340, 322},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.kept);
+    auto place = WindowSize::framePosition(item.kept, {600, 410}, work);
+    EXPECT_EQ(place.x, item.x);
+    EXPECT_EQ(place.y, item.y);
+  }
+  // Larger than the work area: its top left corner stays on screen.
+  auto place = WindowSize::framePosition("300,300", {1400, 1100}, {-1280, 0, 1280, 1024});
+  EXPECT_EQ(place.x, -1280);
+  EXPECT_EQ(place.y, 0);
+  EXPECT_EQ(WindowSize::positionText(-1280, 44), "-1280,44");
+}
+
 TEST(ShaderList, FoldersInByteOrderAndTheCheckedItem) {
   auto entries = ShaderList::entries({"b.shader", "a.shader", "C.shader", "CRT.SHADER", "notes", "None.shader"});
   ASSERT_EQ(entries.size(), 4u);

@@ -11,6 +11,13 @@ namespace {
 
 using namespace tarquil::test;
 
+struct BadFile {
+  const char* what;
+  const char* location;  // queued as is; a folder without its "/"
+  const char* key;
+  const char* shown;     // the path in the message
+};
+
 struct BadFiles : ProgramCore {
   std::string cputest = readAll(testdata("snes/cpu-spc-suite/cputest.sfc"));
 
@@ -34,13 +41,19 @@ struct BadFiles : ProgramCore {
     for(int frame = 0; frame < 2; frame++) console.run();
     return console.loaded();
   }
-};
-
-struct BadFile {
-  const char* what;
-  const char* location;  // queued as is; a folder without its "/"
-  const char* key;
-  const char* shown;     // the path in the message
+  // Opened while the game runs, the file is refused with one message, and
+  // nothing else happens.
+  auto refused(const BadFile& item) -> void {
+    shell.errors.clear();
+    queue(at(item.location));
+    program.openGame();
+    ASSERT_EQ(shell.errors.size(), 1u);
+    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + at(item.shown).data());
+    EXPECT_TRUE(program.gameQueue.size() == 0);
+    EXPECT_TRUE(stillRuns());
+    EXPECT_TRUE(shell.messages.empty()) << shell.messages[0];  // not even "Game closed"
+    EXPECT_TRUE(shell.recent.empty());
+  }
 };
 
 TEST_F(BadFiles, EachSaysWhyAndTheRunningGameKeepsRunning) {
@@ -73,16 +86,63 @@ TEST_F(BadFiles, EachSaysWhyAndTheRunningGameKeepsRunning) {
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.what);
-    shell.errors.clear();
-    queue(at(item.location));
-    program.openGame();
-    ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + at(item.shown).data());
-    EXPECT_TRUE(program.gameQueue.size() == 0);
-    EXPECT_TRUE(stillRuns());
-    EXPECT_TRUE(shell.messages.empty()) << shell.messages[0];  // not even "Game closed"
-    EXPECT_TRUE(shell.recent.empty());
+    refused(item);
   }
+}
+
+// A Game Boy image with its logo where the boot code looks for it; the
+// rest is filler.
+auto gameBoyImage() -> std::string {
+  static const unsigned char logo[] = {0xce, 0xed, 0x66, 0x66, 0xcc, 0x0d, 0x00, 0x0b, 0x03, 0x73, 0x00, 0x83,
+                                       0x00, 0x0c, 0x00, 0x0d, 0x00, 0x08, 0x11, 0x1f, 0x88, 0x89, 0x00, 0x0e,
+                                       0xdc, 0xcc, 0x6e, 0xe6, 0xdd, 0xdd, 0xd9, 0x99, 0xbb, 0xbb, 0x67, 0x63,
+                                       0x6e, 0x0e, 0xec, 0xcc, 0xdd, 0xdc, 0x99, 0x9f, 0xbb, 0xb9, 0x33, 0x3e};
+  std::string image(0x8000, '\0');
+  image.replace(0x104, sizeof(logo), (const char*)logo, sizeof(logo));
+  image.replace(0x134, 4, "TEST");
+  return image;
+}
+
+// Handed a Game Boy game, the console's loader says how to play it, by
+// its name or, named as the console's, by its header.
+TEST_F(BadFiles, AGameBoyGameSaysHowItPlays) {
+  auto image = gameBoyImage();
+  put("game.gb", image);
+  put("GAME.GBC", image);
+  put("named.sfc", image);
+  put("noname", image);
+  put("blank.gb", std::string(0x8000, '\xff'));  // no logo, but a Game Boy name
+  zip("game.zip", {{"readme.txt", "x"}, {"Game.gb", image}});
+  folder("Folder.gb");
+  put("Folder.gb/program.rom", image);
+  // The logo one byte further on is no Game Boy header.
+  put("shifted.sfc", std::string(1, '\0') + image);
+  const BadFile cases[] = {
+    {"a .gb", "game.gb", "Program.Open.GameBoyGame", "game.gb"},
+    {"a .gbc in capitals", "GAME.GBC", "Program.Open.GameBoyGame", "GAME.GBC"},
+    {"a .gb without a logo", "blank.gb", "Program.Open.GameBoyGame", "blank.gb"},
+    {"a Game Boy image named .sfc", "named.sfc", "Program.Open.GameBoyGame", "named.sfc"},
+    {"a Game Boy image without an extension", "noname", "Program.Open.GameBoyGame", "noname"},
+    {"a .zip holding a .gb", "game.zip", "Program.Open.GameBoyGame", "game.zip"},
+    {"a Game Boy game folder", "Folder.gb", "Program.Open.GameBoyGame", "Folder.gb/"},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    refused(item);
+  }
+  // A .7z is judged by the image its check decoded.
+  if(std::system("command -v 7zz >/dev/null 2>&1") == 0) {
+    std::string command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y named.7z named.sfc >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    refused({"a .7z holding a Game Boy image", "named.7z", "Program.Open.GameBoyGame", "named.7z"});
+  }
+  // The logo elsewhere is no Game Boy header: the console takes the image
+  // as its own, as before.
+  shell.errors.clear();
+  queue(at("shifted.sfc"));
+  program.openGame();
+  EXPECT_TRUE(shell.errors.empty()) << shell.errors[0];
+  EXPECT_EQ(program.games.superFamicom.location, at("shifted.sfc"));
 }
 
 TEST_F(BadFiles, TheDialogsChoiceIsCheckedBeforeTheGameCloses) {

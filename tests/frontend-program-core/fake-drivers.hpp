@@ -28,6 +28,7 @@ struct FakeVideoDriver : kestrin::VideoDriver {
   auto hasFullScreen() -> bool override { return true; }
   auto hasContext() -> bool override { return true; }
   auto hasExclusive() -> bool override { return true; }
+  auto hasBlocking() -> bool override { return true; }
   auto hasFormats() -> molv::vector<molv::string> override { return {"RGB30", "ARGB24"}; }
   auto size(uint32_t& width, uint32_t& height) -> void override { width = 1280, height = 960; }
   // Without a buffer the acquire fails; the size asked for is kept.
@@ -55,7 +56,8 @@ struct FakeVideo : kestrin::Video {
 };
 
 // An audio driver with its own lists; "Broken..." ones never come up, a
-// "Stubborn" one plays at 44,100 Hz whatever rate it is given.
+// "Stubborn" one plays at 44,100 Hz whatever rate it is given, a "Levelled"
+// one reports its fill level (empty unless told) and takes rate control.
 struct FakeAudioDriver : kestrin::AudioDriver {
   FakeAudioDriver(kestrin::Audio& owner, const molv::string& name) : AudioDriver(owner), name(name) {
     device = name == "Other" ? "Speakers" : "Headphones";
@@ -65,6 +67,8 @@ struct FakeAudioDriver : kestrin::AudioDriver {
   auto driver() -> molv::string override { return name; }
   auto ready() -> bool override { return !name.beginsWith("Broken"); }
   auto hasBlocking() -> bool override { return true; }
+  auto hasDynamic() -> bool override { return name == "Levelled"; }
+  auto level() -> double override { return fill; }
   auto hasDevices() -> molv::vector<molv::string> override { return {"Headphones", "Speakers"}; }
   auto hasFrequencies() -> molv::vector<uint32_t> override { return {44100, 48000, 96000}; }
   auto hasLatencies() -> molv::vector<uint32_t> override { return {20, 40, 60}; }
@@ -78,6 +82,7 @@ struct FakeAudioDriver : kestrin::AudioDriver {
   }
   molv::string name;
   std::vector<std::pair<double, double>> frames;
+  double fill = 0.0;
 };
 
 struct FakeAudio : kestrin::Audio {

@@ -124,6 +124,7 @@ struct RunningGame : ScratchFolder {
     program.movie = {};
     program.lastFrame = {};
     program.mute = 0;
+    program.hurried = false;
     binding.bind(shell, console, at());
     program.video = &fakeVideo;
     program.audio = &fakeAudio;

@@ -1,3 +1,4 @@
+#include <molv/path.hpp>
 #include "running.hpp"
 
 #include <set>
@@ -92,7 +93,8 @@ TEST_F(Screenshots, GoBesideTheGameUnderItsName) {
   EXPECT_EQ(written[0].width, 256u);
   EXPECT_EQ(written[0].height, 224u);
   EXPECT_NE(written[0].path, written[1].path);
-  EXPECT_EQ(lastMessage(), "Captured screenshot [" + written[1].path.substr(folder.size()) + "]");
+  // The folder is named too, in the host's own form.
+  EXPECT_EQ(lastMessage(), std::string("Captured screenshot [") + molv::Path::shown(written[1].path.c_str()).data() + "]");
 
   // Colour settings never reach the file.
   settings.video.luminance = 0;

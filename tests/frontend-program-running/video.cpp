@@ -150,6 +150,50 @@ TEST_F(Video, IdleSnowFallsFromTheNineteenthRefresh) {
   EXPECT_GT(flakes(), 0);
 }
 
+// Only with both syncs on does the display pace a game whose sound then
+// drifts against it: each picture hands the audio queue's level the rate,
+// and while the queue runs low the picture goes out without its wait.
+TEST_F(Video, BothSyncsOnLetTheAudioLevelSteerTheRate) {
+  struct Case { bool video, audio, steered; };
+  for(auto [videoSync, audioSync, steered] : {Case{true, true, true}, Case{true, false, false},
+                                             Case{false, true, false}, Case{false, false, false}}) {
+    SCOPED_TRACE(testing::Message() << videoSync << audioSync);
+    fakeAudio.create("Levelled");
+    fakeAudio.setChannels(2);
+    ASSERT_TRUE(video().hasBlocking());
+    fakeVideo.setBlocking(videoSync);
+    fakeAudio.setBlocking(audioSync);
+    std::vector<uint16_t> picture(512 * 240);
+    program.videoFrame(picture.data(), 1024, 512, 240, 1);
+    EXPECT_EQ(video().hurried, steered) << "an empty queue";
+    const double loud[2] = {0.5, -0.5};
+    for(int n = 0; n < 10000; n++) program.audioFrame(loud, 2);
+    // The empty queue gets 0.5% more frames.
+    EXPECT_EQ(sound().frames.size() > 10030, steered) << sound().frames.size();
+  }
+}
+
+// Pictures hurry from below 30% full until the queue is 60% full again.
+TEST_F(Video, PicturesHurryWhileTheAudioQueueRunsLow) {
+  fakeAudio.create("Levelled");
+  fakeVideo.setBlocking(true);
+  fakeAudio.setBlocking(true);
+  std::vector<uint16_t> picture(512 * 240);
+  struct Step { double fill; bool hurried; };
+  for(auto [fill, hurried] : {Step{0.4, false}, Step{0.31, false}, Step{0.29, true}, Step{0.4, true},
+                              Step{0.59, true}, Step{0.61, false}, Step{0.4, false}}) {
+    sound().fill = fill;
+    program.videoFrame(picture.data(), 1024, 512, 240, 1);
+    EXPECT_EQ(video().hurried, hurried) << fill;
+  }
+  // Video sync turned off (fast forward) ends the hurry at once.
+  sound().fill = 0.0;
+  program.videoFrame(picture.data(), 1024, 512, 240, 1);
+  fakeVideo.setBlocking(false);
+  program.videoFrame(picture.data(), 1024, 512, 240, 1);
+  EXPECT_FALSE(video().hurried);
+}
+
 TEST_F(Video, AnyMuteReasonSendsSilence) {
   const double sound[2] = {0.5, -0.5};
   for(uint32_t bits : {0u, 2u, 4u, 8u, 16u, 30u}) {

@@ -50,12 +50,12 @@ TEST_F(SettingsFile, StartingWithoutAFileWritesEveryKeyFromTheDefaults) {
                       "  Hotkey\n    Logic: or\n"), std::string::npos);
   EXPECT_NE(text.find("Path\n  Games\n  Patches\n"), std::string::npos);
   EXPECT_EQ(text.back(), '\n');
-  // The 96 bound keys; the default mappings and hotkeys stand after them.
+  // The 97 bound keys; the default mappings and hotkeys stand after them.
   uint32_t keys = 0;
   for(auto& group : settings.document->children) {
     if(group->name != "SuperFamicom" && group->name != "Hotkey") keys += leaves(group);
   }
-  EXPECT_EQ(keys, 96u);
+  EXPECT_EQ(keys, 97u);
   EXPECT_EQ(settings.audio.driver, "waveOut");
   EXPECT_EQ(settings.input.driver, "Windows");
   EXPECT_EQ(settings.takeMessage().key, "");

@@ -623,6 +623,25 @@ TEST_F(SettingsWindowRun, DriverSectionsShowTheRunningDrivers) {
   EXPECT_EQ(comboTexts(page.audioDeviceList), std::vector<std::string>{"Default"});
   EXPECT_EQ(comboTexts(page.audioFrequencyList), std::vector<std::string>{"48000 Hz"});
   EXPECT_EQ(comboTexts(page.audioLatencyList), std::vector<std::string>{"0"});
+  // Every box shows its longest entry whole: the text area the control
+  // lays out holds it, with the font the control draws in.
+  for(auto* list : {&page.videoDriverList, &page.videoMonitorList, &page.videoFormatList, &page.audioDriverList,
+                    &page.audioDeviceList, &page.audioFrequencyList, &page.audioLatencyList, &page.inputDriverList}) {
+    HWND box = hwndOf(*list);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    HDC dc = GetDC(box);
+    auto old = SelectObject(dc, (HFONT)SendMessageW(box, WM_GETFONT, 0, 0));
+    for(auto& entry : comboTexts(*list)) {
+      SIZE extent{};
+      std::wstring wide(entry.begin(), entry.end());
+      GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &extent);
+      EXPECT_GE(info.rcItem.right - info.rcItem.left, extent.cx + 4) << entry;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+  }
   // "Primary" names no monitor: the first, primary one is written.
   EXPECT_EQ(settings.video.monitor, kestrin::Video::hasMonitors()[0].name);
   EXPECT_FALSE(IsWindowEnabled(hwndOf(page.videoSyncBox)));

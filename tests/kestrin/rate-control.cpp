@@ -59,6 +59,44 @@ TEST(RateControl, EmptyBufferGetsMoreFramesFullBufferFewer) {
   }
 }
 
+// Steering with rate control off: the level moves the rate as rate control
+// does, for a driver that supports rate control; switching it either way
+// starts the resamplers afresh, and off again the frames pass untouched.
+TEST(RateControl, SteeringMovesTheRateOnlyForADriverWithALevel) {
+  const uint32_t count = 48000;
+  struct Case { bool reportsLevel; double level; double ratio; };
+  for(auto [reportsLevel, level, ratio] : {Case{true, 0.0, 1.0 / 0.995}, Case{true, 1.0, 1.0 / 1.005},
+                                           Case{true, 0.34, 1.0 / 0.9984}, Case{false, 0.0, 1.0}}) {
+    FakeAudio audio;
+    audio.create("Fake");
+    audio.setChannels(2);
+    auto& fake = *audio.fake;
+    fake.reportsLevel = reportsLevel;
+    fake.scriptedLevel = level;
+    audio.setSteering(true);
+    double frame[2] = {0.25, -0.25};
+    for(uint32_t n = 0; n < count; n++) audio.output(frame, 2);
+    EXPECT_NEAR((double)fake.frames.size() / count, ratio, 2.0 / count) << "level " << level;
+    if(!reportsLevel) {
+      EXPECT_EQ(fake.lastFrame, frame) << "passed untouched";
+    }
+  }
+
+  // A new driver is steered too once it reports a level; off again, untouched.
+  FakeAudio audio;
+  audio.setSteering(true);
+  audio.create("Fake");
+  audio.setChannels(2);
+  double frame[2] = {0.5, 0.5};
+  audio.output(frame, 2);
+  EXPECT_EQ(audio.fake->frames.size(), 2u) << "the first frame after a reset comes out twice";
+  EXPECT_EQ(audio.resamplers()[0].history[3], 0.5);
+  audio.setSteering(false);
+  EXPECT_EQ(audio.resamplers()[0].history[3], 0.0);
+  audio.output(frame, 2);
+  EXPECT_EQ(audio.fake->lastFrame, frame);
+}
+
 TEST(RateControl, OffHandsTheCallersFrameOverUntouched) {
   FakeAudio audio;
   audio.create("Fake");

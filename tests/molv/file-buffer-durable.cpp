@@ -6,6 +6,7 @@
 #include <molv/file-buffer.hpp>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,17 @@ struct Flush {
   bool folder;
 };
 std::vector<Flush> flushes;
+// Other tests of this program rewrite from several threads at once.
+std::mutex flushesLock;
 }
 
 // Stands in for the C library's fsync, which it calls underneath.
 extern "C" int fsync(int fd) {
   struct stat data {};
-  if(::fstat(fd, &data) == 0) flushes.push_back({data.st_ino, S_ISDIR(data.st_mode)});
+  if(::fstat(fd, &data) == 0) {
+    std::lock_guard<std::mutex> hold(flushesLock);
+    flushes.push_back({data.st_ino, S_ISDIR(data.st_mode)});
+  }
   return int(::syscall(SYS_fsync, fd));
 }
 #endif

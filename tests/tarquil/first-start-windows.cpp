@@ -156,16 +156,7 @@ struct FirstStart : ::testing::Test {
       return false;
     }
     Sleep(300);
-    // The file name field: the dialog's one edit control, deep in its
-    // combo box.
-    HWND field = nullptr;
-    EnumChildWindows(dialog, [](HWND child, LPARAM data) -> BOOL {
-      wchar_t name[16] = {};
-      GetClassNameW(child, name, 16);
-      if(std::wstring(name) != L"Edit") return TRUE;
-      *(HWND*)data = child;
-      return FALSE;
-    }, (LPARAM)&field);
+    HWND field = fileNameField(dialog);
     if(!field) {
       ADD_FAILURE() << "no file name field";
       return false;
@@ -258,6 +249,8 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
   zip("whole.zip", "game.sfc", joypadImage());
   writeFile(scratch + "/truncated.zip", readFile(scratch + "/whole.zip").substr(0, 0x3000));
   zip("nogame.zip", "readme.txt", std::string(0x9000, 'x'));
+  // A Game Boy game opened as the console's own.
+  writeFile(scratch + "/game.gb", std::string(0x8000, '\0'));
 
   play({L"--settings=" + windowsPath(settings), windowsPath(game)});
   struct Case {
@@ -270,13 +263,16 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
     {"nogame.zip", L"There is no game in the archive"},
     {"text.smc", L"is too small to be a game."},
     {"zeros.sfc", L"is too large to be a game."},
+    {"game.gb", L"is a Game Boy game. Game Boy games play through the Super Game Boy cartridge"},
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.file);
     ASSERT_TRUE(openThroughTheDialog(scratch + "/" + item.file));
     auto text = errorBox();
     EXPECT_NE(text.find(item.reason), std::wstring::npos) << std::string(text.begin(), text.end());
-    EXPECT_NE(text.find(widen(item.file)), std::wstring::npos);
+    // The path as the system writes it: Z:\... with backslashes.
+    EXPECT_NE(text.find(windowsPath(scratch + "/" + item.file)), std::wstring::npos);
+    EXPECT_EQ(text.find(L"Z:/"), std::wstring::npos);
     // Still the game, still running: a key still lights the picture.
     EXPECT_NE(held(0x2c, false), 0u);
   }
@@ -294,7 +290,7 @@ TEST_F(FirstStart, AFolderOnTheCommandLineSaysItHoldsNoGame) {
   ASSERT_TRUE(run.start({L"--settings=" + windowsPath(scratch + "/folder.qel"), windowsPath(folder)}));
   auto text = errorBox();
   EXPECT_NE(text.find(L"There is no game in the folder"), std::wstring::npos) << std::string(text.begin(), text.end());
-  EXPECT_NE(text.find(L"no-game-here/"), std::wstring::npos);
+  EXPECT_NE(text.find(windowsPath(folder) + L"\\."), std::wstring::npos) << std::string(text.begin(), text.end());
   ASSERT_TRUE(waitFor([&] { return (window = run.window()) != nullptr; }, 10000));
   Sleep(1500);
   run.quit(window);
@@ -321,6 +317,106 @@ TEST_F(FirstStart, OneGameByTwoNamesIsOneRecentEntry) {
   auto first = written.find("joypad.sfc");
   ASSERT_NE(first, std::string::npos) << written;
   EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+}
+
+// Dragged by its title bar, the window comes back there at the next start;
+// a kept place off the screen comes back inside the work area.
+TEST_F(FirstStart, TheWindowComesBackWhereItWasLeft) {
+  auto settings = firstSettings("position.qel");
+  auto frame = [&] {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+  };
+  start({L"--settings=" + windowsPath(settings)});
+  Sleep(1000);
+  RECT before = frame();
+  // Moved as a user moves it by hand: the move command of the window's
+  // menu (Alt+Space, M), then arrow keys and Return.
+  auto tap = [](WORD virtualKey) {
+    INPUT keys[2] = {};
+    for(int n = 0; n < 2; n++) {
+      keys[n].type = INPUT_KEYBOARD;
+      keys[n].ki.wVk = virtualKey;
+      keys[n].ki.dwFlags = n ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(2, keys, sizeof(INPUT));
+    Sleep(60);
+  };
+  INPUT alt[4] = {};
+  WORD codes[4] = {VK_MENU, VK_SPACE, VK_SPACE, VK_MENU};
+  for(int n = 0; n < 4; n++) {
+    alt[n].type = INPUT_KEYBOARD;
+    alt[n].ki.wVk = codes[n];
+    alt[n].ki.dwFlags = n >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, alt, sizeof(INPUT));
+  Sleep(500);
+  tap('M');
+  Sleep(300);
+  for(int n = 0; n < 6; n++) tap(VK_LEFT);
+  for(int n = 0; n < 4; n++) tap(VK_DOWN);
+  tap(VK_RETURN);
+  ASSERT_TRUE(waitFor([&] { return frame().left != before.left; }, 3000));
+  Sleep(500);
+  RECT moved = frame();
+  EXPECT_LT(moved.left, before.left);
+  EXPECT_GT(moved.top, before.top);
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+
+  Session again;
+  ASSERT_TRUE(again.start({L"--settings=" + windowsPath(settings)}));
+  HWND second = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (second = again.window()) != nullptr; }, 20000));
+  Sleep(1000);
+  RECT back{};
+  GetWindowRect(second, &back);
+  EXPECT_EQ(back.left, moved.left);
+  EXPECT_EQ(back.top, moved.top);
+  again.quit(second);
+  EXPECT_EQ(again.finish(15000), 0u);
+
+  // Kept far off the screen: back inside the work area.
+  auto text = readFile(settings);
+  auto at = text.find("WindowPosition: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, text.find('\n', at) - at, "WindowPosition: 30000,-30000");
+  writeFile(settings, text);
+  Session offScreen;
+  ASSERT_TRUE(offScreen.start({L"--settings=" + windowsPath(settings)}));
+  HWND third = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (third = offScreen.window()) != nullptr; }, 20000));
+  Sleep(1000);
+  RECT inside{}, work{};
+  GetWindowRect(third, &inside);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_GE(inside.left, work.left);
+  EXPECT_GE(inside.top, work.top);
+  EXPECT_LE(inside.right, work.right);
+  EXPECT_LE(inside.bottom, work.bottom);
+  offScreen.quit(third);
+  EXPECT_EQ(offScreen.finish(15000), 0u);
+}
+
+// Opened from the command line by the host's path, then through the
+// dialog, which names it Z:\... and gives another option part: one entry,
+// in the dialog's form.
+TEST_F(FirstStart, TheCommandLineAndTheDialogGiveOneRecentEntry) {
+  auto settings = firstSettings("recent-dialog.qel");
+  play({L"--settings=" + windowsPath(settings), widen(game)});
+  ASSERT_TRUE(openThroughTheDialog(game));
+  // Open again: the game runs, and a key still lights its picture.
+  Sleep(2000);
+  EXPECT_EQ(run.dialog(), nullptr);
+  EXPECT_NE(held(0x2c, false), 0u);
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+  auto written = readFile(settings);
+  auto first = written.find("joypad.sfc");
+  ASSERT_NE(first, std::string::npos) << written;
+  EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+  EXPECT_NE(written.find("Z:/"), std::string::npos) << written;
 }
 
 }

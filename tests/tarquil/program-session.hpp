@@ -109,6 +109,23 @@ inline auto dialogText(HWND box) -> std::wstring {
   return text;
 }
 
+// The file name field of an open dialog: its one edit control, deep in its
+// combo box.
+inline auto fileNameField(HWND dialog) -> HWND {
+  HWND field = nullptr;
+  EnumChildWindows(
+    dialog,
+    [](HWND child, LPARAM data) -> BOOL {
+      wchar_t name[16] = {};
+      GetClassNameW(child, name, 16);
+      if(std::wstring(name) != L"Edit") return TRUE;
+      *(HWND*)data = child;
+      return FALSE;
+    },
+    (LPARAM)&field);
+  return field;
+}
+
 struct Session {
   PROCESS_INFORMATION process{};
 

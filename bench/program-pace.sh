@@ -1,0 +1,94 @@
+#!/bin/bash
+# The real program as a user runs it: tarquil.exe under Wine on a private
+# display and null sink, one game for a while, then reports the processor
+# time of the program's own threads (user + system, in cores; Wine's
+# service processes apart), its resident memory every ten seconds, and the silent
+# gaps of 10 ms or more in the sink's recording while the game sounds.
+# Arguments: tarquil.exe, the game, seconds, then settings lines for the
+# settings file, e.g. "Video/Driver=GDI" "Audio/Driver=XAudio 2.1".
+# Run it from the worktree: scripts/services.sh is sourced from there.
+set -u
+program=$(realpath "$1"); game=$(realpath "$2"); seconds=$3; shift 3
+cd "$(dirname "$0")/.."
+source scripts/services.sh
+export WINEPREFIX="$(dirname "$program")/wineprefix-pace"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarquil-pace.XXXXXX")
+wineserver=/usr/lib/wine/wineserver
+stop() {
+  WINEPREFIX="$WINEPREFIX" "$wineserver" -k 2>/dev/null
+  services_stop
+  rm -rf "$scratch"
+}
+trap stop EXIT
+services_start
+
+# The settings file: the program keeps running without the focus.
+python3 - "Input/Defocus=Continue" "$@" >"$scratch/settings.qel" <<'PY'
+import sys
+groups = {}
+for line in sys.argv[1:]:
+    key, value = line.split("=", 1)
+    group, name = key.split("/", 1)
+    groups.setdefault(group, []).append((name, value))
+for group, lines in groups.items():
+    print(group)
+    for name, value in lines: print("  %s: %s" % (name, value))
+PY
+
+parec -d nullsink.monitor --format=s16le --rate=48000 --channels=2 --raw >"$scratch/sound.raw" 2>/dev/null &
+services_pids+=($!)
+winpath() { printf "Z:%s" "${1//\//\\}"; }
+cmake/wine-run "$program" "--settings=$(winpath "$scratch/settings.qel")" "$(winpath "$game")" >/dev/null 2>&1 &
+# The Windows process that runs tarquil.exe.
+pid=""
+for n in $(seq 1 200); do
+  # Ours, not another run's: the one in this prefix.
+  pid=""
+  for candidate in $(pgrep -f "$(basename "$program")"); do
+    tr '\0' '\n' </proc/$candidate/environ 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && pid=$candidate
+  done
+  [ -n "$pid" ] && break
+  sleep 0.1
+done
+[ -z "$pid" ] && { echo "tarquil.exe did not start" >&2; exit 1; }
+sleep 3  # start-up, the game loaded
+ticks() { cat /proc/$pid/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 } END { print total }'; }
+pertask() { for t in /proc/$pid/task/*; do printf '%s %s\n' "$(cat $t/comm)" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' $t/stat)"; done; }
+before=$(ticks); pertask | sort >"$scratch/before"
+start=$(date +%s.%N)
+# The resident memory every ten seconds, for a growth.
+resident=()
+for ((left = seconds; left > 0; left -= 10)); do
+  sleep $((left < 10 ? left : 10))
+  resident+=("$(awk '/VmRSS/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status)")
+done
+after=$(ticks); pertask | sort >"$scratch/after"
+end=$(date +%s.%N)
+rss=$(awk '/VmRSS/ { print $2 }' /proc/$pid/status)
+hz=$(getconf CLK_TCK)
+awk -v b="$before" -v a="$after" -v s="$start" -v e="$end" -v hz="$hz" -v rss="$rss" \
+  'BEGIN { printf "cores %.3f  resident %.0f MiB\n", (a - b) / hz / (e - s), rss / 1024 }'
+echo "resident every 10 s (MiB): ${resident[*]}"
+echo "threads (name: cores):"
+join -a2 "$scratch/before" "$scratch/after" 2>/dev/null | awk -v hz="$hz" -v secs="$seconds" \
+  'NF == 3 { d = $3 - $2 } NF == 2 { d = $2 } d > 0 { printf "  %s: %.3f\n", $1, d / hz / secs }'
+# Gaps: runs of exact silence of 10 ms (480 frames) or more between the
+# first sound and the last (the program's start and end are no gaps).
+python3 - "$scratch/sound.raw" <<'PY'
+import sys, array
+data = array.array('h', open(sys.argv[1], 'rb').read())
+frames = len(data) // 2
+first = next((i for i in range(frames) if data[2 * i] or data[2 * i + 1]), frames)
+last = next((i for i in range(frames - 1, -1, -1) if data[2 * i] or data[2 * i + 1]), -1)
+gaps, starts, run = [], [], 0
+for i in range(first, last + 1):
+    if data[2 * i] == 0 and data[2 * i + 1] == 0:
+        run += 1
+    else:
+        if run >= 480: gaps.append(run); starts.append((i - run - first) / 48000)
+        run = 0
+span = max(1, last + 1 - first)
+print("sound for %.1f s; gaps of 10 ms or more: %d, %.1f ms in all (%.2f%%)" % (span / 48000, len(gaps), sum(gaps) / 48.0,
+      100.0 * sum(gaps) / span))
+if starts: print("gaps at (s): " + " ".join("%.1f" % t for t in starts[:40]))
+PY
