@@ -4,7 +4,7 @@
 // 16-bit accumulator in a loop placed at the test's own address (ROM, or
 // I-RAM), while the S-CPU spins in the test's wait loop (CMP #imm8, BMI not
 // taken, JMP abs: seven fetches) in work RAM or in ROM bank $01. The count
-// the accumulator gains in one frame is the test's N - 1.
+// the accumulator gains between the test's two NMIs is its N - 1.
 
 #include <cstdint>
 #include <initializer_list>
