@@ -64,6 +64,10 @@ void GB_lcd_stat_refresh(GB_machine* gb) {
 }
 
 void GB_lcd_switch_off(GB_machine* gb) {
+  if(gb->stat_source_mode == MODE0_LATCHING) {
+    request_stat(gb);
+    gb->stat_source_mode = 0;
+  }
   set_mode(gb, 0);
   gb->display_ticks = 0;
   gb->lcd_resume_point = 0;

@@ -110,7 +110,6 @@ TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
   }
 }
 
-
 // Syncs to line `line`'s LYC interrupt and, a line later, either reads IF
 // after `nops` NOPs (IME off) or runs a NOP sled with `enable` in IE until the
 // dispatch (the count is how many NOPs ran). The STAT sources are then
@@ -171,6 +170,24 @@ TEST(GBInterruptEdges, IfShowsARequestAStepBeforeItsDispatch) {
     EXPECT_FALSE(edgeRun(c.probe, lastClear) & c.bit) << c.name << ": IF read after " << lastClear << " NOPs";
     EXPECT_TRUE(edgeRun(c.probe, firstSet) & c.bit) << c.name << ": IF read after " << firstSet << " NOPs";
   }
+}
+
+// The LCD switched off between the H-blank line's rise and its latch: the
+// request still reaches IF, and nothing is left for a halted processor to
+// wake on while the LCD stays off.
+TEST(GBInterruptEdges, SwitchingOffBeforeTheLatchKeepsTheRequest) {
+  Rig rig;
+  rig.write(0xFF41, Mode0);
+  rig.write(0xFF40, 0x91);
+  unsigned dots = 0;
+  while(!GB_lcd_unlatched_requests(rig.get()) && dots < 70224 * 2) rig.tick(1), dots++;
+  ASSERT_TRUE(GB_lcd_unlatched_requests(rig.get())) << "no H-blank rise came";
+  rig.write(0xFF0F, 0x00);
+  rig.write(0xFF40, 0x11);
+  EXPECT_EQ(GB_lcd_unlatched_requests(rig.get()), 0);
+  EXPECT_TRUE(rig.read(0xFF0F) & GB_INT_STAT);
+  rig.tick(70224);
+  EXPECT_EQ(GB_lcd_unlatched_requests(rig.get()), 0);
 }
 
 }  // namespace
