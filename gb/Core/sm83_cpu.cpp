@@ -149,7 +149,8 @@ void sm83_timed_write(GB_machine* gb, uint16_t address, uint8_t value) {
     // new together, like the palettes; the object-size and object-enable
     // bits are already the new ones for the fetches (an object's high byte
     // read on that dot takes the new size), while the mixer still shows
-    // objects under the old enable bit.
+    // objects under the old enable bit. The WX comparator already sees the
+    // new window-enable bit, and the line's first pixel the new enables.
     advance(gb, p - 2);
     uint8_t old = gb->io_bytes[GB_IO_LCDC];
     gb->lcdc_first_dot = (uint8_t)(0x80 | (old & 0x02) | (value & 0x21));
