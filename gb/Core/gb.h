@@ -264,7 +264,7 @@ struct GB_machine {
   // window-enable bit (the WX comparator's) and the new background-enable
   // bit (the line's first pixel's).
   uint8_t lcdc_first_dot;
-  uint8_t video_spare;
+  uint8_t window_second_low;  // the window's second tile's low byte, read with its first tile
   uint32_t frame_valid;
   uint8_t oam_read_locked, vram_read_locked, oam_write_locked, vram_write_locked;
   uint8_t window_y_seen;  // LY has equalled WY this frame

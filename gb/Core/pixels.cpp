@@ -162,21 +162,45 @@ static void read_tile_number(GB_machine* gb, uint8_t lcdc, bool held) {
 // Steps 2 to 6 of the window's first tile on the DMG, each read a dot
 // later than the background's: its number on the dot after the window
 // starts, its two bytes on the fourth and fifth; the push keeps its dot.
-// Held: the tile was read whole when an object fetch at the window's
-// column began.
+// Held: the first tile was read whole, with the second's number and low
+// byte, when an object fetch at the window's column began.
 static const uint8_t window_tile_late = 0x42;
 static const uint8_t window_tile_held = 0x62;
 // Step 5 after such an object fetch's start.
 static const uint8_t window_tile_taken = 0xC5;
 
+static void push_tile(GB_machine* gb) {
+  for(unsigned i = 0; i < 8; i++) {
+    unsigned bit = (gb->tile_attributes & 0x20) ? i : 7 - i;
+    GB_fifo_entry& slot = gb->bg_pixel_queue[gb->bg_queue_write];
+    slot.pixel = (uint8_t)((((gb->tile_data_high >> bit) & 1) << 1) | ((gb->tile_data_low >> bit) & 1));
+    slot.palette = gb->tile_attributes & 7;
+    slot.object_priority = 0;
+    slot.bg_over_obj = gb->tile_attributes >> 7;
+    gb->bg_queue_write = (gb->bg_queue_write + 1) & 15;
+  }
+}
+
 void GB_bg_fetcher_step(GB_machine* gb) {
   const uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
   if((gb->fetcher_step & 0x40) && gb->fetcher_step != window_tile_taken) {
     uint8_t step = gb->fetcher_step & 7;
-    if(step == 3) read_tile_number(gb, lcdc, gb->fetcher_step & 0x20);
-    if(step == 5 && !(gb->fetcher_step & 0x20)) gb->tile_data_low = gb->vram[tile_data_address(gb)];
-    if(step == 6 && !(gb->fetcher_step & 0x20)) gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
-    gb->fetcher_step = step == 6 ? 7 : gb->fetcher_step + 1;
+    bool held = gb->fetcher_step & 0x20;
+    if(step == 3) read_tile_number(gb, lcdc, held);
+    if(!held) {
+      if(step == 5) gb->tile_data_low = gb->vram[tile_data_address(gb)];
+      if(step == 6) gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
+      gb->fetcher_step = step == 6 ? 7 : gb->fetcher_step + 1;
+      return;
+    }
+    // Held: the first tile waits in the FIFO and the second tile's number
+    // and low byte in tile_index and tile_data_low; its high byte is read
+    // here, then the first tile's pixels go out from the dot they would
+    // have been pushed on, and the second waits for room.
+    if(step == 3) gb->fetch_column = (gb->fetch_column + 1) & 31;
+    if(step == 6) gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
+    if(step == 7) gb->bg_queue_held = gb->obj_queue_held = 0;
+    gb->fetcher_step = step == 7 ? 7 : gb->fetcher_step + 1;
     return;
   }
   switch(gb->fetcher_step) {
@@ -185,15 +209,7 @@ void GB_bg_fetcher_step(GB_machine* gb) {
   case 5: gb->tile_data_high = gb->vram[tile_data_address(gb) + 1]; break;
   case 7:
     if(fifo_size(gb->bg_queue_read, gb->bg_queue_write)) return;
-    for(unsigned i = 0; i < 8; i++) {
-      unsigned bit = (gb->tile_attributes & 0x20) ? i : 7 - i;
-      GB_fifo_entry& slot = gb->bg_pixel_queue[gb->bg_queue_write];
-      slot.pixel = (uint8_t)((((gb->tile_data_high >> bit) & 1) << 1) | ((gb->tile_data_low >> bit) & 1));
-      slot.palette = gb->tile_attributes & 7;
-      slot.object_priority = 0;
-      slot.bg_over_obj = gb->tile_attributes >> 7;
-      gb->bg_queue_write = (gb->bg_queue_write + 1) & 15;
-    }
+    push_tile(gb);
     gb->bg_queue_held = gb->obj_queue_held = 0;
     break;
   }
@@ -204,7 +220,7 @@ void GB_bg_fetcher_step(GB_machine* gb) {
 // byte: it is read now, under the LCDC of now; bit 7 of the step tells step
 // 5 that its read is done. The step's timing is unchanged. On the DMG a
 // window due at the object's column reads its whole first tile now, before
-// the object's reads.
+// the object's reads, and its second tile's number and low byte.
 void GB_bg_fetcher_finish_tile(GB_machine* gb) {
   if(gb->fetcher_step != 5) return;
   gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
@@ -212,11 +228,15 @@ void GB_bg_fetcher_finish_tile(GB_machine* gb) {
   if(is_cgb(gb) || !window_starts(gb)) return;
   uint8_t y = (uint8_t)(gb->window_line + (gb->window_active == 2));
   uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
-  gb->tile_index = gb->vram[map_base(lcdc, true) + (y / 8u) * 32u];
-  unsigned address = (lcdc & 0x10) ? gb->tile_index * 16u : (unsigned)((int8_t)gb->tile_index + 256) * 16u;
-  address += (y & 7u) * 2;
-  gb->tile_data_low = gb->vram[address];
-  gb->tile_data_high = gb->vram[address + 1];
+  unsigned map = map_base(lcdc, true) + (y / 8u) * 32u;
+  auto address = [&](uint8_t tile) {
+    return ((lcdc & 0x10) ? tile * 16u : (unsigned)((int8_t)tile + 256) * 16u) + (y & 7u) * 2;
+  };
+  unsigned first = address(gb->vram[map]);
+  gb->tile_data_low = gb->vram[first];
+  gb->tile_data_high = gb->vram[first + 1];
+  gb->tile_index = gb->vram[map + 1];
+  gb->window_second_low = gb->vram[address(gb->tile_index)];
   gb->fetcher_step = window_tile_taken;
 }
 
@@ -289,6 +309,10 @@ void GB_mode3_dot(GB_machine* gb) {
     } else {
       bool taken = gb->fetcher_step == window_tile_taken;
       gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 1 : taken ? window_tile_held : window_tile_late;
+      if(gb->fetcher_step == window_tile_held) {
+        push_tile(gb);
+        gb->tile_data_low = gb->window_second_low;
+      }
     }
   } else if(!is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 && window_x_match(gb) &&
             (in_window(gb) || (gb->window_y_seen && !(io[GB_IO_LCDC] & 0x20)))) {
