@@ -88,7 +88,7 @@ struct InputManager {
   auto findMouse() const -> molv::shared_pointer<molv::HID::Device>;
   auto onChange(molv::shared_pointer<molv::HID::Device> device, uint32_t group, uint32_t input,
                 int16_t oldValue, int16_t newValue) -> void;
-  // Creates the 21 hotkeys and binds them from the settings.
+  // Creates the hotkeys of the table and binds them from the settings.
   auto bindHotkeys() -> void;
 
   InputHost* host = nullptr;

@@ -94,12 +94,9 @@ struct ProgramShell {
   // The toolkit is quitting.
   virtual auto quitting() -> bool = 0;
 
-  // The run-mode items: "Pause Emulation" and "Frame Advance" checked;
-  // check one and run its action.
-  enum class RunMode : uint32_t { Normal, Pause, FrameAdvance };
-  virtual auto paused() -> bool = 0;
-  virtual auto frameAdvance() -> bool = 0;
-  virtual auto setRunMode(RunMode mode) -> void = 0;
+  // The run-mode items check the program's mode; picking one sets it
+  // through the program.
+  virtual auto showRunMode(RunMode mode) -> void = 0;
   // The check widgets the hotkeys flip (the cheat editor's "Enable Cheats",
   // "Mute Audio", the HD Mode 7 "Supersampling"): setting one runs its
   // toggle action as a click would.

@@ -176,6 +176,8 @@ auto Program::openQueued() -> void {
   if(settings.emulator.autoLoadStateOnLoad) loadState("Quick/Undo");
 
   ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", productIdentity()});
+  // Every game starts running.
+  setRunMode(RunMode::Normal);
   runner.rewindReset();
   setMovieMode(Movie::Idle);
   ui().loadTools();

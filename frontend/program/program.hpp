@@ -58,6 +58,12 @@ struct Program : Emulator::Platform {
   // An open, close or load runs, or the lock is held.
   auto busy() const -> bool { return lock != 0 || _busy != 0; }
 
+  // Normal, paused or frame by frame: the menus show it, they and the
+  // hotkeys change it. Leaving normal running drops the queued sound;
+  // entering frame advance holds the next frame.
+  auto runMode() const -> RunMode { return _runMode; }
+  auto setRunMode(RunMode mode) -> void;
+
   // Full screen, or the main window in the foreground; keeps UnfocusedMute.
   auto focused() -> bool;
   // Both status labels, each set only when its text changed.
@@ -292,6 +298,7 @@ private:
   } _scalingInfo;
   SnowField _snow;
   uint32_t _filter = 0;
+  RunMode _runMode = RunMode::Normal;
   uint32_t _hush = 0;  // the undo and redo saves show no message
   uint32_t _busy = 0;  // opens, closes and loads under way
   auto endRun() -> void;

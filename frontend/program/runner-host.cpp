@@ -5,8 +5,8 @@
 
 auto ProgramRunnerHost::modal() -> bool { return program.shell->modal(); }
 auto ProgramRunnerHost::quitting() -> bool { return program.shell->quitting(); }
-auto ProgramRunnerHost::paused() -> bool { return program.shell->paused(); }
-auto ProgramRunnerHost::frameAdvance() -> bool { return program.shell->frameAdvance(); }
+auto ProgramRunnerHost::paused() -> bool { return program.runMode() == RunMode::Pause; }
+auto ProgramRunnerHost::frameAdvance() -> bool { return program.runMode() == RunMode::FrameAdvance; }
 auto ProgramRunnerHost::focused() -> bool { return program.shell->focused(); }
 auto ProgramRunnerHost::fastForwarding() -> bool { return hotkeyState.fastForwarding; }
 auto ProgramRunnerHost::rewinding() -> bool { return hotkeyState.rewinding; }

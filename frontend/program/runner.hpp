@@ -22,7 +22,7 @@ struct RunnerHost {
   virtual auto modal() -> bool = 0;
   // The toolkit is quitting.
   virtual auto quitting() -> bool = 0;
-  // The run mode items: "Pause Emulation" and "Frame Advance" checked.
+  // The program's run mode.
   virtual auto paused() -> bool = 0;
   virtual auto frameAdvance() -> bool = 0;
   // Full screen, or the main window in the foreground.

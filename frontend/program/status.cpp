@@ -18,6 +18,14 @@ auto Program::focused() -> bool {
   return focus;
 }
 
+auto Program::setRunMode(RunMode mode) -> void {
+  _runMode = mode;
+  ui().showRunMode(mode);
+  if(mode == RunMode::Normal) return;
+  audio->clear();
+  if(mode == RunMode::FrameAdvance) runner.frameAdvanceLock = true;
+}
+
 auto Program::showMessage(const string& text) -> void {
   if(_hush) return;
   statusTime = ui().milliseconds();
@@ -34,8 +42,8 @@ auto Program::updateStatus() -> void {
   string right;
   bool pauseOnDefocus = settings.input.defocus.value() == Defocus::Pause;
   if(!emulator || !emulator->loaded()) right = translate("Program.Unloaded");
-  else if(ui().frameAdvance() && runner.frameAdvanceLock) right = translate("Tools.RunMode.FrameAdvance");
-  else if(ui().paused()) right = translate("Program.Paused");
+  else if(_runMode == RunMode::FrameAdvance && runner.frameAdvanceLock) right = translate("Tools.RunMode.FrameAdvance");
+  else if(_runMode == RunMode::Pause) right = translate("Program.Paused");
   else if(focused()) right = frameRateText;
   else if(pauseOnDefocus) right = translate("Program.Paused");
   else right = frameRateText;

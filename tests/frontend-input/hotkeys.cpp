@@ -4,7 +4,6 @@ namespace {
 
 using namespace tarquil::test;
 using Check = HotkeyHost::Check;
-using RunMode = HotkeyHost::RunMode;
 
 struct FakeProgram : HotkeyHost {
   auto toggleVideoFullScreen() -> void override { calls.push_back("fullScreen"); }
@@ -86,9 +85,9 @@ TEST_F(HotkeyTest, TwentyOneKeysAreCreatedEmptyAndReadBack) {
   EXPECT_EQ(inputManager.hotkeys[0].path, "Hotkey/ToggleFullscreen");
   EXPECT_EQ(inputManager.hotkeys[1].path, "Hotkey/TogglePseudo-Fullscreen");
   EXPECT_EQ(inputManager.hotkeys[20].path, "Hotkey/QuitEmulator");
-  for(auto name : hotkeyNames) {
-    molv::string key = molv::string{"Hotkey/", name}.replace(" ", "");
-    EXPECT_TRUE(settings.document[key]) << name;
+  for(auto& row : hotkeyTable()) {
+    molv::string key = molv::string{"Hotkey/", row.name}.replace(" ", "");
+    EXPECT_TRUE(settings.document[key]) << row.name;
   }
   EXPECT_EQ(settings.document["Hotkey/ToggleFullscreen"]->value, "");
   auto& save = hotkey("Save State");

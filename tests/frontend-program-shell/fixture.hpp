@@ -34,9 +34,7 @@ struct ShellRecorder : RecordingShell {
   }
   auto milliseconds() -> uint64_t override { return clock; }
   auto focused() -> bool override { return focus; }
-  auto paused() -> bool override { return mode == RunMode::Pause; }
-  auto frameAdvance() -> bool override { return mode == RunMode::FrameAdvance; }
-  auto setRunMode(RunMode to) -> void override { mode = to; }
+  auto showRunMode(RunMode to) -> void override { mode = to; }
   auto setStatusLeft(const molv::string& text) -> void override { lefts.push_back(text.data()); }
   auto setStatusRight(const molv::string& text) -> void override { rights.push_back(text.data()); }
   auto mainWindowActive() -> bool override { return active; }

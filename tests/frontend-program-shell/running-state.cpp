@@ -5,7 +5,6 @@
 namespace {
 
 using namespace tarquil::test;
-using RunMode = ProgramShell::RunMode;
 
 struct RunningState : ProgramShellFixture {};
 
@@ -16,13 +15,15 @@ TEST_F(RunningState, InactiveTakesTheFirstRuleThatApplies) {
   program.lock = 1;
   EXPECT_TRUE(program.inactive());
   program.lock = 0;
-  recorder.mode = RunMode::Pause;
+  program.setRunMode(RunMode::Pause);
   EXPECT_TRUE(program.inactive());
-  recorder.mode = RunMode::FrameAdvance;
+  program.setRunMode(RunMode::FrameAdvance);
+  EXPECT_TRUE(program.runner.frameAdvanceLock);
+  program.runner.frameAdvanceLock = false;
   EXPECT_FALSE(program.inactive());
   program.runner.frameAdvanceLock = true;
   EXPECT_TRUE(program.inactive());
-  recorder.mode = RunMode::Normal;
+  program.setRunMode(RunMode::Normal);
   EXPECT_FALSE(program.inactive());
   // Unfocused: only "Pause emulation" stops the game.
   recorder.focus = false;
@@ -54,7 +55,7 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
   program.frameRateText = "60 fps";
   program.updateStatus();
   program.closeGame();
-  recorder.mode = RunMode::Pause;
+  program.setRunMode(RunMode::Pause);
   program.updateStatus();
   ASSERT_FALSE(recorder.rights.empty());
   EXPECT_EQ(recorder.rights.back(), "Unloaded");
@@ -76,7 +77,7 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
   };
   for(auto& c : cases) {
     SCOPED_TRACE(c.right);
-    recorder.mode = c.mode;
+    program.setRunMode(c.mode);
     program.runner.frameAdvanceLock = c.lock;
     recorder.focus = c.focus;
     settings.input.defocus = c.defocus;
@@ -222,7 +223,7 @@ TEST_F(RunningState, BuiltinHotkeysReachTheProgramButNotWhileItIsBusy) {
   EXPECT_EQ(recorder.mode, RunMode::Pause);
   program.handleBuiltinHotkey(0x13, true, false, false, false);
   EXPECT_EQ(recorder.mode, RunMode::Normal);
-  recorder.mode = RunMode::FrameAdvance;
+  program.setRunMode(RunMode::FrameAdvance);
   program.handleBuiltinHotkey(0x13, true, false, false, false);
   EXPECT_EQ(recorder.mode, RunMode::Normal);
   // Held lock (a question during an open): Ctrl+W must not close the game.
