@@ -7,13 +7,15 @@
 #include <cstdint>
 
 #include <frontend/input/hotkeys.hpp>
+#include <frontend/input/window-state.hpp>
 #include <molv/function.hpp>
 #include <molv/hid.hpp>
 #include <molv/shared-pointer.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
-struct ProgramShell {
+// Its focus is the window's own; the program takes it once a pass.
+struct ProgramShell : WindowState {
   virtual ~ProgramShell() = default;
 
   // A file dialog for a game: title, start folder, "name|pattern:pattern"
@@ -84,11 +86,6 @@ struct ProgramShell {
   virtual auto setPseudoFullScreen(bool fullScreen) -> void = 0;
   virtual auto focusViewport() -> void = 0;
   virtual auto hideMainWindow() -> void = 0;
-  // Full screen, or the main window in the foreground.
-  virtual auto focused() -> bool = 0;
-  // A modal window runs, of the toolkit or a system dialog: nothing is
-  // emulated.
-  virtual auto modal() -> bool = 0;
   // How many system dialogs have closed so far.
   virtual auto dialogsClosed() -> uint64_t { return 0; }
   // The toolkit is quitting.

@@ -21,6 +21,7 @@
 #include <frontend/program/hotkey-host.hpp>
 #include <frontend/program/input-host.hpp>
 #include <frontend/program/paths.hpp>
+#include <frontend/program/program-window.hpp>
 #include <frontend/program/program-shell.hpp>
 #include <frontend/program/runner-host.hpp>
 #include <frontend/program/runner.hpp>
@@ -64,8 +65,10 @@ struct Program : Emulator::Platform {
   auto runMode() const -> RunMode { return _runMode; }
   auto setRunMode(RunMode mode) -> void;
 
-  // Full screen, or the main window in the foreground; keeps UnfocusedMute.
-  auto focused() -> bool;
+  // Full screen, or the main window in the foreground, as the main loop
+  // last told; a change sets or clears UnfocusedMute.
+  auto focused() const -> bool { return _focused; }
+  auto setFocused(bool focus) -> void;
   // Both status labels, each set only when its text changed.
   auto updateStatus() -> void;
 
@@ -216,6 +219,7 @@ struct Program : Emulator::Platform {
   ProgramInputHost inputHost{*this};
   ProgramHotkeyHost hotkeyHost{*this};
   ProgramRunnerHost runnerHost{*this};
+  ProgramWindowState windowState{*this};
 
   GameRecords games;
   molv::vector<molv::string> gameQueue;
@@ -299,6 +303,7 @@ private:
   SnowField _snow;
   uint32_t _filter = 0;
   RunMode _runMode = RunMode::Normal;
+  bool _focused = true;
   uint32_t _hush = 0;  // the undo and redo saves show no message
   uint32_t _busy = 0;  // opens, closes and loads under way
   auto endRun() -> void;

@@ -11,11 +11,10 @@ constexpr uint64_t MessageLife = 2000;
 
 }
 
-auto Program::focused() -> bool {
-  bool focus = ui().focused();
+auto Program::setFocused(bool focus) -> void {
+  _focused = focus;
   if(focus || !settings.audio.muteUnfocused) mute &= ~UnfocusedMute;
   else mute |= UnfocusedMute;
-  return focus;
 }
 
 auto Program::setRunMode(RunMode mode) -> void {

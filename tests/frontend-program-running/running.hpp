@@ -124,6 +124,8 @@ struct RunningGame : ScratchFolder {
     program.mute = 0;
     program.hurried = false;
     binding.bind(shell, console, at());
+    program.setFocused(true);
+    program.setRunMode(RunMode::Normal);
     program.video = &fakeVideo;
     program.audio = &fakeAudio;
     program.input = &fakeInput;
@@ -156,6 +158,7 @@ struct RunningGame : ScratchFolder {
     ASSERT_TRUE(console.loaded());
     // Every controller input but the turbo ones reads the fake pad's button.
     inputManager.host = &program.inputHost;
+    inputManager.window = &program.windowState;
     inputManager.initialize();
     // The clock stands still: without an interval every pass polls.
     inputManager.pollInterval = 0;

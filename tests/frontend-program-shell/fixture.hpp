@@ -81,7 +81,10 @@ struct ProgramShellFixture : ProgramCore {
     program.statusMessage = {};
     program.statusTime = 0;
     program.startFullScreen = program.resetDrivers = false;
+    program.setFocused(true);
+    program.setRunMode(RunMode::Normal);
     inputManager.host = &program.inputHost;
+    inputManager.window = &program.windowState;
   }
   void TearDown() override {
     restoreDrivers();

@@ -26,7 +26,7 @@ TEST_F(RunningState, InactiveTakesTheFirstRuleThatApplies) {
   program.setRunMode(RunMode::Normal);
   EXPECT_FALSE(program.inactive());
   // Unfocused: only "Pause emulation" stops the game.
-  recorder.focus = false;
+  program.setFocused(false);
   for(auto [defocus, stops] : {std::pair{"Pause", true}, {"Block", false}, {"Allow", false}}) {
     SCOPED_TRACE(defocus);
     settings.input.defocus = defocus;
@@ -79,7 +79,7 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
     SCOPED_TRACE(c.right);
     program.setRunMode(c.mode);
     program.runner.frameAdvanceLock = c.lock;
-    recorder.focus = c.focus;
+    program.setFocused(c.focus);
     settings.input.defocus = c.defocus;
     recorder.rights.clear();
     program.updateStatus();
@@ -94,25 +94,43 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
 TEST_F(RunningState, UnfocusedMuteFollowsTheFocusAndTheSetting) {
   const double sound[2] = {0.25, -0.25};
   fakeAudio.create("Fake");
-  recorder.focus = false;
   settings.audio.muteUnfocused = true;
+  program.setFocused(false);
   EXPECT_FALSE(program.focused());
   EXPECT_EQ(program.mute, 4u);
   program.audioFrame(sound, 2);
-  recorder.focus = true;
+  program.setFocused(true);
   EXPECT_TRUE(program.focused());
   EXPECT_EQ(program.mute, 0u);
   program.audioFrame(sound, 2);
   // Without the setting an unfocused program keeps its sound; the other bits stay.
   settings.audio.muteUnfocused = false;
-  recorder.focus = false;
   program.mute = 2;
+  program.setFocused(false);
   EXPECT_FALSE(program.focused());
   EXPECT_EQ(program.mute, 2u);
   auto& frames = fakeAudio.last->frames;
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0], std::make_pair(0.0, 0.0));
   EXPECT_NE(frames[1], std::make_pair(0.0, 0.0));
+}
+
+// The focus is the window's as of the last pass; asking for it changes
+// neither the focus nor the mute.
+TEST_F(RunningState, EachPassTakesTheWindowsFocus) {
+  openTestGame();
+  settings.audio.muteUnfocused = true;
+  recorder.focus = false;
+  EXPECT_TRUE(program.focused());
+  program.main();
+  EXPECT_FALSE(program.focused());
+  EXPECT_EQ(program.mute & 4u, 4u);
+  program.mute = 0;
+  recorder.focus = true;
+  EXPECT_FALSE(program.focused());
+  EXPECT_EQ(program.mute, 0u);
+  program.main();
+  EXPECT_TRUE(program.focused());
 }
 
 TEST_F(RunningState, RumbleOffAlwaysGetsThroughOnWhileUnfocusedOnlyWithAllowInput) {
@@ -124,14 +142,14 @@ TEST_F(RunningState, RumbleOffAlwaysGetsThroughOnWhileUnfocusedOnlyWithAllowInpu
   mapping->setAssignment("0x7/3/0/Rumble", 0);
   mapping->bind();
   auto& rumbles = fakeInput.fake()->rumbles;
-  recorder.focus = false;
+  program.setFocused(false);
   settings.input.defocus = "Block";
   program.inputRumble(0, 1, 0, true);
   EXPECT_TRUE(rumbles.empty());
   program.inputRumble(0, 1, 0, false);
   settings.input.defocus = "Allow";
   program.inputRumble(0, 1, 0, true);
-  recorder.focus = true;
+  program.setFocused(true);
   settings.input.defocus = "Pause";
   program.inputRumble(0, 1, 0, true);
   EXPECT_EQ(rumbles, (std::vector<std::pair<uint64_t, bool>>{{7, false}, {7, true}, {7, true}}));
