@@ -35,8 +35,7 @@ auto Program::translate(const char* key) -> string { return ui().translate(key);
 auto Program::productIdentity() -> string { return string{shellkit::productIdentity.c_str()}; }
 
 auto Program::folders() const -> Storage::Folders {
-  auto& p = settings.path;
-  return {p.games, p.patches, p.saves, p.cheats, p.states, p.screenshots};
+  return settings.path;
 }
 
 auto Program::storagePath(const string& kind, const string& location, const string& extension) const -> string {
