@@ -259,6 +259,7 @@ TEST_F(RunningState, AnAutoSaveIntervalOfZeroCountsAsOneSecond) {
   settings.emulator.autoSaveMemory.interval = 0;
   program.runner.autoSaveTime = 100;
   program.runner.host = &program.runnerHost;
+  program.runner.window = &program.windowState;
   program.runner.emulator = &console;
   // The same second: no save.
   struct Clock : ShellRecorder {
