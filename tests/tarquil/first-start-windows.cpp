@@ -70,6 +70,14 @@ auto gameOpened(HWND window) -> bool {
 
 auto widen(const std::string& text) -> std::wstring { return std::wstring(text.begin(), text.end()); }
 
+// A settings file names the game in one recent entry only.
+auto listedOnce(const std::string& written, const char* name) -> ::testing::AssertionResult {
+  auto first = written.find(name);
+  if(first == std::string::npos) return ::testing::AssertionFailure() << "not listed:\n" << written;
+  if(written.find(name, first + 1) != std::string::npos) return ::testing::AssertionFailure() << "twice:\n" << written;
+  return ::testing::AssertionSuccess();
+}
+
 constexpr const char* GDI = "Driver: GDI";
 
 struct FirstStart : ::testing::Test {
@@ -314,9 +322,7 @@ TEST_F(FirstStart, OneGameByTwoNamesIsOneRecentEntry) {
     EXPECT_EQ(once.finish(15000), 0u);
   }
   auto written = readFile(settings);
-  auto first = written.find("joypad.sfc");
-  ASSERT_NE(first, std::string::npos) << written;
-  EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+  EXPECT_TRUE(listedOnce(written, "joypad.sfc"));
 }
 
 // Dragged by its title bar, the window comes back there at the next start;
@@ -413,9 +419,7 @@ TEST_F(FirstStart, TheCommandLineAndTheDialogGiveOneRecentEntry) {
   run.quit(window);
   EXPECT_EQ(run.finish(15000), 0u);
   auto written = readFile(settings);
-  auto first = written.find("joypad.sfc");
-  ASSERT_NE(first, std::string::npos) << written;
-  EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+  EXPECT_TRUE(listedOnce(written, "joypad.sfc"));
   EXPECT_NE(written.find("Z:/"), std::string::npos) << written;
 }
 
