@@ -260,6 +260,14 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
   zip("nogame.zip", "readme.txt", std::string(0x9000, 'x'));
   // A Game Boy game opened as the console's own.
   writeFile(scratch + "/game.gb", std::string(0x8000, '\0'));
+  // One known by the logo its header carries for the boot code, named as ours.
+  {
+    static const uint8_t logo[24] = {0xce, 0xed, 0x66, 0x66, 0xcc, 0x0d, 0x00, 0x0b, 0x03, 0x73, 0x00, 0x83,
+                                     0x00, 0x0c, 0x00, 0x0d, 0x00, 0x08, 0x11, 0x1f, 0x88, 0x89, 0x00, 0x0e};
+    std::string image(0x8000, '\0');
+    image.replace(0x104, sizeof(logo), (const char*)logo, sizeof(logo));
+    writeFile(scratch + "/handheld.sfc", image);
+  }
 
   play({L"--settings=" + windowsPath(settings), windowsPath(game)});
   struct Case {
@@ -273,6 +281,7 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
     {"text.smc", L"is too small to be a game."},
     {"zeros.sfc", L"is too large to be a game."},
     {"game.gb", L"is a Game Boy game. Game Boy games play through the Super Game Boy cartridge"},
+    {"handheld.sfc", L"is a Game Boy game. Game Boy games play through the Super Game Boy cartridge"},
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.file);
@@ -424,6 +433,20 @@ TEST_F(FirstStart, TheCommandLineAndTheDialogGiveOneRecentEntry) {
   EXPECT_NE(written.find("Z:/"), std::string::npos) << written;
 }
 
+// The two forms a game was stored in, from the command line and from the
+// dialog, left from an earlier version: one entry after a start, the newer.
+TEST_F(FirstStart, AGameStoredInTwoFormsIsOneRecentEntryAfterAStart) {
+  auto settings = firstSettings("two-forms.qel");
+  auto dialogForm = game;
+  if(dialogForm.rfind("/", 0) == 0) dialogForm = "Z:" + dialogForm;
+  writeFile(settings, readFile(settings) + "Game\n  Recent\n    1: Auto;" + game + "\n    2: ;" + dialogForm + "\n");
+  start({L"--settings=" + windowsPath(settings)});
+  Sleep(1500);
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+  auto written = readFile(settings);
+  EXPECT_TRUE(listedOnce(written, "joypad.sfc"));
+  EXPECT_NE(written.find("1: Auto;" + game), std::string::npos) << written;
 }
 
 // The widest gap between ink columns of a band of rows, against the widest
@@ -525,4 +548,6 @@ TEST_F(FirstStart, ASessionLeavesTheConsoleQuiet) {
   EXPECT_NE(written.find("console kept"), std::string::npos) << written;
   EXPECT_EQ(written.find("Read access denied"), std::string::npos) << written;
   EXPECT_EQ(written.find("wine: "), std::string::npos) << written;
+}
+
 }
