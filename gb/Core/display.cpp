@@ -277,10 +277,13 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       for(;;) {
         GB_mode3_drop_passed_objects(gb);
         while(GB_mode3_object_due(gb)) {
-          while(gb->fetcher_step < 5) {
+          while((gb->fetcher_step & 7) < 5) {
             GB_bg_fetcher_step(gb);
             WAIT_COUNTED(1, 27);
           }
+          // Objects switched off while the background fetch finished: the
+          // object fetch never starts and costs nothing more.
+          if(!GB_mode3_object_due(gb)) break;
           GB_bg_fetcher_finish_tile(gb);
           if(gb->object_x0_penalty && gb->object_x[gb->visible_count - 1] == 0) {
             WAIT_COUNTED(gb->object_x0_penalty, 28);

@@ -145,12 +145,18 @@ void sm83_timed_write(GB_machine* gb, uint16_t address, uint8_t value) {
     break;
   }
   case WRITE_LCDC_DMG: {
-    // Like the palettes, a dot of old and new bits together before the
-    // new value, for the background-enable and object-size bits only.
+    // A dot before the new value: the background-enable bit shows old and
+    // new together, like the palettes; the object-size and object-enable
+    // bits are already the new ones for the fetches (an object's high byte
+    // read on that dot takes the new size), while the mixer still shows
+    // objects under the old enable bit. The WX comparator already sees the
+    // new window-enable bit, and the line's first pixel the new enables.
     advance(gb, p - 2);
     uint8_t old = gb->io_bytes[GB_IO_LCDC];
-    GB_bus_write(gb, address, (uint8_t)(old | (value & 0x05)));
+    gb->lcdc_first_dot = (uint8_t)(0x80 | (old & 0x02) | (value & 0x21));
+    GB_bus_write(gb, address, (uint8_t)(((old | (value & 0x01)) & ~0x06) | (value & 0x06)));
     advance(gb, 1);
+    gb->lcdc_first_dot = 0;
     GB_bus_write(gb, address, value);
     gb->pending_cycles = 5;
     break;
