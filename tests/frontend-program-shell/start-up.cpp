@@ -44,7 +44,7 @@ TEST_F(StartUp, FullScreenNeedsAGameAndAFailedCommandLineGameSaysSo) {
   EXPECT_FALSE(console.loaded());
   EXPECT_FALSE(fakeVideo.fullScreen());
   ASSERT_EQ(recorder.errors.size(), 1u);
-  EXPECT_NE(recorder.errors[0].find(at("short.sfc").data()), std::string::npos) << recorder.errors[0];
+  EXPECT_NE(recorder.errors[0].find(molv::Path::shown(at("short.sfc")).data()), std::string::npos) << recorder.errors[0];
 }
 
 TEST_F(StartUp, ResetDriversWarnsFirstThenStartsNoneAndOpensTheDriversPanel) {
