@@ -6,6 +6,9 @@
 #include <shlobj.h>
 
 #include <molv/host.hpp>
+#include <molv/utf16.hpp>
+
+#include <iterator>
 
 namespace molv::Path {
 
@@ -31,7 +34,16 @@ auto user() -> string {
 auto shown(const string_view& path) -> string {
   string result{path};
   result.replace("/", "\\");
-  return result;
+  // A path from the command line may lack its drive (\tmp\... under Wine):
+  // named as the system resolves it. Not through host::fromWide, which
+  // turns the separators back into "/".
+  utf16_text wide{result};
+  if(!wide.length) return result;
+  wchar_t full[MAX_PATH * 4] = {};
+  DWORD length = GetFullPathNameW(wide.buffer, DWORD(std::size(full)), full, nullptr);
+  if(length == 0 || length >= std::size(full)) return result;
+  utf8_text resolved{full};
+  return resolved.buffer && *resolved.buffer ? string{resolved.buffer} : result;
 }
 
 auto program() -> string {

@@ -3,6 +3,7 @@
 #include <frontend/input/hotkeys.hpp>
 #include <frontend/input/input-manager.hpp>
 #include <frontend/settings/settings.hpp>
+#include <molv/path.hpp>
 
 using molv::string;
 
@@ -62,6 +63,6 @@ auto Program::settingsWarning() -> void {
   if(!message.key.size()) return;
   string text = translate(message.key.data());
   if(!text.size() || text == message.key) text = message.english();
-  else text.replace("|", message.path);
+  else text.replace("|", molv::Path::shown(message.path));
   ui().showWarning(text, translate("Common.Warning"));
 }

@@ -10,6 +10,7 @@
 #include <molv/file-buffer.hpp>
 #include <molv/file.hpp>
 #include <molv/host.hpp>
+#include <molv/path.hpp>
 #include <molv/string/number.hpp>
 
 Settings settings;
@@ -55,7 +56,7 @@ auto Settings::Message::english() const -> string {
   if(key == "Settings.File.movedAside") text = "The settings file could not be read; it was kept as | and the defaults are in use.";
   if(key == "Settings.File.unreadable") text = "The settings file | could not be read; the defaults are in use and it will not be overwritten.";
   if(key == "Settings.File.cannotSave") text = "The settings could not be saved to |.";
-  return text.replace("|", path);
+  return text.replace("|", molv::Path::shown(path));
 }
 
 auto Settings::process(bool load) -> void {

@@ -4,6 +4,7 @@
 
 #include <frontend/settings/settings.hpp>
 #include <molv/host.hpp>
+#include <molv/path.hpp>
 #include <shellkit/message-box.hpp>
 
 using halvex::scaleX;
@@ -70,7 +71,7 @@ auto CheatEditor::loadCheats() -> void {
   list.assign(file.load(path));
   // A box, as the status line goes on to the game's own messages.
   if(file.damaged()) {
-    shellkit::showError(string{tools.translate("Tools.CheatEditor.cheatFileKept")}.replace("|", path).data(), "",
+    shellkit::showError(string{tools.translate("Tools.CheatEditor.cheatFileKept")}.replace("|", molv::Path::shown(path)).data(), "",
                         tools.owner());
   }
   refresh();
@@ -80,7 +81,7 @@ auto CheatEditor::loadCheats() -> void {
 auto CheatEditor::saveCheats() -> void {
   // A damaged file stays as it was found; its message came at loading.
   if(file.damaged() || file.save(cheats())) return;
-  shellkit::showError(string{tools.translate("Tools.CheatEditor.cheatFileNotWritten")}.replace("|", file.path()).data(),
+  shellkit::showError(string{tools.translate("Tools.CheatEditor.cheatFileNotWritten")}.replace("|", molv::Path::shown(file.path())).data(),
                       "", tools.owner());
 }
 

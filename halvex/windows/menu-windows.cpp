@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include <halvex/windows/control-peers.hpp>
 #include <halvex/windows/icons.hpp>
 
@@ -30,7 +32,12 @@ struct WindowsMenus : NativeMenu {
     AppendMenuW((HMENU)menu, MF_SEPARATOR | grayed(disabled), identifier, L"");
   }
   auto appendString(uintptr_t menu, uint32_t identifier, const molv::string& text, bool disabled) -> void override {
-    AppendMenuW((HMENU)menu, MF_STRING | grayed(disabled), identifier, native::utf16(text).c_str());
+    // The key column starts only a character past the menu's longest label
+    // (under Wine): where that label has a key, the two would read as one.
+    auto wide = native::utf16(text);
+    auto tab = wide.find(L'\t');
+    if(tab != std::wstring::npos) wide.insert(tab, L"   ");
+    AppendMenuW((HMENU)menu, MF_STRING | grayed(disabled), identifier, wide.c_str());
   }
 
   auto setEntry(uintptr_t menu, uint32_t position, mObject* object, uintptr_t bitmap) -> void override {

@@ -390,7 +390,7 @@ TEST_F(MainWindowMenus, TheToolsMenuOfAGameHasItsEntriesAndStartsAtNormalSpeedRu
   bool offered = !settings.video.blocking && settings.audio.blocking;
   std::wstring speedText = offered ? L"Speed" : L"Speed (only with audio sync on and video sync off)";
   EXPECT_EQ(texts(tools), (std::vector<std::wstring>{L"Save State", L"Load State", L"", speedText, L"Run Mode", L"Movie",
-                                                     L"Take Screenshot\tF9, PrintScreen", L"", L"Cheat Finder...",
+                                                     L"Take Screenshot   \tF9, PrintScreen", L"", L"Cheat Finder...",
                                                      L"Cheat Editor...", L"State Manager...", L"Manifest Viewer..."}));
   HMENU load = submenu(tools, L"Load State");
   EXPECT_EQ(menuString(load, 25), L"");
@@ -406,7 +406,7 @@ TEST_F(MainWindowMenus, TheToolsMenuOfAGameHasItsEntriesAndStartsAtNormalSpeedRu
   EXPECT_EQ(checkedEntries(speed), std::vector<std::wstring>{L"100% (Normal)"});
   EXPECT_EQ(grayed(tools, entry(tools, L"Speed")), !offered);
   HMENU run = submenu(tools, L"Run Mode");
-  EXPECT_EQ(texts(run), (std::vector<std::wstring>{L"Normal", L"Pause Emulation\tPause/Break", L"Frame Advance"}));
+  EXPECT_EQ(texts(run), (std::vector<std::wstring>{L"Normal", L"Pause Emulation   \tPause/Break", L"Frame Advance"}));
   EXPECT_EQ(checkedEntries(run), std::vector<std::wstring>{L"Normal"});
   HMENU movie = submenu(tools, L"Movie");
   EXPECT_EQ(texts(movie), (std::vector<std::wstring>{L"Play", L"Record", L"Reset and Record", L"Stop"}));
@@ -429,7 +429,7 @@ TEST_F(MainWindowMenus, SpeedAndRunModeItemsDriveTheProgramAndAReopenResetsThem)
   EXPECT_EQ(checkedEntries(run), std::vector<std::wstring>{L"Frame Advance"});
   // The hotkeys' road: the program sets the mode, the item follows.
   program.setRunMode(RunMode::Pause);
-  EXPECT_EQ(checkedEntries(submenu(toolsMenu(), L"Run Mode")), std::vector<std::wstring>{L"Pause Emulation\tPause/Break"});
+  EXPECT_EQ(checkedEntries(submenu(toolsMenu(), L"Run Mode")), std::vector<std::wstring>{L"Pause Emulation   \tPause/Break"});
 
   pick(recentMenu(), L"Mode1Png");
   ASSERT_TRUE(loaded());

@@ -37,13 +37,13 @@ TEST_F(MainWindowRun, MenuTextsAndCheckedItemsFollowTheSettings) {
   EXPECT_EQ(windowTitle(window()), L"tarquil 1.3.3");
 
   HMENU file = menu(0);
-  EXPECT_EQ(menuString(file, 0), L"Open Game...\tCtrl+O");
+  EXPECT_EQ(menuString(file, 0), L"Open Game...   \tCtrl+O");
   EXPECT_EQ(menuString(file, 1), L"Open Recent Game");
-  EXPECT_EQ(menuString(file, 2), L"Close Game\tCtrl+W");
+  EXPECT_EQ(menuString(file, 2), L"Close Game   \tCtrl+W");
   EXPECT_TRUE(grayed(file, 2));
-  EXPECT_EQ(menuString(file, 4), L"Exit\tAlt+F4");
+  EXPECT_EQ(menuString(file, 4), L"Exit   \tAlt+F4");
   HMENU system = menu(1);
-  EXPECT_EQ(menuString(system, 0), L"Reset\tF5");
+  EXPECT_EQ(menuString(system, 0), L"Reset   \tF5");
   EXPECT_TRUE(grayed(system, 0));
   EXPECT_EQ(menuString(system, 2), L"Controller Port 1");
   EXPECT_EQ(menuString(system, 3), L"Controller Port 2");
@@ -114,8 +114,8 @@ TEST_F(MainWindowRun, TheSizeMenuOffersAMultiplierPer240LinesOfWorkAreaAndSizesT
   EXPECT_EQ(checkedEntries(size), std::vector<std::wstring>{L"2x (480p)"});
   EXPECT_EQ(menuString(size, count + 1), L"Shrink Window to Size");
   EXPECT_EQ(menuString(size, count + 2), L"Center Window");
-  EXPECT_EQ(menuString(size, count + 3), L"Full-Screen Mode\tAlt+Enter, F11");
-  EXPECT_EQ(menuString(size, count + 4), L"Pseudo-Full-Screen Mode\tShift+Enter");
+  EXPECT_EQ(menuString(size, count + 3), L"Full-Screen Mode   \tAlt+Enter, F11");
+  EXPECT_EQ(menuString(size, count + 4), L"Pseudo-Full-Screen Mode   \tShift+Enter");
 
   int status = int(MainWindow::statusHeight());
   pick(size, L"1x");

@@ -1,3 +1,4 @@
+#include <molv/path.hpp>
 #include "fixture.hpp"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(StartUp, FullScreenNeedsAGameAndAFailedCommandLineGameSaysSo) {
   EXPECT_FALSE(console.loaded());
   EXPECT_FALSE(fakeVideo.fullScreen());
   ASSERT_EQ(recorder.errors.size(), 1u);
-  EXPECT_NE(recorder.errors[0].find(at("short.sfc").data()), std::string::npos) << recorder.errors[0];
+  EXPECT_NE(recorder.errors[0].find(molv::Path::shown(at("short.sfc")).data()), std::string::npos) << recorder.errors[0];
 }
 
 TEST_F(StartUp, ResetDriversWarnsFirstThenStartsNoneAndOpensTheDriversPanel) {
@@ -69,7 +70,7 @@ TEST_F(StartUp, TheSettingsFileSetAsideIsToldOnceTheWindowExists) {
   program.create();
   ASSERT_EQ(recorder.warnings.size(), 1u);
   std::string expected = "Common.Warning: The settings file could not be read; it was kept as ";
-  expected += at("broken.qel.bad").data();
+  expected += molv::Path::shown(at("broken.qel.bad")).data();  // the system's own form
   expected += " and the defaults are in use.";
   EXPECT_EQ(recorder.warnings[0], expected);
   EXPECT_EQ(settings.takeMessage().key, "");

@@ -146,8 +146,8 @@ TEST_F(SettingsPages, BuiltinHotkeyBoxesEditTheMenuShortcuts) {
   HWND bar = (HWND)presentation->window->handle();
   auto fullScreen = widen(molv::string{shellkit::translate("Menu.Settings.Size.FullScreenMode").c_str()});
   auto close = widen(molv::string{shellkit::translate("Menu.File.CloseGame").c_str()});
-  EXPECT_EQ(menuEntry(bar, close), close + L"\tCtrl+F4, Ctrl+W");
-  EXPECT_EQ(menuEntry(bar, fullScreen), fullScreen + L"\tAlt+Enter, F11");
+  EXPECT_EQ(menuEntry(bar, close), close + L"   \tCtrl+F4, Ctrl+W");
+  EXPECT_EQ(menuEntry(bar, fullScreen), fullScreen + L"   \tAlt+Enter, F11");
   wchar_t text[128] = {};
   GetWindowTextW(hwndOf(page.closeGameCtrlW), text, 128);
   EXPECT_EQ(std::wstring(text), close + L" \u2014 Ctrl+W");
@@ -162,7 +162,7 @@ TEST_F(SettingsPages, BuiltinHotkeyBoxesEditTheMenuShortcuts) {
   };
   ASSERT_TRUE(clickBox(page.closeGameCtrlW));
   EXPECT_FALSE(settings.builtinHotkeys.closeGameCtrlW);
-  EXPECT_EQ(menuEntry(bar, close), close + L"\tCtrl+F4");
+  EXPECT_EQ(menuEntry(bar, close), close + L"   \tCtrl+F4");
   ASSERT_TRUE(clickBox(page.closeGameCtrlF4));
   EXPECT_EQ(menuEntry(bar, close), close);
   EXPECT_TRUE(IsWindowEnabled(hwndOf(page.checkAllButton)));
@@ -172,8 +172,8 @@ TEST_F(SettingsPages, BuiltinHotkeyBoxesEditTheMenuShortcuts) {
   EXPECT_EQ(menuEntry(bar, fullScreen), fullScreen);
   gui::click(hwndOf(page.checkAllButton), 10, 10);
   ASSERT_TRUE(pumpUntil([&] { return settings.builtinHotkeys.pauseEmulationPauseBreak; }));
-  EXPECT_EQ(menuEntry(bar, close), close + L"\tCtrl+W, Ctrl+F4");
-  EXPECT_EQ(menuEntry(bar, fullScreen), fullScreen + L"\tF11, Alt+Enter");
+  EXPECT_EQ(menuEntry(bar, close), close + L"   \tCtrl+W, Ctrl+F4");
+  EXPECT_EQ(menuEntry(bar, fullScreen), fullScreen + L"   \tF11, Alt+Enter");
   EXPECT_FALSE(IsWindowEnabled(hwndOf(page.checkAllButton)));
   // One box off again, for the saved file.
   ASSERT_TRUE(clickBox(page.resetEmulationF5));

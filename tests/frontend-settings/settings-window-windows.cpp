@@ -732,10 +732,10 @@ TEST_F(SettingsWindowRun, ShortcutNamesGoOnceIntoAMainWindowItemsText) {
   EXPECT_EQ(text(item->text()), "Open Game...\tCtrl+O, Ctrl+W");
   removeShortcut(item, "Ctrl+W");
   EXPECT_EQ(item->text(), original);
-  // The native menu shows what the toolkit item holds.
+  // The native menu shows what the toolkit item holds, its key a gap apart.
   wchar_t line[64] = {};
   GetMenuStringW(GetSubMenu(GetMenu((HWND)presentation->window->handle()), 0), 0, line, 64, MF_BYPOSITION);
-  EXPECT_EQ(std::wstring(line), L"Open Game...\tCtrl+O");
+  EXPECT_EQ(std::wstring(line), L"Open Game...   \tCtrl+O");
 }
 
 TEST_F(SettingsWindowRun, TheHomePictureKeepsItsColoursAtAQuarterOfTheirOpacity) {

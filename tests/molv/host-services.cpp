@@ -73,6 +73,29 @@ TEST_F(HostServices, StandardFoldersAreExistingFoldersWithATrailingSlash) {
   EXPECT_TRUE(molv::file::exists(molv::string{molv::Path::program(), program}));
 }
 
+
+// Paths in messages: backslashes on Windows, a path without its drive named
+// with the current one; elsewhere as given.
+TEST(ShownPath, InTheSystemsOwnForm) {
+#if defined(_WIN32)
+  auto drive = std::filesystem::current_path().string().substr(0, 2);
+  struct Case {
+    const char* path;
+    std::string shown;
+  } const cases[] = {
+    {"Z:/games/one.sfc", "Z:\\games\\one.sfc"},
+    {"C:\\mixed/folder\\", "C:\\mixed\\folder\\"},
+    {"/tmp/two.sfc", drive + "\\tmp\\two.sfc"},
+    {"", ""},
+  };
+#else
+  struct Case {
+    const char* path;
+    std::string shown;
+  } const cases[] = {{"/tmp/two.sfc", "/tmp/two.sfc"}, {"", ""}};
+#endif
+  for(auto& c : cases) EXPECT_EQ(text(molv::Path::shown(c.path)), c.shown) << c.path;
+}
 TEST(LocalDateTime, ShowsEveryFieldPadded) {
   std::tm time{};
   time.tm_year = 2020 - 1900;

@@ -19,4 +19,9 @@ services_start
 trap stop EXIT
 parec -d nullsink.monitor --format=s16le --rate=48000 --channels=2 --raw >"$services_dir/sound.raw" 2>/dev/null &
 services_pids+=($!)
-TARQUIL_CAPTURE="$services_dir/sound.raw" TARQUIL_EXE="$program" TARQUIL_SCRATCH="$services_dir" "$runner" "$tests"
+# The console of the tests and of the programs they start (Wine writes its
+# own lines there), kept for the tests to read.
+console="$services_dir/console.txt"
+: >"$console"
+TARQUIL_CAPTURE="$services_dir/sound.raw" TARQUIL_EXE="$program" TARQUIL_SCRATCH="$services_dir" \
+  TARQUIL_CONSOLE="$console" "$runner" "$tests" 2> >(tee -a "$console" >&2)

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -69,6 +70,14 @@ auto gameOpened(HWND window) -> bool {
 }
 
 auto widen(const std::string& text) -> std::wstring { return std::wstring(text.begin(), text.end()); }
+
+// A settings file names the game in one recent entry only.
+auto listedOnce(const std::string& written, const char* name) -> ::testing::AssertionResult {
+  auto first = written.find(name);
+  if(first == std::string::npos) return ::testing::AssertionFailure() << "not listed:\n" << written;
+  if(written.find(name, first + 1) != std::string::npos) return ::testing::AssertionFailure() << "twice:\n" << written;
+  return ::testing::AssertionSuccess();
+}
 
 constexpr const char* GDI = "Driver: GDI";
 
@@ -251,6 +260,14 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
   zip("nogame.zip", "readme.txt", std::string(0x9000, 'x'));
   // A Game Boy game opened as the console's own.
   writeFile(scratch + "/game.gb", std::string(0x8000, '\0'));
+  // One known by the logo its header carries for the boot code, named as ours.
+  {
+    static const uint8_t logo[24] = {0xce, 0xed, 0x66, 0x66, 0xcc, 0x0d, 0x00, 0x0b, 0x03, 0x73, 0x00, 0x83,
+                                     0x00, 0x0c, 0x00, 0x0d, 0x00, 0x08, 0x11, 0x1f, 0x88, 0x89, 0x00, 0x0e};
+    std::string image(0x8000, '\0');
+    image.replace(0x104, sizeof(logo), (const char*)logo, sizeof(logo));
+    writeFile(scratch + "/handheld.sfc", image);
+  }
 
   play({L"--settings=" + windowsPath(settings), windowsPath(game)});
   struct Case {
@@ -264,6 +281,7 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
     {"text.smc", L"is too small to be a game."},
     {"zeros.sfc", L"is too large to be a game."},
     {"game.gb", L"is a Game Boy game. Game Boy games play through the Super Game Boy cartridge"},
+    {"handheld.sfc", L"is a Game Boy game. Game Boy games play through the Super Game Boy cartridge"},
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.file);
@@ -314,9 +332,7 @@ TEST_F(FirstStart, OneGameByTwoNamesIsOneRecentEntry) {
     EXPECT_EQ(once.finish(15000), 0u);
   }
   auto written = readFile(settings);
-  auto first = written.find("joypad.sfc");
-  ASSERT_NE(first, std::string::npos) << written;
-  EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+  EXPECT_TRUE(listedOnce(written, "joypad.sfc"));
 }
 
 // Dragged by its title bar, the window comes back there at the next start;
@@ -413,10 +429,125 @@ TEST_F(FirstStart, TheCommandLineAndTheDialogGiveOneRecentEntry) {
   run.quit(window);
   EXPECT_EQ(run.finish(15000), 0u);
   auto written = readFile(settings);
-  auto first = written.find("joypad.sfc");
-  ASSERT_NE(first, std::string::npos) << written;
-  EXPECT_EQ(written.find("joypad.sfc", first + 1), std::string::npos) << written;
+  EXPECT_TRUE(listedOnce(written, "joypad.sfc"));
   EXPECT_NE(written.find("Z:/"), std::string::npos) << written;
+}
+
+// The two forms a game was stored in, from the command line and from the
+// dialog, left from an earlier version: one entry after a start, the newer.
+TEST_F(FirstStart, AGameStoredInTwoFormsIsOneRecentEntryAfterAStart) {
+  auto settings = firstSettings("two-forms.qel");
+  auto dialogForm = game;
+  if(dialogForm.rfind("/", 0) == 0) dialogForm = "Z:" + dialogForm;
+  writeFile(settings, readFile(settings) + "Game\n  Recent\n    1: Auto;" + game + "\n    2: ;" + dialogForm + "\n");
+  start({L"--settings=" + windowsPath(settings)});
+  Sleep(1500);
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+  auto written = readFile(settings);
+  EXPECT_TRUE(listedOnce(written, "joypad.sfc"));
+  EXPECT_NE(written.find("1: Auto;" + game), std::string::npos) << written;
+}
+
+// The widest gap between ink columns of a band of rows, against the widest
+// of the others: a key in its own column stands far apart from the words of
+// its label, which are a space apart.
+struct Gaps {
+  int widest = 0;
+  int next = 0;
+};
+auto gapsOf(const std::vector<uint32_t>& picture, int width, int top, int bottom) -> Gaps {
+  uint32_t background = picture[size_t(top + bottom) / 2 * width + width - 4];
+  Gaps gaps;
+  int run = 0;
+  bool inked = false;
+  // Inside the menu's frame.
+  for(int x = 4; x < width - 4; x++) {
+    bool ink = false;
+    for(int y = top; y < bottom && !ink; y++) ink = picture[size_t(y) * width + x] != background;
+    if(!ink) {
+      run++;
+      continue;
+    }
+    if(inked && run > gaps.widest) gaps.next = gaps.widest, gaps.widest = run;
+    else if(inked && run > gaps.next) gaps.next = run;
+    inked = true;
+    run = 0;
+  }
+  return gaps;
+}
+
+// Tools > Run Mode: the Pause/Break key of "Pause Emulation", that menu's
+// longest label, shows in a column of its own as every other key does.
+TEST_F(FirstStart, ThePauseKeyShowsInTheShortcutColumn) {
+  auto settings = firstSettings("pause-key.qel");
+  play({L"--settings=" + windowsPath(settings), windowsPath(game)});
+  // Tools, then Save State, Load State, Speed and Run Mode, then its items.
+  for(WORD key : {VK_F10, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT}) {
+    pressChord({key});
+    Sleep(200);
+  }
+  // The smallest menu open is Run Mode's, of three items.
+  HWND menu = nullptr;
+  waitFor([&] {
+    menu = nullptr;
+    int smallest = 1 << 30;
+    for(HWND next = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); next;
+        next = FindWindowExW(nullptr, next, L"#32768", nullptr)) {
+      RECT r{};
+      GetWindowRect(next, &r);
+      if(IsWindowVisible(next) && r.bottom - r.top < smallest) smallest = r.bottom - r.top, menu = next;
+    }
+    return menu && smallest < 120;
+  }, 3000);
+  ASSERT_NE(menu, nullptr);
+  Sleep(500);
+  int width = 0, height = 0;
+  auto shown = picture(menu, width, height);
+  ASSERT_GT(height, 12);
+  // The middle item, clear of the frame.
+  auto gaps = gapsOf(shown, width, height / 3 + 3, height * 2 / 3 - 3);
+  EXPECT_GT(gaps.next, 0);
+  EXPECT_GE(gaps.widest, 2 * gaps.next) << gaps.widest << " " << gaps.next;
+  for(int n = 0; n < 3; n++) {
+    pressChord({VK_ESCAPE});
+    Sleep(150);
+  }
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+}
+
+// The console, which the script running these tests keeps: a session that
+// plays, drops every menu, takes a screenshot and opens the recent list asks
+// Wine for no drive's volume, which it would answer there with a line.
+TEST_F(FirstStart, ASessionLeavesTheConsoleQuiet) {
+  auto console = environment("TARQUIL_CONSOLE");
+  ASSERT_FALSE(console.empty());
+  auto settings = firstSettings("quiet.qel");
+  auto before = readFile(console).size();
+  // Our own line first: the console is kept as it is written.
+  std::fputs("console kept\n", stderr);
+  std::fflush(stderr);
+  play({L"--settings=" + windowsPath(settings), windowsPath(game)});
+  EXPECT_NE(held(0x2c, false), 0u);
+  pressChord({VK_F9});
+  Sleep(1000);
+  pressChord({VK_F10});
+  Sleep(200);
+  pressChord({VK_DOWN});
+  for(int menu = 0; menu < 6; menu++) {
+    Sleep(300);
+    pressChord({VK_RIGHT});
+  }
+  pressChord({VK_ESCAPE});
+  pressChord({VK_ESCAPE});
+  Sleep(500);
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+  auto written = readFile(console).substr(before);
+  EXPECT_NE(written.find("console kept"), std::string::npos) << written;
+  EXPECT_EQ(written.find("Read access denied"), std::string::npos) << written;
+  EXPECT_EQ(written.find("wine: "), std::string::npos) << written;
 }
 
 }
