@@ -4,6 +4,7 @@
 #include "fixture.hpp"
 
 #include <molv/encode/zip.hpp>
+#include <molv/path.hpp>
 
 #include <filesystem>
 
@@ -48,7 +49,7 @@ struct BadFiles : ProgramCore {
     queue(at(item.location));
     program.openGame();
     ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + at(item.shown).data());
+    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + molv::Path::shown(at(item.shown)).data());
     EXPECT_TRUE(program.gameQueue.size() == 0);
     EXPECT_TRUE(stillRuns());
     EXPECT_TRUE(shell.messages.empty()) << shell.messages[0];  // not even "Game closed"
@@ -151,7 +152,7 @@ TEST_F(BadFiles, TheDialogsChoiceIsCheckedBeforeTheGameCloses) {
   program.openGame();
   EXPECT_EQ(shell.dialogs.size(), 1u);  // asked once, ahead of the load
   ASSERT_EQ(shell.errors.size(), 1u);
-  EXPECT_EQ(shell.errors[0], std::string("Program.Open.Empty: ") + at("empty.sfc").data());
+  EXPECT_EQ(shell.errors[0], std::string("Program.Open.Empty: ") + molv::Path::shown(at("empty.sfc")).data());
   EXPECT_TRUE(stillRuns());
 
   // Cancelled: nothing is said and nothing changes.
@@ -207,7 +208,7 @@ TEST_F(BadFiles, AFileThatPassesTheCheckButDoesNotLoadIsReportedOnce) {
   program.openGame();
   EXPECT_FALSE(console.loaded());
   ASSERT_EQ(shell.errors.size(), 1u);
-  EXPECT_EQ(shell.errors[0], std::string("Program.Open.Failed: ") + at("Board.sfc/").data());
+  EXPECT_EQ(shell.errors[0], std::string("Program.Open.Failed: ") + molv::Path::shown(at("Board.sfc/")).data());
 }
 
 }

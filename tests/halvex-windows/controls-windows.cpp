@@ -622,8 +622,15 @@ TEST_F(Controls, ComboAppendSelectionCases) {
   GetWindowRect(hwnd, &rc);
   MapWindowPoints(nullptr, (HWND)window->handle(), (POINT*)&rc, 2);
   EXPECT_EQ(rc.bottom, 34);
-  auto widest = native::textSize(((wComboButton*)combo->peer())->hfont, "AA").width();
-  EXPECT_EQ(combo->minimumSize().width(), std::trunc(widest) + scaleX(24));
+  // Its width is the longest entry's and the frame and arrow the control
+  // lays out, with the shown entry's inset.
+  auto peer = (wComboButton*)combo->peer();
+  auto widest = native::textSize(peer->hfont, "AA").width();
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetComboBoxInfo(hwnd, &info));
+  float chrome = float((rc.right - rc.left) - (info.rcItem.right - info.rcItem.left)) + scaleX(8);
+  EXPECT_EQ(combo->minimumSize().width(), std::trunc(widest) + chrome);
   combo->reset();
   EXPECT_EQ(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), 0);
 }
