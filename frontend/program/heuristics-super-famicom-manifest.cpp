@@ -59,7 +59,7 @@ auto SuperFamicom::manifest() const -> molv::string {
   auto board = this->board();
   auto name = molv::Location::prefix(location);
   molv::string text{"game\n"};
-  text.append("  sha256:   ", sha256(data), '\n');
+  text.append("  sha256:   ", digest.size() ? digest : sha256(data), '\n');
   text.append("  label:    ", name, '\n');
   text.append("  name:     ", name, '\n');
   text.append("  title:    ", title(), '\n');

@@ -62,6 +62,7 @@ struct SuperFamicom {
   molv::vector<uint8_t>& data;
   molv::string location;
   uint32_t headerAddress = 0;  // 0: no header accepted
+  molv::string digest;         // the image's SHA-256 when the caller has it
 
 private:
   // A byte of the image, 0 outside it.

@@ -1,5 +1,7 @@
 #include <frontend/program/program.hpp>
 
+#include <cstring>
+
 #include <frontend/program/game-file.hpp>
 #include <frontend/program/medium.hpp>
 #include <frontend/program/hacks.hpp>
@@ -25,7 +27,7 @@ using Bytes = molv::vector<uint8_t>;
 namespace {
 
 auto append(Bytes& image, const Bytes& bytes) -> void {
-  for(auto byte : bytes) image.append(byte);
+  image.append(bytes);
 }
 
 auto sha256(const Bytes& image) -> string {
@@ -167,7 +169,8 @@ auto Program::loadSuperFamicom(const string& location) -> bool {
   ManifestHeuristics::SuperFamicom heuristics{image, location};
   record.title = heuristics.title();
   record.region = heuristics.region();
-  if(lookUp(sha256(image), row, manifest)) {
+  heuristics.digest = sha256(image);
+  if(lookUp(heuristics.digest, row, manifest)) {
     record.verified = true;
     // The verified manifest carries the title read from the header.
     manifest.append("  title: ", record.title, "\n");
@@ -183,7 +186,11 @@ auto Program::loadSuperFamicom(const string& location) -> bool {
     target.reset();
     if(!size) return;
     // Sizes beyond the image are cut to what it holds.
-    for(uint64_t n = offset; n < offset + size && n < image.size(); n++) target.append(image[n]);
+    uint64_t end = offset + size < image.size() ? offset + size : image.size();
+    if(offset < end) {
+      target.resize(end - offset);
+      memcpy(target.data(), image.data() + offset, size_t(end - offset));
+    }
     offset += size;
   };
   cut(record.program, heuristics.programSize());

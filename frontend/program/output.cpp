@@ -148,12 +148,20 @@ auto Program::audioFrame(const double* samples, uint32_t channels) -> void {
 }
 
 auto Program::updateVideoPalette() -> void {
-  palette.resize(32768);
-  paletteDimmed.resize(32768);
   double saturation = settings.video.saturation / 100.0;
   double gamma = settings.video.gamma / 100.0;
   double luminance = settings.video.luminance / 100.0;
   bool deep = video->format() == "RGB30";
+  // Each game's open asks again; the curve is only worked out anew when
+  // something it is made of changed.
+  PaletteMade made{settings.video.saturation, settings.video.gamma, settings.video.luminance, deep};
+  if(palette.size() == 32768 && made == paletteMade) {
+    if(emulator) emulator->configure("Video/ColorEmulation", "false");
+    return;
+  }
+  paletteMade = made;
+  palette.resize(32768);
+  paletteDimmed.resize(32768);
   auto limit = [](double value) -> uint64_t {
     auto whole = uint64_t(value);
     return whole < 65535 ? whole : 65535;

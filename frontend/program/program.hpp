@@ -234,6 +234,13 @@ struct Program : Emulator::Platform {
   molv::vector<uint16_t> loadedPicture;  // behind lastFrame after a state load
   molv::vector<uint32_t> palette;        // 32768 entries once built
   molv::vector<uint32_t> paletteDimmed;
+  struct PaletteMade {
+    uint32_t saturation = 0;
+    uint32_t gamma = 0;
+    uint32_t luminance = 0;
+    bool deep = false;
+    auto operator==(const PaletteMade&) const -> bool = default;
+  } paletteMade;  // what the palette was built from
   molv::string frameRateText;
   // Reasons to send silence, one bit each.
   enum Mute : uint32_t {

@@ -31,15 +31,30 @@ static void compare_ly(GB_machine* gb) {
   }
 }
 
-static void update_stat_line(GB_machine* gb, uint8_t source_mode) {
+// On the DMG the H-blank source's rise reaches the IF bit two dots after
+// the STAT line: a halted processor wakes on the line itself, while a
+// running one and IF reads see the request only once it is latched. The
+// source mode says so meanwhile.
+static constexpr uint8_t MODE0_LATCHING = 4;
+
+// Moves the STAT line to its sources; true when it rises.
+static bool stat_line_rises(GB_machine* gb, uint8_t source_mode) {
   uint8_t stat = gb->io_bytes[GB_IO_STAT];
   uint8_t old = gb->stat_line;
   bool source = false;
-  if(source_mode == 0) source = stat & 0x08;
+  if(source_mode == 0 || source_mode == MODE0_LATCHING) source = stat & 0x08;
   else if(source_mode == 1) source = stat & 0x10;
   else if(source_mode == 2) source = stat & 0x20;
   gb->stat_line = source || ((stat & 0x40) && gb->lyc_line);
-  if(!old && gb->stat_line) request_stat(gb);
+  return !old && gb->stat_line;
+}
+
+static void update_stat_line(GB_machine* gb, uint8_t source_mode) {
+  if(stat_line_rises(gb, source_mode)) request_stat(gb);
+}
+
+uint8_t GB_lcd_unlatched_requests(const GB_machine* gb) {
+  return gb->stat_source_mode == MODE0_LATCHING ? GB_INT_STAT : 0;
 }
 
 void GB_lcd_stat_refresh(GB_machine* gb) {
@@ -49,6 +64,10 @@ void GB_lcd_stat_refresh(GB_machine* gb) {
 }
 
 void GB_lcd_switch_off(GB_machine* gb) {
+  if(gb->stat_source_mode == MODE0_LATCHING) {
+    request_stat(gb);
+    gb->stat_source_mode = 0;
+  }
   set_mode(gb, 0);
   gb->display_ticks = 0;
   gb->lcd_resume_point = 0;
@@ -258,10 +277,13 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       for(;;) {
         GB_mode3_drop_passed_objects(gb);
         while(GB_mode3_object_due(gb)) {
-          while(gb->fetcher_step < 5) {
+          while((gb->fetcher_step & 7) < 5) {
             GB_bg_fetcher_step(gb);
             WAIT_COUNTED(1, 27);
           }
+          // Objects switched off while the background fetch finished: the
+          // object fetch never starts and costs nothing more.
+          if(!GB_mode3_object_due(gb)) break;
           GB_bg_fetcher_finish_tile(gb);
           if(gb->object_x0_penalty && gb->object_x[gb->visible_count - 1] == 0) {
             WAIT_COUNTED(gb->object_x0_penalty, 28);
@@ -286,8 +308,17 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       if(!gb->double_speed) mode0_settings(gb);
       WAIT_COUNTED(1, 22);
       mode0_settings(gb);
-      GB_lcd_stat_refresh(gb);
+      if(cgb) {
+        GB_lcd_stat_refresh(gb);
+      } else if(io[GB_IO_LCDC] & 0x80) {
+        compare_ly(gb);
+        if(stat_line_rises(gb, 0)) gb->stat_source_mode = MODE0_LATCHING;
+      }
       WAIT_COUNTED(2, 33);
+      if(gb->stat_source_mode == MODE0_LATCHING) {
+        request_stat(gb);
+        gb->stat_source_mode = 0;
+      }
       gb->palette_access_blocked = !gb->double_speed;
       WAIT_COUNTED(2, 36);
       gb->palette_access_blocked = 0;

@@ -259,7 +259,12 @@ struct GB_machine {
   uint8_t object_low_height;
   uint8_t window_line;  // window rows drawn so far this frame
   uint8_t object_high_height;
-  uint8_t video_spare[2];
+  // 0, or through an LCDC write's first dot 0x80 with the old object-enable
+  // bit (the mixer's; the object fetch sees the new one), the new
+  // window-enable bit (the WX comparator's) and the new background-enable
+  // bit (the line's first pixel's).
+  uint8_t lcdc_first_dot;
+  uint8_t window_second_low;  // the window's second tile's low byte, read with its first tile
   uint32_t frame_valid;
   uint8_t oam_read_locked, vram_read_locked, oam_write_locked, vram_write_locked;
   uint8_t window_y_seen;  // LY has equalled WY this frame
@@ -272,7 +277,11 @@ struct GB_machine {
   uint8_t fetch_column, fetch_row;
   uint16_t line_dots;
   uint8_t tile_index, tile_attributes, tile_data_low, tile_data_high;
-  uint8_t fetcher_step;  // 0-7; bit 7 on step 5 when its read came before an object fetch
+  // 0-7; bit 7 on step 5 when its read came before an object fetch, bit 6
+  // on steps 2-6 while the window's first tile is read late (with bit 5
+  // when it was read whole before an object fetch, bits 7 and 6 on that
+  // fetch's step 5)
+  uint8_t fetcher_step;
   uint8_t bg_queue_held, obj_queue_held;
   uint8_t window_active;  // 1 drawing the window, 2 it was drawn and switched off on this line
   uint8_t object_index[10];

@@ -138,39 +138,78 @@ static unsigned tile_data_address(GB_machine* gb) {
   return address + row * 2;
 }
 
+static bool window_starts(const GB_machine* gb);
+
+static unsigned map_base(uint8_t lcdc, bool window) { return (window ? lcdc & 0x40 : lcdc & 0x08) ? 0x1C00u : 0x1800u; }
+
+// held: the number was taken earlier and waits in tile_index.
+static void read_tile_number(GB_machine* gb, uint8_t lcdc, bool held) {
+  // Window off in the middle of its run: the fetcher goes back to the
+  // background with the window's tile count; switched on again, the
+  // window returns only where WX meets the column counter once more.
+  if(in_window(gb) && !(lcdc & 0x20)) gb->window_active = 2;
+  uint8_t y = fetch_y(gb);
+  gb->fetch_row = y;
+  // The fine scroll was taken at the line's start; the tile column is
+  // read afresh at every fetch, so an SCX write shows from the next tile.
+  unsigned column = in_window(gb) ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
+  unsigned offset = map_base(lcdc, in_window(gb)) + (y / 8u) * 32u + column;
+  if(!held) gb->tile_index = gb->vram[offset];
+  if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];
+  gb->fetch_column = (gb->fetch_column + 1) & 31;
+}
+
+// Steps 2 to 6 of the window's first tile on the DMG, each read a dot
+// later than the background's: its number on the dot after the window
+// starts, its two bytes on the fourth and fifth; the push keeps its dot.
+// Held: the first tile was read whole, with the second's number and low
+// byte, when an object fetch at the window's column began.
+static const uint8_t window_tile_late = 0x42;
+static const uint8_t window_tile_held = 0x62;
+// Step 5 after such an object fetch's start.
+static const uint8_t window_tile_taken = 0xC5;
+
+static void push_tile(GB_machine* gb) {
+  for(unsigned i = 0; i < 8; i++) {
+    unsigned bit = (gb->tile_attributes & 0x20) ? i : 7 - i;
+    GB_fifo_entry& slot = gb->bg_pixel_queue[gb->bg_queue_write];
+    slot.pixel = (uint8_t)((((gb->tile_data_high >> bit) & 1) << 1) | ((gb->tile_data_low >> bit) & 1));
+    slot.palette = gb->tile_attributes & 7;
+    slot.object_priority = 0;
+    slot.bg_over_obj = gb->tile_attributes >> 7;
+    gb->bg_queue_write = (gb->bg_queue_write + 1) & 15;
+  }
+}
+
 void GB_bg_fetcher_step(GB_machine* gb) {
   const uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
-  switch(gb->fetcher_step) {
-  case 1: {
-    // Window off in the middle of its run: the fetcher goes back to the
-    // background with the window's tile count; switched on again, the
-    // window returns only where WX meets the column counter once more.
-    if(in_window(gb) && !(lcdc & 0x20)) gb->window_active = 2;
-    uint8_t y = fetch_y(gb);
-    gb->fetch_row = y;
-    bool high_map = in_window(gb) ? (lcdc & 0x40) : (lcdc & 0x08);
-    // The fine scroll was taken at the line's start; the tile column is
-    // read afresh at every fetch, so an SCX write shows from the next tile.
-    unsigned column = in_window(gb) ? gb->fetch_column : (gb->fetch_column + (gb->io_bytes[GB_IO_SCX] >> 3)) & 31u;
-    unsigned offset = (high_map ? 0x1C00u : 0x1800u) + (y / 8u) * 32u + column;
-    gb->tile_index = gb->vram[offset];
-    if(is_cgb(gb)) gb->tile_attributes = gb->vram[0x2000 + offset];
-    gb->fetch_column = (gb->fetch_column + 1) & 31;
-    break;
+  if((gb->fetcher_step & 0x40) && gb->fetcher_step != window_tile_taken) {
+    uint8_t step = gb->fetcher_step & 7;
+    bool held = gb->fetcher_step & 0x20;
+    if(step == 3) read_tile_number(gb, lcdc, held);
+    if(!held) {
+      if(step == 5) gb->tile_data_low = gb->vram[tile_data_address(gb)];
+      if(step == 6) gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
+      gb->fetcher_step = step == 6 ? 7 : gb->fetcher_step + 1;
+      return;
+    }
+    // Held: the first tile waits in the FIFO and the second tile's number
+    // and low byte in tile_index and tile_data_low; its high byte is read
+    // here, then the first tile's pixels go out from the dot they would
+    // have been pushed on, and the second waits for room.
+    if(step == 3) gb->fetch_column = (gb->fetch_column + 1) & 31;
+    if(step == 6) gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
+    if(step == 7) gb->bg_queue_held = gb->obj_queue_held = 0;
+    gb->fetcher_step = step == 7 ? 7 : gb->fetcher_step + 1;
+    return;
   }
+  switch(gb->fetcher_step) {
+  case 1: read_tile_number(gb, lcdc, false); break;
   case 3: gb->tile_data_low = gb->vram[tile_data_address(gb)]; break;
   case 5: gb->tile_data_high = gb->vram[tile_data_address(gb) + 1]; break;
   case 7:
     if(fifo_size(gb->bg_queue_read, gb->bg_queue_write)) return;
-    for(unsigned i = 0; i < 8; i++) {
-      unsigned bit = (gb->tile_attributes & 0x20) ? i : 7 - i;
-      GB_fifo_entry& slot = gb->bg_pixel_queue[gb->bg_queue_write];
-      slot.pixel = (uint8_t)((((gb->tile_data_high >> bit) & 1) << 1) | ((gb->tile_data_low >> bit) & 1));
-      slot.palette = gb->tile_attributes & 7;
-      slot.object_priority = 0;
-      slot.bg_over_obj = gb->tile_attributes >> 7;
-      gb->bg_queue_write = (gb->bg_queue_write + 1) & 15;
-    }
+    push_tile(gb);
     gb->bg_queue_held = gb->obj_queue_held = 0;
     break;
   }
@@ -179,24 +218,49 @@ void GB_bg_fetcher_step(GB_machine* gb) {
 
 // An object fetch waits for the background fetcher to read its tile's high
 // byte: it is read now, under the LCDC of now; bit 7 of the step tells step
-// 5 that its read is done. The step's timing is unchanged.
+// 5 that its read is done. The step's timing is unchanged. On the DMG a
+// window due at the object's column reads its whole first tile now, before
+// the object's reads, and its second tile's number and low byte.
 void GB_bg_fetcher_finish_tile(GB_machine* gb) {
   if(gb->fetcher_step != 5) return;
   gb->tile_data_high = gb->vram[tile_data_address(gb) + 1];
   gb->fetcher_step |= 0x80;
+  if(is_cgb(gb) || !window_starts(gb)) return;
+  uint8_t y = (uint8_t)(gb->window_line + (gb->window_active == 2));
+  uint8_t lcdc = gb->io_bytes[GB_IO_LCDC];
+  unsigned map = map_base(lcdc, true) + (y / 8u) * 32u;
+  auto address = [&](uint8_t tile) {
+    return ((lcdc & 0x10) ? tile * 16u : (unsigned)((int8_t)tile + 256) * 16u) + (y & 7u) * 2;
+  };
+  unsigned first = address(gb->vram[map]);
+  gb->tile_data_low = gb->vram[first];
+  gb->tile_data_high = gb->vram[first + 1];
+  gb->tile_index = gb->vram[map + 1];
+  gb->window_second_low = gb->vram[address(gb->tile_index)];
+  gb->fetcher_step = window_tile_taken;
 }
 
 static bool window_usable(const GB_machine* gb) {
   const uint8_t* io = gb->io_bytes;
-  return ((io[GB_IO_LCDC] & 1) || gb->color_program_mode) && (io[GB_IO_LCDC] & 0x20) && io[GB_IO_WX] <= 166;
+  // The comparator sees an LCDC write's window-enable bit a dot early.
+  uint8_t enable = gb->lcdc_first_dot ? gb->lcdc_first_dot : io[GB_IO_LCDC];
+  return ((io[GB_IO_LCDC] & 1) || gb->color_program_mode) && (enable & 0x20) && io[GB_IO_WX] <= 166;
 }
 
 static bool window_x_match(const GB_machine* gb) { return (uint8_t)(gb->pixel_column + 7) == gb->io_bytes[GB_IO_WX]; }
+
+// On the DMG a window switched off and on again and met by WX once more
+// starts over, from its first tile on its next row.
+static bool window_starts(const GB_machine* gb) {
+  bool may_start = !gb->window_active || (gb->window_active == 2 && !is_cgb(gb));
+  return may_start && gb->window_y_seen && window_usable(gb) && window_x_match(gb);
+}
 
 static void output_pixel(GB_machine* gb, GB_fifo_entry bg, bool has_object, GB_fifo_entry object) {
   const uint8_t* io = gb->io_bytes;
   bool cgb_mode = gb->color_program_mode;
   uint8_t lcdc = io[GB_IO_LCDC];
+  if(gb->lcdc_first_dot && !gb->pixel_column) lcdc = (uint8_t)((lcdc & ~1) | (gb->lcdc_first_dot & 1));
   uint8_t bg_shade = bg.pixel;
   bool priority = bg.bg_over_obj || object.bg_over_obj;
   if(lcdc & 1) {
@@ -229,37 +293,45 @@ void GB_mode3_dot(GB_machine* gb) {
   GB_fifo_entry bg = transparent, object = transparent;
   bool has_object = false;
   if(!gb->window_active) GB_window_y_check(gb);
-  // On the DMG a window switched off and on again and met by WX once more
-  // starts over, from its first tile on its next row.
-  bool may_start = !gb->window_active || (gb->window_active == 2 && !is_cgb(gb));
-  if(may_start && gb->window_y_seen && window_usable(gb) && window_x_match(gb)) {
+  bool starting = window_starts(gb);
+  if(starting) {
     if(gb->window_active == 2) gb->window_line++;
     gb->bg_queue_read = gb->bg_queue_write = 0;
     gb->fetch_column = 0;
     gb->bg_queue_held = gb->obj_queue_held = 1;
     gb->window_active = io[GB_IO_WX] == 166 ? 3 : 1;
-    // The restarted fetcher reads the window's tile number at once (on the
-    // DMG a dot later for WX 0 under a fine scroll): the window holds the
-    // pixels back 6 dots.
-    gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) && !is_cgb(gb) ? 0 : 1;
-    GB_bg_fetcher_step(gb);
-  } else if(in_window(gb) && !is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 &&
-            window_x_match(gb)) {
-    // WX met again just as a later window tile was pushed: the DMG puts
-    // out one pixel of colour 0 ahead of the tile, which moves the rest
-    // along.
+    // The restarted fetcher reads the window's tile number at once on the
+    // colour models, on the next dot on the DMG (and a dot later still for
+    // WX 0 under a fine scroll): the window holds the pixels back 6 dots.
+    if(is_cgb(gb)) {
+      gb->fetcher_step = 1;
+      GB_bg_fetcher_step(gb);
+    } else {
+      bool taken = gb->fetcher_step == window_tile_taken;
+      gb->fetcher_step = io[GB_IO_WX] == 0 && (io[GB_IO_SCX] & 7) ? 1 : taken ? window_tile_held : window_tile_late;
+      if(gb->fetcher_step == window_tile_held) {
+        push_tile(gb);
+        gb->tile_data_low = gb->window_second_low;
+      }
+    }
+  } else if(!is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 && window_x_match(gb) &&
+            (in_window(gb) || gb->window_active == 2)) {
+    // WX met just as a tile was pushed, again by a running window or by
+    // one drawn and switched off on this line: the DMG puts out one
+    // background pixel of colour 0 ahead of the tile, which moves the rest
+    // along; the objects go on.
     popped = true;
-  } else {
-    if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
-      bg = gb->bg_pixel_queue[gb->bg_queue_read];
-      gb->bg_queue_read = (gb->bg_queue_read + 1) & 15;
-      popped = true;
-    }
-    if(!gb->obj_queue_held && fifo_size(gb->obj_queue_read, gb->obj_queue_write)) {
-      object = gb->obj_pixel_queue[gb->obj_queue_read];
-      gb->obj_queue_read = (gb->obj_queue_read + 1) & 15;
-      has_object = object.pixel && (io[GB_IO_LCDC] & 2);
-    }
+  } else if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
+    bg = gb->bg_pixel_queue[gb->bg_queue_read];
+    gb->bg_queue_read = (gb->bg_queue_read + 1) & 15;
+    popped = true;
+  }
+  if(!starting && !gb->obj_queue_held && fifo_size(gb->obj_queue_read, gb->obj_queue_write)) {
+    object = gb->obj_pixel_queue[gb->obj_queue_read];
+    gb->obj_queue_read = (gb->obj_queue_read + 1) & 15;
+    // The line's first pixel already takes the new enable bit.
+    uint8_t enable = gb->lcdc_first_dot && gb->pixel_column ? gb->lcdc_first_dot : io[GB_IO_LCDC];
+    has_object = object.pixel && (enable & 2);
   }
   uint8_t position = (uint8_t)gb->pixel_column;
   // Columns left of the screen are popped and thrown away like the others:

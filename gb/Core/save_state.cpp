@@ -207,6 +207,7 @@ static void sanitize(const GB_machine* gb, GB_machine* s) {
   for(uint8_t* height : {&s->object_low_height, &s->object_high_height}) {
     if(*height != 8 && *height != 16) *height = 0;
   }
+  s->lcdc_first_dot = 0;  // held only within one write
   s->clock_live[4] &= 0xC1;
   s->clock_latched[4] &= 0xC1;
 }

@@ -63,6 +63,15 @@ uint8_t sm83_write_kind(uint32_t model, uint16_t address) {
 }
 
 uint8_t sm83_timed_read(GB_machine* gb, uint16_t address) {
+  if(address == 0xFF0F && !GB_model_is_color(gb->model)) {
+    // The DMG reads IF on the dot it writes it, one into the access: a
+    // request raised just after a step's start shows in IF a step before
+    // the dispatch, which samples at the start, can take it.
+    advance(gb, gb->pending_cycles + 1);
+    uint8_t value = GB_bus_read(gb, address);
+    gb->pending_cycles = 3;
+    return value;
+  }
   if(gb->pending_cycles) advance(gb, gb->pending_cycles);
   uint8_t value = GB_bus_read(gb, address);
   gb->pending_cycles = 4;
@@ -136,12 +145,18 @@ void sm83_timed_write(GB_machine* gb, uint16_t address, uint8_t value) {
     break;
   }
   case WRITE_LCDC_DMG: {
-    // Like the palettes, a dot of old and new bits together before the
-    // new value, for the background-enable and object-size bits only.
+    // A dot before the new value: the background-enable bit shows old and
+    // new together, like the palettes; the object-size and object-enable
+    // bits are already the new ones for the fetches (an object's high byte
+    // read on that dot takes the new size), while the mixer still shows
+    // objects under the old enable bit. The WX comparator already sees the
+    // new window-enable bit, and the line's first pixel the new enables.
     advance(gb, p - 2);
     uint8_t old = gb->io_bytes[GB_IO_LCDC];
-    GB_bus_write(gb, address, (uint8_t)(old | (value & 0x05)));
+    gb->lcdc_first_dot = (uint8_t)(0x80 | (old & 0x02) | (value & 0x21));
+    GB_bus_write(gb, address, (uint8_t)(((old | (value & 0x01)) & ~0x06) | (value & 0x06)));
     advance(gb, 1);
+    gb->lcdc_first_dot = 0;
     GB_bus_write(gb, address, value);
     gb->pending_cycles = 5;
     break;
@@ -253,7 +268,7 @@ void GB_cpu_step(GB_machine* gb) {
   uint8_t requests;
   if(gb->halted) {
     if(!color && !gb->halt_entered) GB_tick(gb, 2);
-    requests = gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F;
+    requests = gb->ie_register & (gb->io_bytes[GB_IO_IF] | GB_lcd_unlatched_requests(gb)) & 0x1F;
     if(gb->halted) GB_tick(gb, color || gb->halt_entered ? 4 : 2);
   } else {
     requests = gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F;

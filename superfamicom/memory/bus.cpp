@@ -56,11 +56,16 @@ auto highestBit(uint32_t value) -> uint32_t {
 
 }
 
+// A run of neighbouring mask bits goes out in one shift: the masks boards
+// use are a few runs, and a load reduces every byte of a folded page.
 auto Bus::reduce(uint32_t address, uint32_t mask) -> uint32_t {
   while(mask) {
-    uint32_t bits = mask & -mask;
-    address = (address & (bits - 1)) | ((address >> 1) & ~(bits - 1));
-    mask = (mask & (mask - 1)) >> 1;
+    uint32_t low = mask & -mask;
+    uint32_t above = (mask + low) & ~mask;  // the bit over the run; 0 if it reaches the top
+    if(!above) return address & (low - 1);
+    uint32_t width = uint32_t(__builtin_ctz(above) - __builtin_ctz(low));
+    address = (address & (low - 1)) | ((address >> width) & ~(low - 1));
+    mask = (mask & ~(above - 1)) >> width;
   }
   return address;
 }

@@ -3,6 +3,8 @@
 // A file of the process's own scratch folder, for the readers that take a
 // path: the input is written there before each run, and whatever the reader
 // left (the file rewritten, a damaged file moved aside) goes afterwards.
+// The fuzzer keeps the folder in memory when it can: the readers that write
+// back sync their files, and on a disk each sync costs more than a run.
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +18,7 @@ namespace Fuzz {
 
 struct ScratchFile {
   explicit ScratchFile(const std::string& name) {
-    folder = std::filesystem::temp_directory_path() / ("tarquil-fuzz-" + std::to_string(getpid()));
+    folder = root() / ("tarquil-fuzz-" + std::to_string(getpid()));
     path = (folder / name).string();
   }
   ~ScratchFile() { clear(); }
@@ -42,6 +44,14 @@ struct ScratchFile {
   auto clear() -> void {
     std::error_code error;
     std::filesystem::remove_all(folder, error);
+  }
+
+  static auto root() -> std::filesystem::path {
+#if defined(TARQUIL_FUZZ_ENTRY)
+    std::error_code error;
+    if(std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+#endif
+    return std::filesystem::temp_directory_path();
   }
 
   std::filesystem::path folder;

@@ -79,23 +79,25 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
 // Mode 3 grows by SCX's low bits, and the H-blank request with it: over
 // SCX 0-7 the request slips past two processor steps. Woken from HALT, the
 // wake steps later at SCX 1 and 5 (one INC fewer each time to the next
-// line's mode 2: SCX 0, 1-4 and 5-7 form three groups); while code runs,
-// the dispatch is sampled two dots away from the wake, so its steps fall at
-// SCX 3 and 7. The LCD's phase against the processor's steps is the same
-// whether the program or the boot program switched it on.
+// line's mode 2: SCX 0, 1-4 and 5-7 form three groups). While code runs the
+// dispatch is sampled two dots away from the wake, but it sees the IF bit,
+// which latches the STAT line two dots after the halted processor sees it;
+// so the running counts step at SCX 1 and 5 as well. The LCD's phase
+// against the processor's steps is the same whether the program or the
+// boot program switched it on.
 //
-// Known difference: a microtest suite's hardware counts put the request one
-// dot later than this whenever SCX's low bits are not 0 (running or halted).
-// That dot is left out: with it mooneye's hblank_ly_scx_timing-GS fails on
-// the DMG and both Super Game Boys.
+// Known difference: a microtest suite's hardware counts for the halted case
+// step at SCX 3 and 7 (one count later there than these). Left out: mooneye's
+// hblank_ly_scx_timing-GS, also EI then HALT woken by this request, needs the
+// wake to step at SCX 1 and 5 against the end of the line.
 TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
   struct Case {
     Wait wait;
     unsigned counts[8];  // for SCX 0-7
   };
   const Case table[] = {
-    {Wait::Inc, {35, 35, 35, 36, 36, 36, 36, 37}},
-    {Wait::Nop, {35, 35, 35, 36, 36, 36, 36, 37}},
+    {Wait::Inc, {35, 36, 36, 36, 36, 37, 37, 37}},
+    {Wait::Nop, {35, 36, 36, 36, 36, 37, 37, 37}},
     {Wait::Halt, {22, 21, 21, 21, 21, 20, 20, 20}},
   };
   for(const Case& c : table) {
@@ -106,6 +108,86 @@ TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
       }
     }
   }
+}
+
+// Syncs to line `line`'s LYC interrupt and, a line later, either reads IF
+// after `nops` NOPs (IME off) or runs a NOP sled with `enable` in IE until the
+// dispatch (the count is how many NOPs ran). The STAT sources are then
+// `sources`, LYC the next line.
+struct EdgeProbe {
+  uint8_t line, sources, enable;
+};
+
+uint8_t edgeRun(const EdgeProbe& e, int nops) {
+  Program p;
+  for(uint16_t vector : {0x40, 0x48}) {
+    p.image[vector] = 0xD1;  // pop de
+    p.image[vector + 1] = 0xE9;  // jp hl
+  }
+  p.bytes({0xF3}).ldh(0x45, e.line).ldh(0x40, 0x91).ldh(0xFF, 0x02);
+  p.arm(0x40, 0x180).bytes({Ei, Halt});
+  p.at = 0x180;
+  p.ldh(0x45, uint8_t(e.line + 1)).ldh(0x41, e.sources).ldh(0xFF, e.enable).ldh(0x0F, 0x00).ldHl(After);
+  if(nops < 0) {
+    p.bytes({Ei}).repeat(Nop, 0xF0);
+  } else {
+    p.bytes({Nop}).repeat(Nop, unsigned(nops)).bytes({0xF0, 0x0F, 0xE0, 0x80, 0x18, 0xFE});  // ldh a,(IF); ldh (80),a; jr $
+  }
+  p.at = After;
+  p.bytes({0x7B, 0xE0, 0x81, 0x18, 0xFE});  // ld a,e; ldh (81),a; jr $
+
+  const uint16_t sled = 0x180 + 20;
+  Rig rig(GB_MODEL_DMG_B, p.image);
+  uint16_t end = nops < 0 ? After + 3 : uint16_t(sled + nops + 4);
+  for(unsigned i = 0; i < 2000000 && rig->pc != end; i++) rig.step();
+  EXPECT_EQ(rig->pc, end) << "line " << int(e.line) << ": the program did not finish";
+  return nops < 0 ? uint8_t(rig.read(0xFF81) - sled) : rig.read(0xFF80);
+}
+
+// A request raised just after a step begins: the dispatch, sampling IF at
+// the step's start, takes it a step later, but IF is read a dot into the
+// access and already shows it, so a read in the step before the dispatch
+// sees the bit (the hardware's IF edges for V-blank, the mode-1 source and
+// LYC). The V-blank and LYC requests share that dot of their lines.
+TEST(GBInterruptEdges, IfShowsARequestAStepBeforeItsDispatch) {
+  struct Case {
+    const char* name;
+    EdgeProbe probe;
+    uint8_t bit;
+    unsigned dispatchedAfter;  // NOPs run before the dispatch
+  };
+  const Case table[] = {
+    {"LYC on line 2", {0x01, 0x40, 0x02}, 0x02, 81},
+    {"V-blank", {0x8F, 0x00, 0x01}, 0x01, 81},
+    {"mode-1 source", {0x8F, 0x10, 0x02}, 0x02, 81},
+  };
+  for(const Case& c : table) {
+    unsigned dispatched = edgeRun(c.probe, -1);
+    EXPECT_EQ(dispatched, c.dispatchedAfter) << c.name;
+    // The sled's EI takes the step the read program's first NOP does; the
+    // read is the third step of LDH A,(n).
+    int lastClear = int(dispatched) - 4, firstSet = int(dispatched) - 3;
+    EXPECT_FALSE(edgeRun(c.probe, lastClear) & c.bit) << c.name << ": IF read after " << lastClear << " NOPs";
+    EXPECT_TRUE(edgeRun(c.probe, firstSet) & c.bit) << c.name << ": IF read after " << firstSet << " NOPs";
+  }
+}
+
+// The LCD switched off between the H-blank line's rise and its latch: the
+// request still reaches IF, and nothing is left for a halted processor to
+// wake on while the LCD stays off.
+TEST(GBInterruptEdges, SwitchingOffBeforeTheLatchKeepsTheRequest) {
+  Rig rig;
+  rig.write(0xFF41, Mode0);
+  rig.write(0xFF40, 0x91);
+  unsigned dots = 0;
+  while(!GB_lcd_unlatched_requests(rig.get()) && dots < 70224 * 2) rig.tick(1), dots++;
+  ASSERT_TRUE(GB_lcd_unlatched_requests(rig.get())) << "no H-blank rise came";
+  rig.write(0xFF0F, 0x00);
+  rig.write(0xFF40, 0x11);
+  EXPECT_EQ(GB_lcd_unlatched_requests(rig.get()), 0);
+  EXPECT_TRUE(rig.read(0xFF0F) & GB_INT_STAT);
+  rig.tick(70224);
+  EXPECT_EQ(GB_lcd_unlatched_requests(rig.get()), 0);
 }
 
 }  // namespace

@@ -462,5 +462,29 @@ TEST(GBMidLine, WxMetAgainAtATilePushInsertsAColourZeroPixel) {
   }
 }
 
+// WX met at a background tile's push puts out a colour-0 pixel only where
+// the window was drawn and switched off on the line (the mealybug window
+// enable pictures show that case); a window off for the whole line, as
+// games leave it with any WX, shifts nothing.
+TEST(GBMidLine, WxMetWithTheWindowOffAllLineInsertsNothing) {
+  struct Case {
+    uint8_t wx, wy;
+    int inserted;  // the column of the colour-0 pixel, -1 none
+  };
+  const Case table[] = {{15, 0, -1}, {39, 5, -1}, {14, 0, -1}, {7, 0, -1}, {15, 11, -1}};
+  for(const Case& c : table) {
+    Columns s;
+    s.write(0xFF4A, c.wy);
+    s.write(0xFF4B, c.wx);
+    s.toMode3(0xD1, 10, 0);
+    s.finish();
+    for(unsigned x = 0; x < 160; x++) {
+      int column = c.inserted >= 0 && int(x) > c.inserted ? int(x) - 1 : int(x);
+      unsigned want = int(x) == c.inserted ? 0 : unsigned(column / 8) % 4;
+      ASSERT_EQ(s.colourAt(x, 10), want) << "WX " << int(c.wx) << " WY " << int(c.wy) << " x " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarquil::test

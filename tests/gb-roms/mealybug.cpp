@@ -13,29 +13,14 @@
 namespace tarquil::test {
 namespace {
 
-struct PictureTest {
-  const char* name;
-  // Pixels that still differ from the DMG's picture; 0 for an exact match.
-  // The nonzero ones are the cases not yet matched: the first window
-  // tile's fetch reading LCDC a dot early (tile_sel_win, win_map), the
-  // window toggled twice in a line (win_en_change_multiple_wx), objects
-  // switched on or resized mid-line (obj_en, obj_size_scx) and the first
-  // visible pixel under a mid-line enable change (bg_en, wx_4 sprites).
-  long differing;
+const char* const pictureTests[] = {
+  "m2_win_en_toggle", "m3_bgp_change", "m3_bgp_change_sprites", "m3_lcdc_bg_en_change", "m3_lcdc_bg_map_change",
+  "m3_lcdc_obj_en_change", "m3_lcdc_obj_en_change_variant", "m3_lcdc_obj_size_change", "m3_lcdc_obj_size_change_scx",
+  "m3_lcdc_tile_sel_change", "m3_lcdc_tile_sel_win_change", "m3_lcdc_win_en_change_multiple",
+  "m3_lcdc_win_en_change_multiple_wx", "m3_lcdc_win_map_change", "m3_obp0_change", "m3_scx_high_5_bits",
+  "m3_scx_low_3_bits", "m3_scy_change", "m3_window_timing", "m3_window_timing_wx_0", "m3_wx_4_change",
+  "m3_wx_4_change_sprites", "m3_wx_5_change", "m3_wx_6_change",
 };
-
-const PictureTest pictureTests[] = {
-  {"m2_win_en_toggle", 0}, {"m3_bgp_change", 0}, {"m3_bgp_change_sprites", 0}, {"m3_lcdc_bg_en_change", 4},
-  {"m3_lcdc_bg_map_change", 0}, {"m3_lcdc_obj_en_change", 2}, {"m3_lcdc_obj_en_change_variant", 98},
-  {"m3_lcdc_obj_size_change", 0}, {"m3_lcdc_obj_size_change_scx", 30}, {"m3_lcdc_tile_sel_change", 0},
-  {"m3_lcdc_tile_sel_win_change", 326}, {"m3_lcdc_win_en_change_multiple", 0},
-  {"m3_lcdc_win_en_change_multiple_wx", 165}, {"m3_lcdc_win_map_change", 92}, {"m3_obp0_change", 0},
-  {"m3_scx_high_5_bits", 0}, {"m3_scx_low_3_bits", 0}, {"m3_scy_change", 0}, {"m3_window_timing", 0},
-  {"m3_window_timing_wx_0", 0}, {"m3_wx_4_change", 0}, {"m3_wx_4_change_sprites", 2}, {"m3_wx_5_change", 0},
-  {"m3_wx_6_change", 0},
-};
-
-void PrintTo(const PictureTest& test, std::ostream* out) { *out << test.name; }
 
 // The DMG-CPU B picture where the suite has one, else the DMG-blob one.
 std::string expectedPicture(const std::string& name) {
@@ -44,25 +29,21 @@ std::string expectedPicture(const std::string& name) {
   return "gb/mealybug/expected/DMG-blob/" + name + ".png";
 }
 
-class Mealybug : public testing::TestWithParam<PictureTest> {};
+class Mealybug : public testing::TestWithParam<const char*> {};
 
 TEST_P(Mealybug, MatchesTheDmgPicture) {
-  std::string name = GetParam().name;
+  std::string name = GetParam();
   GameBoy gameboy(GB_MODEL_DMG_B);
   ASSERT_TRUE(gameboy.load("gb/mealybug/ppu/" + name + ".gb"));
   ASSERT_TRUE(gameboy.runToBreakpoint(20)) << "no LD B,B in time";
   unsigned first = 0;
   long wrong = gameboy.pixelsDiffering(expectedPicture(name), &first);
   ASSERT_GE(wrong, 0) << "expected picture unreadable";
-  if(GetParam().differing) {
-    EXPECT_LE(wrong, GetParam().differing) << "more pixels off than before";
-  } else {
-    EXPECT_EQ(wrong, 0) << "first at x " << first % 160 << " y " << first / 160;
-  }
+  EXPECT_EQ(wrong, 0) << "first at x " << first % 160 << " y " << first / 160;
 }
 
 INSTANTIATE_TEST_SUITE_P(Roms, Mealybug, testing::ValuesIn(pictureTests),
-                         [](const testing::TestParamInfo<PictureTest>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace tarquil::test

@@ -81,6 +81,12 @@ TEST(BusArithmetic, Reduce) {
     {0x123456, 0x808000, 0x093456},
     {0x808000, 0xc00000, 0x008000},
     {0xffffff, 0xffffff, 0},
+    {0x30abcd, 0x3fff, 0x00c2},
+    {0xf0f0f0, 0x0f0f, 0x00f0ff},
+    {0x80000001, 0x80000001, 0},
+    {0xffffffff, 0xffffffff, 0},
+    {0xfedcba98, 0xfffffff0, 0x8},
+    {0x92345679, 0x7ffffffe, 0x3},
   };
   for(const auto& c : cases) {
     EXPECT_EQ(Bus::reduce(c.address, c.mask), c.expected) << std::hex << c.address << " mask " << c.mask;

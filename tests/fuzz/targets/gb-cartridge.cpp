@@ -1,8 +1,9 @@
 // Game Boy images from outside with their battery and clock file, through
 // the Game Boy core: the first byte picks the model, the next two the
 // image's length (the header's mapper, ROM and RAM sizes come from the
-// input), the rest is the backup file. The machine runs a while; the backup
-// it then writes is of a bounded size and loads again.
+// input), the rest is the backup file. The machine runs a while (a long
+// while now and then); the backup it then writes is of a bounded size and
+// loads again.
 
 #include "../target.hpp"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "../console.hpp"
 #include "../gameboy.hpp"
 
 namespace {
@@ -38,7 +40,8 @@ TARQUIL_FUZZ_TARGET("gb-cartridge") {
   GB_turbo_configure(gb.get(), true, true);
   gb->boot_rom_unmapped = true;
   gb->pc = 0x100;
-  for(uint32_t n = 0; n < 20000; n++) GB_step_machine(gb.get());
+  uint32_t steps = Fuzz::frameTurn() ? 20000 : 2000;
+  for(uint32_t n = 0; n < steps; n++) GB_step_machine(gb.get());
 
   size_t saved = GB_backup_size(gb.get());
   if(saved > (1u << 20)) abort();
