@@ -265,9 +265,9 @@ TEST_P(ScreenDrivers, ADriverChosenInTheSettingsWindowShowsAtOnce) {
   waitForGame();
   auto first = inViewport();
   expectGameInViewport();
-  Sleep(700);
-  // Still running: two or three colours later.
-  EXPECT_NE(inViewport().colour, first.colour);
+  // Still running: the next colour within a second and a half (a window
+  // that had lost the focus resumes the game when it takes it back).
+  EXPECT_TRUE(waitFor([&] { return inViewport().colour != first.colour; }, 1500));
 
   // A tool window opened later, the Tools menu's last entry, shows over
   // the viewport as well.
