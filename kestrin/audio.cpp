@@ -35,8 +35,8 @@ auto Audio::setSteering(bool steering) -> void {
 }
 
 auto Audio::updateSteering() -> void {
-  // Drivers without rate control report no level worth steering by.
-  bool steering = _steer && _driver->hasDynamic();
+  // A driver without a real level is not steered by the fixed half-full answer.
+  bool steering = _steer && _driver->hasLevel();
   if(steering == _steering) return;
   _steering = steering;
   resetResamplers();

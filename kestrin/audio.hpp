@@ -5,7 +5,7 @@
 // nothing. With dynamic rate control on, the front object resamples every
 // channel by the driver's fill level before the driver sees the frame.
 // Steering does the same with dynamic rate control off, for a driver that
-// reports a level: the program asks for it while video sync paces the
+// reports a level (with or without rate control of its own): the program asks for it while video sync paces the
 // emulation and audio sync is on, where a display slower or faster than the
 // console would otherwise drain or overfill the queue.
 
@@ -33,6 +33,8 @@ struct AudioDriver {
   virtual auto hasDevices() -> molv::vector<molv::string> { return {"Default"}; }
   virtual auto hasBlocking() -> bool { return false; }
   virtual auto hasDynamic() -> bool { return false; }
+  // Whether level() tells the real fill, which steering needs.
+  virtual auto hasLevel() -> bool { return hasDynamic(); }
   virtual auto hasChannels() -> molv::vector<uint32_t> { return {2}; }
   virtual auto hasFrequencies() -> molv::vector<uint32_t> { return {48000}; }
   virtual auto hasLatencies() -> molv::vector<uint32_t> { return {0}; }

@@ -19,30 +19,6 @@ const std::map<std::string, std::string> deviceNameKeys = {
   {"Satellaview", "Devices.Satellaview"},
 };
 
-const std::map<std::string, std::string> hotkeyNameKeys = {
-  {"Toggle Fullscreen", "Menu.Settings.Size.FullScreenMode"},
-  {"Toggle Pseudo-Fullscreen", "Menu.Settings.Size.PseudoFullScreenMode"},
-  {"Toggle Mouse Capture", "Hotkeys.ToggleMouseCapture"},
-  {"Toggle Cheat Codes", "Hotkeys.ToggleCheatCodes"},
-  {"Toggle Mute", "Menu.Settings.MuteAudio"},
-  {"Rewind", "Hotkeys.Rewind"},
-  {"Save State", "Tools.SaveState"},
-  {"Load State", "Tools.LoadState"},
-  {"Load Undo State", "Hotkeys.LoadUndoState"},
-  {"Load Redo State", "Hotkeys.LoadRedoState"},
-  {"Decrement State Slot", "Hotkeys.DecrementStateSlot"},
-  {"Increment State Slot", "Hotkeys.IncrementStateSlot"},
-  {"Capture Screenshot", "Tools.TakeScreenshot"},
-  {"Fast Forward", "Hotkeys.FastForward"},
-  {"Pause Emulation", "Tools.RunMode.PauseEmulation"},
-  {"Frame Advance", "Hotkeys.FrameAdvance"},
-  {"Decrease HD Mode 7", "Hotkeys.DecreaseHDMode7"},
-  {"Increase HD Mode 7", "Hotkeys.IncreaseHDMode7"},
-  {"Toggle Supersampling", "Hotkeys.ToggleSupersampling"},
-  {"Reset Emulation", "Hotkeys.ResetEmulation"},
-  {"Quit Emulator", "Hotkeys.QuitEmulator"},
-};
-
 namespace {
 
 auto platform() -> LocalisationPlatform& {
@@ -186,6 +162,5 @@ auto localizedText(const std::map<std::string, std::string>& textsByLanguage) ->
 }
 
 auto translateDeviceName(const std::string& name) -> std::string { return translateName(deviceNameKeys, name); }
-auto translateHotkeyName(const std::string& name) -> std::string { return translateName(hotkeyNameKeys, name); }
 
 }

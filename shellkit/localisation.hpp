@@ -14,7 +14,6 @@ namespace shellkit {
 extern std::map<std::string, std::string> translations;
 extern std::string currentLanguage;
 extern const std::map<std::string, std::string> deviceNameKeys;
-extern const std::map<std::string, std::string> hotkeyNameKeys;
 
 // What the localisation asks of the system; the platform body fills it in,
 // tests put their own in place.
@@ -36,7 +35,6 @@ auto translate(const std::string& key) -> std::string;
 auto hasTranslation(const std::string& key) -> bool;
 auto localizedText(const std::map<std::string, std::string>& textsByLanguage) -> std::string;
 auto translateDeviceName(const std::string& name) -> std::string;
-auto translateHotkeyName(const std::string& name) -> std::string;
 
 auto languageFromCommandLine() -> std::string;
 auto userLocaleName() -> std::string;

@@ -7,15 +7,6 @@ Hotkeys hotkeyState;
 
 using molv::string;
 using Check = HotkeyHost::Check;
-using RunMode = HotkeyHost::RunMode;
-
-const char* const hotkeyNames[21] = {
-  "Toggle Fullscreen", "Toggle Pseudo-Fullscreen", "Toggle Mouse Capture", "Toggle Cheat Codes",
-  "Toggle Mute", "Rewind", "Save State", "Load State", "Load Undo State", "Load Redo State",
-  "Decrement State Slot", "Increment State Slot", "Capture Screenshot", "Fast Forward",
-  "Pause Emulation", "Frame Advance", "Decrease HD Mode 7", "Increase HD Mode 7",
-  "Toggle Supersampling", "Reset Emulation", "Quit Emulator",
-};
 
 auto Hotkeys::rewindPress() -> void {
   if(!host->loaded() || fastForwarding) return;
@@ -79,7 +70,7 @@ auto Hotkeys::release() -> void {
   fastForwardRelease();
   // A key still held must not run the release again on its own edge.
   for(auto& hotkey : inputManager.hotkeys) {
-    if(hotkey.name == "Rewind" || hotkey.name == "Fast Forward") hotkey.state = 0;
+    if(hotkey.onRelease) hotkey.state = 0;
   }
 }
 
@@ -90,49 +81,65 @@ auto Hotkeys::stepSlot(int32_t step) -> void {
   host->showMessage(string{host->translate("Tools.LoadState.SelectedStateSlot"), " ", slot});
 }
 
-auto InputManager::bindHotkeys() -> void {
-  auto h = [] { return hotkeyState.host; };
-  auto flip = [h](Check widget) { h()->setChecked(widget, !h()->checked(widget)); };
-  auto slotName = [] { return string{"Quick/Slot ", hotkeyState.slot}; };
-  molv::function<void()> presses[21] = {
-    [h] { h()->toggleVideoFullScreen(); },
-    [h] { h()->togglePseudoFullScreen(); },
-    [h] { h()->mouseAcquired() ? h()->releaseMouse() : h()->acquireMouse(); },
-    [flip] { flip(Check::CheatCodes); },
-    [flip] { flip(Check::MuteAudio); },
-    [] { hotkeyState.rewindPress(); },
-    [h, slotName] { h()->saveState(slotName()); },
-    [h, slotName] { h()->loadState(slotName()); },
-    [h] { h()->loadState("Quick/Undo"); },
-    [h] { h()->loadState("Quick/Redo"); },
-    [] { hotkeyState.stepSlot(-1); },
-    [] { hotkeyState.stepSlot(+1); },
-    [h] { h()->captureScreenshot(); },
-    [] { hotkeyState.fastForwardPress(); },
-    [h] { h()->setRunMode(h()->runMode() == RunMode::Normal ? RunMode::Pause : RunMode::Normal); },
-    [h] {
-      if(h()->runMode() != RunMode::FrameAdvance) h()->setRunMode(RunMode::FrameAdvance);
-      h()->clearFrameAdvanceLock();
-    },
-    [h] {
-      int32_t index = h()->hdMode7Index() - 1;
-      if(index >= 0) h()->selectHDMode7(index);
-    },
-    [h] {
-      int32_t index = h()->hdMode7Index() + 1;
-      if(index < h()->hdMode7Count()) h()->selectHDMode7(index);
-    },
-    [flip] { flip(Check::Supersampling); },
-    [h] { h()->reset(); },
-    [h] { h()->quit(); },
-  };
+namespace {
 
-  for(uint32_t n = 0; n < 21; n++) {
+auto host() -> HotkeyHost& { return *hotkeyState.host; }
+auto flip(Check widget) -> void { host().setChecked(widget, !host().checked(widget)); }
+auto slotName() -> string { return {"Quick/Slot ", hotkeyState.slot}; }
+
+const HotkeyRow rows[] = {
+  {"Toggle Fullscreen", "Menu.Settings.Size.FullScreenMode", [] { host().toggleVideoFullScreen(); }, nullptr},
+  {"Toggle Pseudo-Fullscreen", "Menu.Settings.Size.PseudoFullScreenMode",
+   [] { host().togglePseudoFullScreen(); }, nullptr},
+  {"Toggle Mouse Capture", "Hotkeys.ToggleMouseCapture",
+   [] { host().mouseAcquired() ? host().releaseMouse() : host().acquireMouse(); }, nullptr},
+  {"Toggle Cheat Codes", "Hotkeys.ToggleCheatCodes", [] { flip(Check::CheatCodes); }, nullptr},
+  {"Toggle Mute", "Menu.Settings.MuteAudio", [] { flip(Check::MuteAudio); }, nullptr},
+  {"Rewind", "Hotkeys.Rewind", [] { hotkeyState.rewindPress(); }, [] { hotkeyState.rewindRelease(); }},
+  {"Save State", "Tools.SaveState", [] { host().saveState(slotName()); }, nullptr},
+  {"Load State", "Tools.LoadState", [] { host().loadState(slotName()); }, nullptr},
+  {"Load Undo State", "Hotkeys.LoadUndoState", [] { host().loadState("Quick/Undo"); }, nullptr},
+  {"Load Redo State", "Hotkeys.LoadRedoState", [] { host().loadState("Quick/Redo"); }, nullptr},
+  {"Decrement State Slot", "Hotkeys.DecrementStateSlot", [] { hotkeyState.stepSlot(-1); }, nullptr},
+  {"Increment State Slot", "Hotkeys.IncrementStateSlot", [] { hotkeyState.stepSlot(+1); }, nullptr},
+  {"Capture Screenshot", "Tools.TakeScreenshot", [] { host().captureScreenshot(); }, nullptr},
+  {"Fast Forward", "Hotkeys.FastForward", [] { hotkeyState.fastForwardPress(); },
+   [] { hotkeyState.fastForwardRelease(); }},
+  {"Pause Emulation", "Tools.RunMode.PauseEmulation",
+   [] { host().setRunMode(host().runMode() == RunMode::Normal ? RunMode::Pause : RunMode::Normal); }, nullptr},
+  {"Frame Advance", "Hotkeys.FrameAdvance",
+   [] {
+     if(host().runMode() != RunMode::FrameAdvance) host().setRunMode(RunMode::FrameAdvance);
+     host().clearFrameAdvanceLock();
+   },
+   nullptr},
+  {"Decrease HD Mode 7", "Hotkeys.DecreaseHDMode7",
+   [] {
+     int32_t index = host().hdMode7Index() - 1;
+     if(index >= 0) host().selectHDMode7(index);
+   },
+   nullptr},
+  {"Increase HD Mode 7", "Hotkeys.IncreaseHDMode7",
+   [] {
+     int32_t index = host().hdMode7Index() + 1;
+     if(index < host().hdMode7Count()) host().selectHDMode7(index);
+   },
+   nullptr},
+  {"Toggle Supersampling", "Hotkeys.ToggleSupersampling", [] { flip(Check::Supersampling); }, nullptr},
+  {"Reset Emulation", "Hotkeys.ResetEmulation", [] { host().reset(); }, nullptr},
+  {"Quit Emulator", "Hotkeys.QuitEmulator", [] { host().quit(); }, nullptr},
+};
+
+}
+
+auto hotkeyTable() -> std::span<const HotkeyRow> { return rows; }
+
+auto InputManager::bindHotkeys() -> void {
+  for(auto& row : rows) {
     InputHotkey hotkey;
-    hotkey.name = hotkeyNames[n];
-    hotkey.onPress = presses[n];
-    if(hotkey.name == "Rewind") hotkey.onRelease = [] { hotkeyState.rewindRelease(); };
-    if(hotkey.name == "Fast Forward") hotkey.onRelease = [] { hotkeyState.fastForwardRelease(); };
+    hotkey.name = row.name;
+    hotkey.onPress = row.press;
+    if(row.release) hotkey.onRelease = row.release;
     this->hotkeys.append(std::move(hotkey));
   }
   for(auto& hotkey : this->hotkeys) {

@@ -1,11 +1,13 @@
 #pragma once
 
-// The 21 assignable hotkeys and what each does. The actions reach the
+// The assignable hotkeys and what each does. The actions reach the
 // program, the drivers, the mixer and the windows' widgets through
-// HotkeyHost; the state they keep between presses lives in `hotkeys`.
+// HotkeyHost; the state they keep between presses lives in `hotkeyState`.
 
 #include <cstdint>
+#include <span>
 
+#include <frontend/input/run-mode.hpp>
 #include <molv/string.hpp>
 
 struct HotkeyHost {
@@ -23,8 +25,7 @@ struct HotkeyHost {
   virtual auto checked(Check widget) -> bool = 0;
   virtual auto setChecked(Check widget, bool checked) -> void = 0;
 
-  // The run-mode radio items: select one and run its activate action.
-  enum class RunMode { Normal, Pause, FrameAdvance };
+  // The program's run mode.
   virtual auto runMode() -> RunMode = 0;
   virtual auto setRunMode(RunMode mode) -> void = 0;
   // Lets the next frame run while in frame-advance mode.
@@ -94,5 +95,14 @@ private:
 
 extern Hotkeys hotkeyState;
 
-// The hotkey names in list order.
-extern const char* const hotkeyNames[21];
+// One row per hotkey, in the settings page's order. The name without its
+// spaces is the binding's settings path under "Hotkey/", so a name never
+// changes; the translation key gives the page's text for it.
+struct HotkeyRow {
+  const char* name;
+  const char* translationKey;
+  void (*press)();
+  void (*release)();  // null: the release does nothing
+};
+
+auto hotkeyTable() -> std::span<const HotkeyRow>;

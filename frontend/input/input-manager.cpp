@@ -60,7 +60,7 @@ auto InputManager::initialize() -> void {
 }
 
 auto InputManager::poll(bool mainLoop) -> void {
-  if(!host || host->modal()) return;
+  if(!host || !window || window->modal()) return;
   uint64_t now = host->milliseconds();
   if(now - lastPoll < pollInterval) return;
   lastPoll = now;
@@ -94,7 +94,7 @@ auto InputManager::bind() -> void {
 }
 
 auto InputManager::pollHotkeys() -> void {
-  if(!host || host->modal() || !host->focused()) return;
+  if(!host || !window || window->modal() || !window->focused()) return;
   bool refuse = _refusal == Refusal::Polled;
   if(refuse) _refusal = Refusal::None;
   for(auto& hotkey : hotkeys) {

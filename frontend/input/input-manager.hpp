@@ -9,6 +9,7 @@
 
 #include <emulator/interface.hpp>
 #include <frontend/input/input-mapping.hpp>
+#include <frontend/input/window-state.hpp>
 #include <molv/function.hpp>
 #include <molv/vector.hpp>
 
@@ -29,17 +30,12 @@ struct InputHost {
 
   // The emulator object; null when there is none.
   virtual auto emulator() -> Emulator::Interface* = 0;
-  // A modal window runs, of the toolkit or of the system (file, folder and
-  // message dialogs): no polling, no hotkeys.
-  virtual auto modal() -> bool = 0;
   // How many system dialogs have closed so far: keys typed into one may
   // show up held at the next driver poll.
   virtual auto dialogsClosed() -> uint64_t = 0;
   // A built-in shortcut of the program acts on this keyboard key (by its
   // input name) with these modifiers held.
   virtual auto shortcut(const molv::string& key, bool shift, bool ctrl, bool alt) -> bool = 0;
-  // The program's focus test: full screen, or the main window has the focus.
-  virtual auto focused() -> bool = 0;
   // The settings window has the keyboard focus.
   virtual auto settingsFocused() -> bool = 0;
   // An input event for the mapping panels, which record it into the
@@ -88,10 +84,12 @@ struct InputManager {
   auto findMouse() const -> molv::shared_pointer<molv::HID::Device>;
   auto onChange(molv::shared_pointer<molv::HID::Device> device, uint32_t group, uint32_t input,
                 int16_t oldValue, int16_t newValue) -> void;
-  // Creates the 21 hotkeys and binds them from the settings.
+  // Creates the hotkeys of the table and binds them from the settings.
   auto bindHotkeys() -> void;
 
   InputHost* host = nullptr;
+  // No polling and no hotkeys while modal, no hotkeys while unfocused.
+  WindowState* window = nullptr;
 
   uint32_t logic = 1;
   molv::vector<molv::shared_pointer<molv::HID::Device>> devices;

@@ -46,14 +46,12 @@ auto MainWindow::createToolsMenu() -> void {
 
   runModeMenu.setIcon(menuPicture(21)).setText(menuText("Tools.RunMode"));
   runModeNormalItem.setText(menuText("Tools.RunMode.Normal"));
+  runModeNormalItem.onActivate([this] { program->setRunMode(RunMode::Normal); });
   runModePauseItem.setText(menuText("Tools.RunMode.PauseEmulation", false,
                                     shortcutText({{"Pause/Break", settings.builtinHotkeys.pauseEmulationPauseBreak}})));
-  runModePauseItem.onActivate([this] { program->audio->clear(); });
+  runModePauseItem.onActivate([this] { program->setRunMode(RunMode::Pause); });
   runModeFrameAdvanceItem.setText(menuText("Tools.RunMode.FrameAdvance"));
-  runModeFrameAdvanceItem.onActivate([this] {
-    program->audio->clear();
-    program->runner.frameAdvanceLock = true;
-  });
+  runModeFrameAdvanceItem.onActivate([this] { program->setRunMode(RunMode::FrameAdvance); });
 
   movieMenu.setIcon(menuPicture(22)).setText(menuText("Tools.Movie"));
   moviePlayItem.setIcon(menuPicture(21)).setText(menuText("Tools.Movie.Play"));

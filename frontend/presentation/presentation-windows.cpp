@@ -66,18 +66,15 @@ auto Presentation::gameMenus(const molv::string& title, bool loaded) -> void {
   window.updateStatusIcon(loaded);
   if(!loaded) return;
   window.updateStateMenus();
-  // Every game starts at normal speed, running; the program applies the
-  // audio rate with the output after the open.
+  // Every game starts at normal speed; the program applies the audio rate
+  // with the output after the open.
   window.speedItems[2].setChecked();
-  setRunMode(RunMode::Normal);
 }
 
-auto Presentation::setRunMode(RunMode mode) -> void {
+auto Presentation::showRunMode(RunMode mode) -> void {
   halvex::MenuRadioItem* items[3] = {&window.runModeNormalItem, &window.runModePauseItem,
                                      &window.runModeFrameAdvanceItem};
-  auto& item = *items[uint32_t(mode)];
-  item.setChecked();
-  item->doActivate();
+  items[uint32_t(mode)]->setChecked();
 }
 
 auto Presentation::speedMultiplier() -> molv::string {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window as the program core sees it, answering the core's
-// questions about windows, dialogs and clocks. The run mode and the speed
-// are the Tools menu's checked items.
+// questions about windows, dialogs and clocks. The speed is the Tools
+// menu's checked item; its run-mode items show the program's mode.
 
 #include <windows.h>
 
@@ -30,9 +30,7 @@ struct Presentation : ProgramShell {
   auto modal() -> bool override;
   auto dialogsClosed() -> uint64_t override;
   auto quitting() -> bool override;
-  auto paused() -> bool override { return window.runModePauseItem->checked(); }
-  auto frameAdvance() -> bool override { return window.runModeFrameAdvanceItem->checked(); }
-  auto setRunMode(RunMode mode) -> void override;
+  auto showRunMode(RunMode mode) -> void override;
   auto speedMultiplier() -> molv::string override;
   auto focused() -> bool override;
   auto sleep(uint32_t microseconds) -> void override { Sleep(microseconds / 1000); }

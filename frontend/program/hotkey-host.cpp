@@ -18,18 +18,8 @@ auto ProgramHotkeyHost::releaseMouse() -> void { program.input->release(); }
 auto ProgramHotkeyHost::checked(Check widget) -> bool { return shell(program).checked(widget); }
 auto ProgramHotkeyHost::setChecked(Check widget, bool checked) -> void { shell(program).setChecked(widget, checked); }
 
-auto ProgramHotkeyHost::runMode() -> RunMode {
-  auto& ui = shell(program);
-  if(ui.frameAdvance()) return RunMode::FrameAdvance;
-  return ui.paused() ? RunMode::Pause : RunMode::Normal;
-}
-
-auto ProgramHotkeyHost::setRunMode(RunMode mode) -> void {
-  using Shell = ProgramShell::RunMode;
-  shell(program).setRunMode(mode == RunMode::FrameAdvance ? Shell::FrameAdvance
-                            : mode == RunMode::Pause      ? Shell::Pause
-                                                          : Shell::Normal);
-}
+auto ProgramHotkeyHost::runMode() -> RunMode { return program.runMode(); }
+auto ProgramHotkeyHost::setRunMode(RunMode mode) -> void { program.setRunMode(mode); }
 
 auto ProgramHotkeyHost::clearFrameAdvanceLock() -> void { program.runner.frameAdvanceLock = false; }
 

@@ -34,9 +34,7 @@ auto Program::handleBuiltinHotkey(uint64_t key, bool fresh, bool shift, bool ctr
   case Action::CaptureScreenshot: captureScreenshot(); return;
   case Action::Reset: return reset();
   case Action::TogglePause: {
-    using RunMode = ProgramShell::RunMode;
-    bool normal = !ui().paused() && !ui().frameAdvance();
-    return ui().setRunMode(normal ? RunMode::Pause : RunMode::Normal);
+    return setRunMode(_runMode == RunMode::Normal ? RunMode::Pause : RunMode::Normal);
   }
   case Action::ExitVideoFullScreen: return exitVideoFullScreen();
   case Action::ExitPseudoFullScreen: return exitPseudoFullScreen();

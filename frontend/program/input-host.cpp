@@ -10,7 +10,6 @@ auto ProgramInputHost::rumble(uint64_t deviceID, bool enable) -> void { program.
 
 auto ProgramInputHost::emulator() -> Emulator::Interface* { return program.emulator; }
 
-auto ProgramInputHost::modal() -> bool { return program.shell->modal(); }
 
 auto ProgramInputHost::dialogsClosed() -> uint64_t { return program.shell->dialogsClosed(); }
 
@@ -18,7 +17,6 @@ auto ProgramInputHost::shortcut(const molv::string& key, bool shift, bool ctrl, 
   return program.builtinShortcut(key, shift, ctrl, alt);
 }
 
-auto ProgramInputHost::focused() -> bool { return program.focused(); }
 
 auto ProgramInputHost::settingsFocused() -> bool { return program.shell->settingsFocused(); }
 

@@ -20,6 +20,7 @@ auto Program::create() -> void {
     settings.input.driver = "None";
   }
   inputManager.host = &inputHost;
+  inputManager.window = &windowState;
   hotkeyState.host = &hotkeyHost;
   updateVideoDriver();
   updateAudioDriver();

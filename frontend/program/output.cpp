@@ -115,7 +115,7 @@ auto Program::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, u
   renderFrame(data, pitch, width, height, scale, nullptr, false);
   // The turbo phase moves once per picture.
   inputManager.frame();
-  if(ui().frameAdvance()) runner.frameAdvanceLock = true;
+  if(_runMode == RunMode::FrameAdvance) runner.frameAdvanceLock = true;
 
   _frameRate.frames++;
   auto second = int64_t(ui().seconds());
@@ -136,7 +136,7 @@ auto Program::viewportRefresh() -> void {
   Frame frame{black, 512, 256, 240, 1};
   if(loaded && lastFrame.data) frame = lastFrame;
   if(palette.size() < 32768) updateVideoPalette();
-  bool dim = settings.video.dimming && !ui().frameAdvance();
+  bool dim = settings.video.dimming && _runMode != RunMode::FrameAdvance;
   renderFrame(frame.data, frame.pitch, frame.width, frame.height, frame.scale,
               dim ? paletteDimmed.data() : palette.data(), settings.video.snow);
 }

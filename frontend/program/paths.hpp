@@ -5,19 +5,12 @@
 // folder setting when that is set, else beside the game, under the game's
 // name. Pure text work: the file system is never consulted.
 
+#include <frontend/settings/settings.hpp>
 #include <molv/string.hpp>
 
 namespace Storage {
 
-// The folder settings of the paths panel: empty, or a folder ending in "/".
-struct Folders {
-  molv::string games;
-  molv::string patches;
-  molv::string saves;
-  molv::string cheats;
-  molv::string states;
-  molv::string screenshots;
-};
+using Folders = FolderSettings;
 
 // The folder of kind ("Games", "Patches", "Saves", "Cheats", "States" or
 // "Screenshots", exactly; any other text means the game's own folder), then

@@ -7,13 +7,15 @@
 #include <cstdint>
 
 #include <frontend/input/hotkeys.hpp>
+#include <frontend/input/window-state.hpp>
 #include <molv/function.hpp>
 #include <molv/hid.hpp>
 #include <molv/shared-pointer.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
-struct ProgramShell {
+// Its focus is the window's own; the program takes it once a pass.
+struct ProgramShell : WindowState {
   virtual ~ProgramShell() = default;
 
   // A file dialog for a game: title, start folder, "name|pattern:pattern"
@@ -84,22 +86,14 @@ struct ProgramShell {
   virtual auto setPseudoFullScreen(bool fullScreen) -> void = 0;
   virtual auto focusViewport() -> void = 0;
   virtual auto hideMainWindow() -> void = 0;
-  // Full screen, or the main window in the foreground.
-  virtual auto focused() -> bool = 0;
-  // A modal window runs, of the toolkit or a system dialog: nothing is
-  // emulated.
-  virtual auto modal() -> bool = 0;
   // How many system dialogs have closed so far.
   virtual auto dialogsClosed() -> uint64_t { return 0; }
   // The toolkit is quitting.
   virtual auto quitting() -> bool = 0;
 
-  // The run-mode items: "Pause Emulation" and "Frame Advance" checked;
-  // check one and run its action.
-  enum class RunMode : uint32_t { Normal, Pause, FrameAdvance };
-  virtual auto paused() -> bool = 0;
-  virtual auto frameAdvance() -> bool = 0;
-  virtual auto setRunMode(RunMode mode) -> void = 0;
+  // The run-mode items check the program's mode; picking one sets it
+  // through the program.
+  virtual auto showRunMode(RunMode mode) -> void = 0;
   // The check widgets the hotkeys flip (the cheat editor's "Enable Cheats",
   // "Mute Audio", the HD Mode 7 "Supersampling"): setting one runs its
   // toggle action as a click would.

@@ -35,8 +35,7 @@ auto Program::translate(const char* key) -> string { return ui().translate(key);
 auto Program::productIdentity() -> string { return string{shellkit::productIdentity.c_str()}; }
 
 auto Program::folders() const -> Storage::Folders {
-  auto& p = settings.path;
-  return {p.games, p.patches, p.saves, p.cheats, p.states, p.screenshots};
+  return settings.path;
 }
 
 auto Program::storagePath(const string& kind, const string& location, const string& extension) const -> string {
@@ -176,6 +175,8 @@ auto Program::openQueued() -> void {
   if(settings.emulator.autoLoadStateOnLoad) loadState("Quick/Undo");
 
   ui().gameOpened(string{emulator->title(), " \xe2\x80\x94 ", productIdentity()});
+  // Every game starts running.
+  setRunMode(RunMode::Normal);
   runner.rewindReset();
   setMovieMode(Movie::Idle);
   ui().loadTools();
@@ -236,10 +237,14 @@ auto Program::reset() -> void {
 auto Program::bindRunner() -> Runner& {
   runner.emulator = emulator;
   runner.host = &runnerHost;
+  runner.window = &windowState;
   return runner;
 }
 
 auto Program::main() -> void {
+  // The window's focus holds for the whole pass: every controller read and
+  // the status bar see the same.
+  setFocused(ui().focused());
   auto pass = bindRunner().pass(lock != 0);
   if(pass == Runner::Pass::Inactive && settings.emulator.runAhead.frames == 0) viewportRefresh();
 }

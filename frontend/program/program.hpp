@@ -21,6 +21,7 @@
 #include <frontend/program/hotkey-host.hpp>
 #include <frontend/program/input-host.hpp>
 #include <frontend/program/paths.hpp>
+#include <frontend/program/program-window.hpp>
 #include <frontend/program/program-shell.hpp>
 #include <frontend/program/runner-host.hpp>
 #include <frontend/program/runner.hpp>
@@ -58,8 +59,16 @@ struct Program : Emulator::Platform {
   // An open, close or load runs, or the lock is held.
   auto busy() const -> bool { return lock != 0 || _busy != 0; }
 
-  // Full screen, or the main window in the foreground; keeps UnfocusedMute.
-  auto focused() -> bool;
+  // Normal, paused or frame by frame: the menus show it, they and the
+  // hotkeys change it. Leaving normal running drops the queued sound;
+  // entering frame advance holds the next frame.
+  auto runMode() const -> RunMode { return _runMode; }
+  auto setRunMode(RunMode mode) -> void;
+
+  // Full screen, or the main window in the foreground, as the main loop
+  // last told; a change sets or clears UnfocusedMute.
+  auto focused() const -> bool { return _focused; }
+  auto setFocused(bool focus) -> void;
   // Both status labels, each set only when its text changed.
   auto updateStatus() -> void;
 
@@ -210,6 +219,7 @@ struct Program : Emulator::Platform {
   ProgramInputHost inputHost{*this};
   ProgramHotkeyHost hotkeyHost{*this};
   ProgramRunnerHost runnerHost{*this};
+  ProgramWindowState windowState{*this};
 
   GameRecords games;
   molv::vector<molv::string> gameQueue;
@@ -299,6 +309,8 @@ private:
   } _scalingInfo;
   SnowField _snow;
   uint32_t _filter = 0;
+  RunMode _runMode = RunMode::Normal;
+  bool _focused = true;
   uint32_t _hush = 0;  // the undo and redo saves show no message
   uint32_t _busy = 0;  // opens, closes and loads under way
   auto endRun() -> void;

@@ -3,11 +3,9 @@
 #include <frontend/input/hotkeys.hpp>
 #include <frontend/program/program.hpp>
 
-auto ProgramRunnerHost::modal() -> bool { return program.shell->modal(); }
 auto ProgramRunnerHost::quitting() -> bool { return program.shell->quitting(); }
-auto ProgramRunnerHost::paused() -> bool { return program.shell->paused(); }
-auto ProgramRunnerHost::frameAdvance() -> bool { return program.shell->frameAdvance(); }
-auto ProgramRunnerHost::focused() -> bool { return program.shell->focused(); }
+auto ProgramRunnerHost::paused() -> bool { return program.runMode() == RunMode::Pause; }
+auto ProgramRunnerHost::frameAdvance() -> bool { return program.runMode() == RunMode::FrameAdvance; }
 auto ProgramRunnerHost::fastForwarding() -> bool { return hotkeyState.fastForwarding; }
 auto ProgramRunnerHost::rewinding() -> bool { return hotkeyState.rewinding; }
 auto ProgramRunnerHost::updateStatus() -> void { program.updateStatus(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The runner's view of the program: the windows' run state and clocks
+// The runner's view of the program: the run mode, the clocks
 // through the shell, the video and audio drivers and the input poll
 // straight from the program, the held hotkeys, the status bar.
 
@@ -11,11 +11,9 @@ struct Program;
 struct ProgramRunnerHost : RunnerHost {
   explicit ProgramRunnerHost(Program& program) : program(program) {}
 
-  auto modal() -> bool override;
   auto quitting() -> bool override;
   auto paused() -> bool override;
   auto frameAdvance() -> bool override;
-  auto focused() -> bool override;
   auto fastForwarding() -> bool override;
   auto rewinding() -> bool override;
   auto updateStatus() -> void override;

@@ -8,14 +8,14 @@ auto Runner::inactive(bool locked) -> bool {
   if(!emulator || !emulator->loaded()) return true;
   if(host->paused()) return true;
   if(host->frameAdvance() && frameAdvanceLock) return true;
-  if(host->focused()) return false;
+  if(window->focused()) return false;
   return settings.input.defocus.value() == Defocus::Pause;
 }
 
 auto Runner::pass(bool locked) -> Pass {
   host->updateStatus();
   host->pollVideo();
-  if(host->modal()) {
+  if(window->modal()) {
     host->clearAudio();
     return Pass::Modal;
   }

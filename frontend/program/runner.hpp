@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include <emulator/interface.hpp>
+#include <frontend/input/window-state.hpp>
 #include <molv/serializer.hpp>
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
@@ -18,15 +19,11 @@
 struct RunnerHost {
   virtual ~RunnerHost() = default;
 
-  // A modal window loop runs: nothing is emulated.
-  virtual auto modal() -> bool = 0;
   // The toolkit is quitting.
   virtual auto quitting() -> bool = 0;
-  // The run mode items: "Pause Emulation" and "Frame Advance" checked.
+  // The program's run mode.
   virtual auto paused() -> bool = 0;
   virtual auto frameAdvance() -> bool = 0;
-  // Full screen, or the main window in the foreground.
-  virtual auto focused() -> bool = 0;
   // The held Fast Forward and Rewind hotkeys.
   virtual auto fastForwarding() -> bool = 0;
   virtual auto rewinding() -> bool = 0;
@@ -80,6 +77,7 @@ struct Runner {
   // Set before any pass; rewindRun and frame reach it only when a
   // message is due or run-ahead is on.
   RunnerHost* host = nullptr;
+  WindowState* window = nullptr;
 
   Rewind rewind;
   // Set in frame-advance mode after every picture; the hotkey clears it.

@@ -11,11 +11,18 @@ constexpr uint64_t MessageLife = 2000;
 
 }
 
-auto Program::focused() -> bool {
-  bool focus = ui().focused();
+auto Program::setFocused(bool focus) -> void {
+  _focused = focus;
   if(focus || !settings.audio.muteUnfocused) mute &= ~UnfocusedMute;
   else mute |= UnfocusedMute;
-  return focus;
+}
+
+auto Program::setRunMode(RunMode mode) -> void {
+  _runMode = mode;
+  ui().showRunMode(mode);
+  if(mode == RunMode::Normal) return;
+  audio->clear();
+  if(mode == RunMode::FrameAdvance) runner.frameAdvanceLock = true;
 }
 
 auto Program::showMessage(const string& text) -> void {
@@ -34,8 +41,8 @@ auto Program::updateStatus() -> void {
   string right;
   bool pauseOnDefocus = settings.input.defocus.value() == Defocus::Pause;
   if(!emulator || !emulator->loaded()) right = translate("Program.Unloaded");
-  else if(ui().frameAdvance() && runner.frameAdvanceLock) right = translate("Tools.RunMode.FrameAdvance");
-  else if(ui().paused()) right = translate("Program.Paused");
+  else if(_runMode == RunMode::FrameAdvance && runner.frameAdvanceLock) right = translate("Tools.RunMode.FrameAdvance");
+  else if(_runMode == RunMode::Pause) right = translate("Program.Paused");
   else if(focused()) right = frameRateText;
   else if(pauseOnDefocus) right = translate("Program.Paused");
   else right = frameRateText;

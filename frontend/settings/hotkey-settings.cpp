@@ -1,5 +1,6 @@
 #include <frontend/settings/hotkey-settings.hpp>
 
+#include <frontend/input/hotkeys.hpp>
 #include <frontend/settings/settings.hpp>
 #include <shellkit/localisation.hpp>
 
@@ -44,7 +45,11 @@ auto HotkeySettings::create() -> void {
 }
 
 auto HotkeySettings::rowName(const InputMapping& mapping) -> string {
-  return string{shellkit::translateHotkeyName(mapping.name.data()).c_str()};
+  for(auto& row : hotkeyTable()) {
+    if(mapping.name != row.name || !shellkit::hasTranslation(row.translationKey)) continue;
+    return string{shellkit::translate(row.translationKey).c_str()};
+  }
+  return mapping.name;
 }
 
 auto HotkeySettings::inputEvent(const Device& device, uint32_t group, uint32_t input, int16_t oldValue,

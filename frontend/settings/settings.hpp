@@ -20,6 +20,16 @@ inline constexpr const char* OutputModeWords[] = {"Center", "Pixel-Perfect", "Sc
 enum class Defocus : uint8_t { Pause, Block, Allow };
 inline constexpr const char* DefocusWords[] = {"Pause", "Block", "Allow"};
 
+// The folder settings of the paths panel: empty, or a folder ending in "/".
+struct FolderSettings {
+  molv::string games;
+  molv::string patches;
+  molv::string saves;
+  molv::string cheats;
+  molv::string states;
+  molv::string screenshots;
+};
+
 struct Settings {
   static constexpr const char* FileName = "tarquil-settings.qel";
 
@@ -127,13 +137,7 @@ struct Settings {
     bool pauseEmulationPauseBreak = true;
   } builtinHotkeys;
 
-  struct Path {
-    molv::string games;
-    molv::string patches;
-    molv::string saves;
-    molv::string cheats;
-    molv::string states;
-    molv::string screenshots;
+  struct Path : FolderSettings {
     struct Recent {
       molv::string superFamicom;
       molv::string gameBoy;

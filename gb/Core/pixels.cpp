@@ -315,11 +315,10 @@ void GB_mode3_dot(GB_machine* gb) {
       }
     }
   } else if(!is_cgb(gb) && !gb->bg_queue_held && gb->fetcher_step == 0 && gb->fetch_column > 1 && window_x_match(gb) &&
-            (in_window(gb) || gb->window_active == 2)) {
-    // WX met just as a tile was pushed, again by a running window or by
-    // one drawn and switched off on this line: the DMG puts out one
-    // background pixel of colour 0 ahead of the tile, which moves the rest
-    // along; the objects go on.
+            (in_window(gb) || (gb->window_y_seen && !(io[GB_IO_LCDC] & 0x20)))) {
+    // WX met just as a tile was pushed, again by a running window or by a
+    // window switched off: the DMG puts out one background pixel of colour
+    // 0 ahead of the tile, which moves the rest along; the objects go on.
     popped = true;
   } else if(!gb->bg_queue_held && fifo_size(gb->bg_queue_read, gb->bg_queue_write)) {
     bg = gb->bg_pixel_queue[gb->bg_queue_read];

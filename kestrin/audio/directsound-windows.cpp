@@ -95,6 +95,7 @@ auto AudioDirectSound::clear() -> void {
   ringWrite = rings - 1;
   ringDistance = rings - 1;
   stalled = false;
+  ahead = (rings - 1) * period;
   std::memset(staging.data(), 0, staging.size() * sizeof(uint32_t));
   offset = 0;
   if(!secondary) return;
@@ -171,6 +172,15 @@ auto AudioDirectSound::output(const double frame[]) -> void {
   if(FAILED(result) || !data) return;
   std::memcpy(data, staging.data(), size < period * 4 ? size : period * 4);
   secondary->Unlock(data, size, nullptr, 0);
+
+  DWORD cursor = 0;
+  uint32_t bytes = rings * period * 4;
+  if(playCursor(cursor)) ahead = ((ringWrite + 1) * period * 4 + bytes - cursor % bytes) % bytes / 4;
+}
+
+auto AudioDirectSound::level() -> double {
+  if(!isReady || !period) return 0.5;
+  return std::min(1.0, (double)(ahead + offset) / ((double)period * rings));
 }
 
 }

@@ -216,10 +216,19 @@ auto AudioWASAPI::initialize() -> bool {
 auto AudioWASAPI::clear() -> void {
   queueRead = queueWrite = queueCount = 0;
   missedWaits = 0;
+  padding = 0;
   if(!audioClient) return;
   audioClient->Stop();
   audioClient->Reset();
   audioClient->Start();
+}
+
+auto AudioWASAPI::level() -> double {
+  // Asked for at every frame: the padding is read only when writing.
+  if(!isReady || !bufferSize) return 0.5;
+  double played = (double)(TimedWait::now() - paddingTime) * frequency / 1000000.0;
+  double held = std::max(0.0, padding - played);
+  return std::min(1.0, (held + queueCount) / (3.0 * bufferSize));
 }
 
 auto AudioWASAPI::output(const double frame[]) -> void {
@@ -250,10 +259,12 @@ auto AudioWASAPI::output(const double frame[]) -> void {
 
 auto AudioWASAPI::write() -> uint32_t {
   uint32_t available = bufferSize;
-  UINT32 padding = 0;
-  HRESULT result = audioClient->GetCurrentPadding(&padding);
+  UINT32 held = 0;
+  HRESULT result = audioClient->GetCurrentPadding(&held);
   if(FAILED(result)) return recover(result), 0;
-  if(!exclusive) available = padding < bufferSize ? bufferSize - padding : 0;
+  padding = held;
+  paddingTime = TimedWait::now();
+  if(!exclusive) available = held < bufferSize ? bufferSize - held : 0;
   uint32_t length = std::min(queueCount, available);
   if(!length) return 0;
   BYTE* buffer = nullptr;
@@ -279,6 +290,7 @@ auto AudioWASAPI::write() -> uint32_t {
   }
   result = renderClient->ReleaseBuffer(length, supported ? 0 : AUDCLNT_BUFFERFLAGS_SILENT);
   if(FAILED(result)) return recover(result), 0;
+  padding += length;
   return length;
 }
 

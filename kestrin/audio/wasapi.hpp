@@ -4,9 +4,13 @@
 // mode (the mixer's format) or exclusive mode (the device's own format, the
 // feeding thread under the "Pro Audio" scheduler class). Frames are queued
 // until a device buffer's worth is ready, then written when the device's
-// buffer event says there is room.
+// buffer event says there is room. The level counts the queue and what the
+// device still holds (its padding at the last write, less what it has played
+// since) against three device buffers: half full, the device still holds
+// half a buffer when the queue has gathered the next one.
 
 #include <kestrin/audio.hpp>
+#include <kestrin/timed-wait.hpp>
 
 #include <windows.h>
 #include <audioclient.h>
@@ -36,6 +40,7 @@ struct AudioWASAPI : AudioDriver {
   auto hasChannels() -> molv::vector<uint32_t> override { return {channels}; }
   auto hasFrequencies() -> molv::vector<uint32_t> override { return {frequency}; }
   auto hasLatencies() -> molv::vector<uint32_t> override { return {0, 20, 40, 60, 80, 100}; }
+  auto hasLevel() -> bool override { return true; }
 
   auto setExclusive(bool) -> bool override { return initialize(); }
   auto setDevice(molv::string) -> bool override { return initialize(); }
@@ -43,6 +48,7 @@ struct AudioWASAPI : AudioDriver {
   auto setLatency(uint32_t) -> bool override { return initialize(); }
 
   auto clear() -> void override;
+  auto level() -> double override;
   auto output(const double frame[]) -> void override;
 
   auto initialize() -> bool;
@@ -71,6 +77,8 @@ struct AudioWASAPI : AudioDriver {
   uint32_t bufferSize = 0;      // frames
   uint32_t waitLimit = 0;       // milliseconds a blocking output waits for the device
   uint32_t missedWaits = 0;     // blocking writes in a row that found no room
+  uint32_t padding = 0;         // frames the device held after the last write
+  int64_t paddingTime = 0;      // when, in microseconds
   double queue[QueueFrames][QueueChannels];
 };
 

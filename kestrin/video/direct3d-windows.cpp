@@ -1,5 +1,6 @@
 #include <kestrin/video/direct3d.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrin {
@@ -16,6 +17,8 @@ VideoDirect3D::VideoDirect3D(Video& owner) : VideoDriver(owner) {
 
 auto VideoDirect3D::terminate() -> void {
   isReady = false;
+  releaseInterface(drawn);
+  drawing = false;
   releaseInterface(vertexBuffer);
   if(surface) surface->UnlockRect(), releaseInterface(surface);
   releaseInterface(texture);
@@ -100,6 +103,8 @@ auto VideoDirect3D::createTexture() -> bool {
 auto VideoDirect3D::recover() -> bool {
   if(!device) return false;
   if(lost) {
+    releaseInterface(drawn);
+    drawing = false;
     releaseInterface(vertexBuffer);
     if(surface) surface->UnlockRect(), releaseInterface(surface);
     releaseInterface(texture);
@@ -127,6 +132,9 @@ auto VideoDirect3D::recover() -> bool {
        (D3DPOOL)vertexPool, &vertexBuffer, nullptr))) {
     vertexBuffer = nullptr;
   }
+  quadWritten = false;
+  // Without the query a lock waits as the runtime makes it.
+  if(FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, &drawn))) drawn = nullptr;
 
   inputWidth = inputHeight = 256;
   textureWidth = textureHeight = 256;
@@ -161,6 +169,7 @@ auto VideoDirect3D::acquire(uint32_t*& data, uint32_t& pitch, uint32_t width, ui
   size(ignoredWidth, ignoredHeight);
   if(!device || !width || !height) return false;
   if(surface) release();
+  waitForDrawn();
 
   if(width != inputWidth || height != inputHeight) {
     inputWidth = width, inputHeight = height;
@@ -202,12 +211,16 @@ auto VideoDirect3D::draw(uint32_t width, uint32_t height) -> bool {
   if(!width) width = windowWidth;
   if(!height) height = windowHeight;
   device->BeginScene();
-  Direct3DQuad::Vertex quad[4];
-  Direct3DQuad::build(quad, windowWidth, windowHeight, width, height, inputWidth, inputHeight, textureWidth, textureHeight);
+  Direct3DQuad::Vertex next[4];
+  Direct3DQuad::build(next, windowWidth, windowHeight, width, height, inputWidth, inputHeight, textureWidth, textureHeight);
+  // A lock of a buffer the last draw used waits for that draw: the quad is
+  // written again only when it changes.
   void* vertices = nullptr;
-  if(SUCCEEDED(vertexBuffer->Lock(0, sizeof(quad), &vertices, 0))) {
-    std::memcpy(vertices, quad, sizeof(quad));
+  if((!quadWritten || std::memcmp(next, quad, sizeof(quad))) && SUCCEEDED(vertexBuffer->Lock(0, sizeof(quad), &vertices, 0))) {
+    std::memcpy(vertices, next, sizeof(quad));
     vertexBuffer->Unlock();
+    std::memcpy(quad, next, sizeof(quad));
+    quadWritten = true;
   }
   device->SetStreamSource(0, vertexBuffer, 0, sizeof(Direct3DQuad::Vertex));
   device->SetTexture(0, texture);
@@ -219,27 +232,47 @@ auto VideoDirect3D::draw(uint32_t width, uint32_t height) -> bool {
 auto VideoDirect3D::waitForVerticalBlank() -> void {
   // At most one refresh: a display that never reports the blank costs one frame.
   D3DDISPLAYMODE mode{};
-  uint32_t rate = SUCCEEDED(device->GetDisplayMode(0, &mode)) && mode.RefreshRate ? mode.RefreshRate : 60;
+  bool known = SUCCEEDED(device->GetDisplayMode(0, &mode));
+  uint32_t rate = known && mode.RefreshRate ? mode.RefreshRate : 60;
+  uint32_t height = known ? mode.Height : 0;
   int64_t start = TimedWait::now(), limit = 1000000 / rate;
-  // The start of the next blank, the raster status looked at between short
+  // The start of the next blank, the raster status looked at between
   // sleeps. A sleep that outlasts a whole blank shows as the scan line
   // having gone back to the top: that blank is the one waited for.
   bool active = false;
   UINT line = 0;
-  blankWait.until(start, limit, [&] {
+  for(;;) {
     D3DRASTER_STATUS status{};
-    if(FAILED(device->GetRasterStatus(0, &status))) return true;
-    bool passed = active && (status.InVBlank || status.ScanLine < line);
+    if(FAILED(device->GetRasterStatus(0, &status))) return;
+    if(active && (status.InVBlank || status.ScanLine < line)) return;
     if(!status.InVBlank) active = true;
     line = status.ScanLine;
-    return passed;
-  });
+    int64_t waited = TimedWait::now() - start;
+    if(waited >= limit) return;
+    // Most of the way in one sleep: the lines left at the refresh's pace,
+    // the blank taken as a twentieth of the lines, less a margin for a late
+    // wake; the rest in short steps.
+    int64_t step = TimedWait::StepMicroseconds;
+    if(!status.InVBlank && line < height) {
+      step = std::max(step, int64_t(height - line) * limit * 20 / (int64_t(height) * 21) - BlankMargin);
+    }
+    blankWait.sleep(uint32_t(std::min(step, limit - waited)));
+  }
+}
+
+auto VideoDirect3D::waitForDrawn() -> void {
+  if(!drawing) return;
+  drawing = false;
+  D3DDISPLAYMODE mode{};
+  uint32_t rate = SUCCEEDED(device->GetDisplayMode(0, &mode)) && mode.RefreshRate ? mode.RefreshRate : 60;
+  blankWait.until(TimedWait::now(), 2000000 / rate, [&] { return drawn->GetData(nullptr, 0, D3DGETDATA_FLUSH) != S_FALSE; });
 }
 
 auto VideoDirect3D::present() -> void {
   if(!device) return;
   if(blocking && !hurried) waitForVerticalBlank();
   if(device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST) lost = true;
+  drawing = drawn && !lost && SUCCEEDED(drawn->Issue(D3DISSUE_END));
 }
 
 auto VideoDirect3D::output(uint32_t width, uint32_t height) -> void {

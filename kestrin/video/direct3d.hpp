@@ -4,7 +4,9 @@
 // centred in the output window, with point or linear filtering ("Blur"). In
 // the program's window, in a full-screen window of its own, or in exclusive
 // full screen at the primary monitor's size. A lost device is reset by the
-// next call that needs it.
+// next call that needs it. Under a runtime that draws on a thread of its own,
+// a lock waits in a spin for that thread to catch up: an event query put in
+// after each present lets the next lock sleep until the picture is drawn.
 
 #include <kestrin/timed-wait.hpp>
 #include <kestrin/video.hpp>
@@ -53,6 +55,11 @@ struct VideoDirect3D : VideoDriver {
   auto draw(uint32_t width, uint32_t height) -> bool;
   auto present() -> void;
   auto waitForVerticalBlank() -> void;
+  // Sleeps until the device has drawn the last present, two refreshes at most.
+  auto waitForDrawn() -> void;
+
+  // Microseconds the one long sleep of the blank wait stops short by.
+  static constexpr int64_t BlankMargin = 1500;
 
   TimedWait blankWait;
   bool isReady = false;
@@ -65,6 +72,10 @@ struct VideoDirect3D : VideoDriver {
   D3DCAPS9 capabilities{};
   IDirect3DTexture9* texture = nullptr;
   IDirect3DSurface9* surface = nullptr;
+  IDirect3DQuery9* drawn = nullptr;  // event query after the last present
+  bool drawing = false;              // issued and not yet seen done
+  Direct3DQuad::Vertex quad[4]{};    // as last written to the vertex buffer
+  bool quadWritten = false;
   bool exclusiveMode = false;
   bool lost = false;
   uint32_t windowWidth = 0, windowHeight = 0;

@@ -29,7 +29,7 @@ TEST(DefaultBindings, EachNamesAMappingOrHotkeyAndAKeyOfItsOwn) {
       }
     }
   }
-  for(auto name : hotkeyNames) paths.insert(string{"Hotkey/", name}.replace(" ", "").data());
+  for(auto& row : hotkeyTable()) paths.insert(string{"Hotkey/", row.name}.replace(" ", "").data());
 
   // The built-in keys act on their own: a hotkey there would act twice.
   const std::set<std::string> builtin = {"F5", "F9", "F11", "Escape", "PrintScreen"};

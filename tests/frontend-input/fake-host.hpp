@@ -18,7 +18,7 @@ namespace tarquil::test {
 
 using DeviceHandle = molv::shared_pointer<molv::HID::Device>;
 
-struct FakeInputHost : InputHost {
+struct FakeInputHost : InputHost, WindowState {
   auto setChangeCallback(ChangeCallback callback) -> void override { change = callback; }
   auto devices() -> molv::vector<DeviceHandle> override {
     polls++;
@@ -108,6 +108,7 @@ struct InputFixture : ::testing::Test {
     settings = Settings{};
     inputManager = InputManager{};
     inputManager.host = &host;
+    inputManager.window = &host;
   }
   void TearDown() override {
     inputManager = InputManager{};

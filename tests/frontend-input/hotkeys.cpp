@@ -4,7 +4,6 @@ namespace {
 
 using namespace tarquil::test;
 using Check = HotkeyHost::Check;
-using RunMode = HotkeyHost::RunMode;
 
 struct FakeProgram : HotkeyHost {
   auto toggleVideoFullScreen() -> void override { calls.push_back("fullScreen"); }
@@ -82,13 +81,21 @@ TEST_F(HotkeyTest, TwentyOneKeysAreCreatedEmptyAndReadBack) {
   settings.document("Hotkey/SaveState")->value = "  0x1/0/0;0x1/0/1 \n";
   settings.document("Hotkey/LoadState")->value = "a;b;c;d;e";
   inputManager.initialize();
-  ASSERT_EQ(inputManager.hotkeys.size(), 21u);
-  EXPECT_EQ(inputManager.hotkeys[0].path, "Hotkey/ToggleFullscreen");
-  EXPECT_EQ(inputManager.hotkeys[1].path, "Hotkey/TogglePseudo-Fullscreen");
-  EXPECT_EQ(inputManager.hotkeys[20].path, "Hotkey/QuitEmulator");
-  for(auto name : hotkeyNames) {
-    molv::string key = molv::string{"Hotkey/", name}.replace(" ", "");
-    EXPECT_TRUE(settings.document[key]) << name;
+  // The settings file's names, in the page's order: a renamed row would
+  // lose the user's bindings.
+  const char* paths[] = {
+    "ToggleFullscreen", "TogglePseudo-Fullscreen", "ToggleMouseCapture", "ToggleCheatCodes", "ToggleMute",
+    "Rewind", "SaveState", "LoadState", "LoadUndoState", "LoadRedoState", "DecrementStateSlot",
+    "IncrementStateSlot", "CaptureScreenshot", "FastForward", "PauseEmulation", "FrameAdvance",
+    "DecreaseHDMode7", "IncreaseHDMode7", "ToggleSupersampling", "ResetEmulation", "QuitEmulator",
+  };
+  ASSERT_EQ(inputManager.hotkeys.size(), std::size(paths));
+  for(uint32_t n = 0; n < std::size(paths); n++) {
+    EXPECT_EQ(inputManager.hotkeys[n].path, (molv::string{"Hotkey/", paths[n]}));
+  }
+  for(auto& row : hotkeyTable()) {
+    molv::string key = molv::string{"Hotkey/", row.name}.replace(" ", "");
+    EXPECT_TRUE(settings.document[key]) << row.name;
   }
   EXPECT_EQ(settings.document["Hotkey/ToggleFullscreen"]->value, "");
   auto& save = hotkey("Save State");

@@ -421,15 +421,14 @@ TEST_F(MainWindowMenus, SpeedAndRunModeItemsDriveTheProgramAndAReopenResetsThem)
   EXPECT_EQ(presentation->speedMultiplier(), "1.333");
   HMENU run = submenu(toolsMenu(), L"Run Mode");
   pick(run, L"Pause Emulation");
-  EXPECT_TRUE(presentation->paused());
+  EXPECT_EQ(program.runMode(), RunMode::Pause);
   EXPECT_TRUE(program.inactive());
   pick(run, L"Frame Advance");
-  EXPECT_FALSE(presentation->paused());
-  EXPECT_TRUE(presentation->frameAdvance());
+  EXPECT_EQ(program.runMode(), RunMode::FrameAdvance);
   EXPECT_TRUE(program.runner.frameAdvanceLock);
   EXPECT_EQ(checkedEntries(run), std::vector<std::wstring>{L"Frame Advance"});
   // The hotkeys' road: the program sets the mode, the item follows.
-  presentation->setRunMode(ProgramShell::RunMode::Pause);
+  program.setRunMode(RunMode::Pause);
   EXPECT_EQ(checkedEntries(submenu(toolsMenu(), L"Run Mode")), std::vector<std::wstring>{L"Pause Emulation\tPause/Break"});
 
   pick(recentMenu(), L"Mode1Png");

@@ -40,9 +40,7 @@ struct QuietShell : ProgramShell {
   auto focused() -> bool override { return true; }
   auto modal() -> bool override { return false; }
   auto quitting() -> bool override { return false; }
-  auto paused() -> bool override { return false; }
-  auto frameAdvance() -> bool override { return false; }
-  auto setRunMode(RunMode) -> void override {}
+  auto showRunMode(RunMode) -> void override {}
   auto checked(HotkeyHost::Check) -> bool override { return false; }
   auto setChecked(HotkeyHost::Check, bool) -> void override {}
   auto hdMode7Index() -> int32_t override { return 0; }

@@ -118,7 +118,8 @@ TEST_F(RunAhead, InactivePassesEmulateNothing) {
   passes(2);
   for(auto& item : cases) {
     SCOPED_TRACE(item.name);
-    shell.pause = item.pause, shell.advance = item.advance, shell.focus = item.focus;
+    program.setRunMode(item.pause ? RunMode::Pause : item.advance ? RunMode::FrameAdvance : RunMode::Normal);
+    shell.focus = item.focus;
     settings.input.defocus = item.defocus;
     program.runner.frameAdvanceLock = item.advance;
     program.lock = item.lock;
@@ -128,7 +129,7 @@ TEST_F(RunAhead, InactivePassesEmulateNothing) {
     program.lock = 0;
   }
   // Frame advance: each cleared lock lets exactly one frame through.
-  shell.advance = true, shell.focus = true, shell.pause = false;
+  program.setRunMode(RunMode::FrameAdvance), shell.focus = true;
   program.runner.frameAdvanceLock = false;
   uint32_t before = counter();
   passes(3);

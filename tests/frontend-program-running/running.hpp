@@ -60,8 +60,6 @@ struct PlayShell : RecordingShell {
   }
 
   auto focused() -> bool override { return focus; }
-  auto paused() -> bool override { return pause; }
-  auto frameAdvance() -> bool override { return advance; }
   auto seconds() -> uint64_t override { return clock; }
 
   auto saveFile(const FileDialog& dialog) -> molv::string override {
@@ -78,7 +76,7 @@ struct PlayShell : RecordingShell {
   auto updateStateMenus() -> void override { stateMenus++; }
   auto stateEvent(const molv::string& name) -> void override { stateEvents.push_back(name.data()); }
 
-  bool focus = true, pause = false, advance = false;
+  bool focus = true;
   uint64_t clock = 0;
   uint32_t stateMenus = 0;
   molv::string savePath, openPath;
@@ -126,6 +124,8 @@ struct RunningGame : ScratchFolder {
     program.mute = 0;
     program.hurried = false;
     binding.bind(shell, console, at());
+    program.setFocused(true);
+    program.setRunMode(RunMode::Normal);
     program.video = &fakeVideo;
     program.audio = &fakeAudio;
     program.input = &fakeInput;
@@ -158,6 +158,7 @@ struct RunningGame : ScratchFolder {
     ASSERT_TRUE(console.loaded());
     // Every controller input but the turbo ones reads the fake pad's button.
     inputManager.host = &program.inputHost;
+    inputManager.window = &program.windowState;
     inputManager.initialize();
     // The clock stands still: without an interval every pass polls.
     inputManager.pollInterval = 0;

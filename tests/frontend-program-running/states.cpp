@@ -101,7 +101,7 @@ TEST_F(States, ALoadWhilePausedShowsTheLoadedMomentsPicture) {
   passes(20);
   ASSERT_NE(shown(), saved);
 
-  shell.pause = true;
+  program.setRunMode(RunMode::Pause);
   ASSERT_TRUE(program.loadState("Quick/Slot 1"));
   EXPECT_EQ(shown(), saved);
   auto before = video().outputs.size();
@@ -112,7 +112,7 @@ TEST_F(States, ALoadWhilePausedShowsTheLoadedMomentsPicture) {
   EXPECT_NE(centre & 0xffffff, 0u);
 
   // Running again, the core's own pictures take over.
-  shell.pause = false;
+  program.setRunMode(RunMode::Normal);
   passes(3);
   EXPECT_EQ(ahead(), 0u);
   EXPECT_NE(shown(), saved);

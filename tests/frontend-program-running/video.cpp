@@ -107,7 +107,8 @@ TEST_F(Video, FrameRateCountsSkippedFrames) {
 TEST_F(Video, NoBufferDropsThePictureOnly) {
   open();
   video().hasBuffer = false;
-  shell.advance = true;
+  program.setRunMode(RunMode::FrameAdvance);
+  program.runner.frameAdvanceLock = false;
   std::vector<uint16_t> picture(256 * 240, 0);
   program.videoFrame(picture.data(), 512, 256, 240, 1);
   EXPECT_EQ(video().outputs.size(), 0u);

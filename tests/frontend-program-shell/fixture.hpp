@@ -34,9 +34,7 @@ struct ShellRecorder : RecordingShell {
   }
   auto milliseconds() -> uint64_t override { return clock; }
   auto focused() -> bool override { return focus; }
-  auto paused() -> bool override { return mode == RunMode::Pause; }
-  auto frameAdvance() -> bool override { return mode == RunMode::FrameAdvance; }
-  auto setRunMode(RunMode to) -> void override { mode = to; }
+  auto showRunMode(RunMode to) -> void override { mode = to; }
   auto setStatusLeft(const molv::string& text) -> void override { lefts.push_back(text.data()); }
   auto setStatusRight(const molv::string& text) -> void override { rights.push_back(text.data()); }
   auto mainWindowActive() -> bool override { return active; }
@@ -83,7 +81,10 @@ struct ProgramShellFixture : ProgramCore {
     program.statusMessage = {};
     program.statusTime = 0;
     program.startFullScreen = program.resetDrivers = false;
+    program.setFocused(true);
+    program.setRunMode(RunMode::Normal);
     inputManager.host = &program.inputHost;
+    inputManager.window = &program.windowState;
   }
   void TearDown() override {
     restoreDrivers();

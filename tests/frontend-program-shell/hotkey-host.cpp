@@ -43,15 +43,15 @@ TEST_F(ProgramHotkeys, CreateGivesTheHotkeysTheProgram) {
   EXPECT_EQ(host.configuration("Hacks/PPU/Fast"), "true");
 
   // Run mode and the frame-advance lock.
-  host.setRunMode(HotkeyHost::RunMode::FrameAdvance);
-  EXPECT_EQ(host.runMode(), HotkeyHost::RunMode::FrameAdvance);
+  host.setRunMode(RunMode::FrameAdvance);
+  EXPECT_EQ(host.runMode(), RunMode::FrameAdvance);
   program.runner.frameAdvanceLock = true;
   host.clearFrameAdvanceLock();
   EXPECT_FALSE(program.runner.frameAdvanceLock);
-  host.setRunMode(HotkeyHost::RunMode::Pause);
-  EXPECT_EQ(host.runMode(), HotkeyHost::RunMode::Pause);
-  host.setRunMode(HotkeyHost::RunMode::Normal);
-  EXPECT_EQ(host.runMode(), HotkeyHost::RunMode::Normal);
+  host.setRunMode(RunMode::Pause);
+  EXPECT_EQ(host.runMode(), RunMode::Pause);
+  host.setRunMode(RunMode::Normal);
+  EXPECT_EQ(host.runMode(), RunMode::Normal);
 
   // Widgets reach the shell; the mouse and the mixer reach the drivers.
   host.setChecked(Check::MuteAudio, !host.checked(Check::MuteAudio));

@@ -5,7 +5,6 @@
 namespace {
 
 using namespace tarquil::test;
-using RunMode = ProgramShell::RunMode;
 
 struct RunningState : ProgramShellFixture {};
 
@@ -16,16 +15,18 @@ TEST_F(RunningState, InactiveTakesTheFirstRuleThatApplies) {
   program.lock = 1;
   EXPECT_TRUE(program.inactive());
   program.lock = 0;
-  recorder.mode = RunMode::Pause;
+  program.setRunMode(RunMode::Pause);
   EXPECT_TRUE(program.inactive());
-  recorder.mode = RunMode::FrameAdvance;
+  program.setRunMode(RunMode::FrameAdvance);
+  EXPECT_TRUE(program.runner.frameAdvanceLock);
+  program.runner.frameAdvanceLock = false;
   EXPECT_FALSE(program.inactive());
   program.runner.frameAdvanceLock = true;
   EXPECT_TRUE(program.inactive());
-  recorder.mode = RunMode::Normal;
+  program.setRunMode(RunMode::Normal);
   EXPECT_FALSE(program.inactive());
   // Unfocused: only "Pause emulation" stops the game.
-  recorder.focus = false;
+  program.setFocused(false);
   for(auto [defocus, stops] : {std::pair{"Pause", true}, {"Block", false}, {"Allow", false}}) {
     SCOPED_TRACE(defocus);
     settings.input.defocus = defocus;
@@ -54,7 +55,7 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
   program.frameRateText = "60 fps";
   program.updateStatus();
   program.closeGame();
-  recorder.mode = RunMode::Pause;
+  program.setRunMode(RunMode::Pause);
   program.updateStatus();
   ASSERT_FALSE(recorder.rights.empty());
   EXPECT_EQ(recorder.rights.back(), "Unloaded");
@@ -76,9 +77,9 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
   };
   for(auto& c : cases) {
     SCOPED_TRACE(c.right);
-    recorder.mode = c.mode;
+    program.setRunMode(c.mode);
     program.runner.frameAdvanceLock = c.lock;
-    recorder.focus = c.focus;
+    program.setFocused(c.focus);
     settings.input.defocus = c.defocus;
     recorder.rights.clear();
     program.updateStatus();
@@ -93,25 +94,43 @@ TEST_F(RunningState, TheRightLabelFollowsTheRunState) {
 TEST_F(RunningState, UnfocusedMuteFollowsTheFocusAndTheSetting) {
   const double sound[2] = {0.25, -0.25};
   fakeAudio.create("Fake");
-  recorder.focus = false;
   settings.audio.muteUnfocused = true;
+  program.setFocused(false);
   EXPECT_FALSE(program.focused());
   EXPECT_EQ(program.mute, 4u);
   program.audioFrame(sound, 2);
-  recorder.focus = true;
+  program.setFocused(true);
   EXPECT_TRUE(program.focused());
   EXPECT_EQ(program.mute, 0u);
   program.audioFrame(sound, 2);
   // Without the setting an unfocused program keeps its sound; the other bits stay.
   settings.audio.muteUnfocused = false;
-  recorder.focus = false;
   program.mute = 2;
+  program.setFocused(false);
   EXPECT_FALSE(program.focused());
   EXPECT_EQ(program.mute, 2u);
   auto& frames = fakeAudio.last->frames;
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0], std::make_pair(0.0, 0.0));
   EXPECT_NE(frames[1], std::make_pair(0.0, 0.0));
+}
+
+// The focus is the window's as of the last pass; asking for it changes
+// neither the focus nor the mute.
+TEST_F(RunningState, EachPassTakesTheWindowsFocus) {
+  openTestGame();
+  settings.audio.muteUnfocused = true;
+  recorder.focus = false;
+  EXPECT_TRUE(program.focused());
+  program.main();
+  EXPECT_FALSE(program.focused());
+  EXPECT_EQ(program.mute & 4u, 4u);
+  program.mute = 0;
+  recorder.focus = true;
+  EXPECT_FALSE(program.focused());
+  EXPECT_EQ(program.mute, 0u);
+  program.main();
+  EXPECT_TRUE(program.focused());
 }
 
 TEST_F(RunningState, RumbleOffAlwaysGetsThroughOnWhileUnfocusedOnlyWithAllowInput) {
@@ -123,14 +142,14 @@ TEST_F(RunningState, RumbleOffAlwaysGetsThroughOnWhileUnfocusedOnlyWithAllowInpu
   mapping->setAssignment("0x7/3/0/Rumble", 0);
   mapping->bind();
   auto& rumbles = fakeInput.fake()->rumbles;
-  recorder.focus = false;
+  program.setFocused(false);
   settings.input.defocus = "Block";
   program.inputRumble(0, 1, 0, true);
   EXPECT_TRUE(rumbles.empty());
   program.inputRumble(0, 1, 0, false);
   settings.input.defocus = "Allow";
   program.inputRumble(0, 1, 0, true);
-  recorder.focus = true;
+  program.setFocused(true);
   settings.input.defocus = "Pause";
   program.inputRumble(0, 1, 0, true);
   EXPECT_EQ(rumbles, (std::vector<std::pair<uint64_t, bool>>{{7, false}, {7, true}, {7, true}}));
@@ -222,7 +241,7 @@ TEST_F(RunningState, BuiltinHotkeysReachTheProgramButNotWhileItIsBusy) {
   EXPECT_EQ(recorder.mode, RunMode::Pause);
   program.handleBuiltinHotkey(0x13, true, false, false, false);
   EXPECT_EQ(recorder.mode, RunMode::Normal);
-  recorder.mode = RunMode::FrameAdvance;
+  program.setRunMode(RunMode::FrameAdvance);
   program.handleBuiltinHotkey(0x13, true, false, false, false);
   EXPECT_EQ(recorder.mode, RunMode::Normal);
   // Held lock (a question during an open): Ctrl+W must not close the game.
@@ -240,6 +259,7 @@ TEST_F(RunningState, AnAutoSaveIntervalOfZeroCountsAsOneSecond) {
   settings.emulator.autoSaveMemory.interval = 0;
   program.runner.autoSaveTime = 100;
   program.runner.host = &program.runnerHost;
+  program.runner.window = &program.windowState;
   program.runner.emulator = &console;
   // The same second: no save.
   struct Clock : ShellRecorder {

@@ -1,5 +1,10 @@
 #include "page-fixture.hpp"
 
+#include <map>
+#include <set>
+
+#include <frontend/input/hotkeys.hpp>
+
 namespace {
 
 using namespace tarquil::test;
@@ -23,7 +28,7 @@ struct HotkeyPage : PageFixture {
 };
 
 TEST_F(HotkeyPage, OneRowPerHotkeyWithItsDisplayName) {
-  ASSERT_EQ(page.mappingTable->itemCount(), 21u);
+  ASSERT_EQ(page.mappingTable->itemCount(), hotkeyTable().size());
   EXPECT_EQ(cellText(page.mappingTable, row("Rewind"), 0), "Rewind");
   EXPECT_FALSE(page.assignButton->enabled());
   EXPECT_FALSE(page.clearButton->enabled());
@@ -31,6 +36,31 @@ TEST_F(HotkeyPage, OneRowPerHotkeyWithItsDisplayName) {
   activate(page, 0);
   // The prompt names the hotkey as stored, not as shown.
   EXPECT_EQ(status(), "Press a key or button for mapping # 1 [Rewind] ...");
+}
+
+// Each row shows its translation key's text; a key without text shows the
+// hotkey's own name.
+TEST_F(HotkeyPage, RowsShowTheTextOfTheirTranslationKeys) {
+  shellkit::translations["Menu.Settings.Size.FullScreenMode"] = "Vollbild";
+  shellkit::translations["Tools.TakeScreenshot"] = "Bildschirmfoto";
+  page.reloadMappings();
+  EXPECT_EQ(cellText(page.mappingTable, row("Toggle Fullscreen"), 0), "Vollbild");
+  EXPECT_EQ(cellText(page.mappingTable, row("Capture Screenshot"), 0), "Bildschirmfoto");
+  EXPECT_EQ(cellText(page.mappingTable, row("Quit Emulator"), 0), "Quit Emulator");
+}
+
+// The program's English table carries the text of every hotkey.
+TEST(HotkeyTable, EveryTranslationKeyIsInTheEnglishTable) {
+  auto resource = shellkit::loadResource(shellkit::builtinTableName, shellkit::builtinTableType);
+  ASSERT_GE(resource.size(), 3u);
+  std::map<std::string, std::string> english;
+  shellkit::parseTranslations(resource.substr(3), english);
+  std::set<std::string> names;
+  for(auto& row : hotkeyTable()) {
+    EXPECT_EQ(english.count(row.translationKey), 1u) << row.name;
+    EXPECT_TRUE(names.insert(molv::string{row.name}.replace(" ", "").data()).second) << row.name;
+    EXPECT_TRUE(row.press) << row.name;
+  }
 }
 
 TEST_F(HotkeyPage, TheMouseNeverBindsAndEscapeClears) {

@@ -462,16 +462,15 @@ TEST(GBMidLine, WxMetAgainAtATilePushInsertsAColourZeroPixel) {
   }
 }
 
-// WX met at a background tile's push puts out a colour-0 pixel only where
-// the window was drawn and switched off on the line (the mealybug window
-// enable pictures show that case); a window off for the whole line, as
-// games leave it with any WX, shifts nothing.
-TEST(GBMidLine, WxMetWithTheWindowOffAllLineInsertsNothing) {
+// WX met at a background tile's push with the window switched off, once LY
+// has equalled WY in the frame: the DMG puts out one pixel of colour 0
+// there and the background moves one column right.
+TEST(GBMidLine, WxMetWithTheWindowOffInsertsAColourZeroPixel) {
   struct Case {
     uint8_t wx, wy;
     int inserted;  // the column of the colour-0 pixel, -1 none
   };
-  const Case table[] = {{15, 0, -1}, {39, 5, -1}, {14, 0, -1}, {7, 0, -1}, {15, 11, -1}};
+  const Case table[] = {{15, 0, 8}, {39, 5, 32}, {14, 0, -1}, {7, 0, -1}, {15, 11, -1}};
   for(const Case& c : table) {
     Columns s;
     s.write(0xFF4A, c.wy);

@@ -136,3 +136,41 @@ TEST(Stalls, WASAPIQueueDropsNewFramesWhenFull) {
   EXPECT_EQ(driver.queue[read][0], 0.5) << "queued frames are not overwritten";
   for(uint32_t n = 0; n < AudioWASAPI::QueueFrames; n++) ASSERT_NE(driver.queue[n][0], -1.0) << n;
 }
+
+// The two drivers without rate control of their own still report their fill,
+// so that steering covers them; the setting itself stays unsupported.
+TEST(Stalls, WASAPILevelCountsTheQueueAndWhatTheDeviceStillHolds) {
+  ProbeAudio audio;
+  ASSERT_TRUE(audio.create("WASAPI"));
+  auto& driver = audio.as<AudioWASAPI>();
+  EXPECT_FALSE(audio.setDynamic(true));
+  const uint32_t buffer = driver.bufferSize;
+  ASSERT_GT(buffer, 0u);
+  EXPECT_DOUBLE_EQ(audio.level(), 0.0);
+  feed(audio, buffer / 2);
+  EXPECT_DOUBLE_EQ(audio.level(), (buffer / 2) / (3.0 * buffer)) << "queued, nothing written yet";
+
+  ASSERT_TRUE(audio.setBlocking(true));
+  feed(audio, 2 * buffer);
+  EXPECT_GT(driver.padding, 0u);
+  EXPECT_GT(audio.level(), driver.queueCount / (3.0 * buffer)) << "the device holds frames";
+  Sleep(3 * buffer * 1000 / driver.frequency + 50);
+  EXPECT_DOUBLE_EQ(audio.level(), driver.queueCount / (3.0 * buffer)) << "what it held has played";
+}
+
+TEST(Stalls, DirectSoundLevelIsHowFarTheWritingRunsAheadOfTheCursor) {
+  ProbeAudio audio;
+  ASSERT_TRUE(audio.create("DirectSound 7.0"));
+  auto& driver = audio.as<AudioDirectSound>();
+  EXPECT_FALSE(audio.setDynamic(true));
+  // The cursor held at the start; writing begins with the first block.
+  driver.secondary->Stop();
+  driver.secondary->SetCurrentPosition(0);
+  const uint32_t period = driver.period;
+  feed(audio, 3 * period + 10);
+  EXPECT_DOUBLE_EQ(audio.level(), (3.0 * period + 10) / (8.0 * period));
+  // The cursor two blocks on, one block more written.
+  driver.secondary->SetCurrentPosition(2 * period * 4);
+  feed(audio, period - 10);
+  EXPECT_DOUBLE_EQ(audio.level(), 2.0 / 8);
+}

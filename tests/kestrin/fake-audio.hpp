@@ -16,7 +16,8 @@ struct FakeAudioDriver : AudioDriver {
   auto create() -> bool override { return createResult; }
   auto driver() -> molv::string override { return "Fake"; }
   auto hasBlocking() -> bool override { return true; }
-  auto hasDynamic() -> bool override { return reportsLevel; }
+  auto hasDynamic() -> bool override { return reportsLevel && rateControl; }
+  auto hasLevel() -> bool override { return reportsLevel; }
   auto hasChannels() -> molv::vector<uint32_t> override { return {1, 2, 4}; }
   auto hasFrequencies() -> molv::vector<uint32_t> override { return {44100, 48000}; }
   auto hasLatencies() -> molv::vector<uint32_t> override { return {0, 40}; }
@@ -37,7 +38,8 @@ struct FakeAudioDriver : AudioDriver {
   }
 
   bool createResult = true;
-  bool reportsLevel = true;  // the driver supports rate control
+  bool reportsLevel = true;  // level() tells the fill
+  bool rateControl = true;   // and the driver supports rate control
   bool answer = true;
   double scriptedLevel = 0.5;
   std::vector<std::string> calls;

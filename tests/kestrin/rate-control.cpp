@@ -60,18 +60,23 @@ TEST(RateControl, EmptyBufferGetsMoreFramesFullBufferFewer) {
 }
 
 // Steering with rate control off: the level moves the rate as rate control
-// does, for a driver that supports rate control; switching it either way
-// starts the resamplers afresh, and off again the frames pass untouched.
+// does, for a driver that reports a level, whether or not it supports rate
+// control; switching it either way starts the resamplers afresh, and off
+// again the frames pass untouched.
 TEST(RateControl, SteeringMovesTheRateOnlyForADriverWithALevel) {
   const uint32_t count = 48000;
-  struct Case { bool reportsLevel; double level; double ratio; };
-  for(auto [reportsLevel, level, ratio] : {Case{true, 0.0, 1.0 / 0.995}, Case{true, 1.0, 1.0 / 1.005},
-                                           Case{true, 0.34, 1.0 / 0.9984}, Case{false, 0.0, 1.0}}) {
+  struct Case { bool reportsLevel; bool rateControl; double level; double ratio; };
+  for(auto [reportsLevel, rateControl, level, ratio] :
+      {Case{true, true, 0.0, 1.0 / 0.995}, Case{true, true, 1.0, 1.0 / 1.005}, Case{true, true, 0.34, 1.0 / 0.9984},
+       Case{true, false, 0.0, 1.0 / 0.995}, Case{false, false, 0.0, 1.0}}) {
     FakeAudio audio;
     audio.create("Fake");
     audio.setChannels(2);
     auto& fake = *audio.fake;
     fake.reportsLevel = reportsLevel;
+    fake.rateControl = rateControl;
+    EXPECT_EQ(audio.setDynamic(true), rateControl);
+    audio.setDynamic(false);
     fake.scriptedLevel = level;
     audio.setSteering(true);
     double frame[2] = {0.25, -0.25};

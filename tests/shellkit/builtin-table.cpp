@@ -58,16 +58,12 @@ TEST_F(ShellkitBuiltinTable, QuotedTexts) {
   for(auto& [key, text] : texts) EXPECT_EQ(table[key], text) << key;
 }
 
-TEST_F(ShellkitBuiltinTable, NameMapsPointIntoTheTable) {
+TEST_F(ShellkitBuiltinTable, DeviceNameMapPointsIntoTheTable) {
   EXPECT_EQ(deviceNameKeys.size(), 8u);
-  EXPECT_EQ(hotkeyNameKeys.size(), 21u);
   for(auto name : {"None", "Gamepad", "Mouse"}) EXPECT_EQ(table.count(deviceNameKeys.at(name)), 1u) << name;
   for(auto name : {"Super Multitap", "Super Scope", "Justifier", "Justifiers", "Satellaview"}) {
     EXPECT_EQ(table.count(deviceNameKeys.at(name)), 0u) << name;
   }
-  for(auto& [name, key] : hotkeyNameKeys) EXPECT_EQ(table.count(key), 1u) << name;
-  EXPECT_EQ(table[hotkeyNameKeys.at("Toggle Fullscreen")], "Full-Screen Mode");
-  EXPECT_EQ(table[hotkeyNameKeys.at("Capture Screenshot")], "Take Screenshot");
 }
 
 }

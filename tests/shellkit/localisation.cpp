@@ -157,17 +157,15 @@ TEST_F(ShellkitLocalisation, Lookups) {
   EXPECT_EQ(localizedText({{"ru", "Russian"}}), "");
 }
 
-TEST_F(ShellkitLocalisation, DeviceAndHotkeyNames) {
+TEST_F(ShellkitLocalisation, DeviceNames) {
   machine.commandLine = "tarquil.exe --locale=de";
   machine.files["translations/de.txt"] = "Devices.SuperScope = \"Superzielfernrohr\"\n";
-  machine.table += "Devices.Gamepad = \"Gamepad\"\nMenu.Settings.Size.FullScreenMode = \"Full-Screen Mode\"\n";
+  machine.table += "Devices.Gamepad = \"Gamepad\"\n";
   start();
   EXPECT_EQ(translateDeviceName("Super Scope"), "Superzielfernrohr");
   EXPECT_EQ(translateDeviceName("Justifier"), "Justifier");  // the key has no text
   EXPECT_EQ(translateDeviceName("Gamepad"), "Gamepad");
   EXPECT_EQ(translateDeviceName("Unknown Thing"), "Unknown Thing");
-  EXPECT_EQ(translateHotkeyName("Toggle Fullscreen"), "Full-Screen Mode");
-  EXPECT_EQ(translateHotkeyName("Not A Hotkey"), "Not A Hotkey");
 }
 
 }
