@@ -101,9 +101,69 @@ auto VideoWindow::follow(HWND cover, HWND child) -> void {
   GetWindowRect(cover, &now);
   bool placed = now.left == origin.x && now.top == origin.y && now.right - now.left == client.right
              && now.bottom - now.top == client.bottom;
-  if(bool(IsWindowVisible(cover)) == shown && (placed || !shown)) return;
-  SetWindowPos(cover, nullptr, origin.x, origin.y, client.right, client.bottom,
-    SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  bool appears = shown && !IsWindowVisible(cover);
+  if(bool(IsWindowVisible(cover)) != shown || (shown && !placed)) {
+    SetWindowPos(cover, nullptr, origin.x, origin.y, client.right, client.bottom,
+      SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  }
+  keepInOrder(cover, appears);
+}
+
+namespace {
+
+auto above(HWND upper, HWND lower) -> bool {
+  for(HWND window = GetWindow(lower, GW_HWNDPREV); window; window = GetWindow(window, GW_HWNDPREV)) {
+    if(window == upper) return true;
+  }
+  return false;
+}
+
+auto topMost(HWND window) -> bool { return GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST; }
+
+auto ours(HWND window) -> bool {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId();
+}
+
+// Wine restacks a window on the X server only when it becomes the first of
+// all: one put below another keeps its X place, and a window shown is
+// mapped over all. So our windows above the cover are raised again, the
+// lowest first, which keeps their order and puts each over the cover there.
+auto raiseAbove(HWND cover) -> void {
+  HWND windows[64];
+  uint32_t count = 0;
+  for(HWND window = GetWindow(cover, GW_HWNDPREV); window && count < 64; window = GetWindow(window, GW_HWNDPREV)) {
+    if(IsWindowVisible(window) && ours(window)) windows[count++] = window;
+  }
+  for(uint32_t n = 0; n < count; n++) {
+    SetWindowPos(windows[n], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+}
+
+}
+
+// A new cover, and the driver brought up on it, raise the owner over the
+// window the user works in (the settings window of a driver change), and
+// the cover over everything: the owner goes back below the active window,
+// the cover directly above its owner and below every other window of ours.
+// Placed below a top-most window it would turn top-most itself.
+auto VideoWindow::keepInOrder(HWND cover, bool appeared) -> void {
+  HWND owner = GetWindow(cover, GW_OWNER);
+  if(!owner || !IsWindowVisible(cover)) return;
+  HWND active = GetActiveWindow();
+  bool moved = false;
+  if(active && active != owner && !GetWindow(active, GW_OWNER) && above(owner, active)) {
+    SetWindowPos(owner, active, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    moved = true;
+  }
+  HWND over = GetWindow(owner, GW_HWNDPREV);
+  if(over != cover) {
+    SetWindowPos(cover, over && !topMost(over) ? over : HWND_TOP, 0, 0, 0, 0,
+      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    moved = true;
+  }
+  if(moved || appeared) raiseAbove(cover);
 }
 
 // The keyboard focus stays on the program's window even when a cover is drawn on.

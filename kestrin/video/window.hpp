@@ -48,6 +48,10 @@ struct VideoWindow {
   // and its top-level window is not minimised; no call when nothing moved.
   // The drivers call it before each frame, the cover's own timer between.
   static auto follow(HWND cover, HWND child) -> void;
+  // Keeps the cover directly above its owner and below every other window
+  // of the program, and the owner below the thread's active window; a cover
+  // that just `appeared` is over all of them on the X server.
+  static auto keepInOrder(HWND cover, bool appeared) -> void;
   // The client size of the window (0 by 0 for none).
   static auto clientSize(HWND window, uint32_t& width, uint32_t& height) -> void;
 };

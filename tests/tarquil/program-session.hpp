@@ -91,6 +91,22 @@ inline auto pressChord(std::initializer_list<WORD> codes) -> void {
   SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
 }
 
+inline auto middleOf(HWND window) -> POINT {
+  RECT area{};
+  GetWindowRect(window, &area);
+  return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+}
+
+// A left click at a point of the screen.
+inline auto clickAt(POINT point) -> void {
+  SetCursorPos(point.x, point.y);
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, clicks, sizeof(INPUT));
+}
+
 inline auto pressAltF4() -> void { pressChord({VK_MENU, VK_F4}); }
 
 // The texts of a dialog's controls, one a line.

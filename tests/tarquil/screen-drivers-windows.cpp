@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,34 @@ using namespace screen;
 
 struct ScreenDrivers : OnScreen, ::testing::WithParamInterface<Driver> {
   ScreenDrivers() { driver = GetParam(); }
+
+  auto moveOverViewport(HWND other) -> void {
+    RECT area{};
+    GetWindowRect(viewport(), &area);
+    SetWindowPos(other, nullptr, area.left + 20, area.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Sleep(500);
+  }
+  // Another window of the program over the viewport is on top there: the
+  // points of its client area's corners and middle are its own, and the
+  // screen shows none of the game's picture in it. (Without a window manager
+  // Wine draws no frame: only the client area is on the screen.)
+  auto expectOnTop(HWND other) -> void {
+    RECT client{};
+    GetClientRect(other, &client);
+    POINT origin{0, 0};
+    ClientToScreen(other, &origin);
+    RECT area{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    for(POINT point : {POINT{area.left + 4, area.top + 4}, POINT{area.right - 4, area.top + 4},
+                       POINT{area.left + 4, area.bottom - 4}, POINT{area.right - 4, area.bottom - 4},
+                       POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2}}) {
+      HWND found = GetAncestor(WindowFromPoint(point), GA_ROOT);
+      wchar_t name[64] = {};
+      GetClassNameW(found, name, 64);
+      EXPECT_EQ(found, other) << point.x << "," << point.y << " " << std::string(name, name + wcslen(name));
+    }
+    auto pixels = screenArea(area.left, area.top, client.right, client.bottom);
+    EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), gameColour), 0);
+  }
 };
 
 TEST_P(ScreenDrivers, TheGameShowsInTheWindowAndStaysClearOfMenusAndDialogs) {
@@ -201,15 +230,64 @@ TEST_P(ScreenDrivers, ADriverChosenInTheSettingsWindowShowsAtOnce) {
   ASSERT_TRUE(waitFor([&] { return run.dialog() == nullptr; }, 5000));
   Sleep(500);
 
+  // The new driver's picture stays below the settings window, moved over
+  // the viewport: its driver list opens on a real click, a driver is chosen
+  // in it by a click, and the Change button takes one too.
+  moveOverViewport(settings);
+  expectOnTop(settings);
+  clickAt(middleOf(controls.combo));
+  HWND list = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (list = windowOf(L"ComboLBox")) != nullptr; }, 3000));
+  Sleep(200);
+  std::string original = GetParam().name;
+  auto back = SendMessageW(controls.combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                           (LPARAM)std::wstring(original.begin(), original.end()).c_str());
+  ASSERT_GE(back, 0);
+  auto itemHeight = int(SendMessageW(controls.combo, CB_GETITEMHEIGHT, 0, 0));
+  RECT listArea{};
+  GetWindowRect(list, &listArea);
+  clickAt({listArea.left + 10, listArea.top + 1 + int(back) * itemHeight + itemHeight / 2});
+  EXPECT_TRUE(waitFor([&] { return windowOf(L"ComboLBox") == nullptr; }, 3000));
+  EXPECT_EQ(SendMessageW(controls.combo, CB_GETCURSEL, 0, 0), back);
+  clickAt(middleOf(change));
+  // The question it asks shows over the viewport too; "No" keeps the driver.
+  ASSERT_TRUE(waitFor([&] { return (box = run.dialog()) != nullptr; }, 5000));
+  Sleep(300);
+  moveOverViewport(box);
+  expectOnTop(box);
+  clickAt(middleOf(GetDlgItem(box, IDNO)));
+  EXPECT_TRUE(waitFor([&] { return run.dialog() == nullptr; }, 5000));
+  Sleep(300);
+
   PostMessageW(settings, WM_CLOSE, 0, 0);
   Sleep(300);
   foreground();
   waitForGame();
   auto first = inViewport();
   expectGameInViewport();
-  Sleep(700);
-  // Still running: two or three colours later.
-  EXPECT_NE(inViewport().colour, first.colour);
+  // Still running: the next colour within a second and a half (a window
+  // that had lost the focus resumes the game when it takes it back).
+  EXPECT_TRUE(waitFor([&] { return inViewport().colour != first.colour; }, 1500));
+
+  // A tool window opened later, the Tools menu's last entry, shows over
+  // the viewport as well.
+  pressChord({VK_F10});
+  Sleep(200);
+  for(WORD key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_UP, VK_RETURN}) {
+    pressChord({key});
+    Sleep(150);
+  }
+  HWND tools = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    tools = GetForegroundWindow();
+    return tools && tools != window && IsWindowVisible(tools);
+  }, 5000));
+  Sleep(500);
+  moveOverViewport(tools);
+  expectOnTop(tools);
+  PostMessageW(tools, WM_CLOSE, 0, 0);
+  Sleep(300);
+  foreground();
   quit();
 }
 
