@@ -95,6 +95,7 @@ auto MainWindow::create(Program& owner) -> void {
   program->updateStatus();
 
   data()->onClose([this] { program->quit(); });
+  data()->onFocusChange([this](bool active) { program->setFocused(active || program->video->fullScreen()); });
   setTitle(Program::productIdentity());
   data()->setBackgroundColor({0, 0, 0, 255});
   if(!data()->fullScreen()) resizeWindow();

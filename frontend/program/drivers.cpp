@@ -23,7 +23,10 @@ auto Program::driverError(const char* key, const string& name) -> void {
 
 auto Program::updateVideoDriver() -> void {
   bool changed = video->driver() != "None";
+  bool wasFullScreen = video->fullScreen();
   video->create(settings.video.driver);
+  // A new driver starts in a window.
+  if(wasFullScreen) setFocused(ui().focused());
   video->setContext(ui().viewport());
   // A format chosen for the previous driver means nothing to this one.
   if(changed) settings.video.format = video->format();

@@ -12,6 +12,9 @@ auto Program::toggleVideoFullScreen() -> void {
   video->clear();
   if(video->fullScreen()) return exitVideoFullScreen();
   video->setFullScreen(true);
+  // The screen is the program's while full: the focus follows the mode, not
+  // the window's activation.
+  setFocused(ui().focused());
   // With several monitors in a window mode the mouse must stay free to
   // reach the others.
   if(!input->acquired() && (video->exclusive() || oneMonitor())) input->acquire();
@@ -27,6 +30,7 @@ auto Program::exitVideoFullScreen() -> void {
   if(input->acquired()) input->release();
   video->setFullScreen(false);
   ui().focusViewport();
+  setFocused(ui().focused());
 }
 
 auto Program::enterPseudoFullScreen() -> void {

@@ -26,6 +26,8 @@ auto Program::create() -> void {
   updateVideoDriver();
   updateAudioDriver();
   updateInputDriver();
+  // From now on the window tells each change.
+  setFocused(ui().focused());
   // A game named on the command line that cannot be used says why, as
   // every other way of opening one does.
   if(gameQueue.size()) openGame();

@@ -14,7 +14,8 @@
 #include <molv/string.hpp>
 #include <molv/vector.hpp>
 
-// Its focus is the window's own; the program takes it once a pass.
+// Its focus is the window's own; the program takes it when starting and
+// when full screen begins or ends, and the window tells it every other change.
 struct ProgramShell : WindowState {
   virtual ~ProgramShell() = default;
 

@@ -242,9 +242,6 @@ auto Program::bindRunner() -> Runner& {
 }
 
 auto Program::main() -> void {
-  // The window's focus holds for the whole pass: every controller read and
-  // the status bar see the same.
-  setFocused(ui().focused());
   auto pass = bindRunner().pass(lock != 0);
   if(pass == Runner::Pass::Inactive && settings.emulator.runAhead.frames == 0) viewportRefresh();
 }

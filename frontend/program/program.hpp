@@ -65,7 +65,7 @@ struct Program : Emulator::Platform {
   auto runMode() const -> RunMode { return _runMode; }
   auto setRunMode(RunMode mode) -> void;
 
-  // Full screen, or the main window in the foreground, as the main loop
+  // Full screen, or the main window in the foreground, as the window
   // last told; a change sets or clears UnfocusedMute.
   auto focused() const -> bool { return _focused; }
   auto setFocused(bool focus) -> void;

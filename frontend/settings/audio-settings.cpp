@@ -46,7 +46,12 @@ auto AudioSettings::create() -> void {
 
   muteUnfocusedOption.setText(tr("Settings.Audio.MuteWhenUnfocused"));
   muteUnfocusedOption.setChecked(audio.muteUnfocused);
-  muteUnfocusedOption.onToggle([this, &audio] { audio.muteUnfocused = muteUnfocusedOption->checked(); });
+  muteUnfocusedOption.onToggle([this, &audio] {
+    audio.muteUnfocused = muteUnfocusedOption->checked();
+    // The mute follows the choice at once, not at the next focus change.
+    auto& program = *settingsWindow.program;
+    program.setFocused(program.focused());
+  });
   showRate();
 }
 

@@ -79,6 +79,8 @@ struct mWindow : mObject {
 
   auto onClose(const molv::function<void()>& callback = {}) -> mWindow& { state.onClose = callback; return *this; }
   auto onDrop(const molv::function<void(molv::vector<molv::string>)>& callback = {}) -> mWindow& { state.onDrop = callback; return *this; }
+  // When the window becomes the active one or stops being it.
+  auto onFocusChange(const molv::function<void(bool)>& callback = {}) -> mWindow& { state.onFocusChange = callback; return *this; }
   auto onKeyPress(const molv::function<void(int)>& callback = {}) -> mWindow& { state.onKeyPress = callback; return *this; }
   auto onKeyRelease(const molv::function<void(int)>& callback = {}) -> mWindow& { state.onKeyRelease = callback; return *this; }
   // Before the menu bar opens, by mouse or keyboard, while its menus may
@@ -88,6 +90,7 @@ struct mWindow : mObject {
   auto onSize(const molv::function<void()>& callback = {}) -> mWindow& { state.onSize = callback; return *this; }
   auto doClose() const -> void { if(state.onClose) state.onClose(); }
   auto doDrop(const molv::vector<molv::string>& paths) const -> void { if(state.onDrop) state.onDrop(paths); }
+  auto doFocusChange(bool focused) const -> void { if(state.onFocusChange) state.onFocusChange(focused); }
   auto doKeyPress(int key) const -> void { if(state.onKeyPress) state.onKeyPress(key); }
   auto doKeyRelease(int key) const -> void { if(state.onKeyRelease) state.onKeyRelease(key); }
   auto doMenu() const -> void { if(state.onMenu) state.onMenu(); }
@@ -108,6 +111,7 @@ struct mWindow : mObject {
     bool modal = false;
     molv::function<void()> onClose;
     molv::function<void(molv::vector<molv::string>)> onDrop;
+    molv::function<void(bool)> onFocusChange;
     molv::function<void(int)> onKeyPress;
     molv::function<void(int)> onKeyRelease;
     molv::function<void()> onMenu;

@@ -237,6 +237,10 @@ auto wWindow::windowProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) -> st
     }
     if(window.modal() && !window.visible()) window.setModal(false);
     return 1;
+  // Told even under a lock: a change missed would stand until the next.
+  case WM_ACTIVATE:
+    if(!Application::quitting()) window.doFocusChange(LOWORD(wParam) != WA_INACTIVE);
+    return {};
   case WM_MOVE:
     if(quiet) return {};
     {

@@ -245,7 +245,7 @@ TEST_F(Movies, BlockedInputIsLoggedAsZero) {
   open();
   passes(2);
   settings.input.defocus = "Block";
-  shell.focus = false;
+  program.setFocused(false);
   setPad(1);
   program.movieRecord(false);
   passes(4);

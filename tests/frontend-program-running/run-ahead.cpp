@@ -119,7 +119,7 @@ TEST_F(RunAhead, InactivePassesEmulateNothing) {
   for(auto& item : cases) {
     SCOPED_TRACE(item.name);
     program.setRunMode(item.pause ? RunMode::Pause : item.advance ? RunMode::FrameAdvance : RunMode::Normal);
-    shell.focus = item.focus;
+    program.setFocused(item.focus);
     settings.input.defocus = item.defocus;
     program.runner.frameAdvanceLock = item.advance;
     program.lock = item.lock;
@@ -129,7 +129,7 @@ TEST_F(RunAhead, InactivePassesEmulateNothing) {
     program.lock = 0;
   }
   // Frame advance: each cleared lock lets exactly one frame through.
-  program.setRunMode(RunMode::FrameAdvance), shell.focus = true;
+  program.setRunMode(RunMode::FrameAdvance), program.setFocused(true);
   program.runner.frameAdvanceLock = false;
   uint32_t before = counter();
   passes(3);

@@ -33,7 +33,7 @@ struct ShellRecorder : RecordingShell {
     return found != english.end() ? molv::string{found->second.c_str()} : RecordingShell::translate(key);
   }
   auto milliseconds() -> uint64_t override { return clock; }
-  auto focused() -> bool override { return focus; }
+  auto focused() -> bool override { return focusAsked++, focus; }
   auto showRunMode(RunMode to) -> void override { mode = to; }
   auto setStatusLeft(const molv::string& text) -> void override { lefts.push_back(text.data()); }
   auto setStatusRight(const molv::string& text) -> void override { rights.push_back(text.data()); }
@@ -55,7 +55,7 @@ struct ShellRecorder : RecordingShell {
   bool focus = true, active = true, pseudo = false;
   RunMode mode = RunMode::Normal;
   molv::string multiplier = "1.0";
-  uint32_t hides = 0, exits = 0, windows = 0, driverPanels = 0;
+  uint32_t hides = 0, exits = 0, windows = 0, driverPanels = 0, focusAsked = 0;
   std::vector<std::string> lefts, rights, warnings;
   molv::function<void()> mainLoop;
 };

@@ -115,22 +115,48 @@ TEST_F(RunningState, UnfocusedMuteFollowsTheFocusAndTheSetting) {
   EXPECT_NE(frames[1], std::make_pair(0.0, 0.0));
 }
 
-// The focus is the window's as of the last pass; asking for it changes
-// neither the focus nor the mute.
-TEST_F(RunningState, EachPassTakesTheWindowsFocus) {
+// The focus is what the window last told; a pass does not ask for it, and
+// asking the program changes neither the focus nor the mute.
+TEST_F(RunningState, TheFocusIsToldNotTakenByAPass) {
   openTestGame();
   settings.audio.muteUnfocused = true;
   recorder.focus = false;
-  EXPECT_TRUE(program.focused());
   program.main();
+  EXPECT_TRUE(program.focused());
+  EXPECT_EQ(program.mute & 4u, 0u);
+  program.setFocused(false);
   EXPECT_FALSE(program.focused());
   EXPECT_EQ(program.mute & 4u, 4u);
   program.mute = 0;
   recorder.focus = true;
+  program.main();
   EXPECT_FALSE(program.focused());
   EXPECT_EQ(program.mute, 0u);
-  program.main();
+  program.setFocused(true);
   EXPECT_TRUE(program.focused());
+}
+
+// Full screen changes the focus with no activation to tell it: each end of
+// it takes the window's focus, as does a new driver that ends it.
+TEST_F(RunningState, FullScreenTakesTheFocusAtEachEnd) {
+  openTestGame();
+  settings.video.driver = "Fake";
+  program.updateVideoDriver();
+  program.setFocused(false);
+  program.toggleVideoFullScreen();
+  ASSERT_TRUE(fakeVideo.fullScreen());
+  EXPECT_TRUE(program.focused());
+  recorder.focus = false;
+  program.toggleVideoFullScreen();
+  ASSERT_FALSE(fakeVideo.fullScreen());
+  EXPECT_FALSE(program.focused());
+
+  recorder.focus = true;
+  program.toggleVideoFullScreen();
+  recorder.focus = false;
+  program.updateVideoDriver();
+  EXPECT_FALSE(fakeVideo.fullScreen());
+  EXPECT_FALSE(program.focused());
 }
 
 TEST_F(RunningState, RumbleOffAlwaysGetsThroughOnWhileUnfocusedOnlyWithAllowInput) {

@@ -29,6 +29,8 @@ TEST_F(StartUp, CreateBuildsTheWindowStartsTheDriversAndOpensTheQueuedGame) {
   EXPECT_TRUE(recorder.errors.empty());
   EXPECT_TRUE(recorder.warnings.empty());
   EXPECT_EQ(recorder.driverPanels, 0u);
+  // The window's focus is taken once; the pass leaves it as told.
+  EXPECT_EQ(recorder.focusAsked, 2u);  // starting, and entering full screen
   // The run loop's callback is the program's pass: one call runs a frame.
   ASSERT_TRUE(recorder.mainLoop);
   EXPECT_FALSE(program.hasFrame);

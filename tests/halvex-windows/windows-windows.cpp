@@ -597,6 +597,32 @@ TEST_F(WindowsBackend, TitleAndMaximisedAndMinimisedReachTheNativeWindow) {
   EXPECT_EQ(window->geometry(), Geometry(200, 150, 240, 160));
 }
 
+// Each activation change is told once, with the new state, whether another
+// window is brought to the front or a click brings this one back.
+TEST_F(WindowsBackend, ActivationChangesAreToldToTheWindow) {
+  Window first, second;
+  first->setGeometry({100, 100, 200, 150});
+  second->setGeometry({400, 100, 200, 150});
+  std::vector<bool> told;
+  first->onFocusChange([&](bool focused) { told.push_back(focused); });
+  first->setVisible(true);
+  second->setVisible(true);
+  HWND hwnd = bring(first);
+  ASSERT_TRUE(pumpUntil([&] { return !told.empty() && told.back(); })) << told.size();
+  told.clear();
+
+  bring(second);
+  pumpFor(200);
+  EXPECT_EQ(told, std::vector<bool>{false});
+  gui::click(hwnd, 50, 50);
+  ASSERT_TRUE(pumpUntil([&] { return told.size() == 2; })) << told.size();
+  EXPECT_TRUE(told.back());
+  EXPECT_EQ(GetForegroundWindow(), hwnd);
+  pumpFor(200);
+  EXPECT_EQ(told.size(), 2u);
+  first->onFocusChange();
+}
+
 TEST_F(WindowsBackend, ScreenSaverRequestsAreSwallowedUnlessAllowed) {
   Window window;
   window->setVisible(true);

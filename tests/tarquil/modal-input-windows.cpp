@@ -34,17 +34,6 @@ struct ModalInput : OnScreen {
 
   // Pause Emulation on P and Frame Advance on O, as the defaults have them.
   auto start() -> void { play("", "  PauseEmulation: 0x1/0/50\n  FrameAdvance: 0x1/0/49\n"); }
-  // The backdrop changes within a second: the game runs, neither paused
-  // nor advancing frame by frame.
-  auto running() -> bool {
-    auto first = inViewport().colour;
-    return waitFor([&] { return inViewport().colour != first; }, 1500);
-  }
-  auto paused() -> bool {
-    auto first = inViewport().colour;
-    Sleep(1000);
-    return gameColour(first) && inViewport().colour == first;
-  }
   // A key held with a modifier, both through raw input's scan codes.
   auto chord(WORD modifier, WORD key) -> void {
     scanKey(modifier, false);

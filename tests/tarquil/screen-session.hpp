@@ -158,6 +158,17 @@ struct OnScreen : ::testing::Test {
     ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == window; }, 5000));
   }
   auto viewport() -> HWND { return run.viewport(window); }
+  // The backdrop changes within a second and a half: the game runs,
+  // neither paused nor advancing frame by frame.
+  auto running() -> bool {
+    auto first = inViewport().colour;
+    return waitFor([&] { return inViewport().colour != first; }, 1500);
+  }
+  auto paused() -> bool {
+    auto first = inViewport().colour;
+    Sleep(1000);
+    return gameColour(first) && inViewport().colour == first;
+  }
   auto inViewport() -> Shown {
     int width = 0, height = 0;
     auto pixels = screenPicture(viewport(), width, height);
