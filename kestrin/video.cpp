@@ -16,7 +16,11 @@ auto Video::construct(const molv::string& name) -> VideoDriver* {
 }
 
 auto Video::create(molv::string name) -> bool {
-  _driver.reset();
+  // The old driver goes before the new one makes its windows; a driver of
+  // no output stands meanwhile, for their messages may ask about the state.
+  molv::unique_pointer<VideoDriver> old = std::move(_driver);
+  _driver = new VideoDriver(*this);
+  old.reset();
   if(!name.size()) name = preferredDriver();
   VideoDriver* driver = construct(name);
   if(!driver) driver = new VideoDriver(*this);
