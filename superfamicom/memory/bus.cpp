@@ -136,7 +136,7 @@ auto Bus::slot(uint32_t address) const -> uint32_t {
 auto Bus::offset(uint32_t address) const -> uint32_t {
   address &= Addresses - 1;
   const Page& page = pages[address >> PageBits];
-  if(!page.rules) return page.slot ? address + page.distance : 0;
+  if(!page.rules) return page.slot ? (address & page.keep) + page.distance : 0;
   const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
   return rule.slot ? address + rule.distance : 0;
 }
@@ -146,10 +146,17 @@ auto Bus::rulesOf(uint32_t page) -> PageRules& {
   if(entry.rules) return *entry.rules;
   auto* rules = new PageRules;
   rules->rule.append(Rule{});
-  if(entry.slot) {
+  if(entry.slot && entry.keep == ~0u) {
     rules->rule.append(Rule{entry.distance, entry.slot});
     for(auto& index : rules->index) index = 1;
+  } else if(entry.slot) {
+    uint32_t first = page << PageBits;
+    for(uint32_t address = first; address < first + PageSize; address++) {
+      uint32_t distance = (address & entry.keep) + entry.distance - address;
+      rules->index[address - first] = ruleIndex(*rules, entry.slot, distance, false);
+    }
   }
+  entry.keep = ~0u;
   entry.rules = rules;
   entry.slot = Slots;
   entry.distance = 0;
@@ -197,6 +204,7 @@ auto Bus::uniform(uint32_t page) -> void {
   const Rule& rule = entry.rules->rule[first];
   entry.slot = rule.slot;
   entry.distance = rule.slot ? rule.distance : 0;
+  entry.keep = ~0u;
   delete entry.rules;
   entry.rules = nullptr;
   direct(page);
@@ -206,7 +214,7 @@ auto Bus::direct(uint32_t page) -> void {
   Page& entry = pages[page];
   entry.read = nullptr;
   entry.write = nullptr;
-  if(entry.rules || !entry.slot || entry.slot >= Slots) return;
+  if(entry.rules || !entry.slot || entry.slot >= Slots || entry.keep != ~0u) return;
   const Plain& memory = plain[entry.slot];
   uint32_t first = (page << PageBits) + entry.distance;
   // A page reaching past the memory's end keeps its handler, which answers
@@ -227,20 +235,10 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     forget(previous, count);
     if(slot) counter[slot] += count;
   };
-  if(!entry.rules && entry.slot == slot && slot && linear && entry.distance == first - lo) return;
   if(linear && (lo & (PageSize - 1)) == 0 && (hi & (PageSize - 1)) == PageSize - 1) {
-    if(entry.rules) {
-      for(auto index : entry.rules->index) take(entry.rules->rule[index].slot, 1);
-      delete entry.rules;
-      entry.rules = nullptr;
-    } else {
-      take(entry.slot, PageSize);
-    }
-    entry.slot = slot;
-    entry.distance = slot ? first - lo : 0;
-    direct(page);
-    return;
+    return bindFolded(page, slot, ~0u, first - lo);
   }
+  if(!entry.rules && entry.slot == slot && slot && linear && entry.keep == ~0u && entry.distance == first - lo) return;
   PageRules& rules = rulesOf(page);
   uint16_t shared = linear ? ruleIndex(rules, slot, first - lo, true) : 0;
   for(uint32_t address = lo; address <= hi; address++) {
@@ -249,6 +247,27 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     index = linear ? shared : ruleIndex(rules, slot, offset(address) - address, false);
   }
   uniform(page);
+}
+
+auto Bus::bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t distance) -> void {
+  Page& entry = pages[page];
+  if(!entry.rules && entry.slot == slot && entry.keep == keep && entry.distance == distance) return;
+  auto take = [&](uint32_t previous, uint32_t count) {
+    if(previous == slot) return;
+    forget(previous, count);
+    if(slot) counter[slot] += count;
+  };
+  if(entry.rules) {
+    for(auto index : entry.rules->index) take(entry.rules->rule[index].slot, 1);
+    delete entry.rules;
+    entry.rules = nullptr;
+  } else {
+    take(entry.slot, PageSize);
+  }
+  entry.slot = slot;
+  entry.keep = slot ? keep : ~0u;
+  entry.distance = slot ? distance : 0;
+  direct(page);
 }
 
 auto Bus::map(const Reader& read, const Writer& write, const molv::string& pattern,
@@ -283,9 +302,15 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
   cover(pattern, [&](uint32_t lo, uint32_t hi) {
     uint32_t changing = (2u << highestBit(lo ^ hi)) - 1;
     bool linear = !(mask & changing);
-    if(linear && size) {
-      uint32_t reduced = reduce(lo, mask);
-      linear = reduced >> block == (reduced + (hi - lo)) >> block;
+    uint32_t reduced = reduce(lo, mask);
+    if(linear && size) linear = reduced >> block == (reduced + (hi - lo)) >> block;
+    // A whole page whose mask drops its top address bits keeps the bits
+    // below them, and its offsets run on over those.
+    uint32_t dropped = mask & (PageSize - 1);
+    uint32_t lowest = dropped & -dropped;
+    if(!linear && dropped && dropped + lowest == PageSize && (lo & (PageSize - 1)) == 0 && hi - lo == PageSize - 1 &&
+       (!size || reduced >> block == (reduced + lowest - 1) >> block)) {
+      return bindFolded(lo >> PageBits, id, lowest - 1, offset(lo));
     }
     bind(lo, hi, id, linear, offset(lo), offset);
   });

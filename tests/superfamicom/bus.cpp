@@ -425,6 +425,16 @@ auto layoutCases() -> std::vector<LayoutCase> {
       {"03:2120-2fff", true, 0, 0, 0},
       {"00-03:2000-2fff", false, 0x300000, 0x1fffff, 0},
     }},
+    {"MasksThatFoldWholePages", {
+      {"30-3f,b0-bf:8000-ffff", false, 0, 0, 0x3fff},  // a chip's two ports over half a bank
+      {"00-01:0000-ffff", false, 0x3000, 0x800, 0x0f00},
+      {"02:0000-ffff", false, 0x600, 0, 0x0c00},  // the kept bits cross a mirror block
+      {"30:8800-88ff", false, 0, 0, 0},           // a piece over a folded page
+      {"31:8000-8fff", false, 0x1000, 0, 0},      // a whole page over a folded one
+      {"3f:9000-9fff,9100-91ff", false, 0, 0, 0},
+      {"3f:8000-9fff", false, 0x10, 0, 0x7ff0},   // folded over a split page
+      {"b0-b1:8000-bfff", true, 0, 0, 0},
+    }},
     {"OnePatternCoversAddressesTwice", {
       {"00-01,01-02:8000-8fff,8800-97ff", false, 0x1800, 0, 0},
     }},
@@ -462,7 +472,7 @@ TEST_F(BusTest, PagedLayoutResolvesEveryAddressAsAPlainTable) {
     EXPECT_EQ(wrong, 0u);
     for(uint32_t slot = 1; slot < Bus::Slots; slot++) EXPECT_EQ(bus.counter[slot], counts[slot]) << "slot " << slot;
     // The handler sees the same offset.
-    for(uint32_t address : {0x002100u, 0x018000u, 0x206123u, 0x237fffu, 0x0117f8u, 0x7fffffu}) {
+    for(uint32_t address : {0x002100u, 0x018000u, 0x206123u, 0x237fffu, 0x0117f8u, 0x7fffffu, 0x30c555u, 0x3f9123u, 0x01a7c3u}) {
       if(!reference.slot[address]) continue;
       bus.read(address, 0);
       EXPECT_EQ(probe.lastRead, reference.offset[address]) << std::hex << address;
