@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include <superfamicom/memory/bus.hpp>
@@ -86,6 +87,22 @@ auto Bus::mirror(uint32_t address, uint32_t size) -> uint32_t {
     mask >>= 1;
   }
   return base + address;
+}
+
+auto Bus::mirrorEnd(uint32_t address, uint32_t size) -> uint32_t {
+  if(size == 0) return address;
+  // Each bit mirror takes off keeps the fold running on up to the next
+  // power of two; below the size it runs on up to the size.
+  uint32_t end = ~0u;
+  uint32_t taken = 0;
+  while(address >= size) {
+    uint32_t top = 1u << highestBit(address);
+    end = std::min(end, taken + 2 * top - 1);
+    taken += top;
+    address -= top;
+    if(size > top) size -= top;
+  }
+  return std::min(end, taken + size - 1);
 }
 
 Bus::~Bus() {
@@ -195,9 +212,12 @@ auto Bus::compact(PageRules& rules) -> void {
 }
 
 // A page whose bytes all came to follow one rule is stored as such again.
-auto Bus::uniform(uint32_t page) -> void {
+// Most binds leave a port among open bus, which the bound byte and the
+// page's ends tell before the whole page is looked through.
+auto Bus::uniform(uint32_t page, uint32_t bound) -> void {
   Page& entry = pages[page];
   uint16_t first = entry.rules->index[0];
+  if(entry.rules->index[bound & (PageSize - 1)] != first || entry.rules->index[PageSize - 1] != first) return;
   for(auto index : entry.rules->index) {
     if(index != first) return;
   }
@@ -246,7 +266,7 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     take(rules.rule[index].slot, 1);
     index = linear ? shared : ruleIndex(rules, slot, offset(address) - address, false);
   }
-  uniform(page);
+  uniform(page, lo);
 }
 
 auto Bus::bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t distance) -> void {
@@ -303,7 +323,8 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
     uint32_t changing = (2u << highestBit(lo ^ hi)) - 1;
     bool linear = !(mask & changing);
     uint32_t reduced = reduce(lo, mask);
-    if(linear && size) linear = reduced >> block == (reduced + (hi - lo)) >> block;
+    // Below the mirrored size mirror changes nothing, whatever the size.
+    if(linear && size) linear = reduced >> block == (reduced + (hi - lo)) >> block || reduced + (hi - lo) < span;
     // A whole page whose mask drops its top address bits keeps the bits
     // below them, and its offsets run on over those.
     uint32_t dropped = mask & (PageSize - 1);
@@ -311,6 +332,19 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
     if(!linear && dropped && dropped + lowest == PageSize && (lo & (PageSize - 1)) == 0 && hi - lo == PageSize - 1 &&
        (!size || reduced >> block == (reduced + lowest - 1) >> block)) {
       return bindFolded(lo >> PageBits, id, lowest - 1, offset(lo));
+    }
+    // Where only the fold breaks the run, the pieces it runs on over are
+    // bound whole while they are long; short ones go byte by byte.
+    if(!linear && size && !(mask & changing)) {
+      for(uint32_t at = lo; at <= hi;) {
+        uint32_t folded = reduced + (at - lo);
+        uint32_t end = at + (mirrorEnd(folded, span) - folded);
+        if(end > hi || end < at) end = hi;
+        if(end - at < 0x3f) return bind(at, hi, id, false, offset(at), offset);
+        bind(at, end, id, true, offset(at), offset);
+        at = end + 1;
+      }
+      return;
     }
     bind(lo, hi, id, linear, offset(lo), offset);
   });

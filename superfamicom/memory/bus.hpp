@@ -51,6 +51,9 @@ struct Bus {
   // Folds |address| into a block of |size| bytes (any size, not only powers
   // of two): for 0x300000, 0x380000 gives 0x280000 and 0x400000 gives 0.
   static auto mirror(uint32_t address, uint32_t size) -> uint32_t;
+  // The last address from |address| on up to which mirror runs on with the
+  // address: mirror(a + n) = mirror(a) + n for every a + n up to it.
+  static auto mirrorEnd(uint32_t address, uint32_t size) -> uint32_t;
 
   Bus() = default;
   Bus(const Bus&) = delete;
@@ -152,7 +155,8 @@ private:
   // |search| looks through all of them, else only the newest.
   auto ruleIndex(PageRules& rules, uint32_t slot, uint32_t distance, bool search) -> uint16_t;
   auto compact(PageRules& rules) -> void;
-  auto uniform(uint32_t page) -> void;
+  // |bound|: an address of the page just bound.
+  auto uniform(uint32_t page, uint32_t bound) -> void;
   // Points a page at its slot's plain memory, or at nothing.
   auto direct(uint32_t page) -> void;
 
