@@ -290,6 +290,25 @@ auto Bus::bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t dista
   direct(page);
 }
 
+auto Bus::copyRules(uint32_t page, uint32_t from, uint32_t slot) -> bool {
+  Page& entry = pages[page];
+  const PageRules* model = pages[from].rules;
+  if(!model || entry.rules || page == from) return false;
+  if(entry.slot != slot) {
+    forget(entry.slot, PageSize);
+    counter[slot] += PageSize;
+  }
+  auto* rules = new PageRules(*model);
+  uint32_t shift = (page - from) << PageBits;
+  for(uint32_t n = 1; n < rules->rule.size(); n++) rules->rule[n].distance -= shift;
+  entry.rules = rules;
+  entry.slot = Slots;
+  entry.distance = 0;
+  entry.keep = ~0u;
+  direct(page);
+  return true;
+}
+
 auto Bus::map(const Reader& read, const Writer& write, const molv::string& pattern,
               uint32_t size, uint32_t base, uint32_t mask) -> uint32_t {
   return map(read, write, pattern, size, base, mask, Plain{});
@@ -319,6 +338,8 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
     return result;
   };
 
+  uint32_t period = span <= 1 ? 1 : 2u << highestBit(span - 1);
+  uint32_t model = Pages, modelPhase = 0;
   cover(pattern, [&](uint32_t lo, uint32_t hi) {
     uint32_t changing = (2u << highestBit(lo ^ hi)) - 1;
     bool linear = !(mask & changing);
@@ -336,6 +357,17 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
     // Where only the fold breaks the run, the pieces it runs on over are
     // bound whole while they are long; short ones go byte by byte.
     if(!linear && size && !(mask & changing)) {
+      // Past the smallest power of two that holds the size, the fold
+      // repeats: a whole page in the same phase as one bound byte by byte
+      // takes that page's rules, moved by the distance between the two.
+      if((lo & (PageSize - 1)) == 0 && hi - lo == PageSize - 1 && period <= PageSize) {
+        uint32_t phase = reduced & (period - 1);
+        if(model < Pages && modelPhase == phase && copyRules(lo >> PageBits, model, id)) return;
+        bind(lo, hi, id, false, offset(lo), offset);
+        model = lo >> PageBits;
+        modelPhase = phase;
+        return;
+      }
       for(uint32_t at = lo; at <= hi;) {
         uint32_t folded = reduced + (at - lo);
         uint32_t end = at + (mirrorEnd(folded, span) - folded);

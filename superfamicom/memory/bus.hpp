@@ -150,6 +150,9 @@ private:
   auto bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t first, const Offset& offset) -> void;
   // Binds a whole page to |slot| with offsets (address & keep) + first.
   auto bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t first) -> void;
+  // Gives |page|, which has no rules, the rules of page |from|, every byte
+  // of which |slot| holds, for the same offsets; false when |from| has none.
+  auto copyRules(uint32_t page, uint32_t from, uint32_t slot) -> bool;
   auto rulesOf(uint32_t page) -> PageRules&;
   // The index of the rule (slot, distance) in |rules|, added when missing;
   // |search| looks through all of them, else only the newest.

@@ -458,6 +458,11 @@ auto layoutCases() -> std::vector<LayoutCase> {
       {"00-01:8000-ffff", false, 0x4801, 0, 0x8000},
       {"45-47:0000-ffff", false, 0x8f00, 0x80, 0},
       {"48:0000-ffff", false, 0x1003, 0, 0},  // pieces too short to bind whole
+      {"49-4b:0000-ffff", false, 5, 0, 0},  // a fold repeating in every page
+      {"4a:2000-2fff", false, 0, 0, 0},
+      {"00-7d,80-ff:8000-ffff", false, 1, 0, 0x8000},
+      {"4c-4d:0000-ffff", false, 0x703, 0x501, 0},
+      {"4c:0000-ffff", false, 0x703, 0x501, 0},  // the same slot's pages again
     }},
     {"OnePatternCoversAddressesTwice", {
       {"00-01,01-02:8000-8fff,8800-97ff", false, 0x1800, 0, 0},
