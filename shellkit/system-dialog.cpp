@@ -1,4 +1,5 @@
 #include <shellkit/system-dialog.hpp>
+#include <shellkit/system-dialog-repaint.hpp>
 
 namespace shellkit {
 
@@ -10,12 +11,21 @@ uint64_t closed = 0;
 
 }
 
-SystemDialog::SystemDialog() { open++; }
+SystemDialog::SystemDialog() {
+  if(open++ == 0) startSystemDialogRepaint();
+}
 
 SystemDialog::~SystemDialog() {
-  open--;
+  if(--open == 0) stopSystemDialogRepaint();
   closed++;
 }
+
+auto systemDialogRepaint() -> std::function<void()>& {
+  static std::function<void()> repaint;
+  return repaint;
+}
+
+auto setSystemDialogRepaint(std::function<void()> repaint) -> void { systemDialogRepaint() = std::move(repaint); }
 
 auto systemDialogOpen() -> bool { return open > 0; }
 

@@ -4,6 +4,7 @@
 #include <frontend/input/input-manager.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/path.hpp>
+#include <shellkit/system-dialog.hpp>
 
 using molv::string;
 
@@ -33,6 +34,7 @@ auto Program::create() -> void {
   if(gameQueue.size()) openGame();
   if(startFullScreen && emulator && emulator->loaded()) toggleVideoFullScreen();
   ui().onMain({&Program::main, this});
+  shellkit::setSystemDialogRepaint([this] { viewportRepaint(); });
   if(resetDrivers) ui().showDriverSettings();
 }
 

@@ -113,6 +113,7 @@ auto Program::videoFrame(const uint16_t* data, uint32_t pitch, uint32_t width, u
   hurried = paced && audio->level() < (hurried ? RecoveredLevel : LowLevel);
   video->setHurried(hurried);
   renderFrame(data, pitch, width, height, scale, nullptr, false);
+  _shownIdle = false;
   // The turbo phase moves once per picture.
   inputManager.frame();
   if(_runMode == RunMode::FrameAdvance) runner.frameAdvanceLock = true;
@@ -131,6 +132,7 @@ auto Program::viewportRefresh() -> void {
   bool loaded = emulator && emulator->loaded();
   if(!loaded && !settings.video.snow) return;
   if(settings.video.snow) _snow.pending++;
+  _shownIdle = true;
 
   static const uint16_t black[256 * 240] = {};
   Frame frame{black, 512, 256, 240, 1};
@@ -139,6 +141,13 @@ auto Program::viewportRefresh() -> void {
   bool dim = settings.video.dimming && _runMode != RunMode::FrameAdvance;
   renderFrame(frame.data, frame.pitch, frame.width, frame.height, frame.scale,
               dim ? paletteDimmed.data() : palette.data(), settings.video.snow);
+}
+
+auto Program::viewportRepaint() -> void {
+  if(!video->ready()) return;
+  if(_shownIdle) return viewportRefresh();
+  if(!hasFrame || !lastFrame.data || !emulator || !emulator->loaded()) return;
+  renderFrame(lastFrame.data, lastFrame.pitch, lastFrame.width, lastFrame.height, lastFrame.scale, nullptr, false);
 }
 
 auto Program::audioFrame(const double* samples, uint32_t channels) -> void {

@@ -197,6 +197,9 @@ struct Program : Emulator::Platform {
   auto showScalingInfo(uint32_t frameWidth, uint32_t frameHeight, uint32_t outputWidth, uint32_t outputHeight,
                        uint32_t viewportWidth, uint32_t viewportHeight) -> void;
   auto viewportRefresh() -> void;
+  // The last picture again, as it was shown, for a viewport exposed while
+  // the main loop cannot run; nothing when there is none.
+  auto viewportRepaint() -> void;
   auto updateVideoPalette() -> void;
   auto updateVideoBlur() -> void;
 
@@ -308,6 +311,7 @@ private:
     OutputMode mode = OutputMode::Center;
   } _scalingInfo;
   SnowField _snow;
+  bool _shownIdle = false;  // the last picture came from viewportRefresh
   uint32_t _filter = 0;
   RunMode _runMode = RunMode::Normal;
   bool _focused = true;

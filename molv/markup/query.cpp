@@ -2,6 +2,7 @@
 
 #include <molv/markup/node.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace molv::Markup {
@@ -83,7 +84,37 @@ auto Node::find(const string& query) const -> vector<Node> {
   return result;
 }
 
+namespace {
+  // The first node, depth first, down the names of |path| (|end| its end):
+  // what find gives first for a query of plain names, without building the
+  // pieces and the lists it works with.
+  auto firstPlain(const Node& node, const char* path, const char* end, Node& found) -> bool {
+    const char* slash = path;
+    while(slash < end && *slash != '/') slash++;
+    uint32_t length = uint32_t(slash - path);
+    for(auto& child : node->children) {
+      const string& name = child->name;
+      if(name.size() != length || std::memcmp(name.data(), path, length) != 0) continue;
+      if(slash == end) {
+        found = child;
+        return true;
+      }
+      if(firstPlain(child, slash + 1, end, found)) return true;
+    }
+    return false;
+  }
+}
+
 auto Node::operator[](const string& query) const -> Node {
+  const char* text = query.data();
+  const char* end = text + query.size();
+  if(query.size() && std::find_if(text, end, [](char c) {
+       return c == '*' || c == '?' || c == '[' || c == '(' || c == 0;
+     }) == end) {
+    Node found;
+    if(firstPlain(*this, text, end, found)) return found;
+    return {};
+  }
   auto result = find(query);
   if(result.empty()) return {};
   return result.first();

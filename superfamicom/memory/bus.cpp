@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include <superfamicom/memory/bus.hpp>
@@ -88,6 +89,22 @@ auto Bus::mirror(uint32_t address, uint32_t size) -> uint32_t {
   return base + address;
 }
 
+auto Bus::mirrorEnd(uint32_t address, uint32_t size) -> uint32_t {
+  if(size == 0) return address;
+  // Each bit mirror takes off keeps the fold running on up to the next
+  // power of two; below the size it runs on up to the size.
+  uint32_t end = ~0u;
+  uint32_t taken = 0;
+  while(address >= size) {
+    uint32_t top = 1u << highestBit(address);
+    end = std::min(end, taken + 2 * top - 1);
+    taken += top;
+    address -= top;
+    if(size > top) size -= top;
+  }
+  return std::min(end, taken + size - 1);
+}
+
 Bus::~Bus() {
   for(auto& page : pages) delete page.rules;
 }
@@ -136,7 +153,7 @@ auto Bus::slot(uint32_t address) const -> uint32_t {
 auto Bus::offset(uint32_t address) const -> uint32_t {
   address &= Addresses - 1;
   const Page& page = pages[address >> PageBits];
-  if(!page.rules) return page.slot ? address + page.distance : 0;
+  if(!page.rules) return page.slot ? (address & page.keep) + page.distance : 0;
   const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
   return rule.slot ? address + rule.distance : 0;
 }
@@ -146,10 +163,17 @@ auto Bus::rulesOf(uint32_t page) -> PageRules& {
   if(entry.rules) return *entry.rules;
   auto* rules = new PageRules;
   rules->rule.append(Rule{});
-  if(entry.slot) {
+  if(entry.slot && entry.keep == ~0u) {
     rules->rule.append(Rule{entry.distance, entry.slot});
     for(auto& index : rules->index) index = 1;
+  } else if(entry.slot) {
+    uint32_t first = page << PageBits;
+    for(uint32_t address = first; address < first + PageSize; address++) {
+      uint32_t distance = (address & entry.keep) + entry.distance - address;
+      rules->index[address - first] = ruleIndex(*rules, entry.slot, distance, false);
+    }
   }
+  entry.keep = ~0u;
   entry.rules = rules;
   entry.slot = Slots;
   entry.distance = 0;
@@ -188,15 +212,19 @@ auto Bus::compact(PageRules& rules) -> void {
 }
 
 // A page whose bytes all came to follow one rule is stored as such again.
-auto Bus::uniform(uint32_t page) -> void {
+// Most binds leave a port among open bus, which the bound byte and the
+// page's ends tell before the whole page is looked through.
+auto Bus::uniform(uint32_t page, uint32_t bound) -> void {
   Page& entry = pages[page];
   uint16_t first = entry.rules->index[0];
+  if(entry.rules->index[bound & (PageSize - 1)] != first || entry.rules->index[PageSize - 1] != first) return;
   for(auto index : entry.rules->index) {
     if(index != first) return;
   }
   const Rule& rule = entry.rules->rule[first];
   entry.slot = rule.slot;
   entry.distance = rule.slot ? rule.distance : 0;
+  entry.keep = ~0u;
   delete entry.rules;
   entry.rules = nullptr;
   direct(page);
@@ -206,7 +234,7 @@ auto Bus::direct(uint32_t page) -> void {
   Page& entry = pages[page];
   entry.read = nullptr;
   entry.write = nullptr;
-  if(entry.rules || !entry.slot || entry.slot >= Slots) return;
+  if(entry.rules || !entry.slot || entry.slot >= Slots || entry.keep != ~0u) return;
   const Plain& memory = plain[entry.slot];
   uint32_t first = (page << PageBits) + entry.distance;
   // A page reaching past the memory's end keeps its handler, which answers
@@ -227,20 +255,10 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     forget(previous, count);
     if(slot) counter[slot] += count;
   };
-  if(!entry.rules && entry.slot == slot && slot && linear && entry.distance == first - lo) return;
   if(linear && (lo & (PageSize - 1)) == 0 && (hi & (PageSize - 1)) == PageSize - 1) {
-    if(entry.rules) {
-      for(auto index : entry.rules->index) take(entry.rules->rule[index].slot, 1);
-      delete entry.rules;
-      entry.rules = nullptr;
-    } else {
-      take(entry.slot, PageSize);
-    }
-    entry.slot = slot;
-    entry.distance = slot ? first - lo : 0;
-    direct(page);
-    return;
+    return bindFolded(page, slot, ~0u, first - lo);
   }
+  if(!entry.rules && entry.slot == slot && slot && linear && entry.keep == ~0u && entry.distance == first - lo) return;
   PageRules& rules = rulesOf(page);
   uint16_t shared = linear ? ruleIndex(rules, slot, first - lo, true) : 0;
   for(uint32_t address = lo; address <= hi; address++) {
@@ -248,7 +266,47 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     take(rules.rule[index].slot, 1);
     index = linear ? shared : ruleIndex(rules, slot, offset(address) - address, false);
   }
-  uniform(page);
+  uniform(page, lo);
+}
+
+auto Bus::bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t distance) -> void {
+  Page& entry = pages[page];
+  if(!entry.rules && entry.slot == slot && entry.keep == keep && entry.distance == distance) return;
+  auto take = [&](uint32_t previous, uint32_t count) {
+    if(previous == slot) return;
+    forget(previous, count);
+    if(slot) counter[slot] += count;
+  };
+  if(entry.rules) {
+    for(auto index : entry.rules->index) take(entry.rules->rule[index].slot, 1);
+    delete entry.rules;
+    entry.rules = nullptr;
+  } else {
+    take(entry.slot, PageSize);
+  }
+  entry.slot = slot;
+  entry.keep = slot ? keep : ~0u;
+  entry.distance = slot ? distance : 0;
+  direct(page);
+}
+
+auto Bus::copyRules(uint32_t page, uint32_t from, uint32_t slot) -> bool {
+  Page& entry = pages[page];
+  const PageRules* model = pages[from].rules;
+  if(!model || entry.rules || page == from) return false;
+  if(entry.slot != slot) {
+    forget(entry.slot, PageSize);
+    counter[slot] += PageSize;
+  }
+  auto* rules = new PageRules(*model);
+  uint32_t shift = (page - from) << PageBits;
+  for(uint32_t n = 1; n < rules->rule.size(); n++) rules->rule[n].distance -= shift;
+  entry.rules = rules;
+  entry.slot = Slots;
+  entry.distance = 0;
+  entry.keep = ~0u;
+  direct(page);
+  return true;
 }
 
 auto Bus::map(const Reader& read, const Writer& write, const molv::string& pattern,
@@ -280,12 +338,45 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
     return result;
   };
 
+  uint32_t period = span <= 1 ? 1 : 2u << highestBit(span - 1);
+  uint32_t model = Pages, modelPhase = 0;
   cover(pattern, [&](uint32_t lo, uint32_t hi) {
     uint32_t changing = (2u << highestBit(lo ^ hi)) - 1;
     bool linear = !(mask & changing);
-    if(linear && size) {
-      uint32_t reduced = reduce(lo, mask);
-      linear = reduced >> block == (reduced + (hi - lo)) >> block;
+    uint32_t reduced = reduce(lo, mask);
+    // Below the mirrored size mirror changes nothing, whatever the size.
+    if(linear && size) linear = reduced >> block == (reduced + (hi - lo)) >> block || reduced + (hi - lo) < span;
+    // A whole page whose mask drops its top address bits keeps the bits
+    // below them, and its offsets run on over those.
+    uint32_t dropped = mask & (PageSize - 1);
+    uint32_t lowest = dropped & -dropped;
+    if(!linear && dropped && dropped + lowest == PageSize && (lo & (PageSize - 1)) == 0 && hi - lo == PageSize - 1 &&
+       (!size || reduced >> block == (reduced + lowest - 1) >> block)) {
+      return bindFolded(lo >> PageBits, id, lowest - 1, offset(lo));
+    }
+    // Where only the fold breaks the run, the pieces it runs on over are
+    // bound whole while they are long; short ones go byte by byte.
+    if(!linear && size && !(mask & changing)) {
+      // Past the smallest power of two that holds the size, the fold
+      // repeats: a whole page in the same phase as one bound byte by byte
+      // takes that page's rules, moved by the distance between the two.
+      if((lo & (PageSize - 1)) == 0 && hi - lo == PageSize - 1 && period <= PageSize) {
+        uint32_t phase = reduced & (period - 1);
+        if(model < Pages && modelPhase == phase && copyRules(lo >> PageBits, model, id)) return;
+        bind(lo, hi, id, false, offset(lo), offset);
+        model = lo >> PageBits;
+        modelPhase = phase;
+        return;
+      }
+      for(uint32_t at = lo; at <= hi;) {
+        uint32_t folded = reduced + (at - lo);
+        uint32_t end = at + (mirrorEnd(folded, span) - folded);
+        if(end > hi || end < at) end = hi;
+        if(end - at < 0x3f) return bind(at, hi, id, false, offset(at), offset);
+        bind(at, end, id, true, offset(at), offset);
+        at = end + 1;
+      }
+      return;
     }
     bind(lo, hi, id, linear, offset(lo), offset);
   });

@@ -12,7 +12,9 @@
 //
 // The space is kept in 4 KiB pages. Nearly every page has one slot and
 // offsets that run on with the address (ROM, RAM, open bus): the page holds
-// that slot and the distance from address to offset. A page that windows
+// that slot and the distance from address to offset. A page whose mask
+// drops its top address bits (a chip's port mirrored over a page) keeps
+// only the address bits below them and adds a fixed offset. A page that windows
 // share, or whose offsets fold inside it, gets a rule per byte, a (slot,
 // distance) pair from the page's short list of rules, and the page's slot
 // is the extra one past the last, whose handlers look the byte's rule up.
@@ -49,6 +51,9 @@ struct Bus {
   // Folds |address| into a block of |size| bytes (any size, not only powers
   // of two): for 0x300000, 0x380000 gives 0x280000 and 0x400000 gives 0.
   static auto mirror(uint32_t address, uint32_t size) -> uint32_t;
+  // The last address from |address| on up to which mirror runs on with the
+  // address: mirror(a + n) = mirror(a) + n for every a + n up to it.
+  static auto mirrorEnd(uint32_t address, uint32_t size) -> uint32_t;
 
   Bus() = default;
   Bus(const Bus&) = delete;
@@ -90,7 +95,7 @@ struct Bus {
       const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
       return reader[rule.slot](address + rule.distance, data);
     }
-    return reader[page.slot](address + page.distance, data);
+    return reader[page.slot]((address & page.keep) + page.distance, data);
   }
 
   auto write(uint32_t address, uint8_t data) const -> void {
@@ -104,7 +109,7 @@ struct Bus {
       const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
       return writer[rule.slot](address + rule.distance, data);
     }
-    writer[page.slot](address + page.distance, data);
+    writer[page.slot]((address & page.keep) + page.distance, data);
   }
 
   // The slot and the target offset that |address| resolves to; open bus has
@@ -130,7 +135,8 @@ private:
   struct Page {
     const uint8_t* read = nullptr;  // the page's bytes, when plain
     uint8_t* write = nullptr;       // the same, when plain and writable
-    uint32_t distance = 0;       // offset minus address; 0 with rules
+    uint32_t distance = 0;       // offset minus the kept address bits; 0 with rules
+    uint32_t keep = ~0u;         // the address bits the offset follows
     uint32_t slot = 0;           // Slots with rules
     PageRules* rules = nullptr;  // null: one slot, offsets running on
   };
@@ -142,12 +148,18 @@ private:
   // on from |first| when |linear|, else with offset(address) for each.
   template<typename Offset>
   auto bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t first, const Offset& offset) -> void;
+  // Binds a whole page to |slot| with offsets (address & keep) + first.
+  auto bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t first) -> void;
+  // Gives |page|, which has no rules, the rules of page |from|, every byte
+  // of which |slot| holds, for the same offsets; false when |from| has none.
+  auto copyRules(uint32_t page, uint32_t from, uint32_t slot) -> bool;
   auto rulesOf(uint32_t page) -> PageRules&;
   // The index of the rule (slot, distance) in |rules|, added when missing;
   // |search| looks through all of them, else only the newest.
   auto ruleIndex(PageRules& rules, uint32_t slot, uint32_t distance, bool search) -> uint16_t;
   auto compact(PageRules& rules) -> void;
-  auto uniform(uint32_t page) -> void;
+  // |bound|: an address of the page just bound.
+  auto uniform(uint32_t page, uint32_t bound) -> void;
   // Points a page at its slot's plain memory, or at nothing.
   auto direct(uint32_t page) -> void;
 

@@ -151,6 +151,32 @@ TEST_F(Video, IdleSnowFallsFromTheNineteenthRefresh) {
   EXPECT_GT(flakes(), 0);
 }
 
+// A repaint under a system dialog shows the last picture as it went out:
+// a running game's frame undimmed, an idle refresh dimmed; before a game's
+// first frame there is nothing to show.
+TEST_F(Video, ARepaintShowsTheLastPictureAsItWasShown) {
+  settings.video.dimming = true;
+  open();
+  program.hasFrame = false;
+  auto before = video().outputs.size();
+  program.viewportRepaint();
+  EXPECT_EQ(video().outputs.size(), before);
+
+  std::vector<uint16_t> white(256 * 224, 0x7fff);
+  program.videoFrame(white.data(), 512, 256, 224, 1);
+  video().buffer.assign(video().buffer.size(), 0);
+  program.viewportRepaint();
+  ASSERT_FALSE(video().buffer.empty());
+  EXPECT_EQ(video().buffer[0], 0xffffffu);
+  EXPECT_EQ(video().acquired, std::make_pair(256u, 224u));
+
+  program.viewportRefresh();
+  EXPECT_EQ(video().buffer[0], 0x7f7f7fu);
+  video().buffer.assign(video().buffer.size(), 0);
+  program.viewportRepaint();
+  EXPECT_EQ(video().buffer[0], 0x7f7f7fu);
+}
+
 // Only with both syncs on does the display pace a game whose sound then
 // drifts against it: each picture hands the audio queue's level the rate,
 // and while the queue runs low the picture goes out without its wait.

@@ -1,6 +1,7 @@
 #include "fixture.hpp"
 
 #include <molv/file.hpp>
+#include <molv/path.hpp>
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(RunningState, ASettingsSaveThatFailsAtQuitIsTold) {
   settings.location = at("missing/settings.qel");
   program.quit();
   ASSERT_EQ(translating.warnings.size(), 1u);
-  EXPECT_EQ(translating.warnings[0], std::string("Warning: Cannot save ") + at("missing/settings.qel").data());
+  EXPECT_EQ(translating.warnings[0], std::string("Warning: Cannot save ") + molv::Path::shown(at("missing/settings.qel")).data());
   EXPECT_FALSE(present("missing"));
 }
 

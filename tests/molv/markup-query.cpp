@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Queries, MarkupFind, testing::Values(
   QueryCase{"board[1]/memory", "Y1"},
   QueryCase{"board/memory[1]", "X2"},
   QueryCase{"board/missing", ""},
+  QueryCase{"memory/content", "Program"},  // the first memory has none
+  QueryCase{"board/memory/", ""},
   QueryCase{"memory/", ""},
   // Ranges count only what passed name and rule.
   QueryCase{"memory[1]", "B"},

@@ -71,6 +71,23 @@ TEST(BusArithmetic, Mirror) {
   }
 }
 
+// The run mirrorEnd gives is exactly the run mirror keeps: every address in
+// it runs on, and the one past it does not.
+TEST(BusArithmetic, MirrorEndIsWhereTheFoldBreaks) {
+  for(uint32_t size : {1u, 3u, 0x600u, 0x1001u, 0x1800u, 0x5801u, 0x13001u, 0x300000u}) {
+    uint32_t limit = std::min(size * 5, 0x40000u);
+    for(uint32_t address = 0; address < limit; address += address < 0x2000 ? 1 : 0x3f) {
+      uint32_t end = Bus::mirrorEnd(address, size);
+      uint32_t first = Bus::mirror(address, size);
+      ASSERT_GE(end, address) << std::hex << address << " in " << size;
+      for(uint32_t at : {address + (end - address) / 2, end}) {
+        ASSERT_EQ(Bus::mirror(at, size), first + (at - address)) << std::hex << at << " from " << address << " in " << size;
+      }
+      ASSERT_NE(Bus::mirror(end + 1, size), first + (end + 1 - address)) << std::hex << address << " in " << size;
+    }
+  }
+}
+
 TEST(BusArithmetic, Reduce) {
   struct Case { uint32_t address, mask, expected; };
   const Case cases[] = {
@@ -425,6 +442,28 @@ auto layoutCases() -> std::vector<LayoutCase> {
       {"03:2120-2fff", true, 0, 0, 0},
       {"00-03:2000-2fff", false, 0x300000, 0x1fffff, 0},
     }},
+    {"MasksThatFoldWholePages", {
+      {"30-3f,b0-bf:8000-ffff", false, 0, 0, 0x3fff},  // a chip's two ports over half a bank
+      {"00-01:0000-ffff", false, 0x3000, 0x800, 0x0f00},
+      {"02:0000-ffff", false, 0x600, 0, 0x0c00},  // the kept bits cross a mirror block
+      {"30:8800-88ff", false, 0, 0, 0},           // a piece over a folded page
+      {"31:8000-8fff", false, 0x1000, 0, 0},      // a whole page over a folded one
+      {"3f:9000-9fff,9100-91ff", false, 0, 0, 0},
+      {"3f:8000-9fff", false, 0x10, 0, 0x7ff0},   // folded over a split page
+      {"b0-b1:8000-bfff", true, 0, 0, 0},
+    }},
+    {"SizesOfNoPowerOfTwo", {
+      {"40-43:0000-ffff", false, 0x13001, 0, 0},
+      {"44:0000-ffff", false, 0x5801, 0x1003, 0},
+      {"00-01:8000-ffff", false, 0x4801, 0, 0x8000},
+      {"45-47:0000-ffff", false, 0x8f00, 0x80, 0},
+      {"48:0000-ffff", false, 0x1003, 0, 0},  // pieces too short to bind whole
+      {"49-4b:0000-ffff", false, 5, 0, 0},  // a fold repeating in every page
+      {"4a:2000-2fff", false, 0, 0, 0},
+      {"00-7d,80-ff:8000-ffff", false, 1, 0, 0x8000},
+      {"4c-4d:0000-ffff", false, 0x703, 0x501, 0},
+      {"4c:0000-ffff", false, 0x703, 0x501, 0},  // the same slot's pages again
+    }},
     {"OnePatternCoversAddressesTwice", {
       {"00-01,01-02:8000-8fff,8800-97ff", false, 0x1800, 0, 0},
     }},
@@ -462,7 +501,7 @@ TEST_F(BusTest, PagedLayoutResolvesEveryAddressAsAPlainTable) {
     EXPECT_EQ(wrong, 0u);
     for(uint32_t slot = 1; slot < Bus::Slots; slot++) EXPECT_EQ(bus.counter[slot], counts[slot]) << "slot " << slot;
     // The handler sees the same offset.
-    for(uint32_t address : {0x002100u, 0x018000u, 0x206123u, 0x237fffu, 0x0117f8u, 0x7fffffu}) {
+    for(uint32_t address : {0x002100u, 0x018000u, 0x206123u, 0x237fffu, 0x0117f8u, 0x7fffffu, 0x30c555u, 0x3f9123u, 0x01a7c3u}) {
       if(!reference.slot[address]) continue;
       bus.read(address, 0);
       EXPECT_EQ(probe.lastRead, reference.offset[address]) << std::hex << address;

@@ -3,8 +3,9 @@
 // read from the screen (the screen's DC, which Wine reads from the X
 // server's root window), never from a driver. In a window, after a menu and
 // a dialog were opened and closed over it, in full screen, after a driver
-// switch in the settings window, after a state loaded while paused, and
-// after every menu was opened and closed over a paused picture.
+// switch in the settings window, after a state loaded while paused, after
+// every menu was opened and closed over a paused picture, and under the
+// message box a refused file brings up after the open dialog closed.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,39 @@ struct ScreenDrivers : OnScreen, ::testing::WithParamInterface<Driver> {
     }
     auto pixels = screenArea(area.left, area.top, client.right, client.bottom);
     EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), gameColour), 0);
+  }
+  // File > Open from the menu, a Game Boy image chosen: the open dialog
+  // closes over the viewport and the refusal's message box stays up. The
+  // viewport is read with the box up; the box's own area is left out.
+  auto refusedOpen(int& width, int& height, RECT& box) -> std::vector<uint32_t> {
+    writeFile(scratch + "/refused.gb", std::string(0x8000, '\0'));
+    foreground();
+    pressChord({VK_F10});
+    Sleep(200);
+    pressChord({VK_DOWN});
+    EXPECT_TRUE(waitFor([&] { return windowOf(L"#32768") != nullptr; }, 3000));
+    Sleep(200);
+    pressChord({VK_RETURN});
+    HWND dialog = nullptr;
+    if(!waitFor([&] { return (dialog = run.dialog()) != nullptr; }, 10000)) return {};
+    Sleep(500);
+    auto path = windowsPath(scratch + "/refused.gb");
+    SendMessageW(fileNameField(dialog), WM_SETTEXT, 0, (LPARAM)path.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    HWND message = nullptr;
+    if(!waitFor([&] { return (message = run.dialog()) != nullptr && message != dialog; }, 10000)) return {};
+    EXPECT_NE(dialogText(message).find(L"Game Boy"), std::wstring::npos);
+    Sleep(1000);
+    GetWindowRect(message, &box);
+    POINT origin{0, 0};
+    ClientToScreen(viewport(), &origin);
+    OffsetRect(&box, -origin.x, -origin.y);
+    auto pixels = screenPicture(viewport(), width, height);
+    PostMessageW(message, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] { return !IsWindow(message) || !IsWindowVisible(message); }, 5000));
+    foreground();
+    Sleep(500);
+    return pixels;
   }
 };
 
@@ -172,6 +206,58 @@ TEST_P(ScreenDrivers, APausedPictureComesBackWholeAfterEveryMenu) {
     return differing == 0;
   }, 3000);
   EXPECT_EQ(differing, 0u);
+  quit();
+}
+
+// Under the message box a refused file brings up, the area the open dialog
+// covered shows the picture again though the main loop waits for the box:
+// the last frame of a running game, and a paused picture as it was.
+TEST_P(ScreenDrivers, APictureUnderAMessageBoxComesBackWhereTheOpenDialogWas) {
+  play();
+  int width = 0, height = 0;
+  RECT box{};
+  auto outside = [&](int x, int y) { return x < box.left || x >= box.right || y < box.top || y >= box.bottom; };
+  {
+    SCOPED_TRACE("running");
+    auto under = refusedOpen(width, height, box);
+    ASSERT_FALSE(under.empty());
+    auto size = outputSize(output, width, height);
+    int left = (width - int(size.width)) / 2, top = (height - int(size.height)) / 2;
+    auto inGame = [&](int x, int y) {
+      return x >= left && x < left + int(size.width) && y >= top && y < top + int(size.height);
+    };
+    uint32_t colour = under[size_t(top + 2) * width + left + 2];
+    EXPECT_TRUE(gameColour(colour)) << std::hex << colour;
+    EXPECT_TRUE(outside(left + 2, top + 2));
+    size_t differing = 0;
+    for(int y = 0; y < height; y++) {
+      for(int x = 0; x < width; x++) {
+        // The picture's edges may blend with a smoothing shader.
+        bool edge = std::abs(x - left) < 2 || std::abs(x - left - int(size.width)) < 2 || std::abs(y - top) < 2
+                    || std::abs(y - top - int(size.height)) < 2;
+        if(!outside(x, y) || edge) continue;
+        differing += under[size_t(y) * width + x] != (inGame(x, y) ? colour : 0u);
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+  }
+  {
+    SCOPED_TRACE("paused");
+    pressChord({VK_PAUSE});
+    Sleep(800);
+    auto before = screenPicture(viewport(), width, height);
+    ASSERT_TRUE(gameColour(shown(before, width, height).colour));
+    auto under = refusedOpen(width, height, box);
+    ASSERT_EQ(under.size(), before.size());
+    size_t differing = 0;
+    for(int y = 0; y < height; y++) {
+      for(int x = 0; x < width; x++) {
+        size_t n = size_t(y) * width + x;
+        differing += outside(x, y) && under[n] != before[n];
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+  }
   quit();
 }
 
