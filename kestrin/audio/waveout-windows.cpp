@@ -113,6 +113,7 @@ auto AudioWaveOut::initialize() -> bool {
   }
   waveOutSetVolume(handle, 0xffffffff);
   waveOutRestart(handle);
+  primed = false;
   return true;
 }
 
@@ -154,8 +155,18 @@ auto AudioWaveOut::output(const double frame[]) -> void {
   if(++frameIndex < frameCount) return;
   frameIndex = 0;
 
-  if(waveOutWrite(handle, &header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) blockQueue.fetch_add(1);
   if(++blockIndex >= blockCount) blockIndex = 0;
+  if(primed) return write(header);
+  // The first blocks are held and go to the device together: the program's
+  // first frames (the first picture drawn above all) take longer than one
+  // block plays.
+  if(blockIndex < PrimeBlocks) return;
+  primed = true;
+  for(uint32_t n = 0; n < PrimeBlocks; n++) write(headers[n]);
+}
+
+auto AudioWaveOut::write(WAVEHDR& header) -> void {
+  if(waveOutWrite(handle, &header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) blockQueue.fetch_add(1);
 }
 
 auto CALLBACK AudioWaveOut::callback(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) -> void {

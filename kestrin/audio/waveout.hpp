@@ -23,6 +23,8 @@ struct AudioWaveOut : AudioDriver {
 
   static constexpr uint32_t BlockCount = 32;
   static constexpr uint32_t FallbackFrequency = 44100;
+  // Blocks filled before the first is written.
+  static constexpr uint32_t PrimeBlocks = BlockCount / 4;
 
   explicit AudioWaveOut(Audio& owner) : AudioDriver(owner) {}
   ~AudioWaveOut() override { teardown(); }
@@ -51,6 +53,7 @@ struct AudioWaveOut : AudioDriver {
   // Whether the device is done with the current block, waiting for it (on
   // the callback's event) a bounded time when the caller wants to be paced.
   auto available() -> bool;
+  auto write(WAVEHDR& header) -> void;
   static auto CALLBACK callback(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) -> void;
 
   HWAVEOUT handle = nullptr;
@@ -61,6 +64,7 @@ struct AudioWaveOut : AudioDriver {
   uint32_t blockIndex = 0;
   std::atomic<int32_t> blockQueue{0};  // blocks written and not finished
   bool stalled = false;  // the device finished nothing through a whole wait
+  bool primed = false;  // the first blocks have been written
   HANDLE blockDone = nullptr;  // set by the callback for every finished block
 };
 

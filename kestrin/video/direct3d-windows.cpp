@@ -159,8 +159,17 @@ auto VideoDirect3D::size(uint32_t& width, uint32_t& height) -> void {
   uint32_t clientWidth = 0, clientHeight = 0;
   VideoWindow::clientSize(outputWindow, clientWidth, clientHeight);
   width = clientWidth, height = clientHeight;
-  // The back buffer follows the window only through a new device.
-  if(outputWindow && (clientWidth != windowWidth || clientHeight != windowHeight)) initialize();
+  if(!outputWindow || (clientWidth == windowWidth && clientHeight == windowHeight)) return;
+  // In a window the back buffer follows it through a reset, which takes the
+  // client size: a new device costs Wine's Direct3D hundreds of
+  // milliseconds, long enough to run the sound dry as a game starts.
+  if(device && !exclusiveMode) {
+    windowWidth = clientWidth, windowHeight = clientHeight;
+    presentation.BackBufferWidth = presentation.BackBufferHeight = 0;
+    lost = true;
+    if(recover()) return;
+  }
+  initialize();
 }
 
 auto VideoDirect3D::acquire(uint32_t*& data, uint32_t& pitch, uint32_t width, uint32_t height) -> bool {
