@@ -3,7 +3,8 @@
 # display and null sink, one game for a while, then reports the processor
 # time of the program's own threads (user + system, in cores; Wine's
 # service processes apart), its resident memory every ten seconds, and the silent
-# gaps of 10 ms or more in the sink's recording while the game sounds.
+# gaps of 10 ms or more in the sink's recording while the game sounds, and
+# with PACE_MAPPINGS=1 where the resident memory grew, by mapping.
 # Arguments: tarquil.exe, the game, seconds, then settings lines for the
 # settings file, e.g. "Video/Driver=GDI" "Audio/Driver=XAudio 2.1".
 # Run it from the worktree: scripts/services.sh is sourced from there.
@@ -11,7 +12,7 @@ set -u
 program=$(realpath "$1"); game=$(realpath "$2"); seconds=$3; shift 3
 cd "$(dirname "$0")/.."
 source scripts/services.sh
-export WINEPREFIX="$(dirname "$program")/wineprefix-pace"
+export WINEPREFIX="${WINEPREFIX:-$(dirname "$program")/wineprefix-pace}"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarquil-pace.XXXXXX")
 wineserver=/usr/lib/wine/wineserver
 stop() {
@@ -51,6 +52,9 @@ for n in $(seq 1 200); do
   sleep 0.1
 done
 [ -z "$pid" ] && { echo "tarquil.exe did not start" >&2; exit 1; }
+# The launcher's shell becomes the program (a new prefix is made first).
+name=$(basename "$program"); name=${name:0:15}
+for n in $(seq 1 600); do [ "$(cat /proc/$pid/comm 2>/dev/null)" = "$name" ] && break; sleep 0.1; done
 sleep 3  # start-up, the game loaded
 ticks() { cat /proc/$pid/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 } END { print total }'; }
 pertask() { for t in /proc/$pid/task/*; do printf '%s %s\n' "$(cat $t/comm)" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' $t/stat)"; done; }
@@ -58,11 +62,16 @@ before=$(ticks); pertask | sort >"$scratch/before"
 start=$(date +%s.%N)
 # The resident memory every ten seconds, for a growth.
 resident=()
+# Reading the mappings stalls the process for tens of milliseconds (a gap
+# in the sound): only when asked for, with PACE_MAPPINGS=1.
+mappings=${PACE_MAPPINGS:-0}
+[ "$mappings" = 1 ] && cp /proc/$pid/smaps "$scratch/smaps-start" 2>/dev/null
 for ((left = seconds; left > 0; left -= 10)); do
   sleep $((left < 10 ? left : 10))
   resident+=("$(awk '/VmRSS/ { printf "%.0f", $2 / 1024 }' /proc/$pid/status)")
 done
 after=$(ticks); pertask | sort >"$scratch/after"
+[ "$mappings" = 1 ] && cp /proc/$pid/smaps "$scratch/smaps-end" 2>/dev/null
 end=$(date +%s.%N)
 rss=$(awk '/VmRSS/ { print $2 }' /proc/$pid/status)
 hz=$(getconf CLK_TCK)
@@ -92,3 +101,6 @@ print("sound for %.1f s; gaps of 10 ms or more: %d, %.1f ms in all (%.2f%%)" % (
       100.0 * sum(gaps) / span))
 if starts: print("gaps at (s): " + " ".join("%.1f" % t for t in starts[:40]))
 PY
+# Where the resident memory grew, by mapping.
+[ "$mappings" = 1 ] && python3 bench/smaps-growth.py "$scratch/smaps-start" "$scratch/smaps-end"
+true
