@@ -156,17 +156,19 @@ auto AudioWaveOut::output(const double frame[]) -> void {
   frameIndex = 0;
 
   if(++blockIndex >= blockCount) blockIndex = 0;
-  if(primed) return write(header);
-  // The first blocks are held and go to the device together: the program's
-  // first frames (the first picture drawn above all) take longer than one
-  // block plays.
+  if(primed) {
+    if(waveOutWrite(handle, &header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) blockQueue.fetch_add(1);
+    return;
+  }
+  // The first blocks are held, counted as queued, and go to the device
+  // together: the program's first frames (the first picture drawn above
+  // all) take longer than one block plays.
+  blockQueue.fetch_add(1);
   if(blockIndex < PrimeBlocks) return;
   primed = true;
-  for(uint32_t n = 0; n < PrimeBlocks; n++) write(headers[n]);
-}
-
-auto AudioWaveOut::write(WAVEHDR& header) -> void {
-  if(waveOutWrite(handle, &header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) blockQueue.fetch_add(1);
+  for(uint32_t n = 0; n < PrimeBlocks; n++) {
+    if(waveOutWrite(handle, &headers[n], sizeof(WAVEHDR)) != MMSYSERR_NOERROR) blockQueue.fetch_sub(1);
+  }
 }
 
 auto CALLBACK AudioWaveOut::callback(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) -> void {

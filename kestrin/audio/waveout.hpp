@@ -53,7 +53,6 @@ struct AudioWaveOut : AudioDriver {
   // Whether the device is done with the current block, waiting for it (on
   // the callback's event) a bounded time when the caller wants to be paced.
   auto available() -> bool;
-  auto write(WAVEHDR& header) -> void;
   static auto CALLBACK callback(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR, DWORD_PTR) -> void;
 
   HWAVEOUT handle = nullptr;

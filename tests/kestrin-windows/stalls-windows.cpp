@@ -89,6 +89,26 @@ TEST(Stalls, WaveOutLevelCountsQueuedBlocks) {
   EXPECT_DOUBLE_EQ(audio.level(), (1536.0 + 100.0) / 16384.0);
 }
 
+// The first blocks reach the device together, once a quarter of them are
+// filled: none of them alone.
+TEST(Stalls, WaveOutHoldsItsFirstBlocksAndWritesThemTogether) {
+  ProbeAudio audio;
+  ASSERT_TRUE(audio.create("waveOut"));
+  auto& driver = audio.as<AudioWaveOut>();
+  // Nothing finishes while the device is paused.
+  waveOutPause(driver.handle);
+  double frame[2] = {0.25, -0.25};
+  uint32_t held = AudioWaveOut::PrimeBlocks;
+  for(uint32_t n = 0; n < (held - 1) * driver.frameCount; n++) driver.output(frame);
+  for(auto& header : driver.headers) EXPECT_FALSE(header.dwFlags & WHDR_INQUEUE);
+  EXPECT_EQ(driver.blockQueue.load(), int32_t(held - 1));
+  for(uint32_t n = 0; n < driver.frameCount; n++) driver.output(frame);
+  uint32_t queued = 0;
+  for(auto& header : driver.headers) queued += (header.dwFlags & WHDR_INQUEUE) != 0;
+  EXPECT_EQ(queued, held);
+  EXPECT_EQ(driver.blockQueue.load(), int32_t(held));
+}
+
 TEST(Stalls, DirectSoundStoppedCursorIsNotWaitedForAgain) {
   ProbeAudio audio;
   ASSERT_TRUE(audio.create("DirectSound 7.0"));
