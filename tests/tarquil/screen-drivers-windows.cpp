@@ -82,9 +82,10 @@ struct ScreenDrivers : OnScreen, ::testing::WithParamInterface<Driver> {
     return area;
   }
   // The Settings menu dropped down, its Size submenu opened to the right
-  // over the viewport and closed again with Left: the viewport as the
-  // screen shows it with the Settings menu still up, and the areas of the
-  // closed submenu and of the menu left open.
+  // over the viewport and closed again with Left, then the whole viewport
+  // invalidated as Windows does where nothing keeps a window's picture:
+  // the viewport as the screen shows it with the Settings menu still up,
+  // and the areas of the closed submenu and of the menu left open.
   auto closedSubmenu(int& width, int& height, RECT& closed, RECT& open) -> std::vector<uint32_t> {
     foreground();
     pressChord({VK_F10});
@@ -110,6 +111,8 @@ struct ScreenDrivers : OnScreen, ::testing::WithParamInterface<Driver> {
       open = inViewportArea(settingsMenu);
       pressChord({VK_LEFT});
       EXPECT_TRUE(waitFor([&] { return menus().size() == 1; }, 3000));
+      Sleep(500);
+      RedrawWindow(viewport(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
       Sleep(800);
       pixels = screenPicture(viewport(), width, height);
     }
@@ -278,16 +281,15 @@ TEST_P(ScreenDrivers, APausedPictureComesBackWholeAfterEveryMenu) {
 }
 
 // A submenu dropped down over the viewport and closed while its menu stays
-// up: where it was, the picture is back though the main loop waits for the
-// menu, for a running game's last frame and for a paused picture alike.
+// up, and the viewport invalidated: wherever the menu is not, the picture
+// is back though the main loop waits for the menu, for a running game's
+// last frame and for a paused picture alike.
 TEST_P(ScreenDrivers, APictureComesBackWhereASubmenuClosedWhileTheMenuStaysUp) {
   play();
   int width = 0, height = 0;
   RECT closed{}, open{};
   auto uncovered = [&](int x, int y) {
-    bool inClosed = x >= closed.left && x < closed.right && y >= closed.top && y < closed.bottom;
-    bool inOpen = x >= open.left && x < open.right && y >= open.top && y < open.bottom;
-    return inClosed && !inOpen && x >= 0 && y >= 0 && x < width && y < height;
+    return !(x >= open.left && x < open.right && y >= open.top && y < open.bottom);
   };
   {
     SCOPED_TRACE("running");
