@@ -362,7 +362,8 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
         WAIT(452, 13);
       }
 
-      // Line 153: LY reads 0 before the line ends.
+      // Line 153: LY reads 0 a few dots in; the comparison holds 153 until
+      // the counter's 0 reaches it, with no gap between the two matches.
       io[GB_IO_LY] = 153;
       gb->ly_compare_value = -1;
       GB_lcd_stat_refresh(gb);
@@ -372,7 +373,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       GB_lcd_stat_refresh(gb);
       WAIT(early_revision(gb) ? 2 : 4, 15);
       io[GB_IO_LY] = 0;
-      gb->ly_compare_value = early_revision(gb) ? -1 : 153;
+      gb->ly_compare_value = 153;
       GB_lcd_stat_refresh(gb);
       WAIT(4, 16);
       gb->ly_compare_value = 0;

@@ -172,6 +172,47 @@ TEST(GBInterruptEdges, IfShowsARequestAStepBeforeItsDispatch) {
   }
 }
 
+// Syncs to line 152's LYC interrupt (IME then off), sets LYC and clears the
+// STAT sources, and `nops` NOPs later reads `port`.
+uint8_t line152Read(uint8_t lyc, uint8_t port, unsigned nops) {
+  Program p;
+  p.image[0x48] = 0xD1;  // pop de
+  p.image[0x49] = 0xE9;  // jp hl
+  p.bytes({0xF3}).ldh(0x45, 152).ldh(0x40, 0x91).ldh(0xFF, 0x02);
+  p.arm(0x40, 0x180).bytes({Ei, Halt});
+  p.at = 0x180;
+  p.ldh(0x45, lyc).ldh(0x41, 0x00);
+  p.repeat(Nop, nops).bytes({0xF0, port, 0xE0, 0x80, 0x18, 0xFE});  // ldh a,(port); ldh (80),a; jr $
+  Rig rig(GB_MODEL_DMG_B, p.image);
+  uint16_t end = uint16_t(0x180 + 8 + nops + 4);
+  for(unsigned i = 0; i < 2000000 && rig->pc != end; i++) rig.step();
+  EXPECT_EQ(rig->pc, end) << "the program did not finish";
+  return rig.read(0xFF80);
+}
+
+// Line 153 reads LY 0 a few dots in, while the comparison still holds 153
+// until the counter's 0 reaches it: LYC=153 matches for two steps after LY
+// has gone to 0, with no gap before LYC=0 starts matching. Reads a step
+// apart from the end of line 152.
+TEST(GBInterruptEdges, Line153KeepsTheMatchFor153UntilLy0Compares) {
+  struct Row {
+    unsigned nops;
+    uint8_t ly, lyc153, lyc0;  // LY, then STAT with LYC 153 and LYC 0
+  };
+  const Row table[] = {
+    {91, 0x98, 0x81, 0x81},
+    {92, 0x99, 0x81, 0x81},
+    {93, 0x00, 0x85, 0x81},
+    {94, 0x00, 0x85, 0x81},
+    {95, 0x00, 0x81, 0x85},
+  };
+  for(const Row& r : table) {
+    EXPECT_EQ(line152Read(153, 0x44, r.nops), r.ly) << r.nops << " NOPs";
+    EXPECT_EQ(line152Read(153, 0x41, r.nops), r.lyc153) << r.nops << " NOPs, LYC 153";
+    EXPECT_EQ(line152Read(0, 0x41, r.nops), r.lyc0) << r.nops << " NOPs, LYC 0";
+  }
+}
+
 // The LCD switched off between the H-blank line's rise and its latch: the
 // request still reaches IF, and nothing is left for a halted processor to
 // wake on while the LCD stays off.
