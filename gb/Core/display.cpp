@@ -32,9 +32,9 @@ static void compare_ly(GB_machine* gb) {
 }
 
 // On the DMG the H-blank source's rise reaches the IF bit two dots after
-// the STAT line: a halted processor wakes on the line itself, while a
-// running one and IF reads see the request only once it is latched. The
-// source mode says so meanwhile.
+// the STAT line: a halted processor about to dispatch wakes on the line
+// itself, while a running one, IF reads and a HALT with IME off see the
+// request only once it is latched. The source mode says so meanwhile.
 static constexpr uint8_t MODE0_LATCHING = 4;
 
 // Moves the STAT line to its sources; true when it rises.

@@ -38,12 +38,13 @@ constexpr uint8_t Nop = 0x00, IncA = 0x3C, Halt = 0x76, Ei = 0xFB, XorA = 0xAF;
 constexpr uint8_t Mode0 = 0x08, Mode2 = 0x20;
 constexpr uint16_t Sled = 0x200, After = 0x300;
 
-enum class Wait { Inc, Nop, Halt };
-const char* const waitNames[] = {"INCs", "NOPs", "HALT"};
+enum class Wait { Inc, Nop, Halt, HaltDi };
+const char* const waitNames[] = {"INCs", "NOPs", "HALT", "HALT, IME off"};
 
 // Syncs to a line's mode-2 interrupt, arms the H-blank interrupt and waits
 // for it: counting INCs, running NOPs (the count is how far PC got), or in
-// HALT and then counting INCs from the wake to the next line's mode 2.
+// HALT and then counting INCs from the wake to the next line's mode 2 (with
+// IME off the wake runs on past HALT, with no dispatch).
 unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
   Program p;
   p.image[0x48] = 0xD1;  // pop de
@@ -59,6 +60,8 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
     p.bytes({Ei, Halt});
     p.at = 0x1C0;
     p.arm(Mode2, After);
+  } else if(wait == Wait::HaltDi) {
+    p.bytes({Halt}).arm(Mode2, After);
   }
   p.bytes({Ei, XorA, 0xC3, uint8_t(Sled), uint8_t(Sled >> 8)});  // ei; xor a; jp Sled
   p.at = Sled;
@@ -86,10 +89,8 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
 // against the processor's steps is the same whether the program or the
 // boot program switched it on.
 //
-// Known difference: a microtest suite's hardware counts for the halted case
-// step at SCX 3 and 7 (one count later there than these). Left out: mooneye's
-// hblank_ly_scx_timing-GS, also EI then HALT woken by this request, needs the
-// wake to step at SCX 1 and 5 against the end of the line.
+// With IME off there is no dispatch to take the STAT line: HALT ends on the
+// latched IF bit, two dots later, so those wakes step at SCX 3 and 7.
 TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
   struct Case {
     Wait wait;
@@ -99,6 +100,7 @@ TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
     {Wait::Inc, {35, 36, 36, 36, 36, 37, 37, 37}},
     {Wait::Nop, {35, 36, 36, 36, 36, 37, 37, 37}},
     {Wait::Halt, {22, 21, 21, 21, 21, 20, 20, 20}},
+    {Wait::HaltDi, {30, 30, 30, 29, 29, 29, 29, 28}},
   };
   for(const Case& c : table) {
     for(bool boot : {false, true}) {
