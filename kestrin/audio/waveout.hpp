@@ -61,7 +61,7 @@ struct AudioWaveOut : AudioDriver {
   uint32_t blockCount = BlockCount;
   uint32_t frameIndex = 0;
   uint32_t blockIndex = 0;
-  std::atomic<int32_t> blockQueue{0};  // blocks written and not finished
+  std::atomic<int32_t> blockQueue{0};  // blocks held or written and not finished
   bool stalled = false;  // the device finished nothing through a whole wait
   bool primed = false;  // the first blocks have been written
   HANDLE blockDone = nullptr;  // set by the callback for every finished block
