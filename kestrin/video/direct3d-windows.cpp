@@ -111,6 +111,7 @@ auto VideoDirect3D::recover() -> bool {
     if(FAILED(device->Reset(&presentation))) return false;
   }
   lost = false;
+  modeAsked = 0;
 
   device->SetDialogBoxMode(false);
   device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -231,10 +232,9 @@ auto VideoDirect3D::draw(uint32_t width, uint32_t height) -> bool {
 
 auto VideoDirect3D::waitForVerticalBlank() -> void {
   // At most one refresh: a display that never reports the blank costs one frame.
-  D3DDISPLAYMODE mode{};
-  bool known = SUCCEEDED(device->GetDisplayMode(0, &mode));
-  uint32_t rate = known && mode.RefreshRate ? mode.RefreshRate : 60;
-  uint32_t height = known ? mode.Height : 0;
+  auto& mode = displayMode();
+  uint32_t rate = mode.RefreshRate ? mode.RefreshRate : 60;
+  uint32_t height = mode.RefreshRate ? mode.Height : 0;
   int64_t start = TimedWait::now(), limit = 1000000 / rate;
   // The start of the next blank, the raster status looked at between
   // sleeps. A sleep that outlasts a whole blank shows as the scan line
@@ -263,9 +263,17 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
 auto VideoDirect3D::waitForDrawn() -> void {
   if(!drawing) return;
   drawing = false;
-  D3DDISPLAYMODE mode{};
-  uint32_t rate = SUCCEEDED(device->GetDisplayMode(0, &mode)) && mode.RefreshRate ? mode.RefreshRate : 60;
+  uint32_t rate = displayMode().RefreshRate ? displayMode().RefreshRate : 60;
   blankWait.until(TimedWait::now(), 2000000 / rate, [&] { return drawn->GetData(nullptr, 0, D3DGETDATA_FLUSH) != S_FALSE; });
+}
+
+auto VideoDirect3D::displayMode() -> const D3DDISPLAYMODE& {
+  int64_t now = TimedWait::now();
+  if(modeAsked == 0 || now - modeAsked >= 1000000) {
+    modeAsked = now ? now : 1;
+    if(FAILED(device->GetDisplayMode(0, &mode))) mode = {};
+  }
+  return mode;
 }
 
 auto VideoDirect3D::present() -> void {
