@@ -234,12 +234,12 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
   // At most one refresh: a display that never reports the blank costs one frame.
   auto& mode = displayMode();
   uint32_t rate = mode.RefreshRate ? mode.RefreshRate : 60;
-  uint32_t height = mode.RefreshRate ? mode.Height : 0;
+  uint32_t height = mode.Height;
   int64_t start = TimedWait::now(), limit = 1000000 / rate;
   // The start of the next blank, the raster status looked at between
   // sleeps. A sleep that outlasts a whole blank shows as the scan line
   // having gone back to the top: that blank is the one waited for.
-  bool active = false;
+  bool active = false, looked = false;
   UINT line = 0;
   for(;;) {
     D3DRASTER_STATUS status{};
@@ -249,12 +249,18 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
     line = status.ScanLine;
     int64_t waited = TimedWait::now() - start;
     if(waited >= limit) return;
-    // Most of the way in one sleep: the lines left at the refresh's pace,
-    // the blank taken as a twentieth of the lines, less a margin for a late
-    // wake; the rest in short steps.
+    // Each look costs calls into the system (under Wine several round trips
+    // to its server), so each sleep goes as far as the lines left say, at
+    // the refresh's pace with the blank taken as a twentieth of the lines:
+    // the first stops short by a margin for a late wake, the later ones by
+    // one step. A blank the wait began in is slept through whole.
     int64_t step = TimedWait::StepMicroseconds;
     if(!status.InVBlank && line < height) {
-      step = std::max(step, int64_t(height - line) * limit * 20 / (int64_t(height) * 21) - BlankMargin);
+      int64_t left = int64_t(height - line) * limit * 20 / (int64_t(height) * 21);
+      step = std::max(step, left - (looked ? step : BlankMargin));
+      looked = true;
+    } else if(!active) {
+      step = std::max(step, limit / 21);
     }
     blankWait.sleep(uint32_t(std::min(step, limit - waited)));
   }

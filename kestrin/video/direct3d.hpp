@@ -65,7 +65,7 @@ struct VideoDirect3D : VideoDriver {
   static constexpr int64_t BlankMargin = 1500;
 
   TimedWait blankWait;
-  D3DDISPLAYMODE mode{};      // RefreshRate 0 while unknown
+  D3DDISPLAYMODE mode{};      // all 0 while unknown
   int64_t modeAsked = 0;      // when, in microseconds; 0 never since the device came
   bool isReady = false;
   HWND window = nullptr;
