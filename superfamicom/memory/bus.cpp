@@ -106,7 +106,24 @@ auto Bus::mirrorEnd(uint32_t address, uint32_t size) -> uint32_t {
 }
 
 Bus::~Bus() {
-  for(auto& page : pages) delete page.rules;
+  for(auto& page : pages) dropRules(page);
+}
+
+auto Bus::dropRules(Page& entry) -> void {
+  if(entry.rules && --entry.rules->users == 0) delete entry.rules;
+  entry.rules = nullptr;
+}
+
+auto Bus::heldOf(PageRules& rules) -> const molv::vector<Held>& {
+  if(rules.heldKnown) return rules.held;
+  uint32_t count[Slots] = {};
+  for(auto index : rules.index) count[rules.rule[index].slot]++;
+  rules.held.reset();
+  for(uint32_t slot = 0; slot < Slots; slot++) {
+    if(count[slot]) rules.held.append(Held{slot, count[slot]});
+  }
+  rules.heldKnown = true;
+  return rules.held;
 }
 
 auto Bus::release(uint32_t slot) -> void {
@@ -125,21 +142,21 @@ auto Bus::reset() -> void {
     counter[slot] = 0;
   }
   for(auto& page : pages) {
-    delete page.rules;
+    dropRules(page);
     page = {};
   }
   reader[0] = [](unsigned int, unsigned char data) -> unsigned char { return data; };
   writer[0] = [](unsigned int, unsigned char) -> void {};
   // A shared page hands over the address itself.
   reader[Slots] = [this](unsigned int address, unsigned char data) -> unsigned char {
-    const PageRules& rules = *pages[address >> PageBits].rules;
-    const Rule& rule = rules.rule[rules.index[address & (PageSize - 1)]];
-    return reader[rule.slot](address + rule.distance, data);
+    const Page& page = pages[address >> PageBits];
+    const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
+    return reader[rule.slot](address + rule.distance + page.distance, data);
   };
   writer[Slots] = [this](unsigned int address, unsigned char data) -> void {
-    const PageRules& rules = *pages[address >> PageBits].rules;
-    const Rule& rule = rules.rule[rules.index[address & (PageSize - 1)]];
-    writer[rule.slot](address + rule.distance, data);
+    const Page& page = pages[address >> PageBits];
+    const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
+    writer[rule.slot](address + rule.distance + page.distance, data);
   };
 }
 
@@ -155,12 +172,23 @@ auto Bus::offset(uint32_t address) const -> uint32_t {
   const Page& page = pages[address >> PageBits];
   if(!page.rules) return page.slot ? (address & page.keep) + page.distance : 0;
   const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
-  return rule.slot ? address + rule.distance : 0;
+  return rule.slot ? address + rule.distance + page.distance : 0;
 }
 
 auto Bus::rulesOf(uint32_t page) -> PageRules& {
   Page& entry = pages[page];
-  if(entry.rules) return *entry.rules;
+  if(entry.rules) {
+    PageRules* rules = entry.rules;
+    if(rules->users > 1) {
+      rules->users--;
+      rules = entry.rules = new PageRules(*rules);
+      rules->users = 1;
+    }
+    for(uint32_t n = 1; n < rules->rule.size(); n++) rules->rule[n].distance += entry.distance;
+    entry.distance = 0;
+    rules->heldKnown = false;
+    return *rules;
+  }
   auto* rules = new PageRules;
   rules->rule.append(Rule{});
   if(entry.slot && entry.keep == ~0u) {
@@ -223,10 +251,9 @@ auto Bus::uniform(uint32_t page, uint32_t bound) -> void {
   }
   const Rule& rule = entry.rules->rule[first];
   entry.slot = rule.slot;
-  entry.distance = rule.slot ? rule.distance : 0;
+  entry.distance = rule.slot ? rule.distance + entry.distance : 0;
   entry.keep = ~0u;
-  delete entry.rules;
-  entry.rules = nullptr;
+  dropRules(entry);
   direct(page);
 }
 
@@ -278,9 +305,8 @@ auto Bus::bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t dista
     if(slot) counter[slot] += count;
   };
   if(entry.rules) {
-    for(auto index : entry.rules->index) take(entry.rules->rule[index].slot, 1);
-    delete entry.rules;
-    entry.rules = nullptr;
+    for(const Held& held : heldOf(*entry.rules)) take(held.slot, held.count);
+    dropRules(entry);
   } else {
     take(entry.slot, PageSize);
   }
@@ -298,12 +324,11 @@ auto Bus::copyRules(uint32_t page, uint32_t from, uint32_t slot) -> bool {
     forget(entry.slot, PageSize);
     counter[slot] += PageSize;
   }
-  auto* rules = new PageRules(*model);
   uint32_t shift = (page - from) << PageBits;
-  for(uint32_t n = 1; n < rules->rule.size(); n++) rules->rule[n].distance -= shift;
-  entry.rules = rules;
+  pages[from].rules->users++;
+  entry.rules = pages[from].rules;
   entry.slot = Slots;
-  entry.distance = 0;
+  entry.distance = pages[from].distance - shift;
   entry.keep = ~0u;
   direct(page);
   return true;
