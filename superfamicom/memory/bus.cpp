@@ -106,12 +106,23 @@ auto Bus::mirrorEnd(uint32_t address, uint32_t size) -> uint32_t {
 }
 
 Bus::~Bus() {
+  forgetEdit();
   for(auto& page : pages) dropRules(page);
 }
 
 auto Bus::dropRules(Page& entry) -> void {
-  if(entry.rules && --entry.rules->users == 0) delete entry.rules;
+  letGo(entry.rules);
   entry.rules = nullptr;
+}
+
+auto Bus::letGo(PageRules* rules) -> void {
+  if(rules && --rules->users == 0) delete rules;
+}
+
+auto Bus::forgetEdit() -> void {
+  letGo(edit.before);
+  letGo(edit.after);
+  edit = {};
 }
 
 auto Bus::heldOf(PageRules& rules) -> const molv::vector<Held>& {
@@ -141,6 +152,7 @@ auto Bus::reset() -> void {
     release(slot);
     counter[slot] = 0;
   }
+  forgetEdit();
   for(auto& page : pages) {
     dropRules(page);
     page = {};
@@ -286,14 +298,42 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     return bindFolded(page, slot, ~0u, first - lo);
   }
   if(!entry.rules && entry.slot == slot && slot && linear && entry.keep == ~0u && entry.distance == first - lo) return;
+  uint32_t low = lo & (PageSize - 1), high = hi & (PageSize - 1);
+  uint32_t distance = first - lo;
+  bool openBus = !entry.rules && !entry.slot;
+  if(linear && edit.after && edit.low == low && edit.high == high && edit.slot == slot &&
+     (edit.before ? entry.rules == edit.before && distance - entry.distance == edit.moved : openBus)) {
+    if(entry.rules) {
+      for(uint32_t at = low; at <= high; at++) take(entry.rules->rule[entry.rules->index[at]].slot, 1);
+      dropRules(entry);
+    } else {
+      take(0, high - low + 1);
+    }
+    edit.after->users++;
+    entry.rules = edit.after;
+    entry.slot = Slots;
+    entry.keep = ~0u;
+    entry.distance = distance - edit.distance;
+    return direct(page);
+  }
+  // Worth remembering only when other pages may be in the same state.
+  PageRules* before = entry.rules;
+  bool remember = linear && (before ? before->users > 1 : openBus);
+  uint32_t moved = distance - (before ? entry.distance : 0);
+  if(remember && before) before->users++;
   PageRules& rules = rulesOf(page);
-  uint16_t shared = linear ? ruleIndex(rules, slot, first - lo, true) : 0;
+  uint16_t shared = linear ? ruleIndex(rules, slot, distance, true) : 0;
   for(uint32_t address = lo; address <= hi; address++) {
     uint16_t& index = rules.index[address & (PageSize - 1)];
     take(rules.rule[index].slot, 1);
     index = linear ? shared : ruleIndex(rules, slot, offset(address) - address, false);
   }
   uniform(page, lo);
+  if(!remember) return;
+  if(!entry.rules) return letGo(before);
+  forgetEdit();
+  entry.rules->users++;
+  edit = {before, entry.rules, low, high, slot, distance, moved};
 }
 
 auto Bus::bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t distance) -> void {
@@ -405,6 +445,7 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
     }
     bind(lo, hi, id, linear, offset(lo), offset);
   });
+  forgetEdit();
   return id;
 }
 
@@ -412,6 +453,7 @@ auto Bus::unmap(const molv::string& pattern) -> void {
   cover(pattern, [&](uint32_t lo, uint32_t hi) {
     bind(lo, hi, 0, true, 0, [](uint32_t) { return 0u; });
   });
+  forgetEdit();
 }
 
 }

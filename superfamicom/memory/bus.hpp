@@ -167,6 +167,8 @@ private:
   auto rulesOf(uint32_t page) -> PageRules&;
   // Lets go of the page's rules, freeing them with their last user.
   auto dropRules(Page& entry) -> void;
+  auto letGo(PageRules* rules) -> void;
+  auto forgetEdit() -> void;
   // How many bytes of |rules| each slot holds.
   auto heldOf(PageRules& rules) -> const molv::vector<Held>&;
   // The index of the rule (slot, distance) in |rules|, added when missing;
@@ -178,8 +180,22 @@ private:
   // Points a page at its slot's plain memory, or at nothing.
   auto direct(uint32_t page) -> void;
 
+  // The last run bound into a page that other pages were in the same state
+  // as (open bus, or one shared table): the same run bound into one of them
+  // with its offsets moved alike gives the same table, moved. Both tables
+  // are held, so that neither changes or goes while remembered.
+  struct Edit {
+    PageRules* before = nullptr;  // null: open bus without rules
+    PageRules* after = nullptr;   // null: nothing remembered
+    uint32_t low = 0, high = 0;   // inside the page
+    uint32_t slot = 0;
+    uint32_t distance = 0;        // the run's
+    uint32_t moved = 0;           // the run's distance minus the page's before
+  };
+
   Plain plain[Slots];
   Page pages[Pages];
+  Edit edit;
 };
 
 extern Bus bus;

@@ -466,6 +466,8 @@ auto layoutCases() -> std::vector<LayoutCase> {
     }},
     {"FoldsSharedByManyPages", {
       {"40-4f:0000-ffff", false, 5, 0, 0},      // every page folds alike
+      {"44-47:6000-60ff", false, 0x100, 0, 0},  // the same run over several, moved alike
+      {"48-4b:6000-60ff", false, 0, 0, 0},      // and moved otherwise
       {"42:3000-3fff", false, 0x1000, 0, 0},    // a whole page over one
       {"41:2000-20ff", false, 0, 0, 0},         // a piece over another
       {"41:2000-2fff", false, 0, 0, 0},         // and a whole page over that
