@@ -32,9 +32,9 @@ static void compare_ly(GB_machine* gb) {
 }
 
 // On the DMG the H-blank source's rise reaches the IF bit two dots after
-// the STAT line: a halted processor wakes on the line itself, while a
-// running one and IF reads see the request only once it is latched. The
-// source mode says so meanwhile.
+// the STAT line: a halted processor about to dispatch wakes on the line
+// itself, while a running one, IF reads and a HALT with IME off see the
+// request only once it is latched. The source mode says so meanwhile.
 static constexpr uint8_t MODE0_LATCHING = 4;
 
 // Moves the STAT line to its sources; true when it rises.
@@ -362,7 +362,8 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
         WAIT(452, 13);
       }
 
-      // Line 153: LY reads 0 before the line ends.
+      // Line 153: LY reads 0 a few dots in; the comparison holds 153 until
+      // the counter's 0 reaches it, with no gap between the two matches.
       io[GB_IO_LY] = 153;
       gb->ly_compare_value = -1;
       GB_lcd_stat_refresh(gb);
@@ -372,7 +373,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       GB_lcd_stat_refresh(gb);
       WAIT(early_revision(gb) ? 2 : 4, 15);
       io[GB_IO_LY] = 0;
-      gb->ly_compare_value = early_revision(gb) ? -1 : 153;
+      gb->ly_compare_value = 153;
       GB_lcd_stat_refresh(gb);
       WAIT(4, 16);
       gb->ly_compare_value = 0;

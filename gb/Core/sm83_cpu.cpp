@@ -268,7 +268,10 @@ void GB_cpu_step(GB_machine* gb) {
   uint8_t requests;
   if(gb->halted) {
     if(!color && !gb->halt_entered) GB_tick(gb, 2);
-    requests = gb->ie_register & (gb->io_bytes[GB_IO_IF] | GB_lcd_unlatched_requests(gb)) & 0x1F;
+    // Only the dispatch takes the STAT line ahead of its latch; with IME off
+    // HALT ends on IF itself.
+    uint8_t unlatched = gb->ime ? GB_lcd_unlatched_requests(gb) : 0;
+    requests = gb->ie_register & (gb->io_bytes[GB_IO_IF] | unlatched) & 0x1F;
     if(gb->halted) GB_tick(gb, color || gb->halt_entered ? 4 : 2);
   } else {
     requests = gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F;

@@ -38,12 +38,13 @@ constexpr uint8_t Nop = 0x00, IncA = 0x3C, Halt = 0x76, Ei = 0xFB, XorA = 0xAF;
 constexpr uint8_t Mode0 = 0x08, Mode2 = 0x20;
 constexpr uint16_t Sled = 0x200, After = 0x300;
 
-enum class Wait { Inc, Nop, Halt };
-const char* const waitNames[] = {"INCs", "NOPs", "HALT"};
+enum class Wait { Inc, Nop, Halt, HaltDi };
+const char* const waitNames[] = {"INCs", "NOPs", "HALT", "HALT, IME off"};
 
 // Syncs to a line's mode-2 interrupt, arms the H-blank interrupt and waits
 // for it: counting INCs, running NOPs (the count is how far PC got), or in
-// HALT and then counting INCs from the wake to the next line's mode 2.
+// HALT and then counting INCs from the wake to the next line's mode 2 (with
+// IME off the wake runs on past HALT, with no dispatch).
 unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
   Program p;
   p.image[0x48] = 0xD1;  // pop de
@@ -59,6 +60,8 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
     p.bytes({Ei, Halt});
     p.at = 0x1C0;
     p.arm(Mode2, After);
+  } else if(wait == Wait::HaltDi) {
+    p.bytes({Halt}).arm(Mode2, After);
   }
   p.bytes({Ei, XorA, 0xC3, uint8_t(Sled), uint8_t(Sled >> 8)});  // ei; xor a; jp Sled
   p.at = Sled;
@@ -86,10 +89,8 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
 // against the processor's steps is the same whether the program or the
 // boot program switched it on.
 //
-// Known difference: a microtest suite's hardware counts for the halted case
-// step at SCX 3 and 7 (one count later there than these). Left out: mooneye's
-// hblank_ly_scx_timing-GS, also EI then HALT woken by this request, needs the
-// wake to step at SCX 1 and 5 against the end of the line.
+// With IME off there is no dispatch to take the STAT line: HALT ends on the
+// latched IF bit, two dots later, so those wakes step at SCX 3 and 7.
 TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
   struct Case {
     Wait wait;
@@ -99,6 +100,7 @@ TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
     {Wait::Inc, {35, 36, 36, 36, 36, 37, 37, 37}},
     {Wait::Nop, {35, 36, 36, 36, 36, 37, 37, 37}},
     {Wait::Halt, {22, 21, 21, 21, 21, 20, 20, 20}},
+    {Wait::HaltDi, {30, 30, 30, 29, 29, 29, 29, 28}},
   };
   for(const Case& c : table) {
     for(bool boot : {false, true}) {
@@ -169,6 +171,47 @@ TEST(GBInterruptEdges, IfShowsARequestAStepBeforeItsDispatch) {
     int lastClear = int(dispatched) - 4, firstSet = int(dispatched) - 3;
     EXPECT_FALSE(edgeRun(c.probe, lastClear) & c.bit) << c.name << ": IF read after " << lastClear << " NOPs";
     EXPECT_TRUE(edgeRun(c.probe, firstSet) & c.bit) << c.name << ": IF read after " << firstSet << " NOPs";
+  }
+}
+
+// Syncs to line 152's LYC interrupt (IME then off), sets LYC and clears the
+// STAT sources, and `nops` NOPs later reads `port`.
+uint8_t line152Read(uint8_t lyc, uint8_t port, unsigned nops) {
+  Program p;
+  p.image[0x48] = 0xD1;  // pop de
+  p.image[0x49] = 0xE9;  // jp hl
+  p.bytes({0xF3}).ldh(0x45, 152).ldh(0x40, 0x91).ldh(0xFF, 0x02);
+  p.arm(0x40, 0x180).bytes({Ei, Halt});
+  p.at = 0x180;
+  p.ldh(0x45, lyc).ldh(0x41, 0x00);
+  p.repeat(Nop, nops).bytes({0xF0, port, 0xE0, 0x80, 0x18, 0xFE});  // ldh a,(port); ldh (80),a; jr $
+  Rig rig(GB_MODEL_DMG_B, p.image);
+  uint16_t end = uint16_t(0x180 + 8 + nops + 4);
+  for(unsigned i = 0; i < 2000000 && rig->pc != end; i++) rig.step();
+  EXPECT_EQ(rig->pc, end) << "the program did not finish";
+  return rig.read(0xFF80);
+}
+
+// Line 153 reads LY 0 a few dots in, while the comparison still holds 153
+// until the counter's 0 reaches it: LYC=153 matches for two steps after LY
+// has gone to 0, with no gap before LYC=0 starts matching. Reads a step
+// apart from the end of line 152.
+TEST(GBInterruptEdges, Line153KeepsTheMatchFor153UntilLy0Compares) {
+  struct Row {
+    unsigned nops;
+    uint8_t ly, lyc153, lyc0;  // LY, then STAT with LYC 153 and LYC 0
+  };
+  const Row table[] = {
+    {91, 0x98, 0x81, 0x81},
+    {92, 0x99, 0x81, 0x81},
+    {93, 0x00, 0x85, 0x81},
+    {94, 0x00, 0x85, 0x81},
+    {95, 0x00, 0x81, 0x85},
+  };
+  for(const Row& r : table) {
+    EXPECT_EQ(line152Read(153, 0x44, r.nops), r.ly) << r.nops << " NOPs";
+    EXPECT_EQ(line152Read(153, 0x41, r.nops), r.lyc153) << r.nops << " NOPs, LYC 153";
+    EXPECT_EQ(line152Read(0, 0x41, r.nops), r.lyc0) << r.nops << " NOPs, LYC 0";
   }
 }
 
