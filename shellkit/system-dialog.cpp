@@ -1,5 +1,4 @@
 #include <shellkit/system-dialog.hpp>
-#include <shellkit/system-dialog-repaint.hpp>
 
 namespace shellkit {
 
@@ -11,21 +10,12 @@ uint64_t closed = 0;
 
 }
 
-SystemDialog::SystemDialog() {
-  if(open++ == 0) startSystemDialogRepaint();
-}
+SystemDialog::SystemDialog() { open++; }
 
 SystemDialog::~SystemDialog() {
-  if(--open == 0) stopSystemDialogRepaint();
+  open--;
   closed++;
 }
-
-auto systemDialogRepaint() -> std::function<void()>& {
-  static std::function<void()> repaint;
-  return repaint;
-}
-
-auto setSystemDialogRepaint(std::function<void()> repaint) -> void { systemDialogRepaint() = std::move(repaint); }
 
 auto systemDialogOpen() -> bool { return open > 0; }
 

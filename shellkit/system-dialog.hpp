@@ -5,13 +5,8 @@
 // SystemDialog scope, so the program can tell that one is up and that one
 // was shown since it last looked: keys typed into it must not count as the
 // game's or the hotkeys'.
-//
-// The program's main loop does not run under one, so nothing would draw the
-// viewport where a window closed over it: while one is up the repaint hook
-// is called now and then, on the UI thread, from the dialog's own loop.
 
 #include <cstdint>
-#include <functional>
 
 namespace shellkit {
 
@@ -26,7 +21,5 @@ struct SystemDialog {
 auto systemDialogOpen() -> bool;
 // How many system dialogs have closed since the program started.
 auto systemDialogsClosed() -> uint64_t;
-// Draws the last picture again; empty for none.
-auto setSystemDialogRepaint(std::function<void()> repaint) -> void;
 
 }

@@ -79,6 +79,7 @@ auto MainWindow::create(Program& owner) -> void {
   viewport->setFocusable(false);
   viewport->setDroppable(true);
   viewport->onDrop(drop);
+  viewport->onPaint([this] { program->viewportPaint(); });
   idleSpacer->setColor({0, 0, 0, 255});
   idleSpacer->setDroppable(true);
   idleSpacer->onDrop(drop);

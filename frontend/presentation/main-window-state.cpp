@@ -76,12 +76,7 @@ auto MainWindow::clearViewport(bool idle) -> void {
   idleColumn.setVisible(idle && !settings.video.snow);
   // A collapsed column gives its room back only when the row is laid out again.
   mainLayout->relayout();
-  if(!program) return;
-  if(auto frame = program->video->acquire(1, 1); frame.data) {
-    frame.data[0] = 0;
-    program->video->release();
-    program->video->output(0, 0);
-  }
+  if(program) program->viewportBlank();
 }
 
 auto MainWindow::builtinHotkeyMenus() -> BuiltinHotkeyMenus {

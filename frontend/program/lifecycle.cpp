@@ -4,7 +4,6 @@
 #include <frontend/input/input-manager.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/path.hpp>
-#include <shellkit/system-dialog.hpp>
 
 using molv::string;
 
@@ -34,7 +33,6 @@ auto Program::create() -> void {
   if(gameQueue.size()) openGame();
   if(startFullScreen && emulator && emulator->loaded()) toggleVideoFullScreen();
   ui().onMain({&Program::main, this});
-  shellkit::setSystemDialogRepaint([this] { viewportRepaint(); });
   if(resetDrivers) ui().showDriverSettings();
 }
 

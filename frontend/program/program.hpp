@@ -197,9 +197,13 @@ struct Program : Emulator::Platform {
   auto showScalingInfo(uint32_t frameWidth, uint32_t frameHeight, uint32_t outputWidth, uint32_t outputHeight,
                        uint32_t viewportWidth, uint32_t viewportHeight) -> void;
   auto viewportRefresh() -> void;
-  // The last picture again, as it was shown, for a viewport exposed while
-  // the main loop cannot run; nothing when there is none.
+  // The last picture again, as it was shown; nothing when there is none.
   auto viewportRepaint() -> void;
+  // The viewport asked for its picture: the last one again, or black when
+  // there is none; nothing while a pass's frames run (their own picture is
+  // on its way) or from inside a paint's present.
+  auto viewportPaint() -> void;
+  auto viewportBlank() -> void;
   auto updateVideoPalette() -> void;
   auto updateVideoBlur() -> void;
 
@@ -312,6 +316,7 @@ private:
   } _scalingInfo;
   SnowField _snow;
   bool _shownIdle = false;  // the last picture came from viewportRefresh
+  bool _painting = false;
   uint32_t _filter = 0;
   RunMode _runMode = RunMode::Normal;
   bool _focused = true;

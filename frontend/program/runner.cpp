@@ -26,7 +26,9 @@ auto Runner::pass(bool locked) -> Pass {
     return Pass::Inactive;
   }
   rewindRun();
+  framing = true;
   frame();
+  framing = false;
   if(settings.emulator.autoSaveMemory.enable) {
     uint64_t now = host->seconds();
     // An interval of 0 would write the cartridge memory every frame.

@@ -84,6 +84,8 @@ struct Runner {
   bool frameAdvanceLock = false;
   // A movie records or plays: rewind and run-ahead would break its log.
   bool movieActive = false;
+  // A pass's frames run: the machine's picture may be half drawn.
+  bool framing = false;
   uint64_t autoSaveTime = 0;
 
 private:

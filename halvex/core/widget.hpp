@@ -293,6 +293,15 @@ struct mViewport : mWidget {
   auto allocate() -> pObject* override;
   // The native window the video driver draws into, 0 without a peer.
   auto handle() const -> uintptr_t;
+  // The system asks for the picture again (uncovered, resized), even in
+  // another loop's dispatch: a menu's, a dialog's. Without a callback the
+  // viewport is painted black.
+  auto onPaint(const molv::function<void()>& callback = {}) -> mViewport& { paint = callback; return *this; }
+  auto paintable() const -> bool { return bool(paint); }
+  auto doPaint() const -> void { if(paint) paint(); }
+
+private:
+  molv::function<void()> paint;
 };
 
 struct pButton : pWidget {

@@ -18,6 +18,17 @@ auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lp
     VideoWindow::follow(window, (HWND)GetWindowLongPtrW(window, 0));
     return 0;
   }
+  // The picture is the program's to present again: an uncovered cover is
+  // validated, never blanked, and its child (whose window the program
+  // knows) is told to paint, even where the cover hides all of it.
+  if(message == WM_ERASEBKGND) return 1;
+  if(message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    EndPaint(window, &ps);
+    RedrawWindow((HWND)GetWindowLongPtrW(window, 0), nullptr, nullptr, RDW_INTERNALPAINT);
+    return 0;
+  }
   if(message == WM_NCHITTEST) return HTTRANSPARENT;
   if(message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
   if(message == WM_SYSKEYDOWN && wparam == VK_F4) return 0;

@@ -177,6 +177,29 @@ TEST_F(Video, ARepaintShowsTheLastPictureAsItWasShown) {
   EXPECT_EQ(video().buffer[0], 0x7f7f7fu);
 }
 
+// The viewport's own paint: black before a game's first frame (never a
+// stale buffer), the last frame after one, and nothing while a pass's
+// frames run, whose picture may be half drawn.
+TEST_F(Video, APaintShowsTheLastFrameOrBlackButNothingMidFrame) {
+  open();
+  program.hasFrame = false;
+  program.viewportPaint();
+  EXPECT_EQ(video().acquired, std::make_pair(1u, 1u));
+  EXPECT_EQ(video().outputs.back(), std::make_pair(0u, 0u));
+
+  std::vector<uint16_t> white(256 * 224, 0x7fff);
+  program.videoFrame(white.data(), 512, 256, 224, 1);
+  program.viewportPaint();
+  EXPECT_EQ(video().acquired, std::make_pair(256u, 224u));
+  EXPECT_EQ(video().buffer[0], 0xffffffu);
+
+  auto before = video().outputs.size();
+  program.runner.framing = true;
+  program.viewportPaint();
+  program.runner.framing = false;
+  EXPECT_EQ(video().outputs.size(), before);
+}
+
 // Only with both syncs on does the display pace a game whose sound then
 // drifts against it: each picture hands the audio queue's level the rate,
 // and while the queue runs low the picture goes out without its wait.

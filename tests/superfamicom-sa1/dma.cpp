@@ -214,5 +214,31 @@ TEST_F(Beside, RomDmaHoldsItsMemoriesToItsEnd) {
   EXPECT_EQ(steps(), 0x40 + 1) << "so does an access to its target";
 }
 
+// The instruction bytes already in the ROM port's latch need no bus: the
+// high byte of the word last read comes beside the transfer, but the port
+// reads nothing ahead meanwhile, so the next word waits for the end.
+TEST_F(Beside, RomDmaLeavesTheLatchedInstructionBytes) {
+  SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
+  startIramDma(sa1, 0x80, 0xc00000, 0x000400, 0x40);
+  sa1.romQueue = SuperFamicom::SA1::RomCurrent;
+  sa1.r.pc = 0x009002;
+  sa1.read(0x009001);
+  sa1.idle();
+  EXPECT_EQ(steps(), 2);
+  EXPECT_EQ(sa1.dmaLength, 0x40 - 2) << "the latched byte came beside the DMA";
+  EXPECT_EQ(sa1.romQueue, SuperFamicom::SA1::RomCurrent) << "no read-ahead while the DMA has the ROM";
+  sa1.r.pc = 0x009003;
+  sa1.read(0x009002);
+  EXPECT_EQ(steps(), 0x40 - 2 + 1) << "the next word waits for the last byte";
+  EXPECT_EQ(sa1.dmaBuses, 0);
+  // A data read at the latched byte's address is not a fetch: it waits,
+  // then costs the odd byte's step more.
+  startIramDma(sa1, 0x80, 0xc00000, 0x000400, 0x40);
+  sa1.romQueue = SuperFamicom::SA1::RomCurrent;
+  sa1.r.pc = 0x009100;
+  sa1.read(0x009001);
+  EXPECT_EQ(steps(), 0x40 + 2);
+}
+
 }
 }

@@ -69,7 +69,8 @@ const SpeedRow speedRows[] = {
   {"DmaToMmioRomMmio", DmaToMmio, MM, 0xb696, 10397, 10511},
   {"DmaToMmcRomMmio", DmaToMmc, MM, 0xb696, 10397, 10511},
   {"DmaRomRom", DmaRom, A15, 0xb6a8, 5629, 11168, false,
-   "1.1% below: against the DMA's ROM reads the SA-1 gets fewer slots than the hardware gives"},
+   "1.1% below: beside the DMA's ROM reads the SA-1 gets one word in 8 clocks, as beside the S-CPU's code; "
+   "the hardware's count needs about 12 words more a transfer"},
   {"DmaFromIramIram", DmaFromIram, A15, 0x3606, 6107, 11912},
   {"DmaToIramIram", DmaToIram, A15, 0x3606, 6107, 11912},
   {"WramBwram", Wram, A15, 0x7f06, 5955, 5956},
@@ -124,16 +125,14 @@ TEST_P(SpeedTest, DelayedSyncCount) {
 }
 
 // The SA-1's DMA beside its core in ROM; the hardware's figures are the
-// same with the priority bit set and clear. From ROM ours runs about 1%
-// slower than the hardware's, and the core, which gets a pass in between
-// each, with it.
-constexpr const char* RomToIramOff = "1.1% below: each DMA from ROM takes about 1% longer than the hardware's";
-constexpr const char* RomToBwramOff = "both 1.3% below: each DMA from ROM takes about 1% longer than the hardware's";
+// same with the priority bit set and clear. A DMA from ROM stops the core
+// at its first instruction byte that is not already in the ROM port's
+// latch, so the core gets one pass of its wait in between each.
 const DmaRow dmaRows[] = {
-  {"RomToIramPriority", 0xc0, 0xba0c, 281, 281, RomToIramOff},
-  {"RomToIram", 0x80, 0xba0c, 281, 281, RomToIramOff},
-  {"RomToBwramPriority", 0xc4, 0xba83, 155, 155, RomToBwramOff, RomToBwramOff},
-  {"RomToBwram", 0x84, 0xba83, 155, 155, RomToBwramOff, RomToBwramOff},
+  {"RomToIramPriority", 0xc0, 0xba0c, 281, 281},
+  {"RomToIram", 0x80, 0xba0c, 281, 281},
+  {"RomToBwramPriority", 0xc4, 0xba83, 155, 155},
+  {"RomToBwram", 0x84, 0xba83, 155, 155},
   {"IramToBwramPriority", 0xc6, 0xb99a, 155, 11470},
   {"IramToBwram", 0x86, 0xb99a, 155, 11470},
   {"BwramToIramPriority", 0xc1, 0xb920, 156, 11543},
@@ -153,11 +152,8 @@ TEST_P(SpeedTestDma, HardwareCounts) {
   host.run(4);
   double dmas = uint16_t(host.readWord(0x000086) - host.readWord(0x000082));
   double passes = uint16_t(host.readWord(0x000088) - host.readWord(0x000084));
-  if(!row.offPasses) EXPECT_NEAR(passes, row.passes, row.passes * 0.01) << "the core's passes";
-  if(!row.offDmas) EXPECT_NEAR(dmas, row.dmas, row.dmas * 0.01) << "DMAs";
-  if(row.offDmas || row.offPasses) {
-    GTEST_SKIP() << (row.offDmas ? row.offDmas : row.offPasses) << " (ours " << dmas << " DMAs, " << passes << " passes)";
-  }
+  EXPECT_NEAR(passes, row.passes, row.passes * 0.01) << "the core's passes";
+  EXPECT_NEAR(dmas, row.dmas, row.dmas * 0.01) << "DMAs";
 }
 
 // The S-CPU alone: 15 fetches a pass, 8 master clocks each from ROM and

@@ -244,8 +244,6 @@ struct DmaRow {
   uint16_t waitAt;  // the wait loop in ROM
   uint32_t dmas;    // the hardware's in its interval: d
   uint32_t passes;  // and the core's: w
-  const char* offDmas = nullptr;    // why ours is not yet within 1% of the hardware
-  const char* offPasses = nullptr;
 };
 
 inline auto dmaTestGame(const DmaRow& row) -> molv::vector<uint8_t> {

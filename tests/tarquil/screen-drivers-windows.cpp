@@ -4,8 +4,9 @@
 // server's root window), never from a driver. In a window, after a menu and
 // a dialog were opened and closed over it, in full screen, after a driver
 // switch in the settings window, after a state loaded while paused, after
-// every menu was opened and closed over a paused picture, and under the
-// message box a refused file brings up after the open dialog closed.
+// every menu was opened and closed over a paused picture, where a submenu
+// closed while its menu stays up, and under the message box a refused file
+// brings up after the open dialog closed.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,76 @@ struct ScreenDrivers : OnScreen, ::testing::WithParamInterface<Driver> {
     }
     auto pixels = screenArea(area.left, area.top, client.right, client.bottom);
     EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), gameColour), 0);
+  }
+  // The program's dropped-down menus, in no order.
+  auto menus() -> std::vector<HWND> {
+    struct Found {
+      DWORD process;
+      std::vector<HWND> windows;
+    } found{run.process.dwProcessId, {}};
+    EnumWindows(
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto& f = *(Found*)data;
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        wchar_t name[16] = {};
+        GetClassNameW(hwnd, name, 16);
+        if(owner == f.process && IsWindowVisible(hwnd) && std::wstring(name) == L"#32768") f.windows.push_back(hwnd);
+        return TRUE;
+      },
+      (LPARAM)&found);
+    return found.windows;
+  }
+  // A window's rectangle in the viewport's client coordinates.
+  auto inViewportArea(HWND other) -> RECT {
+    RECT area{};
+    GetWindowRect(other, &area);
+    POINT origin{0, 0};
+    ClientToScreen(viewport(), &origin);
+    OffsetRect(&area, -origin.x, -origin.y);
+    return area;
+  }
+  // The Settings menu dropped down, its Size submenu opened to the right
+  // over the viewport and closed again with Left, then the whole viewport
+  // invalidated as Windows does where nothing keeps a window's picture:
+  // the viewport as the screen shows it with the Settings menu still up,
+  // and the areas of the closed submenu and of the menu left open.
+  auto closedSubmenu(int& width, int& height, RECT& closed, RECT& open) -> std::vector<uint32_t> {
+    foreground();
+    pressChord({VK_F10});
+    Sleep(200);
+    pressChord({VK_DOWN});
+    EXPECT_TRUE(waitFor([&] { return menus().size() == 1; }, 3000));
+    for(int menu = 0; menu < 2; menu++) {
+      Sleep(300);
+      pressChord({VK_RIGHT});
+    }
+    Sleep(300);
+    HWND settingsMenu = menus().empty() ? nullptr : menus()[0];
+    pressChord({VK_RIGHT});
+    HWND submenu = nullptr;
+    waitFor([&] {
+      for(HWND menu : menus()) if(menu != settingsMenu) submenu = menu;
+      return submenu != nullptr;
+    }, 3000);
+    std::vector<uint32_t> pixels;
+    if(settingsMenu && submenu) {
+      Sleep(500);
+      closed = inViewportArea(submenu);
+      open = inViewportArea(settingsMenu);
+      pressChord({VK_LEFT});
+      EXPECT_TRUE(waitFor([&] { return menus().size() == 1; }, 3000));
+      Sleep(500);
+      RedrawWindow(viewport(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+      Sleep(800);
+      pixels = screenPicture(viewport(), width, height);
+    }
+    pressChord({VK_ESCAPE});
+    pressChord({VK_ESCAPE});
+    EXPECT_TRUE(waitFor([&] { return menus().empty(); }, 3000));
+    foreground();
+    Sleep(500);
+    return pixels;
   }
   // File > Open from the menu, a Game Boy image chosen: the open dialog
   // closes over the viewport and the refusal's message box stays up. The
@@ -206,6 +277,66 @@ TEST_P(ScreenDrivers, APausedPictureComesBackWholeAfterEveryMenu) {
     return differing == 0;
   }, 3000);
   EXPECT_EQ(differing, 0u);
+  quit();
+}
+
+// A submenu dropped down over the viewport and closed while its menu stays
+// up, and the viewport invalidated: wherever the menu is not, the picture
+// is back though the main loop waits for the menu, for a running game's
+// last frame and for a paused picture alike.
+TEST_P(ScreenDrivers, APictureComesBackWhereASubmenuClosedWhileTheMenuStaysUp) {
+  play();
+  int width = 0, height = 0;
+  RECT closed{}, open{};
+  auto uncovered = [&](int x, int y) {
+    return !(x >= open.left && x < open.right && y >= open.top && y < open.bottom);
+  };
+  {
+    SCOPED_TRACE("running");
+    auto after = closedSubmenu(width, height, closed, open);
+    ASSERT_FALSE(after.empty());
+    auto size = outputSize(output, width, height);
+    int left = (width - int(size.width)) / 2, top = (height - int(size.height)) / 2;
+    auto inGame = [&](int x, int y) {
+      return x >= left && x < left + int(size.width) && y >= top && y < top + int(size.height);
+    };
+    // The game's colour at the middle of the uncovered area.
+    int middleX = (std::max<int>(closed.left, open.right) + std::min<int>(closed.right, width)) / 2;
+    int middleY = (std::max<int>(closed.top, top + 2) + std::min<int>(closed.bottom, top + int(size.height) - 2)) / 2;
+    ASSERT_TRUE(uncovered(middleX, middleY) && inGame(middleX, middleY));
+    uint32_t colour = after[size_t(middleY) * width + middleX];
+    EXPECT_TRUE(gameColour(colour)) << std::hex << colour;
+    size_t differing = 0, seen = 0;
+    for(int y = 0; y < height; y++) {
+      for(int x = 0; x < width; x++) {
+        // The picture's edges may blend with a smoothing shader.
+        bool edge = std::abs(x - left) < 2 || std::abs(x - left - int(size.width)) < 2 || std::abs(y - top) < 2
+                    || std::abs(y - top - int(size.height)) < 2;
+        if(!uncovered(x, y) || edge) continue;
+        seen++;
+        differing += after[size_t(y) * width + x] != (inGame(x, y) ? colour : 0u);
+      }
+    }
+    EXPECT_GT(seen, 1000u);
+    EXPECT_EQ(differing, 0u);
+  }
+  {
+    SCOPED_TRACE("paused");
+    pressChord({VK_PAUSE});
+    Sleep(800);
+    auto before = screenPicture(viewport(), width, height);
+    ASSERT_TRUE(gameColour(shown(before, width, height).colour));
+    auto after = closedSubmenu(width, height, closed, open);
+    ASSERT_EQ(after.size(), before.size());
+    size_t differing = 0;
+    for(int y = 0; y < height; y++) {
+      for(int x = 0; x < width; x++) {
+        size_t n = size_t(y) * width + x;
+        differing += uncovered(x, y) && after[n] != before[n];
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+  }
   quit();
 }
 

@@ -70,7 +70,8 @@ auto SA1::stepDMA() -> void {
 
 // The processor on a memory that the DMA holds (its callers test that on
 // every access), the same with the priority bit set or clear. A transfer
-// from ROM has the ROM port and its target to its end: the processor waits.
+// from ROM has the ROM port and its target to its end: the processor waits,
+// after the instruction bytes it already holds in the port's latch.
 // Between BW-RAM and I-RAM each byte takes two BW-RAM steps, and the
 // processor's I-RAM access fits beside them; on BW-RAM the DMA waits while
 // the processor has the bus.

@@ -36,8 +36,8 @@ auto SA1::synchronizing() -> bool {
 
 auto SA1::step() -> void {
   // The ROM port reads the next word of the stream in any slot that the
-  // processor leaves it.
-  if(romQueue == RomCurrent && (!rom.conflict() || romSlot())) romQueue |= RomNext;
+  // processor leaves it, none while its own DMA reads the ROM.
+  if(romQueue == RomCurrent && !(dmaBuses & DmaROM) && (!rom.conflict() || romSlot())) romQueue |= RomNext;
   clock += int64_t(2) * cpu.frequency;
   synchronizeCPU();
   if(dmaBuses) stepDMA();

@@ -188,6 +188,7 @@ private:
   auto stepIRAM() -> void;
   auto oddROMData(uint32_t address, uint32_t previous) const -> bool;
   auto romSlot() const -> bool;
+  auto latched(uint32_t address) const -> bool;
   auto waitROM() -> void;
   auto fetchROM(uint32_t address) -> void;
   auto finishDMA() -> void;
