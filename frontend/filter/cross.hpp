@@ -11,7 +11,7 @@
 // neighbourhood into the four 15-bit colours of E's 2 x 2 block, which go
 // out through the colour table.
 
-#include <frontend/filter/filter.hpp>
+#include <frontend/filter/rows.hpp>
 
 namespace Filter::Cross {
 
@@ -30,14 +30,8 @@ auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch, con
   if(!fits(width, height, MaximumWidth, MaximumHeight)) {
     return None::render(palette, output, outputPitch, input, inputPitch, width, height);
   }
-  outputPitch /= 4;
-  inputPitch /= 2;
-  for(uint32_t y = 0; y < height; y++) {
-    auto in = input + uint64_t(y) * inputPitch;
-    auto above = y > 0 ? in - inputPitch : in;
-    auto below = y + 1 < height ? in + inputPitch : in;
-    auto top = output + uint64_t(2 * y) * outputPitch;
-    auto bottom = top + outputPitch;
+  doubledRows(output, outputPitch, input, inputPitch, height, [=](const RowPair& row) {
+    auto [above, in, below, top, bottom] = row;
     for(uint32_t x = 0; x < width; x++) {
       // Bit 15 is not part of the colour; masked so it never indexes past the table.
       uint32_t E = in[x] & 0x7fff;
@@ -55,7 +49,7 @@ auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch, con
         top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = palette[E];
       }
     }
-  }
+  });
 }
 
 }

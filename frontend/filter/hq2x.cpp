@@ -1,4 +1,5 @@
 #include <frontend/filter/hq2x.hpp>
+#include <frontend/filter/rows.hpp>
 
 namespace Filter::HQ2x {
 
@@ -113,14 +114,8 @@ auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
   auto& table = tables();
   auto yuv = table.yuv;
   auto turn = table.rotate;
-  outputPitch /= 4;
-  inputPitch /= 2;
-  for(uint32_t y = 0; y < height; y++) {
-    auto in = input + uint64_t(y) * inputPitch;
-    auto above = y > 0 ? in - inputPitch : in;
-    auto below = y + 1 < height ? in + inputPitch : in;
-    auto top = output + uint64_t(2 * y) * outputPitch;
-    auto bottom = top + outputPitch;
+  doubledRows(output, outputPitch, input, inputPitch, height, [=](const RowPair& row) {
+    auto [above, in, below, top, bottom] = row;
     // The outer columns have no neighbour on one side: left black.
     top[0] = top[1] = bottom[0] = bottom[1] = 0;
     uint32_t last = 2 * (width - 1);
@@ -144,7 +139,7 @@ auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
       bottom[2 * x + 1] = palette[blendWith(yuv, rules[p2], E, I, H, F, D, B)];
       bottom[2 * x] = palette[blendWith(yuv, rules[p3], E, G, D, H, B, F)];
     }
-  }
+  });
 }
 
 }

@@ -33,12 +33,18 @@ struct Row {
   auto kernel(uint32_t colour) const -> const uint32_t* { return table.entry[entryIndex(colour)] + burst; }
 };
 
-// Normal rows: three slots for the current pixels, three for the ones before.
-struct Normal {
-  const uint32_t* k[3];
-  const uint32_t* x[3];
+// The kernels of the pixels being summed: `k` the current ones, `x` the
+// ones each slot held before.
+template<uint32_t slots>
+struct Window {
+  const uint32_t* k[slots];
+  const uint32_t* x[slots];
 
   auto enter(uint32_t j, const uint32_t* kernel) -> void { x[j] = k[j], k[j] = kernel; }
+};
+
+// Normal rows: three slots.
+struct Normal : Window<3> {
   template<uint32_t m>
   auto out() const -> uint32_t {
     return convert<1>(k[0][m] + k[1][(m + 12) % 7 + 14] + k[2][(m + 10) % 7 + 28]
@@ -46,12 +52,8 @@ struct Normal {
   }
 };
 
-// High-resolution rows: six and six.
-struct Hires {
-  const uint32_t* k[6];
-  const uint32_t* x[6];
-
-  auto enter(uint32_t j, const uint32_t* kernel) -> void { x[j] = k[j], k[j] = kernel; }
+// High-resolution rows: six.
+struct Hires : Window<6> {
   template<uint32_t m>
   auto out() const -> uint32_t {
     return convert<0>(k[0][m] + k[2][(m + 5) % 7 + 14] + k[4][(m + 3) % 7 + 28]
@@ -61,17 +63,24 @@ struct Hires {
   }
 };
 
+// `line(row, in, out)` once per row, each at its subcarrier phase.
+template<typename Line>
+auto lines(const Kernel& table, const uint16_t* input, uint32_t inputWidth, uint32_t phase, uint32_t height,
+           uint32_t* output, uint32_t outputPitch, Line line) -> void {
+  outputPitch /= 4;
+  for(uint32_t y = 0; y < height; y++) {
+    Row row{table, BurstSize * ((phase + y) % 3)};
+    line(row, input + uint64_t(y) * inputWidth, output + uint64_t(y) * outputPitch);
+  }
+}
+
 }
 
 auto blit(const Kernel& table, const uint32_t* palette, const uint16_t* input, uint32_t inputWidth, uint32_t phase,
           uint32_t width, uint32_t height, uint32_t* output, uint32_t outputPitch) -> void {
-  outputPitch /= 4;
-  for(uint32_t y = 0; y < height; y++) {
-    Row row{table, BurstSize * ((phase + y) % 3)};
-    auto in = input + uint64_t(y) * inputWidth;
-    auto out = output + uint64_t(y) * outputPitch;
+  lines(table, input, inputWidth, phase, height, output, outputPitch, [=](const Row& row, auto in, auto out) {
     auto black = row.kernel(0);
-    Normal s{{black, black, row.kernel(in[0])}, {black, black, black}};
+    Normal s{{{black, black, row.kernel(in[0])}, {black, black, black}}};
     auto chunk = [&](uint32_t a, uint32_t b, uint32_t c) {
       s.enter(0, row.kernel(a));
       out[0] = palette[s.out<0>()];
@@ -88,19 +97,15 @@ auto blit(const Kernel& table, const uint32_t* palette, const uint16_t* input, u
     auto p = in + 1;
     for(uint32_t n = (width - 1) / 3; n; n--, p += 3) chunk(p[0], p[1], p[2]);
     chunk(0, 0, 0);
-  }
+  });
 }
 
 auto blitHires(const Kernel& table, const uint32_t* palette, const uint16_t* input, uint32_t inputWidth,
                uint32_t phase, uint32_t width, uint32_t height, uint32_t* output, uint32_t outputPitch) -> void {
-  outputPitch /= 4;
-  for(uint32_t y = 0; y < height; y++) {
-    Row row{table, BurstSize * ((phase + y) % 3)};
-    auto in = input + uint64_t(y) * inputWidth;
-    auto out = output + uint64_t(y) * outputPitch;
+  lines(table, input, inputWidth, phase, height, output, outputPitch, [=](const Row& row, auto in, auto out) {
     auto black = row.kernel(0);
-    Hires s{{black, black, black, black, row.kernel(in[0]), row.kernel(in[1])},
-            {black, black, black, black, black, black}};
+    Hires s{{{black, black, black, black, row.kernel(in[0]), row.kernel(in[1])},
+             {black, black, black, black, black, black}}};
     auto chunk = [&](const uint16_t* p) {
       s.enter(0, row.kernel(p ? p[0] : 0));
       out[0] = palette[s.out<0>()];
@@ -120,7 +125,7 @@ auto blitHires(const Kernel& table, const uint32_t* palette, const uint16_t* inp
     auto p = in + 2;
     for(uint32_t n = (width - 2) / 6; n; n--, p += 6) chunk(p);
     chunk(nullptr);
-  }
+  });
 }
 
 namespace {

@@ -50,29 +50,22 @@ struct Block {
   uint32_t topLeft, topRight, bottomLeft, bottomRight;
 };
 
-// The walk the three kernels share: `blend` turns each neighbourhood into
-// A's 2 x 2 block. The rows above and below must be readable (guard rows).
-template<typename Blend>
-auto walk(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch, uint32_t width,
-          uint32_t height, Blend blend) -> void {
-  const int64_t s = sourcePitch / 4;
-  outputPitch /= 4;
-  for(uint32_t y = 0; y < height; y++) {
-    auto top = output + uint64_t(2 * y) * outputPitch;
-    auto bottom = top + outputPitch;
-    for(uint32_t x = 0; x < width; x++) {
-      auto p = source + int64_t(y) * s + x;
-      Block block = blend(Neighbourhood{p[-s - 1], p[-s], p[-s + 1], p[-s + 2],
-                                        p[-1], p[0], p[1], p[2],
-                                        p[s - 1], p[s], p[s + 1], p[s + 2],
-                                        p[2 * s - 1], p[2 * s], p[2 * s + 1], p[2 * s + 2]});
-      top[2 * x] = block.topLeft;
-      top[2 * x + 1] = block.topRight;
-      bottom[2 * x] = block.bottomLeft;
-      bottom[2 * x + 1] = block.bottomRight;
-    }
-  }
-}
+// Each filter's rule: a static blend(const Neighbourhood&) -> Block, which
+// turns one neighbourhood into A's 2 x 2 block; always inlined, as it runs
+// once a pixel.
+struct Rule2xSaI;
+struct RuleSuper2xSaI;
+struct RuleSuperEagle;
+
+// A filter's kernel: its rule over every pixel of the work picture. Defined
+// in sai-kernel.hpp and instantiated beside each rule, so the walk inlines
+// it. The neighbourhood rows above and below must be readable (guard rows).
+template<typename Rule>
+auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch, uint32_t width,
+            uint32_t height) -> void;
+extern template auto kernel<Rule2xSaI>(const uint32_t*, uint32_t, uint32_t*, uint32_t, uint32_t, uint32_t) -> void;
+extern template auto kernel<RuleSuper2xSaI>(const uint32_t*, uint32_t, uint32_t*, uint32_t, uint32_t, uint32_t) -> void;
+extern template auto kernel<RuleSuperEagle>(const uint32_t*, uint32_t, uint32_t*, uint32_t, uint32_t, uint32_t) -> void;
 
 using Kernel = void (*)(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
                         uint32_t width, uint32_t height);
@@ -106,25 +99,18 @@ auto renderThrough(const uint32_t* palette, uint32_t* output, uint32_t outputPit
 }
 
 namespace SaI2x {
-// The neighbourhood rows above and below must be readable (guard rows).
-auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
-            uint32_t width, uint32_t height) -> void;
 inline constexpr SizeFunction size = SaI::size;
-inline constexpr RenderFunction render = SaI::renderThrough<kernel>;
+inline constexpr RenderFunction render = SaI::renderThrough<SaI::kernel<SaI::Rule2xSaI>>;
 }
 
 namespace Super2xSaI {
-auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
-            uint32_t width, uint32_t height) -> void;
 inline constexpr SizeFunction size = SaI::size;
-inline constexpr RenderFunction render = SaI::renderThrough<kernel>;
+inline constexpr RenderFunction render = SaI::renderThrough<SaI::kernel<SaI::RuleSuper2xSaI>>;
 }
 
 namespace SuperEagle {
-auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
-            uint32_t width, uint32_t height) -> void;
 inline constexpr SizeFunction size = SaI::size;
-inline constexpr RenderFunction render = SaI::renderThrough<kernel>;
+inline constexpr RenderFunction render = SaI::renderThrough<SaI::kernel<SaI::RuleSuperEagle>>;
 }
 
 }

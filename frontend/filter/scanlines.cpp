@@ -1,8 +1,9 @@
 #include <frontend/filter/scanlines.hpp>
+#include <frontend/filter/rows.hpp>
 
 #include <array>
 
-namespace Filter {
+namespace Filter::Scanlines {
 
 namespace {
 
@@ -23,61 +24,40 @@ auto buildDarkening(double factor) -> Darkening {
   return table;
 }
 
-auto sizeDoubled(uint32_t& width, uint32_t& height) -> void {
+}
+
+auto size(uint32_t& width, uint32_t& height) -> void {
   if(fits(width, height, MaximumWidth, MaximumHeight)) height *= 2;
 }
 
-// The odd rows through `darkening`, or black without one.
-auto renderLines(const uint16_t* darkening, const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-                 const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void {
+template<uint32_t thousandths>
+auto darkening() -> const uint16_t* {
+  // thousandths / 1000.0 is the double nearest the decimal factor, as the literal would be.
+  static const Darkening table = buildDarkening(thousandths / 1000.0);
+  return table.data();
+}
+
+template<uint32_t thousandths>
+auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
+            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void {
   if(!fits(width, height, MaximumWidth, MaximumHeight)) {
     return None::render(palette, output, outputPitch, input, inputPitch, width, height);
   }
-  outputPitch /= 4;
-  inputPitch /= 2;
-  for(uint32_t y = 0; y < height; y++) {
-    auto in = input + uint64_t(y) * inputPitch;
-    auto even = output + uint64_t(2 * y) * outputPitch;
-    auto odd = even + outputPitch;
+  const uint16_t* dark = nullptr;
+  if constexpr(thousandths != 0) dark = darkening<thousandths>();
+  doubledRows(output, outputPitch, input, inputPitch, height, [=](const RowPair& row) {
     for(uint32_t x = 0; x < width; x++) {
-      even[x] = palette[in[x] & 0x7fff];
-      odd[x] = darkening ? palette[darkening[in[x] & 0x7fff]] : 0;
+      row.top[x] = palette[row.in[x] & 0x7fff];
+      if constexpr(thousandths != 0) row.bottom[x] = palette[dark[row.in[x] & 0x7fff]];
+      else row.bottom[x] = 0;
     }
-  }
+  });
 }
 
-}
-
-namespace Scanlines66 {
-auto size(uint32_t& width, uint32_t& height) -> void { sizeDoubled(width, height); }
-auto darkening() -> const uint16_t* {
-  static const Darkening table = buildDarkening(0.666);
-  return table.data();
-}
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void {
-  renderLines(darkening(), palette, output, outputPitch, input, inputPitch, width, height);
-}
-}
-
-namespace Scanlines33 {
-auto size(uint32_t& width, uint32_t& height) -> void { sizeDoubled(width, height); }
-auto darkening() -> const uint16_t* {
-  static const Darkening table = buildDarkening(0.333);
-  return table.data();
-}
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void {
-  renderLines(darkening(), palette, output, outputPitch, input, inputPitch, width, height);
-}
-}
-
-namespace Scanlines0 {
-auto size(uint32_t& width, uint32_t& height) -> void { sizeDoubled(width, height); }
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void {
-  renderLines(nullptr, palette, output, outputPitch, input, inputPitch, width, height);
-}
-}
+template auto darkening<666>() -> const uint16_t*;
+template auto darkening<333>() -> const uint16_t*;
+template auto render<666>(const uint32_t*, uint32_t*, uint32_t, const uint16_t*, uint32_t, uint32_t, uint32_t) -> void;
+template auto render<333>(const uint32_t*, uint32_t*, uint32_t, const uint16_t*, uint32_t, uint32_t, uint32_t) -> void;
+template auto render<0>(const uint32_t*, uint32_t*, uint32_t, const uint16_t*, uint32_t, uint32_t, uint32_t) -> void;
 
 }

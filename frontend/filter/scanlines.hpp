@@ -8,25 +8,32 @@
 
 namespace Filter {
 
-namespace Scanlines66 {
+namespace Scanlines {
 auto size(uint32_t& width, uint32_t& height) -> void;
+// Odd rows darkened by `thousandths` / 1000 of each field; black at 0.
+template<uint32_t thousandths>
 auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
             const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void;
 // The 15-bit colour each colour darkens to (32768 entries, built on first use).
+template<uint32_t thousandths>
 auto darkening() -> const uint16_t*;
+}
+
+namespace Scanlines66 {
+inline constexpr SizeFunction size = Scanlines::size;
+inline constexpr RenderFunction render = Scanlines::render<666>;
+inline auto darkening() -> const uint16_t* { return Scanlines::darkening<666>(); }
 }
 
 namespace Scanlines33 {
-auto size(uint32_t& width, uint32_t& height) -> void;
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void;
-auto darkening() -> const uint16_t*;
+inline constexpr SizeFunction size = Scanlines::size;
+inline constexpr RenderFunction render = Scanlines::render<333>;
+inline auto darkening() -> const uint16_t* { return Scanlines::darkening<333>(); }
 }
 
 namespace Scanlines0 {
-auto size(uint32_t& width, uint32_t& height) -> void;
-auto render(const uint32_t* palette, uint32_t* output, uint32_t outputPitch,
-            const uint16_t* input, uint32_t inputPitch, uint32_t width, uint32_t height) -> void;
+inline constexpr SizeFunction size = Scanlines::size;
+inline constexpr RenderFunction render = Scanlines::render<0>;
 }
 
 }

@@ -1,14 +1,9 @@
-#include <frontend/filter/sai.hpp>
+#include <frontend/filter/sai-kernel.hpp>
 
-namespace Filter::SuperEagle {
+namespace Filter::SaI {
 
-using SaI::mix2;
-using SaI::mix4;
-using SaI::vote;
-
-auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
-            uint32_t width, uint32_t height) -> void {
-  SaI::walk(source, sourcePitch, output, outputPitch, width, height, [](const SaI::Neighbourhood& n) -> SaI::Block {
+struct RuleSuperEagle {
+  [[gnu::always_inline]] static auto blend(const Neighbourhood& n) -> Block {
     auto [I, E, F, J, G, A, B, K, H, C, D, L, M, N, O, P] = n;
     uint32_t topLeft, topRight, bottomLeft, bottomRight;
     if(C == B && A != D) {
@@ -38,7 +33,9 @@ auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint
       topRight = mix4(B, B, B, mix2(A, D));
     }
     return {topLeft, topRight, bottomLeft, bottomRight};
-  });
-}
+  }
+};
+
+template auto kernel<RuleSuperEagle>(const uint32_t*, uint32_t, uint32_t*, uint32_t, uint32_t, uint32_t) -> void;
 
 }

@@ -1,14 +1,9 @@
-#include <frontend/filter/sai.hpp>
+#include <frontend/filter/sai-kernel.hpp>
 
-namespace Filter::Super2xSaI {
+namespace Filter::SaI {
 
-using SaI::mix2;
-using SaI::mix4;
-using SaI::vote;
-
-auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint32_t outputPitch,
-            uint32_t width, uint32_t height) -> void {
-  SaI::walk(source, sourcePitch, output, outputPitch, width, height, [](const SaI::Neighbourhood& n) -> SaI::Block {
+struct RuleSuper2xSaI {
+  [[gnu::always_inline]] static auto blend(const Neighbourhood& n) -> Block {
     auto [I, E, F, J, G, A, B, K, H, C, D, L, M, N, O, P] = n;
     uint32_t topRight, bottomRight;
     if(C == B && A != D) {
@@ -29,7 +24,9 @@ auto kernel(const uint32_t* source, uint32_t sourcePitch, uint32_t* output, uint
     bool blendBottomLeft = (A == D && C != B && G == A && A != O) || (A == H && B == A && G != C && A != M);
     bool blendTopLeft = (C == B && A != D && H == C && C != F) || (G == C && D == C && H != A && C != I);
     return {blendTopLeft ? mix2(C, A) : A, topRight, blendBottomLeft ? mix2(C, A) : C, bottomRight};
-  });
-}
+  }
+};
+
+template auto kernel<RuleSuper2xSaI>(const uint32_t*, uint32_t, uint32_t*, uint32_t, uint32_t, uint32_t) -> void;
 
 }

@@ -1,5 +1,7 @@
 #include <frontend/program/program.hpp>
 
+#include <cstring>
+
 #include <frontend/settings/settings.hpp>
 #include <molv/location.hpp>
 #include <molv/vfs/fs-file.hpp>
@@ -23,6 +25,26 @@ auto firmwarePart(const molv::vector<uint8_t>& firmware, uint64_t whole, uint64_
   if(firmware.size() != whole) return {};
   return memory(firmware.data() + offset, size);
 }
+
+// Each chip's program or data: its slice of the firmware appended to the
+// image (`whole` bytes when it is there), else the file the manifest names.
+struct FirmwareSlice {
+  const char* name;
+  uint64_t whole, offset, size;
+  const char* kind;
+  const char* architecture;
+};
+
+constexpr FirmwareSlice firmwareSlices[] = {
+  {"arm6.program.rom", 0x28000, 0, 0x20000, "Program", "ARM6"},
+  {"arm6.data.rom", 0x28000, 0x20000, 0x8000, "Data", "ARM6"},
+  {"hg51bs169.data.rom", 0xc00, 0, 0xc00, "Data", "HG51BS169"},
+  {"lr35902.boot.rom", 0x100, 0, 0x100, "Boot", "LR35902"},
+  {"upd7725.program.rom", 0x2000, 0, 0x1800, "Program", "uPD7725"},
+  {"upd7725.data.rom", 0x2000, 0x1800, 0x800, "Data", "uPD7725"},
+  {"upd96050.program.rom", 0xd000, 0, 0xc000, "Program", "uPD96050"},
+  {"upd96050.data.rom", 0xd000, 0xc000, 0x1000, "Data", "uPD96050"},
+};
 
 }
 
@@ -81,37 +103,11 @@ auto Program::openSuperFamicomFile(const string& name, Mode mode) -> File {
     if(name == "program.rom") return memory(record.program);
     if(name == "data.rom") return memory(record.data);
     if(name == "expansion.rom") return memory(record.expansion);
-    if(name == "arm6.program.rom") {
-      if(auto file = firmwarePart(firmware, 0x28000, 0, 0x20000)) return file;
-      return firmwareFile(record, "Program", "ARM6", ".program.rom");
-    }
-    if(name == "arm6.data.rom") {
-      if(auto file = firmwarePart(firmware, 0x28000, 0x20000, 0x8000)) return file;
-      return firmwareFile(record, "Data", "ARM6", ".data.rom");
-    }
-    if(name == "hg51bs169.data.rom") {
-      if(auto file = firmwarePart(firmware, 0xc00, 0, 0xc00)) return file;
-      return firmwareFile(record, "Data", "HG51BS169", ".data.rom");
-    }
-    if(name == "lr35902.boot.rom") {
-      if(auto file = firmwarePart(firmware, 0x100, 0, 0x100)) return file;
-      return firmwareFile(record, "Boot", "LR35902", ".boot.rom");
-    }
-    if(name == "upd7725.program.rom") {
-      if(auto file = firmwarePart(firmware, 0x2000, 0, 0x1800)) return file;
-      return firmwareFile(record, "Program", "uPD7725", ".program.rom");
-    }
-    if(name == "upd7725.data.rom") {
-      if(auto file = firmwarePart(firmware, 0x2000, 0x1800, 0x800)) return file;
-      return firmwareFile(record, "Data", "uPD7725", ".data.rom");
-    }
-    if(name == "upd96050.program.rom") {
-      if(auto file = firmwarePart(firmware, 0xd000, 0, 0xc000)) return file;
-      return firmwareFile(record, "Program", "uPD96050", ".program.rom");
-    }
-    if(name == "upd96050.data.rom") {
-      if(auto file = firmwarePart(firmware, 0xd000, 0xc000, 0x1000)) return file;
-      return firmwareFile(record, "Data", "uPD96050", ".data.rom");
+    for(auto& slice : firmwareSlices) {
+      if(name != slice.name) continue;
+      if(auto file = firmwarePart(firmware, slice.whole, slice.offset, slice.size)) return file;
+      // The file's suffix is the name from its first dot.
+      return firmwareFile(record, slice.kind, slice.architecture, std::strchr(slice.name, '.'));
     }
   }
   if(name == "save.ram" || name == "arm6.data.ram" || name == "hg51bs169.data.ram" || name == "upd7725.data.ram" ||

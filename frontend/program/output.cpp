@@ -156,19 +156,15 @@ auto Program::audioFrame(const double* samples, uint32_t channels) -> void {
   audio->output(mute ? silence : samples, 2);
 }
 
-auto Program::updateVideoPalette() -> void {
-  double saturation = settings.video.saturation / 100.0;
-  double gamma = settings.video.gamma / 100.0;
-  double luminance = settings.video.luminance / 100.0;
-  bool deep = video->format() == "RGB30";
-  // Each game's open asks again; the curve is only worked out anew when
-  // something it is made of changed.
-  PaletteMade made{settings.video.saturation, settings.video.gamma, settings.video.luminance, deep};
-  if(palette.size() == 32768 && made == paletteMade) {
-    if(emulator) emulator->configure("Video/ColorEmulation", "false");
-    return;
-  }
-  paletteMade = made;
+namespace {
+
+// Both tables at 16 bits a channel, then reduced to the driver's format.
+auto buildPalette(const Program::PaletteMade& made, molv::vector<uint32_t>& palette,
+                  molv::vector<uint32_t>& paletteDimmed) -> void {
+  double saturation = made.saturation / 100.0;
+  double gamma = made.gamma / 100.0;
+  double luminance = made.luminance / 100.0;
+  bool deep = made.deep;
   palette.resize(32768);
   paletteDimmed.resize(32768);
   auto limit = [](double value) -> uint64_t {
@@ -204,6 +200,19 @@ auto Program::updateVideoPalette() -> void {
       palette[color] = uint32_t(c[0] >> 8 << 16 | c[1] >> 8 << 8 | c[2] >> 8);
       paletteDimmed[color] = uint32_t(c[0] >> 9 << 16 | c[1] >> 9 << 8 | c[2] >> 9);
     }
+  }
+}
+
+}
+
+auto Program::updateVideoPalette() -> void {
+  // Each game's open asks again; the curve is only worked out anew when
+  // something it is made of changed.
+  PaletteMade made{settings.video.saturation, settings.video.gamma, settings.video.luminance,
+                   video->format() == "RGB30"};
+  if(palette.size() != 32768 || made != paletteMade) {
+    paletteMade = made;
+    buildPalette(made, palette, paletteDimmed);
   }
   if(emulator) emulator->configure("Video/ColorEmulation", "false");
 }

@@ -65,7 +65,7 @@ auto InputKeyboardRawInput::initialize() -> bool {
 }
 
 auto InputKeyboardRawInput::terminate() -> void {
-  if(!rawInput.mutex) return;  // the thread never started: nothing installed
+  if(!rawInput.running) return;  // the thread never started: nothing installed
   RawInputLock lock;
   rawInput.updateKeyboard = nullptr;
 }

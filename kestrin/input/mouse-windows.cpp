@@ -44,7 +44,7 @@ auto InputMouseRawInput::initialize(HWND window) -> bool {
 }
 
 auto InputMouseRawInput::terminate() -> void {
-  if(rawInput.mutex) {
+  if(rawInput.running) {
     RawInputLock lock;
     rawInput.updateMouse = nullptr;
   }

@@ -17,21 +17,17 @@ auto RawInput::threadEntry(void*) -> DWORD WINAPI {
 auto RawInput::start() -> bool {
   if(!initialized) {
     initialized = true;
-    mutex = CreateMutexW(nullptr, FALSE, nullptr);
-    if(!mutex) {
-      initialized = false;
-      return false;
-    }
+    InitializeCriticalSection(&section);
     HANDLE thread = CreateThread(nullptr, 0, threadEntry, nullptr, 0, nullptr);
     if(!thread) {
-      CloseHandle(mutex);
-      mutex = nullptr;
+      DeleteCriticalSection(&section);
       initialized = false;
       return false;
     }
+    running = true;
     CloseHandle(thread);
   }
-  // Taking the mutex also publishes the device list to this thread.
+  // Taking the lock also publishes the device list to this thread.
   DWORD started = GetTickCount();
   while(true) {
     lock();

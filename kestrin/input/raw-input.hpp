@@ -2,9 +2,12 @@
 
 // The process-wide raw-input reader: one thread with a hidden window that
 // receives keyboard and mouse records (also while the program is in the
-// background) and hands them, under the mutex, to whichever driver listens.
-// The thread, its window, the mutex and the device list are made by the first
-// driver that needs them and live until the process ends.
+// background) and hands them, under the lock, to whichever driver listens.
+// The thread, its window, the lock and the device list are made by the first
+// driver that needs them and live until the process ends. The lock is a
+// critical section: the drivers take it at every poll, and an uncontended
+// one costs no call into the system (under Wine a mutex costs two
+// round trips to its server each time).
 
 #include <molv/function.hpp>
 #include <molv/string.hpp>
@@ -37,10 +40,11 @@ struct RawInput {
   // Hands a record that passed its size checks to the listening callback.
   auto dispatch(RAWINPUT* record) -> void;
 
-  auto lock() -> void { WaitForSingleObject(mutex, INFINITE); }
-  auto unlock() -> void { ReleaseMutex(mutex); }
+  auto lock() -> void { EnterCriticalSection(&section); }
+  auto unlock() -> void { LeaveCriticalSection(&section); }
 
-  HANDLE mutex = nullptr;
+  CRITICAL_SECTION section{};
+  bool running = false;  // the thread was made: the lock is there
   HWND hwnd = nullptr;
   bool ready = false;
   bool initialized = false;
@@ -51,7 +55,7 @@ struct RawInput {
 
 extern RawInput rawInput;
 
-// Holds the raw-input mutex for one scope.
+// Holds the raw-input lock for one scope.
 struct RawInputLock {
   RawInputLock() { rawInput.lock(); }
   ~RawInputLock() { rawInput.unlock(); }

@@ -111,6 +111,7 @@ auto VideoDirect3D::recover() -> bool {
     if(FAILED(device->Reset(&presentation))) return false;
   }
   lost = false;
+  modeAsked = 0;
 
   device->SetDialogBoxMode(false);
   device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -240,15 +241,14 @@ auto VideoDirect3D::draw(uint32_t width, uint32_t height) -> bool {
 
 auto VideoDirect3D::waitForVerticalBlank() -> void {
   // At most one refresh: a display that never reports the blank costs one frame.
-  D3DDISPLAYMODE mode{};
-  bool known = SUCCEEDED(device->GetDisplayMode(0, &mode));
-  uint32_t rate = known && mode.RefreshRate ? mode.RefreshRate : 60;
-  uint32_t height = known ? mode.Height : 0;
+  auto& mode = displayMode();
+  uint32_t rate = mode.RefreshRate ? mode.RefreshRate : 60;
+  uint32_t height = mode.Height;
   int64_t start = TimedWait::now(), limit = 1000000 / rate;
   // The start of the next blank, the raster status looked at between
   // sleeps. A sleep that outlasts a whole blank shows as the scan line
   // having gone back to the top: that blank is the one waited for.
-  bool active = false;
+  bool active = false, looked = false;
   UINT line = 0;
   for(;;) {
     D3DRASTER_STATUS status{};
@@ -258,12 +258,18 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
     line = status.ScanLine;
     int64_t waited = TimedWait::now() - start;
     if(waited >= limit) return;
-    // Most of the way in one sleep: the lines left at the refresh's pace,
-    // the blank taken as a twentieth of the lines, less a margin for a late
-    // wake; the rest in short steps.
+    // Each look costs calls into the system (under Wine several round trips
+    // to its server), so each sleep goes as far as the lines left say, at
+    // the refresh's pace with the blank taken as a twentieth of the lines:
+    // the first stops short by a margin for a late wake, the later ones by
+    // one step. A blank the wait began in is slept through whole.
     int64_t step = TimedWait::StepMicroseconds;
     if(!status.InVBlank && line < height) {
-      step = std::max(step, int64_t(height - line) * limit * 20 / (int64_t(height) * 21) - BlankMargin);
+      int64_t left = int64_t(height - line) * limit * 20 / (int64_t(height) * 21);
+      step = std::max(step, left - (looked ? step : BlankMargin));
+      looked = true;
+    } else if(!active) {
+      step = std::max(step, limit / 21);
     }
     blankWait.sleep(uint32_t(std::min(step, limit - waited)));
   }
@@ -272,9 +278,17 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
 auto VideoDirect3D::waitForDrawn() -> void {
   if(!drawing) return;
   drawing = false;
-  D3DDISPLAYMODE mode{};
-  uint32_t rate = SUCCEEDED(device->GetDisplayMode(0, &mode)) && mode.RefreshRate ? mode.RefreshRate : 60;
+  uint32_t rate = displayMode().RefreshRate ? displayMode().RefreshRate : 60;
   blankWait.until(TimedWait::now(), 2000000 / rate, [&] { return drawn->GetData(nullptr, 0, D3DGETDATA_FLUSH) != S_FALSE; });
+}
+
+auto VideoDirect3D::displayMode() -> const D3DDISPLAYMODE& {
+  int64_t now = TimedWait::now();
+  if(modeAsked == 0 || now - modeAsked >= 1000000) {
+    modeAsked = now ? now : 1;
+    if(FAILED(device->GetDisplayMode(0, &mode))) mode = {};
+  }
+  return mode;
 }
 
 auto VideoDirect3D::present() -> void {

@@ -57,11 +57,16 @@ struct VideoDirect3D : VideoDriver {
   auto waitForVerticalBlank() -> void;
   // Sleeps until the device has drawn the last present, two refreshes at most.
   auto waitForDrawn() -> void;
+  // The display's mode as last asked, asked again once a second: under Wine
+  // each question walks the display devices through the server.
+  auto displayMode() -> const D3DDISPLAYMODE&;
 
   // Microseconds the one long sleep of the blank wait stops short by.
   static constexpr int64_t BlankMargin = 1500;
 
   TimedWait blankWait;
+  D3DDISPLAYMODE mode{};      // all 0 while unknown
+  int64_t modeAsked = 0;      // when, in microseconds; 0 never since the device came
   bool isReady = false;
   HWND window = nullptr;
   HWND outputWindow = nullptr;

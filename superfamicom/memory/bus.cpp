@@ -106,7 +106,35 @@ auto Bus::mirrorEnd(uint32_t address, uint32_t size) -> uint32_t {
 }
 
 Bus::~Bus() {
-  for(auto& page : pages) delete page.rules;
+  forgetEdit();
+  for(auto& page : pages) dropRules(page);
+}
+
+auto Bus::dropRules(Page& entry) -> void {
+  letGo(entry.rules);
+  entry.rules = nullptr;
+}
+
+auto Bus::letGo(PageRules* rules) -> void {
+  if(rules && --rules->users == 0) delete rules;
+}
+
+auto Bus::forgetEdit() -> void {
+  letGo(edit.before);
+  letGo(edit.after);
+  edit = {};
+}
+
+auto Bus::heldOf(PageRules& rules) -> const molv::vector<Held>& {
+  if(rules.heldKnown) return rules.held;
+  uint32_t count[Slots] = {};
+  for(auto index : rules.index) count[rules.rule[index].slot]++;
+  rules.held.reset();
+  for(uint32_t slot = 0; slot < Slots; slot++) {
+    if(count[slot]) rules.held.append(Held{slot, count[slot]});
+  }
+  rules.heldKnown = true;
+  return rules.held;
 }
 
 auto Bus::release(uint32_t slot) -> void {
@@ -124,22 +152,23 @@ auto Bus::reset() -> void {
     release(slot);
     counter[slot] = 0;
   }
+  forgetEdit();
   for(auto& page : pages) {
-    delete page.rules;
+    dropRules(page);
     page = {};
   }
   reader[0] = [](unsigned int, unsigned char data) -> unsigned char { return data; };
   writer[0] = [](unsigned int, unsigned char) -> void {};
   // A shared page hands over the address itself.
   reader[Slots] = [this](unsigned int address, unsigned char data) -> unsigned char {
-    const PageRules& rules = *pages[address >> PageBits].rules;
-    const Rule& rule = rules.rule[rules.index[address & (PageSize - 1)]];
-    return reader[rule.slot](address + rule.distance, data);
+    const Page& page = pages[address >> PageBits];
+    const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
+    return reader[rule.slot](address + rule.distance + page.distance, data);
   };
   writer[Slots] = [this](unsigned int address, unsigned char data) -> void {
-    const PageRules& rules = *pages[address >> PageBits].rules;
-    const Rule& rule = rules.rule[rules.index[address & (PageSize - 1)]];
-    writer[rule.slot](address + rule.distance, data);
+    const Page& page = pages[address >> PageBits];
+    const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
+    writer[rule.slot](address + rule.distance + page.distance, data);
   };
 }
 
@@ -155,12 +184,23 @@ auto Bus::offset(uint32_t address) const -> uint32_t {
   const Page& page = pages[address >> PageBits];
   if(!page.rules) return page.slot ? (address & page.keep) + page.distance : 0;
   const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
-  return rule.slot ? address + rule.distance : 0;
+  return rule.slot ? address + rule.distance + page.distance : 0;
 }
 
 auto Bus::rulesOf(uint32_t page) -> PageRules& {
   Page& entry = pages[page];
-  if(entry.rules) return *entry.rules;
+  if(entry.rules) {
+    PageRules* rules = entry.rules;
+    if(rules->users > 1) {
+      rules->users--;
+      rules = entry.rules = new PageRules(*rules);
+      rules->users = 1;
+    }
+    for(uint32_t n = 1; n < rules->rule.size(); n++) rules->rule[n].distance += entry.distance;
+    entry.distance = 0;
+    rules->heldKnown = false;
+    return *rules;
+  }
   auto* rules = new PageRules;
   rules->rule.append(Rule{});
   if(entry.slot && entry.keep == ~0u) {
@@ -223,10 +263,9 @@ auto Bus::uniform(uint32_t page, uint32_t bound) -> void {
   }
   const Rule& rule = entry.rules->rule[first];
   entry.slot = rule.slot;
-  entry.distance = rule.slot ? rule.distance : 0;
+  entry.distance = rule.slot ? rule.distance + entry.distance : 0;
   entry.keep = ~0u;
-  delete entry.rules;
-  entry.rules = nullptr;
+  dropRules(entry);
   direct(page);
 }
 
@@ -259,14 +298,42 @@ auto Bus::bind(uint32_t lo, uint32_t hi, uint32_t slot, bool linear, uint32_t fi
     return bindFolded(page, slot, ~0u, first - lo);
   }
   if(!entry.rules && entry.slot == slot && slot && linear && entry.keep == ~0u && entry.distance == first - lo) return;
+  uint32_t low = lo & (PageSize - 1), high = hi & (PageSize - 1);
+  uint32_t distance = first - lo;
+  bool openBus = !entry.rules && !entry.slot;
+  if(linear && edit.after && edit.low == low && edit.high == high && edit.slot == slot &&
+     (edit.before ? entry.rules == edit.before && distance - entry.distance == edit.moved : openBus)) {
+    if(entry.rules) {
+      for(uint32_t at = low; at <= high; at++) take(entry.rules->rule[entry.rules->index[at]].slot, 1);
+      dropRules(entry);
+    } else {
+      take(0, high - low + 1);
+    }
+    edit.after->users++;
+    entry.rules = edit.after;
+    entry.slot = Slots;
+    entry.keep = ~0u;
+    entry.distance = distance - edit.distance;
+    return direct(page);
+  }
+  // Worth remembering only when other pages may be in the same state.
+  PageRules* before = entry.rules;
+  bool remember = linear && (before ? before->users > 1 : openBus);
+  uint32_t moved = distance - (before ? entry.distance : 0);
+  if(remember && before) before->users++;
   PageRules& rules = rulesOf(page);
-  uint16_t shared = linear ? ruleIndex(rules, slot, first - lo, true) : 0;
+  uint16_t shared = linear ? ruleIndex(rules, slot, distance, true) : 0;
   for(uint32_t address = lo; address <= hi; address++) {
     uint16_t& index = rules.index[address & (PageSize - 1)];
     take(rules.rule[index].slot, 1);
     index = linear ? shared : ruleIndex(rules, slot, offset(address) - address, false);
   }
   uniform(page, lo);
+  if(!remember) return;
+  if(!entry.rules) return letGo(before);
+  forgetEdit();
+  entry.rules->users++;
+  edit = {before, entry.rules, low, high, slot, distance, moved};
 }
 
 auto Bus::bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t distance) -> void {
@@ -278,9 +345,8 @@ auto Bus::bindFolded(uint32_t page, uint32_t slot, uint32_t keep, uint32_t dista
     if(slot) counter[slot] += count;
   };
   if(entry.rules) {
-    for(auto index : entry.rules->index) take(entry.rules->rule[index].slot, 1);
-    delete entry.rules;
-    entry.rules = nullptr;
+    for(const Held& held : heldOf(*entry.rules)) take(held.slot, held.count);
+    dropRules(entry);
   } else {
     take(entry.slot, PageSize);
   }
@@ -298,12 +364,11 @@ auto Bus::copyRules(uint32_t page, uint32_t from, uint32_t slot) -> bool {
     forget(entry.slot, PageSize);
     counter[slot] += PageSize;
   }
-  auto* rules = new PageRules(*model);
   uint32_t shift = (page - from) << PageBits;
-  for(uint32_t n = 1; n < rules->rule.size(); n++) rules->rule[n].distance -= shift;
-  entry.rules = rules;
+  pages[from].rules->users++;
+  entry.rules = pages[from].rules;
   entry.slot = Slots;
-  entry.distance = 0;
+  entry.distance = pages[from].distance - shift;
   entry.keep = ~0u;
   direct(page);
   return true;
@@ -380,6 +445,7 @@ auto Bus::map(const Reader& read, const Writer& write, const molv::string& patte
     }
     bind(lo, hi, id, linear, offset(lo), offset);
   });
+  forgetEdit();
   return id;
 }
 
@@ -387,6 +453,7 @@ auto Bus::unmap(const molv::string& pattern) -> void {
   cover(pattern, [&](uint32_t lo, uint32_t hi) {
     bind(lo, hi, 0, true, 0, [](uint32_t) { return 0u; });
   });
+  forgetEdit();
 }
 
 }

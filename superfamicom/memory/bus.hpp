@@ -20,6 +20,9 @@
 // is the extra one past the last, whose handlers look the byte's rule up.
 // The accesses below look the rule up themselves, so that a shared page (the
 // B-bus and the S-CPU's registers) costs one handler call, as any page does.
+// Pages whose rules are the same but moved (a small memory folded alike in
+// every page of a large window) share one table, each adding its own
+// distance; a page's table is copied before it is changed.
 //
 // A window over plain memory (bytes that a read only loads and, when
 // writable, a write only stores) can say so: its whole pages whose offsets
@@ -93,7 +96,7 @@ struct Bus {
     if(page.read) return page.read[address & (PageSize - 1)];
     if(page.rules) {
       const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
-      return reader[rule.slot](address + rule.distance, data);
+      return reader[rule.slot](address + rule.distance + page.distance, data);
     }
     return reader[page.slot]((address & page.keep) + page.distance, data);
   }
@@ -107,7 +110,7 @@ struct Bus {
     }
     if(page.rules) {
       const Rule& rule = page.rules->rule[page.rules->index[address & (PageSize - 1)]];
-      return writer[rule.slot](address + rule.distance, data);
+      return writer[rule.slot](address + rule.distance + page.distance, data);
     }
     writer[page.slot]((address & page.keep) + page.distance, data);
   }
@@ -127,15 +130,22 @@ private:
     uint32_t distance = 0;  // target minus address, modulo 2^32
     uint32_t slot = 0;
   };
-  // Per-byte rules of one page; rule 0 is the open bus.
+  struct Held {
+    uint32_t slot = 0;
+    uint32_t count = 0;
+  };
+  // Per-byte rules of one or more pages; rule 0 is the open bus.
   struct PageRules {
     uint16_t index[PageSize] = {};
     molv::vector<Rule> rule;
+    uint32_t users = 1;           // pages sharing the table
+    molv::vector<Held> held;      // bytes per slot, worked out when a sharer lets go
+    bool heldKnown = false;
   };
   struct Page {
     const uint8_t* read = nullptr;  // the page's bytes, when plain
     uint8_t* write = nullptr;       // the same, when plain and writable
-    uint32_t distance = 0;       // offset minus the kept address bits; 0 with rules
+    uint32_t distance = 0;       // offset minus the kept address bits; with rules, added to theirs
     uint32_t keep = ~0u;         // the address bits the offset follows
     uint32_t slot = 0;           // Slots with rules
     PageRules* rules = nullptr;  // null: one slot, offsets running on
@@ -153,7 +163,14 @@ private:
   // Gives |page|, which has no rules, the rules of page |from|, every byte
   // of which |slot| holds, for the same offsets; false when |from| has none.
   auto copyRules(uint32_t page, uint32_t from, uint32_t slot) -> bool;
+  // The page's rules, its own to change, with its distance taken into them.
   auto rulesOf(uint32_t page) -> PageRules&;
+  // Lets go of the page's rules, freeing them with their last user.
+  auto dropRules(Page& entry) -> void;
+  auto letGo(PageRules* rules) -> void;
+  auto forgetEdit() -> void;
+  // How many bytes of |rules| each slot holds.
+  auto heldOf(PageRules& rules) -> const molv::vector<Held>&;
   // The index of the rule (slot, distance) in |rules|, added when missing;
   // |search| looks through all of them, else only the newest.
   auto ruleIndex(PageRules& rules, uint32_t slot, uint32_t distance, bool search) -> uint16_t;
@@ -163,8 +180,22 @@ private:
   // Points a page at its slot's plain memory, or at nothing.
   auto direct(uint32_t page) -> void;
 
+  // The last run bound into a page that other pages were in the same state
+  // as (open bus, or one shared table): the same run bound into one of them
+  // with its offsets moved alike gives the same table, moved. Both tables
+  // are held, so that neither changes or goes while remembered.
+  struct Edit {
+    PageRules* before = nullptr;  // null: open bus without rules
+    PageRules* after = nullptr;   // null: nothing remembered
+    uint32_t low = 0, high = 0;   // inside the page
+    uint32_t slot = 0;
+    uint32_t distance = 0;        // the run's
+    uint32_t moved = 0;           // the run's distance minus the page's before
+  };
+
   Plain plain[Slots];
   Page pages[Pages];
+  Edit edit;
 };
 
 extern Bus bus;

@@ -37,6 +37,23 @@ TEST_F(Video, PaletteFollowsTheColourSettings) {
   }
 }
 
+// The program's curve replaces the core's: the core's is turned off on every
+// call, whether the palette is worked out anew or kept.
+TEST_F(Video, CoreColourEmulationStaysOffWhetherThePaletteIsRebuiltOrKept) {
+  const uint32_t marker = 0x123456;  // survives only a call that keeps the palette
+  struct Step { uint32_t luminance; bool kept; };
+  const Step steps[] = {{73, false}, {73, true}, {74, false}};
+  for(auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.luminance << (step.kept ? " kept" : " rebuilt"));
+    settings.video.luminance = step.luminance;
+    console.options.clear();
+    program.updateVideoPalette();
+    EXPECT_EQ(program.palette[0x0001] == marker, step.kept);
+    EXPECT_EQ(console.options, std::vector<std::string>{"Video/ColorEmulation=false"});
+    program.palette[0x0001] = marker;
+  }
+}
+
 // Pictures handed over by the core: what reaches the driver buffer.
 TEST_F(Video, CropAndFilterLimits) {
   struct Case {

@@ -66,17 +66,21 @@ struct ProgramGame {
     std::error_code ignored;
     std::filesystem::create_directories(input.folder, ignored);
     gamePath = (input.folder / "Game.sfc").string();
-    auto bytes = image();
+    auto& bytes = image();
     if(FILE* file = fopen(gamePath.c_str(), "wb")) {
       fwrite(bytes.data(), 1, bytes.size(), file);
       fclose(file);
     }
   }
 
-  static auto image() -> molv::vector<uint8_t> {
-    Headless::LoROMBuilder rom;
-    rom.put(0x8000, {0x78, 0x18, 0xfb, 0x80, 0xfe});  // sei; clc; xce; bra *
-    return rom.build(0x8000, 0x8000);
+  // Built once: every input writes the same game.
+  static auto image() -> const molv::vector<uint8_t>& {
+    static const molv::vector<uint8_t> bytes = [] {
+      Headless::LoROMBuilder rom;
+      rom.put(0x8000, {0x78, 0x18, 0xfb, 0x80, 0xfe});  // sei; clc; xce; bra *
+      return rom.build(0x8000, 0x8000);
+    }();
+    return bytes;
   }
 };
 

@@ -11,6 +11,8 @@
 
 #include <halvex/core/halvex.hpp>
 
+#include "../support/mouse-click.hpp"
+
 namespace gui {
 
 // Runs the pump until the condition holds or the time passes.
@@ -66,12 +68,7 @@ inline auto bring(const halvex::Window& window) -> HWND {
 inline auto mouseClick(HWND hwnd, int x, int y, DWORD down, DWORD up) -> void {
   POINT p{x, y};
   ClientToScreen(hwnd, &p);
-  SetCursorPos(p.x, p.y);
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = down;
-  clicks[1].mi.dwFlags = up;
-  SendInput(2, clicks, sizeof(INPUT));
+  clickOnScreen(p, down, up);
 }
 
 inline auto click(HWND hwnd, int x, int y) -> void { mouseClick(hwnd, x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }

@@ -208,12 +208,7 @@ TEST_F(WindowsBackend, MouseButtonsReachTheWidget) {
   bring(window);
   POINT p{40, 40};
   ClientToScreen((HWND)window->handle(), &p);
-  SetCursorPos(p.x, p.y);
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, clicks, sizeof(INPUT));
+  clickOnScreen(p, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
   ASSERT_TRUE(pumpUntil([&] { return log.size() == 4; })) << log;
   EXPECT_EQ(log, "p2r2");
   EXPECT_EQ(Mouse::position(), Position(float(p.x), float(p.y)));
@@ -498,12 +493,7 @@ TEST_F(WindowsBackend, AnOpenMenuKeepsMainRunning) {
   Steps driver({
     [&] { opened = menuShown(); }, [] {}, [] {}, [] { tap(VK_ESCAPE); }, [] { tap(VK_ESCAPE); },
   });
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SetCursorPos((title.left + title.right) / 2, (title.top + title.bottom) / 2);
-  SendInput(2, clicks, sizeof(INPUT));
+  clickOnScreen({(title.left + title.right) / 2, (title.top + title.bottom) / 2});
   ASSERT_TRUE(pumpUntil([&] { return driver.done() && !Application::modal(); }, 3000));
   EXPECT_TRUE(opened);
   EXPECT_TRUE(modalSeen);

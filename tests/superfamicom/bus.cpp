@@ -464,6 +464,21 @@ auto layoutCases() -> std::vector<LayoutCase> {
       {"4c-4d:0000-ffff", false, 0x703, 0x501, 0},
       {"4c:0000-ffff", false, 0x703, 0x501, 0},  // the same slot's pages again
     }},
+    {"FoldsSharedByManyPages", {
+      {"40-4f:0000-ffff", false, 5, 0, 0},      // every page folds alike
+      {"44-47:6000-60ff", false, 0x100, 0, 0},  // the same run over several, moved alike
+      {"48-4b:6000-60ff", false, 0, 0, 0},      // and moved otherwise
+      {"42:3000-3fff", false, 0x1000, 0, 0},    // a whole page over one
+      {"41:2000-20ff", false, 0, 0, 0},         // a piece over another
+      {"41:2000-2fff", false, 0, 0, 0},         // and a whole page over that
+      {"43:0000-ffff", true, 0, 0, 0},
+      {"40:0000-0fff", true, 0, 0, 0},          // the page the others followed
+      {"44-45:0000-ffff", false, 3, 1, 0},      // a new fold over the shared one
+      {"46:5000-5fff", false, 0, 0, 0, 0x10},
+      {"50-57:8000-ffff", false, 6, 2, 0x8000}, // the fold after a mask
+      {"50,52-53:8000-ffff,9000-afff", false, 5, 0, 0x8000},
+      {"50:8000-8fff", true, 0, 0, 0},
+    }},
     {"OnePatternCoversAddressesTwice", {
       {"00-01,01-02:8000-8fff,8800-97ff", false, 0x1800, 0, 0},
     }},
@@ -581,5 +596,61 @@ TEST_F(BusTest, PlainMemoryPagesAnswerAsTheirHandlers) {
       ASSERT_EQ(memory[offset], block->writable ? data : before) << std::hex << address;
       memory[offset] = before;
     }
+  }
+}
+
+// A write through one page of a fold that many pages share reaches the
+// memory those pages map; a page that maps other memory, or other offsets,
+// sees nothing of it.
+TEST_F(BusTest, WritesThroughSharedFoldsReachOnlyTheMemoryMapped) {
+  struct Case {
+    const char* name;
+    std::vector<ReferenceBus::Operation> operations;  // each window over a memory of its own
+    std::vector<uint32_t> writes;
+  };
+  const Case cases[] = {
+    {"OneFold", {{"40-47:0000-ffff", false, 5, 0, 0}}, {0x400003, 0x43a001, 0x47ffff}},
+    {"TwoMemoriesOfOneSize", {{"40-43:0000-ffff", false, 5, 0, 0}, {"44-47:0000-ffff", false, 5, 0, 0}},
+     {0x411002, 0x450004, 0x421003}},
+    {"APieceOverTheFold", {{"40-43:0000-ffff", false, 3, 0, 0}, {"41:1000-10ff", false, 0x100, 0, 0}},
+     {0x411010, 0x421010, 0x400000}},
+    {"MaskedAndMoved", {{"40-47:8000-ffff", false, 6, 2, 0x8000}, {"44:9000-9fff", false, 0, 0, 0}},
+     {0x408001, 0x43c002, 0x449003, 0x47f004}},
+  };
+  for(const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bus.reset();
+    ReferenceBus reference;
+    std::vector<std::vector<uint8_t>> memories(c.operations.size());
+    std::vector<PlainBlock> blocks(c.operations.size());
+    std::vector<size_t> bySlot(Bus::Slots, 0);
+    for(size_t n = 0; n < c.operations.size(); n++) {
+      const auto& op = c.operations[n];
+      memories[n].assign(op.size ? op.size : Bus::Addresses, 0);
+      for(size_t byte = 0; byte < memories[n].size(); byte++) memories[n][byte] = uint8_t(n * 0x40 + byte);
+      blocks[n] = {memories[n].data(), uint32_t(memories[n].size()), true};
+      uint32_t id = bus.map({&PlainBlock::read, &blocks[n]}, {&PlainBlock::write, &blocks[n]}, op.pattern, op.size,
+                            op.base, op.mask);
+      ASSERT_NE(id, 0u);
+      bySlot[id] = n;
+      reference.apply(op, id);
+    }
+    uint8_t value = 0x80;
+    for(uint32_t address : c.writes) {
+      ASSERT_NE(reference.slot[address], 0);
+      bus.write(address, ++value);
+      const auto& memory = memories[bySlot[reference.slot[address]]];
+      ASSERT_EQ(memory[reference.offset[address]], value) << std::hex << address;
+    }
+    uint32_t wrong = 0;
+    for(uint32_t address = 0x400000; address < 0x480000; address++) {
+      uint32_t slot = reference.slot[address];
+      uint8_t expected = slot ? memories[bySlot[slot]][reference.offset[address]] : 0xee;
+      uint8_t got = bus.read(address, 0xee);
+      if(got != expected && wrong++ < 8) {
+        ADD_FAILURE() << std::hex << address << ": read " << uint32_t(got) << ", expected " << uint32_t(expected);
+      }
+    }
+    EXPECT_EQ(wrong, 0u);
   }
 }

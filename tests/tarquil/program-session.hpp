@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/mouse-click.hpp"
 #include "../support/screen-picture.hpp"
 
 namespace session {
@@ -95,16 +96,6 @@ inline auto middleOf(HWND window) -> POINT {
   RECT area{};
   GetWindowRect(window, &area);
   return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
-}
-
-// A left click at a point of the screen.
-inline auto clickAt(POINT point) -> void {
-  SetCursorPos(point.x, point.y);
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, clicks, sizeof(INPUT));
 }
 
 inline auto pressAltF4() -> void { pressChord({VK_MENU, VK_F4}); }

@@ -452,7 +452,7 @@ TEST_P(ScreenDrivers, ADriverChosenInTheSettingsWindowShowsAtOnce) {
   // in it by a click, and the Change button takes one too.
   moveOverViewport(settings);
   expectOnTop(settings);
-  clickAt(middleOf(controls.combo));
+  clickOnScreen(middleOf(controls.combo));
   HWND list = nullptr;
   ASSERT_TRUE(waitFor([&] { return (list = windowOf(L"ComboLBox")) != nullptr; }, 3000));
   Sleep(200);
@@ -463,16 +463,16 @@ TEST_P(ScreenDrivers, ADriverChosenInTheSettingsWindowShowsAtOnce) {
   auto itemHeight = int(SendMessageW(controls.combo, CB_GETITEMHEIGHT, 0, 0));
   RECT listArea{};
   GetWindowRect(list, &listArea);
-  clickAt({listArea.left + 10, listArea.top + 1 + int(back) * itemHeight + itemHeight / 2});
+  clickOnScreen({listArea.left + 10, listArea.top + 1 + int(back) * itemHeight + itemHeight / 2});
   EXPECT_TRUE(waitFor([&] { return windowOf(L"ComboLBox") == nullptr; }, 3000));
   EXPECT_EQ(SendMessageW(controls.combo, CB_GETCURSEL, 0, 0), back);
-  clickAt(middleOf(change));
+  clickOnScreen(middleOf(change));
   // The question it asks shows over the viewport too; "No" keeps the driver.
   ASSERT_TRUE(waitFor([&] { return (box = run.dialog()) != nullptr; }, 5000));
   Sleep(300);
   moveOverViewport(box);
   expectOnTop(box);
-  clickAt(middleOf(GetDlgItem(box, IDNO)));
+  clickOnScreen(middleOf(GetDlgItem(box, IDNO)));
   EXPECT_TRUE(waitFor([&] { return run.dialog() == nullptr; }, 5000));
   Sleep(300);
 

@@ -4,17 +4,16 @@ game icons (16x16), its idle picture (128x128, partly transparent), the
 recent list's page and broom (16x16) and the two About logos (400x60 and
 400x85) and writes them as PNG bytes into ../main-window-pictures-data.cpp
 (run from this folder)."""
-import math, struct, zlib
+import math, os, sys
 
-CLEAR = (0, 0, 0, 0)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from picture_data import array, canvas, png, write
+
 # One hue per picture; the shape cycles through four forms so that
 # neighbouring pictures differ in both.
 HUES = [(230, 126, 34), (192, 57, 43), (127, 140, 141), (41, 128, 185), (39, 174, 96), (142, 68, 173),
         (44, 62, 80), (211, 84, 0), (22, 160, 133), (243, 156, 18), (52, 152, 219), (155, 89, 182),
         (46, 204, 113), (231, 76, 60)]
-
-def canvas(size):
-    return [[CLEAR] * size for _ in range(size)]
 
 def menu_picture(n):
     p = canvas(16)
@@ -101,12 +100,12 @@ def word(p, text, left, top, scale, colour):
                         p[top + row * scale + y][left + i * 6 * scale + col * scale + x] = colour
 
 def core_logo():
-    p = [[CLEAR] * 400 for _ in range(60)]
+    p = canvas(400, 60)
     word(p, "Pelvane", 20, 9, 6, (60, 60, 70, 255))
     return p
 
 def emulator_logo():
-    p = [[CLEAR] * 400 for _ in range(85)]
+    p = canvas(400, 85)
     word(p, "velkor", 10, 14, 8, (50, 50, 60, 255))
     # Four buttons in a diamond, each its own colour.
     for cx, cy, colour in ((345, 20, (40, 90, 200)), (320, 42, (230, 200, 30)), (370, 42, (200, 40, 40)),
@@ -118,33 +117,16 @@ def emulator_logo():
                     p[y][x] = colour + (255 if d <= 10 else int(255 * (11 - d)),)
     return p
 
-def png(p):
-    width, height = len(p[0]), len(p)
-    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in p)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-def array(name, data):
-    lines = [f"extern const uint8_t {name}[{len(data)}] = {{"]
-    for i in range(0, len(data), 16):
-        lines.append("  " + ", ".join(f"0x{b:02x}" for b in data[i:i + 16]) + ",")
-    lines.append("};")
-    lines.append(f"extern const uint32_t {name}Size = {len(data)};")
-    return "\n".join(lines)
-
-with open("../main-window-pictures-data.cpp", "w") as out:
-    out.write("// Written by pictures/draw.py.\n#include <cstdint>\n\nnamespace MainWindowPictureData {\n\n")
-    out.write(array("idle", png(idle_picture())) + "\n\n")
-    out.write(array("verified", png(diamond((255, 150, 30)))) + "\n\n")
-    out.write(array("unverified", png(diamond((120, 140, 170)))) + "\n\n")
-    pictures = [png(menu_picture(n)) for n in range(28)]
-    for n, data in enumerate(pictures):
-        out.write(array(f"menu{n + 1}", data) + "\n\n")
-    out.write("extern const uint8_t* const menu[28] = {" + ", ".join(f"menu{n + 1}" for n in range(28)) + "};\n")
-    out.write("extern const uint32_t menuSize[28] = {" + ", ".join(f"menu{n + 1}Size" for n in range(28)) + "};\n")
-    out.write("\n")
+def body():
+    yield array("idle", png(idle_picture())) + "\n\n"
+    yield array("verified", png(diamond((255, 150, 30)))) + "\n\n"
+    yield array("unverified", png(diamond((120, 140, 170)))) + "\n\n"
+    for n in range(28):
+        yield array(f"menu{n + 1}", png(menu_picture(n))) + "\n\n"
+    yield "extern const uint8_t* const menu[28] = {" + ", ".join(f"menu{n + 1}" for n in range(28)) + "};\n"
+    yield "extern const uint32_t menuSize[28] = {" + ", ".join(f"menu{n + 1}Size" for n in range(28)) + "};\n"
+    yield "\n"
     for name, p in (("page", page()), ("broom", broom()), ("coreLogo", core_logo()), ("emulatorLogo", emulator_logo())):
-        out.write(array(name, png(p)) + "\n\n")
-    out.write("}\n")
+        yield array(name, png(p)) + "\n\n"
+
+write("../main-window-pictures-data.cpp", "pictures/draw.py", "MainWindowPictureData", "".join(body()))
