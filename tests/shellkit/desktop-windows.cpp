@@ -35,6 +35,8 @@ struct Seen {
   int defaultButton = 0;
   bool hasLink = false;
   bool found = false;
+  // The press closed the dialog (not the fallback below).
+  bool closed = false;
 };
 
 auto findDialog(DWORD thread) -> HWND {
@@ -51,38 +53,78 @@ auto findDialog(DWORD thread) -> HWND {
   return found;
 }
 
-// Waits for the dialog of `thread`, records it, then presses `button`.
-auto closer(DWORD thread, int button, Seen& seen) -> std::thread {
-  return std::thread([thread, button, &seen] {
-    HWND dialog = nullptr;
-    // A loaded machine can take seconds to show the first box.
-    for(int n = 0; n < 3000 && !dialog; n++) {
-      dialog = findDialog(thread);
-      if(!dialog) Sleep(10);
-    }
-    if(!dialog) return;
-    Sleep(50);
-    seen.found = true;
-    wchar_t buffer[4096] = {};
-    GetWindowTextW(dialog, buffer, 4096);
-    seen.caption = buffer;
-    buffer[0] = 0;
-    GetDlgItemTextW(dialog, 0xffff, buffer, 4096);
-    seen.text = buffer;
-    seen.topmost = GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST;
-    // The default button is the push button drawn as the default one.
-    for(int id : {IDOK, IDYES, IDNO}) {
-      if(HWND item = GetDlgItem(dialog, id); item && (GetWindowLongW(item, GWL_STYLE) & 0x0f) == BS_DEFPUSHBUTTON) seen.defaultButton = id;
-    }
-    EnumChildWindows(dialog, [](HWND child, LPARAM data) -> BOOL {
-      wchar_t name[64] = {};
-      GetClassNameW(child, name, 64);
-      if(std::wstring(name) == L"SysLink") *(bool*)data = true;
-      return TRUE;
-    }, (LPARAM)&seen.hasLink);
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
-  });
+// A dialog takes a click once it and the button are shown and enabled; a
+// message posted before that can be lost.
+auto ready(HWND dialog, int button) -> bool {
+  HWND item = GetDlgItem(dialog, button);
+  return IsWindowVisible(dialog) && IsWindowEnabled(dialog) && item && IsWindowVisible(item) && IsWindowEnabled(item);
 }
+
+auto note(HWND dialog, Seen& seen) -> void {
+  seen.found = true;
+  wchar_t buffer[4096] = {};
+  GetWindowTextW(dialog, buffer, 4096);
+  seen.caption = buffer;
+  buffer[0] = 0;
+  GetDlgItemTextW(dialog, 0xffff, buffer, 4096);
+  seen.text = buffer;
+  seen.topmost = GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST;
+  // The default button is the push button drawn as the default one.
+  for(int id : {IDOK, IDYES, IDNO}) {
+    if(HWND item = GetDlgItem(dialog, id); item && (GetWindowLongW(item, GWL_STYLE) & 0x0f) == BS_DEFPUSHBUTTON) seen.defaultButton = id;
+  }
+  EnumChildWindows(dialog, [](HWND child, LPARAM data) -> BOOL {
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    if(std::wstring(name) == L"SysLink") *(bool*)data = true;
+    return TRUE;
+  }, (LPARAM)&seen.hasLink);
+}
+
+// For its lifetime a helper thread waits for the dialog of `thread`,
+// records it, then presses `button` until the dialog is gone. Whatever
+// happens the dialog ends: when none shows up in time, or the presses do
+// not close it, WM_QUIT ends the thread's modal loop and `seen` says so,
+// so a test fails instead of blocking for ever.
+struct Closer {
+  Closer(DWORD thread, int button, Seen& seen) : thread(thread) {
+    helper = std::thread([this, button, &seen] {
+      using clock = std::chrono::steady_clock;
+      // A loaded machine can take seconds to show the first box.
+      auto deadline = clock::now() + std::chrono::seconds(30);
+      HWND dialog = nullptr;
+      while(!dialog && clock::now() < deadline) {
+        dialog = findDialog(this->thread);
+        if(!dialog || !ready(dialog, button)) dialog = nullptr, Sleep(10);
+      }
+      if(dialog) {
+        Sleep(50);
+        note(dialog, seen);
+        deadline = clock::now() + std::chrono::seconds(30);
+        while(IsWindow(dialog) && clock::now() < deadline) {
+          PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
+          for(int n = 0; n < 100 && IsWindow(dialog); n++) Sleep(10);
+        }
+        seen.closed = !IsWindow(dialog);
+        if(seen.closed) return;
+      }
+      while(!shown) {
+        PostThreadMessageW(this->thread, WM_QUIT, 0, 0);
+        Sleep(100);
+      }
+    });
+  }
+  // Called once the dialog's call has returned.
+  ~Closer() {
+    shown = true;
+    helper.join();
+    MSG message;
+    while(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+  }
+  DWORD thread;
+  std::atomic<bool> shown = false;
+  std::thread helper;
+};
 
 struct ShellkitDesktop : ::testing::Test {
   void SetUp() override {
@@ -128,10 +170,13 @@ TEST_F(ShellkitDesktop, MessageBoxes) {
   };
   for(auto& c : cases) {
     Seen seen;
-    auto helper = closer(GetCurrentThreadId(), c.button, seen);
-    int result = c.show();
-    helper.join();
+    int result = 0;
+    {
+      Closer helper(GetCurrentThreadId(), c.button, seen);
+      result = c.show();
+    }
     ASSERT_TRUE(seen.found) << c.what;
+    ASSERT_TRUE(seen.closed) << c.what;
     EXPECT_EQ(seen.caption, c.caption) << c.what;
     EXPECT_EQ(seen.text, c.text) << c.what;
     // Questions are never topmost. (Wine does not make boxes with MB_TOPMOST
@@ -146,10 +191,12 @@ TEST_F(ShellkitDesktop, MessageBoxes) {
 
 TEST_F(ShellkitDesktop, AboutIsATaskDialogWithLinks) {
   Seen seen;
-  auto helper = closer(GetCurrentThreadId(), IDOK, seen);
-  showAbout(nullptr);
-  helper.join();
+  {
+    Closer helper(GetCurrentThreadId(), IDOK, seen);
+    showAbout(nullptr);
+  }
   ASSERT_TRUE(seen.found);
+  ASSERT_TRUE(seen.closed);
   EXPECT_EQ(seen.caption, L"About tarquil");
   EXPECT_TRUE(seen.hasLink) << "the common-controls 6 task dialog, not the fallback box";
   EXPECT_EQ(aboutLinkCallback(nullptr, 0, 0, 0, 0), S_OK);
