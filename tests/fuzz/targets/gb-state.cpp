@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "../console.hpp"
 #include "../gameboy.hpp"
 
 namespace {
@@ -16,8 +17,11 @@ TARQUIL_FUZZ_TARGET("gb-state") {
   auto gb = std::make_unique<GB_machine>();
   Fuzz::gameBoyMachine(gb.get(), data[0]);
   GB_on_log(gb.get(), ignore);
+  // The run on is most of an input: one accepted state in Fuzz::FrameEvery
+  // runs its 20,000 steps, the others 2,000.
   if(GB_state_from_bytes(gb.get(), data + 1, size - 1) == 0) {
-    for(uint32_t n = 0; n < 20000; n++) GB_step_machine(gb.get());
+    uint32_t steps = Fuzz::frameTurn() ? 20000 : 2000;
+    for(uint32_t n = 0; n < steps; n++) GB_step_machine(gb.get());
   }
   GB_release_machine(gb.get());
 }
