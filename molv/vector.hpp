@@ -170,6 +170,17 @@ struct vector_base {
     if(size < _size) return shrink(size);
     if(size == _size) return;
     if(_size + _right < size && holds(value)) return resize(size, T(value));
+    if constexpr(std::is_trivially_copyable_v<T>) {
+      // Growing with zero bytes into a new block takes the block already
+      // cleared: the system's fresh pages are zero, so a patch that grows an
+      // image to megabytes touches only the pages it writes.
+      if(_size + _right < size && zeroBytes(value)) {
+        reserveCleared(size);
+        _right -= size - _size;
+        _size = size;
+        return;
+      }
+    }
     reserve(size);
     if constexpr(std::is_trivially_copyable_v<T>) {
       // One fill instead of a slot at a time: images grow by megabytes here.
@@ -268,6 +279,27 @@ protected:
     void* block = malloc(bytes ? bytes : 1);
     if(!block) throw std::bad_alloc();
     return (T*)block;
+  }
+
+  // Like reserve, with every slot past the elements cleared to zero bytes.
+  auto reserveCleared(uint64_t capacity) -> void {
+    uint64_t slots = grow(capacity);
+    if(_left + slots > maximumSlots) throw std::bad_alloc();
+    uint64_t total = _left + slots;
+    void* block = calloc(size_t(total ? total : 1), sizeof(T));
+    if(!block) throw std::bad_alloc();
+    relocate((T*)block + _left, _pool, _size);
+    release();
+    _pool = (T*)block + _left;
+    _right = slots - _size;
+  }
+
+  static auto zeroBytes(const T& value) -> bool {
+    auto bytes = (const unsigned char*)&value;
+    for(size_t i = 0; i < sizeof(T); i++) {
+      if(bytes[i]) return false;
+    }
+    return true;
   }
 
   static auto relocate(T* target, T* source, uint64_t count) -> void {

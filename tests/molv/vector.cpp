@@ -264,6 +264,32 @@ TEST(Vector, ResizeFillsAndCuts) {
   EXPECT_EQ(values(v), (std::vector<int>{7, 0}));
 }
 
+// Growing with zero into a new block takes a cleared block: the elements
+// move over, every new slot reads zero, whatever the old block's free room
+// held, and the left room keeps its length.
+TEST(Vector, GrowingWithZeroIntoANewBlockKeepsTheElements) {
+  vector<uint8_t> v;
+  v.resize(4, 0xaa);
+  v.resize(2);  // stale 0xaa bytes stay in the room
+  v.prepend(0x11);
+  uint64_t left = v.freeLeft();
+  v.resize(3u << 20, 0);
+  ASSERT_EQ(v.size(), 3u << 20);
+  EXPECT_EQ(v[0], 0x11);
+  EXPECT_EQ(v[1], 0xaa);
+  EXPECT_EQ(v[2], 0xaa);
+  uint64_t nonzero = 0;
+  for(uint64_t n = 3; n < v.size(); n++) nonzero += v[n] != 0;
+  EXPECT_EQ(nonzero, 0u);
+  EXPECT_EQ(v.freeLeft(), left);
+  EXPECT_EQ(v.capacity(), 4u << 20);
+  // A value with one set byte is filled, not cleared.
+  vector<uint32_t> w{1};
+  w.resize(1000, 0x100);
+  EXPECT_EQ(w[0], 1u);
+  EXPECT_EQ(w[999], 0x100u);
+}
+
 // 63 elements take the insertion path (one held value per element), 64 the
 // merge path (every element also passes through the merge buffer).
 TEST_F(VectorTracked, SortPathSwitchesAt64) {
