@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -146,6 +147,7 @@ auto spc7110Scene() -> molv::vector<uint8_t> {
 
 // The shared test data beside the project checkout.
 auto testROM(const std::string& relative) -> std::string {
+  if(relative.starts_with('/')) return relative;
   return std::string(TARQUIL_TESTDATA) + "/" + relative;
 }
 
@@ -347,6 +349,8 @@ struct Registration {
     games.push_back({"CPUADC", "snes/opcode-screens/CPUADC.sfc"});
     games.push_back({"spc_dsp6", "snes/spc-screens/spc_dsp6.sfc"});
     games.push_back({"busy-scene", ""});
+    // Any other game, such as the one bench/tone-rom.py writes, by its path.
+    if(const char* other = std::getenv("TARQUIL_BENCH_GAME")) games.push_back({"other", other});
 
     struct Setup {
       const char* name;

@@ -184,12 +184,15 @@ struct CPU : Processor::WDC65816, Thread, PPUcounter {
 private:
   auto tick() -> void;
   auto quietTicks(uint32_t clocks) const -> bool;
+  auto quietStep(uint32_t clocks) const -> bool;
   auto advance(uint32_t clocks) -> void;
+  auto lowerPeerClocks(uint32_t clocks) -> void;
   [[gnu::noinline]] auto ticks(uint32_t clocks) -> void;
   [[gnu::noinline]] auto stepFully(uint32_t clocks, bool synchronize) -> void;
-  auto lineEventDue() const -> bool;
+  auto lineEventDue(uint32_t hcounter) const -> bool;
   [[gnu::noinline]] auto lineEvents() -> void;
   auto skipWaitCycles() -> void;
+  [[gnu::noinline]] auto readInSteps(uint32_t address) -> uint8_t;
   auto transferPending() const -> bool;
   auto refresh() -> void;
   auto hdmaTriggers() -> void;

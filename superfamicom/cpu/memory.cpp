@@ -75,6 +75,23 @@ auto CPU::read(uint32_t address) -> uint8_t {
   cycleClocks = waitStates(address, fastRomSelected);
   if(transferPending()) serviceDMA();
   busAddress = address;
+  // Plain memory reads the same at any clock of a cycle in which nothing
+  // but the counters would move: the cycle then goes in one step.
+  if(const uint8_t* byte = bus.plainByte(address); byte && quietStep(cycleClocks)) [[likely]] {
+    uint8_t data = *byte;
+    clockCounter += cycleClocks;
+    beam.hcounter += cycleClocks;
+    lowerPeerClocks(cycleClocks);
+    samplingBlocked = false;
+    stepMathUnit();
+    if(!internalRegister(address)) busData = data;
+    return data;
+  }
+  return readInSteps(address);
+}
+
+// The cycle's clocks up to the sampling point, the read, the rest.
+auto CPU::readInSteps(uint32_t address) -> uint8_t {
   switch(cycleClocks) {
   case 6: step<2, true>(); break;
   case 8: step<4, true>(); break;

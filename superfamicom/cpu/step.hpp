@@ -77,7 +77,14 @@ inline auto CPU::step() -> void {
   static_assert(clocks >= 2 && clocks <= 12 && clocks % 2 == 0);
   if(coprocessors.size() || overclockBudget) [[unlikely]] return stepFully(clocks, synchronize);
   advance(clocks);
-  if(lineEventDue()) [[unlikely]] lineEvents();
+  if(lineEventDue(beam.hcounter)) [[unlikely]] lineEvents();
+}
+
+// Whether the next clocks, in steps of any size, would only count: the
+// plain step, quiet ticks, and no refresh or HDMA position reached by
+// their end (and so none at a step inside).
+inline auto CPU::quietStep(uint32_t clocks) const -> bool {
+  return !coprocessors.size() && !overclockBudget && quietTicks(clocks) && !lineEventDue(beam.hcounter + clocks);
 }
 
 // The beam, the PPU and the SMP move on by the clocks.
@@ -88,14 +95,18 @@ inline auto CPU::advance(uint32_t clocks) -> void {
   } else {
     ticks(clocks);
   }
+  lowerPeerClocks(clocks);
+}
+
+inline auto CPU::lowerPeerClocks(uint32_t clocks) -> void {
   if(auto* ppu = peers->ppu) ppu->clock -= clocks;
   if(auto* smp = peers->smp) smp->clock -= int64_t(smp->frequency) * clocks;
 }
 
-// The memory refresh or an HDMA start position has been reached.
-inline auto CPU::lineEventDue() const -> bool {
-  return (!refreshState && beam.hcounter >= refreshPosition) || (!hdmaSetupRaised && beam.hcounter >= hdmaSetupClock) ||
-         (!hdmaLineRaised && beam.hcounter >= hdmaLineClock);
+// The memory refresh or an HDMA start position has been reached by |hcounter|.
+inline auto CPU::lineEventDue(uint32_t hcounter) const -> bool {
+  return (!refreshState && hcounter >= refreshPosition) || (!hdmaSetupRaised && hcounter >= hdmaSetupClock) ||
+         (!hdmaLineRaised && hcounter >= hdmaLineClock);
 }
 
 // Whether the service check has anything to look at.

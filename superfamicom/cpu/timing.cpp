@@ -59,7 +59,7 @@ auto CPU::stepFully(uint32_t clocks, bool synchronize) -> void {
   if(icd) icd->clock -= int64_t(icd->frequency) * clocks;
   if(rvx1) rvx1->clock -= int64_t(rvx1->frequency) * clocks;
 
-  if(lineEventDue()) lineEvents();
+  if(lineEventDue(beam.hcounter)) lineEvents();
 
   if(synchronize && chips && !configuration.hacks.coprocessor.delayedSync) synchronizeCoprocessors();
 }

@@ -101,6 +101,13 @@ struct Bus {
     return reader[page.slot]((address & page.keep) + page.distance, data);
   }
 
+  // The byte a plain page serves |address| from; null when a handler serves it.
+  auto plainByte(uint32_t address) const -> const uint8_t* {
+    address &= Addresses - 1;
+    const Page& page = pages[address >> PageBits];
+    return page.read ? page.read + (address & (PageSize - 1)) : nullptr;
+  }
+
   auto write(uint32_t address, uint8_t data) const -> void {
     address &= Addresses - 1;
     const Page& page = pages[address >> PageBits];
