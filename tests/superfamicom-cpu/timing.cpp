@@ -142,6 +142,39 @@ TEST_F(Timing, RefreshStartsAtTheFirstStepBoundaryPastItsPosition) {
   EXPECT_EQ(cpu.refreshState, 2u);
 }
 
+// A work-RAM read is 8 clocks sampled after 4: the refresh or an HDMA
+// position reached at either step boundary runs there, also when the byte
+// comes straight from memory.
+TEST_F(Timing, PlainReadStopsAtTheRefreshAndHdmaPositions) {
+  struct Case {
+    const char* name;
+    int32_t beforeRefresh;  // hcounter at the read, from the refresh position
+    uint32_t hdmaLineClock;
+    uint32_t hcounter;      // after the read, from the refresh position
+    bool hdmaRequested;
+  };
+  const Case cases[] = {
+    {"quiet", -40, 1104, uint32_t(-32), false},
+    {"refresh at the sampling point", -4, 1104, 44, false},
+    {"refresh at the cycle end", -6, 1104, 42, false},
+    {"HDMA line position at the sampling point", -40, 0, uint32_t(-32), true},
+  };
+  for(auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cpu.power(false);
+    cpu.wram[0x1234] = 0x5a;
+    ASSERT_NE(bus.plainByte(0x7e1234), nullptr);
+    uint32_t position = cpu.refreshPosition;
+    cpu.channels[1].hdmaEnabled = 1;
+    cpu.hdmaSetupRaised = true;
+    cpu.hdmaLineClock = c.hdmaLineClock ? c.hdmaLineClock : position - 36;
+    place(100, position + c.beforeRefresh);
+    EXPECT_EQ(cpu.read(0x7e1234), 0x5a);
+    EXPECT_EQ(cpu.hcounter(), position + c.hcounter);
+    EXPECT_EQ(cpu.hdmaRequested, c.hdmaRequested);
+  }
+}
+
 TEST_F(Timing, RefreshStepsTheMathUnitFiveTimes) {
   cpu.writeIO(0x4202, 0x03);
   cpu.writeIO(0x4203, 0x05);
