@@ -12,6 +12,7 @@ set -u
 program=$(realpath "$1"); game=$(realpath "$2"); seconds=$3; shift 3
 cd "$(dirname "$0")/.."
 source scripts/services.sh
+source bench/wine-process.sh
 export WINEPREFIX="${WINEPREFIX:-$(dirname "$program")/wineprefix-pace}"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarquil-pace.XXXXXX")
 wineserver=/usr/lib/wine/wineserver
@@ -40,24 +41,12 @@ parec -d nullsink.monitor --format=s16le --rate=48000 --channels=2 --raw >"$scra
 services_pids+=($!)
 winpath() { printf "Z:%s" "${1//\//\\}"; }
 cmake/wine-run "$program" "--settings=$(winpath "$scratch/settings.qel")" "$(winpath "$game")" >/dev/null 2>&1 &
-# The Windows process that runs tarquil.exe.
-pid=""
-for n in $(seq 1 200); do
-  # Ours, not another run's: the one in this prefix.
-  pid=""
-  for candidate in $(pgrep -f "$(basename "$program")"); do
-    tr '\0' '\n' </proc/$candidate/environ 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && pid=$candidate
-  done
-  [ -n "$pid" ] && break
-  sleep 0.1
-done
-[ -z "$pid" ] && { echo "tarquil.exe did not start" >&2; exit 1; }
-# The launcher's shell becomes the program (a new prefix is made first).
-name=$(basename "$program"); name=${name:0:15}
-for n in $(seq 1 600); do [ "$(cat /proc/$pid/comm 2>/dev/null)" = "$name" ] && break; sleep 0.1; done
+# The Windows process that runs tarquil.exe, ours, not another run's.
+pid=$(wine_process "$program") || { echo "tarquil.exe did not start" >&2; exit 1; }
 sleep 3  # start-up, the game loaded
 ticks() { cat /proc/$pid/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 } END { print total }'; }
-pertask() { for t in /proc/$pid/task/*; do printf '%s %s\n' "$(cat $t/comm)" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' $t/stat)"; done; }
+# Per thread, keyed by thread id (Wine names most threads like the program).
+pertask() { for t in /proc/$pid/task/*; do printf '%s:%s %s\n' "${t##*/}" "$(cat $t/comm | tr ' ' _)" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' $t/stat)"; done; }
 before=$(ticks); pertask | sort >"$scratch/before"
 start=$(date +%s.%N)
 # The resident memory every ten seconds, for a growth.
@@ -78,7 +67,7 @@ hz=$(getconf CLK_TCK)
 awk -v b="$before" -v a="$after" -v s="$start" -v e="$end" -v hz="$hz" -v rss="$rss" \
   'BEGIN { printf "cores %.3f  resident %.0f MiB\n", (a - b) / hz / (e - s), rss / 1024 }'
 echo "resident every 10 s (MiB): ${resident[*]}"
-echo "threads (name: cores):"
+echo "threads (id:name: cores):"
 join -a2 "$scratch/before" "$scratch/after" 2>/dev/null | awk -v hz="$hz" -v secs="$seconds" \
   'NF == 3 { d = $3 - $2 } NF == 2 { d = $2 } d > 0 { printf "  %s: %.3f\n", $1, d / hz / secs }'
 # Gaps: runs of exact silence of 10 ms (480 frames) or more between the

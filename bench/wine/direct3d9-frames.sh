@@ -7,6 +7,7 @@ set -u
 program=$(realpath "$1"); seconds=$2; without=${3:-}
 cd "$(dirname "$0")/../.."
 source scripts/services.sh
+source bench/wine-process.sh
 export WINEPREFIX="$(dirname "$program")/wineprefix-frames"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/direct3d9-frames.XXXXXX")
 stop() {
@@ -17,18 +18,7 @@ stop() {
 trap stop EXIT
 services_start
 cmake/wine-run "$program" "$((seconds + 5))" "$without" >"$scratch/out" 2>&1 &
-pid=""
-for n in $(seq 1 200); do
-  for candidate in $(pgrep -f "$(basename "$program")"); do
-    tr '\0' '\n' </proc/$candidate/environ 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && pid=$candidate
-  done
-  [ -n "$pid" ] && break
-  sleep 0.1
-done
-[ -z "$pid" ] && { echo "direct3d9-frames.exe did not start" >&2; exit 1; }
-# The launcher's shell becomes the program (a new prefix is made first).
-name=$(basename "$program"); name=${name:0:15}
-for n in $(seq 1 600); do [ "$(cat /proc/$pid/comm 2>/dev/null)" = "$name" ] && break; sleep 0.1; done
+pid=$(wine_process "$program") || { echo "direct3d9-frames.exe did not start" >&2; exit 1; }
 sleep 3
 cp /proc/$pid/smaps "$scratch/smaps-start"
 resident=()
