@@ -117,8 +117,7 @@ struct CPU : Processor::WDC65816, Thread, PPUcounter {
   uint32_t overclockSpent = 0;
   uint32_t overclockBudget = 0;
   uint32_t version = 2;
-  // Cleared by tests only: every iteration of a branch to itself is then
-  // stepped, as the loops that it does not catch are.
+  // Cleared by tests only, to step every iteration of a branch to itself.
   bool skipBranchLoops = true;
 
   // Timing.

@@ -110,7 +110,7 @@ struct Run {
   std::vector<uint8_t> memory;  // the work RAM the program and its DMA write
   std::vector<uint8_t> state;
   uint8_t frames = 0;
-  uint8_t pad = 0;  // $4218 of the last controller reading, run while the loop waits
+  uint8_t pad = 0;              // $4218 of the last controller reading
 };
 
 constexpr uint32_t Frames = 24;
@@ -152,9 +152,7 @@ TEST_P(BranchLoop, CountedOffAsEveryIterationSteppedAlone) {
     EXPECT_EQ(counted.irqs, stepped.irqs);
     EXPECT_EQ(stepped.irqs[2], 60) << "the IRQ's line";
   }
-  if(test.dma) {
-    EXPECT_EQ(counted.memory, stepped.memory);
-  }
+  EXPECT_EQ(counted.memory, stepped.memory);
   EXPECT_TRUE(counted.state == stepped.state) << "the state after the frames";
 }
 
