@@ -20,11 +20,11 @@
 // again now and then.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include <superfamicom/ppu-fast/worker-sync.hpp>
 
 namespace SuperFamicom {
 
@@ -149,10 +149,10 @@ private:
   double sharedCost = 0;
   uint32_t largeBatches = 0;
 
-  std::mutex mutex;
-  std::condition_variable wake;     // helpers: a batch or the stop
-  std::condition_variable done;     // the caller: the last item is done
-  std::condition_variable more;     // helpers: a stream's next item or its end
+  WorkerMutex mutex;
+  WorkerCondition wake;     // helpers: a batch or the stop
+  WorkerCondition done;     // the caller: the last item is done
+  WorkerCondition more;     // helpers: a stream's next item or its end
   uint32_t published = 0;           // generation of the latest batch
   uint32_t tickets = 0;             // helpers still to join it
   uint32_t unnotified = 0;          // of those, not yet woken by anyone
