@@ -11,7 +11,7 @@
 namespace SuperFamicom {
 
 namespace {
-  // x / 6 for every 32-bit x; GCC emits a hardware divide for these two.
+  // x / 6 for every 32-bit x, without the hardware divide GCC emits for it.
   constexpr auto sixths(uint32_t x) -> uint32_t { return uint32_t(uint64_t(x) * 0xaaaaaaabull >> 34); }
   static_assert(sixths(0xffffffffu) == 0xffffffffu / 6 && sixths(11) == 1 && sixths(12) == 2);
 }
