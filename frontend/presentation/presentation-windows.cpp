@@ -3,7 +3,6 @@
 #include <frontend/settings/settings-window.hpp>
 
 #include <chrono>
-#include <ctime>
 
 #include <frontend/settings/settings.hpp>
 #include <halvex/extension/browser-dialog.hpp>
@@ -152,7 +151,15 @@ auto Presentation::focused() -> bool {
   return hwnd && GetForegroundWindow() == hwnd;
 }
 
-auto Presentation::seconds() -> uint64_t { return uint64_t(std::time(nullptr)); }
+// Seconds since 1970 from the system's clock: the C library's time() asks
+// for the time zone as well, which under Wine reads the zone file each call.
+auto Presentation::seconds() -> uint64_t {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  uint64_t ticks = uint64_t(now.dwHighDateTime) << 32 | now.dwLowDateTime;  // 100 ns since 1601
+  constexpr uint64_t From1601To1970 = 116444736000000000ull;
+  return ticks >= From1601To1970 ? (ticks - From1601To1970) / 10000000 : 0;
+}
 
 auto Presentation::milliseconds() -> uint64_t {
   using namespace std::chrono;
