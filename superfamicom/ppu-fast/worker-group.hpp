@@ -14,12 +14,11 @@
 // find no item, and are woken only once the items waiting are worth a wake:
 // their cost, as the group times it, against a wake's. A group never has
 // more members (the caller and its helpers) than the cores the process may
-// run on. It wakes as many
-// helpers as came in time to the last large batch, plus one, and it times
-// its large batches: when batches done alone have been quicker than batches
-// shared out (on a machine whose cores are all taken, waking helpers only
-// takes the processor from the caller), it wakes none, trying the group
-// again now and then.
+// run on. It wakes as many helpers as came in time to the last large batch,
+// plus one, and it times its large batches: when batches done alone have
+// been quicker than batches shared out (on a machine whose cores are all
+// taken, waking helpers only takes the processor from the caller), it wakes
+// none, trying the group again now and then.
 
 #include <atomic>
 #include <condition_variable>
@@ -42,10 +41,10 @@ public:
   // Helpers are woken only while shared batches take less than 1 / ShareGain
   // of the time alone ones take.
   static constexpr double ShareGain = 1.25;
-  // A stream wakes a helper once the items waiting take this long: a wake,
-  // the sleep after it and the spin of a helper that finds nothing cost a
-  // few microseconds of processor time, and should be a small part of what
-  // the helper then does.
+  // A stream wakes a helper once the items waiting take this long: a wake
+  // and the sleep after it cost a few microseconds of processor time, and
+  // should be a small part of what the helper then does. The caller does at
+  // most this much of a stream's work that a helper could have taken.
   static constexpr uint32_t WakeWorthNanoseconds = 40'000;
 
   WorkerGroup() = default;
