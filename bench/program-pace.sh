@@ -45,8 +45,15 @@ cmake/wine-run "$program" "--settings=$(winpath "$scratch/settings.qel")" "$(win
 pid=$(wine_process "$program") || { echo "tarquil.exe did not start" >&2; exit 1; }
 sleep 3  # start-up, the game loaded
 ticks() { cat /proc/$pid/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 } END { print total }'; }
-# Per thread, keyed by thread id (Wine names most threads like the program).
-pertask() { for t in /proc/$pid/task/*; do printf '%s:%s %s\n' "${t##*/}" "$(cat $t/comm | tr ' ' _)" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' $t/stat)"; done; }
+# Per thread, keyed by thread id (Wine names most threads like the program):
+# processor ticks and voluntary context switches (its sleeps and waits,
+# each a round trip to Wine's server among them).
+pertask() {
+  for t in /proc/$pid/task/*; do
+    printf '%s:%s %s %s\n' "${t##*/}" "$(tr ' ' _ <$t/comm)" "$(awk '{ sub(/^.*\) /, ""); print $12 + $13 }' $t/stat)" \
+      "$(awk '/^voluntary_ctxt_switches/ { print $2 }' $t/status)"
+  done
+}
 before=$(ticks); pertask | sort >"$scratch/before"
 start=$(date +%s.%N)
 # The resident memory every ten seconds, for a growth.
@@ -67,9 +74,9 @@ hz=$(getconf CLK_TCK)
 awk -v b="$before" -v a="$after" -v s="$start" -v e="$end" -v hz="$hz" -v rss="$rss" \
   'BEGIN { printf "cores %.3f  resident %.0f MiB\n", (a - b) / hz / (e - s), rss / 1024 }'
 echo "resident every 10 s (MiB): ${resident[*]}"
-echo "threads (id:name: cores):"
+echo "threads (id:name: cores, waits a second):"
 join -a2 "$scratch/before" "$scratch/after" 2>/dev/null | awk -v hz="$hz" -v secs="$seconds" \
-  'NF == 3 { d = $3 - $2 } NF == 2 { d = $2 } d > 0 { printf "  %s: %.3f\n", $1, d / hz / secs }'
+  'NF == 5 { d = $4 - $2; w = $5 - $3 } NF == 3 { d = $2; w = $3 } d > 0 { printf "  %s: %.3f, %.0f\n", $1, d / hz / secs, w / secs }'
 # Gaps: runs of exact silence of 10 ms (480 frames) or more between the
 # first sound and the last (the program's start and end are no gaps).
 python3 - "$scratch/sound.raw" <<'PY'

@@ -155,11 +155,15 @@ auto routeKey(MSG& msg) -> bool {
 
 auto pApplication::processEvents() -> void {
   MSG msg;
-  while(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-    if(!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
+  // One look per message: under Wine each is a round trip to its server.
+  while(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     bool key = msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSKEYUP;
     if(key && routeKey(msg)) { state().delivered = nullptr; continue; }
-    if(!IsDialogMessageW(GetForegroundWindow(), &msg)) {
+    // A dialog acts on keys alone and dispatches every other message as
+    // below; the foreground window is asked only for a key (under Wine a
+    // round trip to its server).
+    bool keyboard = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    if(!keyboard || !IsDialogMessageW(GetForegroundWindow(), &msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

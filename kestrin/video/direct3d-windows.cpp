@@ -156,7 +156,7 @@ auto VideoDirect3D::updateFilter() -> bool {
 
 auto VideoDirect3D::size(uint32_t& width, uint32_t& height) -> void {
   if(lost && !recover()) return;
-  if(!fullScreen) VideoWindow::follow(window, (HWND)context);
+  if(!fullScreen) VideoWindow::follow(window, (HWND)context, false);
   uint32_t clientWidth = 0, clientHeight = 0;
   VideoWindow::clientSize(outputWindow, clientWidth, clientHeight);
   width = clientWidth, height = clientHeight;
@@ -248,7 +248,7 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
   // The start of the next blank, the raster status looked at between
   // sleeps. A sleep that outlasts a whole blank shows as the scan line
   // having gone back to the top: that blank is the one waited for.
-  bool active = false, looked = false;
+  bool active = false;
   UINT line = 0;
   for(;;) {
     D3DRASTER_STATUS status{};
@@ -260,14 +260,15 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
     if(waited >= limit) return;
     // Each look costs calls into the system (under Wine several round trips
     // to its server), so each sleep goes as far as the lines left say, at
-    // the refresh's pace with the blank taken as a twentieth of the lines:
-    // the first stops short by a margin for a late wake, the later ones by
-    // one step. A blank the wait began in is slept through whole.
+    // the refresh's pace with the blank taken as a twentieth of the lines,
+    // and on to the blank's middle: a wake early or late by up to half the
+    // blank finds it at the next look, and one later still finds the scan
+    // line gone back to the top. A blank the wait began in is slept through
+    // whole.
     int64_t step = TimedWait::StepMicroseconds;
     if(!status.InVBlank && line < height) {
       int64_t left = int64_t(height - line) * limit * 20 / (int64_t(height) * 21);
-      step = std::max(step, left - (looked ? step : BlankMargin));
-      looked = true;
+      step = std::max(step, left + limit / 42);
     } else if(!active) {
       step = std::max(step, limit / 21);
     }

@@ -61,9 +61,6 @@ struct VideoDirect3D : VideoDriver {
   // each question walks the display devices through the server.
   auto displayMode() -> const D3DDISPLAYMODE&;
 
-  // Microseconds the one long sleep of the blank wait stops short by.
-  static constexpr int64_t BlankMargin = 1500;
-
   TimedWait blankWait;
   D3DDISPLAYMODE mode{};      // all 0 while unknown
   int64_t modeAsked = 0;      // when, in microseconds; 0 never since the device came

@@ -119,7 +119,7 @@ auto VideoDirectDraw::clear() -> void {
 }
 
 auto VideoDirectDraw::size(uint32_t& width, uint32_t& height) -> void {
-  if(!fullScreen) VideoWindow::follow(window, (HWND)context);
+  if(!fullScreen) VideoWindow::follow(window, (HWND)context, false);
   VideoWindow::clientSize(outputWindow, width, height);
 }
 

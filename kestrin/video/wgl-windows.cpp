@@ -100,7 +100,7 @@ auto VideoWGL::size(uint32_t& width, uint32_t& height) -> void {
     width = monitorWidth, height = monitorHeight;
     return;
   }
-  VideoWindow::follow(window, (HWND)context);
+  VideoWindow::follow(window, (HWND)context, false);
   if(outputWindow) VideoWindow::clientSize(outputWindow, width, height);
 }
 

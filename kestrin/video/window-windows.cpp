@@ -101,7 +101,7 @@ auto VideoWindow::createCover(HWND child) -> HWND {
   return cover;
 }
 
-auto VideoWindow::follow(HWND cover, HWND child) -> void {
+auto VideoWindow::follow(HWND cover, HWND child, bool ordering) -> void {
   if(!cover || !child) return;
   RECT client{};
   GetClientRect(child, &client);
@@ -113,11 +113,12 @@ auto VideoWindow::follow(HWND cover, HWND child) -> void {
   bool placed = now.left == origin.x && now.top == origin.y && now.right - now.left == client.right
              && now.bottom - now.top == client.bottom;
   bool appears = shown && !IsWindowVisible(cover);
-  if(bool(IsWindowVisible(cover)) != shown || (shown && !placed)) {
+  bool moved = bool(IsWindowVisible(cover)) != shown || (shown && !placed);
+  if(moved) {
     SetWindowPos(cover, nullptr, origin.x, origin.y, client.right, client.bottom,
       SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
-  keepInOrder(cover, appears);
+  if(ordering || moved) keepInOrder(cover, appears);
 }
 
 namespace {

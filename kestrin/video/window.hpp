@@ -46,8 +46,11 @@ struct VideoWindow {
   static auto createCover(HWND child) -> HWND;
   // Keeps the cover over the child's client area, shown while the child is
   // and its top-level window is not minimised; no call when nothing moved.
-  // The drivers call it before each frame, the cover's own timer between.
-  static auto follow(HWND cover, HWND child) -> void;
+  // The drivers call it before each frame, the cover's own timer between;
+  // the order is kept by the timer, and before a frame only when the cover
+  // moved or appeared (under Wine each look at the order is a round trip to
+  // its server).
+  static auto follow(HWND cover, HWND child, bool ordering = true) -> void;
   // Keeps the cover directly above its owner and below every other window
   // of the program, and the owner below the thread's active window; a cover
   // that just `appeared` is over all of them on the X server.

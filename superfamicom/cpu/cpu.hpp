@@ -144,6 +144,9 @@ struct CPU : Processor::WDC65816, Thread, PPUcounter {
   bool interruptDue = false;
 
   // DMA state.
+  // The address a general DMA leaves on the A-bus outside its bytes: the
+  // S-CPU's own DMA registers, no cartridge memory.
+  static constexpr uint32_t IdleBus = 0x004300;
   bool transferActive = false;
   bool dmaRequested = false;
   bool hdmaRequested = false;

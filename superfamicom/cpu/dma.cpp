@@ -96,15 +96,19 @@ auto CPU::transfer(Channel& channel, uint32_t abus, uint8_t bbus) -> void {
 }
 
 // Between the bytes only a transfer that fell due has anything to run.
+// The start and each channel's start drive no address: the chips that
+// share a cartridge memory with the S-CPU catch up to their end.
 auto CPU::dmaRun() -> void {
+  busAddress = IdleBus;
   dmaClocks += 8;
-  step<8, false>();
+  step<8, true>();
   serviceDMA();
 
   for(auto& channel : channels) {
     if(!channel.dmaEnabled) continue;
+    busAddress = IdleBus;
     dmaClocks += 8;
-    step<8, false>();
+    step<8, true>();
     serviceDMA();
 
     // HDMA may take the channel between two bytes; it then keeps the
@@ -148,9 +152,14 @@ auto CPU::serviceDMA() -> void {
     }
     if(dmaRequested) {
       dmaRequested = false;
+      // The waits for the 8-clock boundary and back to the CPU's cycle
+      // leave the A-bus as idle as the DMA's own start. HDMA keeps its
+      // tables' addresses there.
       if(anyChannel(&Channel::dmaEnabled)) {
+        busAddress = IdleBus;
         alignTransfer();
         dmaRun();
+        busAddress = IdleBus;
         realignTransfer();
       }
       transferActive = false;

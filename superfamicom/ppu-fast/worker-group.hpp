@@ -21,11 +21,11 @@
 // none, trying the group again now and then.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include <superfamicom/ppu-fast/worker-sync.hpp>
 
 namespace SuperFamicom {
 
@@ -166,9 +166,9 @@ private:
   double sharedCost = 0;
   uint32_t largeBatches = 0;
 
-  std::mutex mutex;
-  std::condition_variable wake;     // helpers: a batch, a stream's items or the stop
-  std::condition_variable done;     // the caller: the last item is done
+  WorkerMutex mutex;
+  WorkerCondition wake;     // helpers: a batch, a stream's items or the stop
+  WorkerCondition done;     // the caller: the last item is done
   uint32_t published = 0;           // generation of the latest batch
   Kind publishedKind = Kind::Run;
   uint32_t tickets = 0;             // helpers still to join it

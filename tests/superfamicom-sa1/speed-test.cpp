@@ -68,9 +68,11 @@ const SpeedRow speedRows[] = {
   {"DmaFromMmioRomMmio", DmaFromMmio, MM, 0xb696, 10397, 10511},
   {"DmaToMmioRomMmio", DmaToMmio, MM, 0xb696, 10397, 10511},
   {"DmaToMmcRomMmio", DmaToMmc, MM, 0xb696, 10397, 10511},
-  {"DmaRomRom", DmaRom, A15, 0xb6a8, 5629, 11168, false,
-   "1.1% below: beside the DMA's ROM reads the SA-1 gets one word in 8 clocks, as beside the S-CPU's code; "
-   "the hardware's count needs about 12 words more a transfer"},
+  // Beside the DMA's bytes from ROM the SA-1 gets one word in 8 clocks,
+  // as beside the S-CPU's code; the DMA's start, its channel's start and
+  // its alignment hold no memory, and each transfer leaves the SA-1 those
+  // clocks at its own speed.
+  {"DmaRomRom", DmaRom, A15, 0xb6a8, 5629, 11168},
   {"DmaFromIramIram", DmaFromIram, A15, 0x3606, 6107, 11912},
   {"DmaToIramIram", DmaToIram, A15, 0x3606, 6107, 11912},
   {"WramBwram", Wram, A15, 0x7f06, 5955, 5956},

@@ -23,6 +23,41 @@ namespace {
 
 using namespace screen;
 
+// The pixels of a viewport picture, looked at where |where(x, y)| holds,
+// that are not |expected(x, y, n)| (n: the pixel's index).
+struct Differing {
+  size_t count = 0, seen = 0;
+};
+template<typename Where, typename Expected>
+auto differing(const std::vector<uint32_t>& picture, int width, int height, Where where, Expected expected) -> Differing {
+  Differing found;
+  for(int y = 0; y < height; y++) {
+    for(int x = 0; x < width; x++) {
+      size_t n = size_t(y) * width + x;
+      if(n >= picture.size() || !where(x, y)) continue;
+      found.seen++;
+      found.count += picture[n] != expected(x, y, n);
+    }
+  }
+  return found;
+}
+
+// Where the game's picture is drawn in a viewport of that size: one colour
+// inside it, black around it, its edges left out (a smoothing shader blends
+// them).
+struct GameArea {
+  int left, top, width, height;
+  GameArea(const Output& output, int areaWidth, int areaHeight) {
+    auto size = outputSize(output, areaWidth, areaHeight);
+    width = int(size.width), height = int(size.height);
+    left = (areaWidth - width) / 2, top = (areaHeight - height) / 2;
+  }
+  auto inside(int x, int y) const -> bool { return x >= left && x < left + width && y >= top && y < top + height; }
+  auto edge(int x, int y) const -> bool {
+    return std::abs(x - left) < 2 || std::abs(x - left - width) < 2 || std::abs(y - top) < 2 || std::abs(y - top - height) < 2;
+  }
+};
+
 struct ScreenDrivers : OnScreen, ::testing::WithParamInterface<Driver> {
   ScreenDrivers() { driver = GetParam(); }
 
@@ -295,30 +330,17 @@ TEST_P(ScreenDrivers, APictureComesBackWhereASubmenuClosedWhileTheMenuStaysUp) {
     SCOPED_TRACE("running");
     auto after = closedSubmenu(width, height, closed, open);
     ASSERT_FALSE(after.empty());
-    auto size = outputSize(output, width, height);
-    int left = (width - int(size.width)) / 2, top = (height - int(size.height)) / 2;
-    auto inGame = [&](int x, int y) {
-      return x >= left && x < left + int(size.width) && y >= top && y < top + int(size.height);
-    };
+    GameArea game(output, width, height);
     // The game's colour at the middle of the uncovered area.
     int middleX = (std::max<int>(closed.left, open.right) + std::min<int>(closed.right, width)) / 2;
-    int middleY = (std::max<int>(closed.top, top + 2) + std::min<int>(closed.bottom, top + int(size.height) - 2)) / 2;
-    ASSERT_TRUE(uncovered(middleX, middleY) && inGame(middleX, middleY));
+    int middleY = (std::max<int>(closed.top, game.top + 2) + std::min<int>(closed.bottom, game.top + game.height - 2)) / 2;
+    ASSERT_TRUE(uncovered(middleX, middleY) && game.inside(middleX, middleY));
     uint32_t colour = after[size_t(middleY) * width + middleX];
     EXPECT_TRUE(gameColour(colour)) << std::hex << colour;
-    size_t differing = 0, seen = 0;
-    for(int y = 0; y < height; y++) {
-      for(int x = 0; x < width; x++) {
-        // The picture's edges may blend with a smoothing shader.
-        bool edge = std::abs(x - left) < 2 || std::abs(x - left - int(size.width)) < 2 || std::abs(y - top) < 2
-                    || std::abs(y - top - int(size.height)) < 2;
-        if(!uncovered(x, y) || edge) continue;
-        seen++;
-        differing += after[size_t(y) * width + x] != (inGame(x, y) ? colour : 0u);
-      }
-    }
-    EXPECT_GT(seen, 1000u);
-    EXPECT_EQ(differing, 0u);
+    auto found = differing(after, width, height, [&](int x, int y) { return uncovered(x, y) && !game.edge(x, y); },
+                           [&](int x, int y, size_t) { return game.inside(x, y) ? colour : 0u; });
+    EXPECT_GT(found.seen, 1000u);
+    EXPECT_EQ(found.count, 0u);
   }
   {
     SCOPED_TRACE("paused");
@@ -328,14 +350,7 @@ TEST_P(ScreenDrivers, APictureComesBackWhereASubmenuClosedWhileTheMenuStaysUp) {
     ASSERT_TRUE(gameColour(shown(before, width, height).colour));
     auto after = closedSubmenu(width, height, closed, open);
     ASSERT_EQ(after.size(), before.size());
-    size_t differing = 0;
-    for(int y = 0; y < height; y++) {
-      for(int x = 0; x < width; x++) {
-        size_t n = size_t(y) * width + x;
-        differing += uncovered(x, y) && after[n] != before[n];
-      }
-    }
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(differing(after, width, height, uncovered, [&](int, int, size_t n) { return before[n]; }).count, 0u);
   }
   quit();
 }
@@ -352,25 +367,13 @@ TEST_P(ScreenDrivers, APictureUnderAMessageBoxComesBackWhereTheOpenDialogWas) {
     SCOPED_TRACE("running");
     auto under = refusedOpen(width, height, box);
     ASSERT_FALSE(under.empty());
-    auto size = outputSize(output, width, height);
-    int left = (width - int(size.width)) / 2, top = (height - int(size.height)) / 2;
-    auto inGame = [&](int x, int y) {
-      return x >= left && x < left + int(size.width) && y >= top && y < top + int(size.height);
-    };
-    uint32_t colour = under[size_t(top + 2) * width + left + 2];
+    GameArea game(output, width, height);
+    uint32_t colour = under[size_t(game.top + 2) * width + game.left + 2];
     EXPECT_TRUE(gameColour(colour)) << std::hex << colour;
-    EXPECT_TRUE(outside(left + 2, top + 2));
-    size_t differing = 0;
-    for(int y = 0; y < height; y++) {
-      for(int x = 0; x < width; x++) {
-        // The picture's edges may blend with a smoothing shader.
-        bool edge = std::abs(x - left) < 2 || std::abs(x - left - int(size.width)) < 2 || std::abs(y - top) < 2
-                    || std::abs(y - top - int(size.height)) < 2;
-        if(!outside(x, y) || edge) continue;
-        differing += under[size_t(y) * width + x] != (inGame(x, y) ? colour : 0u);
-      }
-    }
-    EXPECT_EQ(differing, 0u);
+    EXPECT_TRUE(outside(game.left + 2, game.top + 2));
+    auto found = differing(under, width, height, [&](int x, int y) { return outside(x, y) && !game.edge(x, y); },
+                           [&](int x, int y, size_t) { return game.inside(x, y) ? colour : 0u; });
+    EXPECT_EQ(found.count, 0u);
   }
   {
     SCOPED_TRACE("paused");
@@ -380,14 +383,7 @@ TEST_P(ScreenDrivers, APictureUnderAMessageBoxComesBackWhereTheOpenDialogWas) {
     ASSERT_TRUE(gameColour(shown(before, width, height).colour));
     auto under = refusedOpen(width, height, box);
     ASSERT_EQ(under.size(), before.size());
-    size_t differing = 0;
-    for(int y = 0; y < height; y++) {
-      for(int x = 0; x < width; x++) {
-        size_t n = size_t(y) * width + x;
-        differing += outside(x, y) && under[n] != before[n];
-      }
-    }
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(differing(under, width, height, outside, [&](int, int, size_t n) { return before[n]; }).count, 0u);
   }
   quit();
 }
