@@ -49,6 +49,7 @@ struct CPU : Processor::WDC65816, Thread, PPUcounter {
 
   // Processor interface.
   auto idle() -> void override;
+  auto idleBranch() -> void override;
   auto read(uint32_t address) -> uint8_t override;
   auto write(uint32_t address, uint8_t data) -> void override;
   auto lastCycle() -> void override;
@@ -116,6 +117,8 @@ struct CPU : Processor::WDC65816, Thread, PPUcounter {
   uint32_t overclockSpent = 0;
   uint32_t overclockBudget = 0;
   uint32_t version = 2;
+  // Cleared by tests only, to step every iteration of a branch to itself.
+  bool skipBranchLoops = true;
 
   // Timing.
   uint32_t clockCounter = 0;   // master clocks, wrapping; always even
@@ -189,12 +192,17 @@ private:
   auto quietTicks(uint32_t clocks) const -> bool;
   auto quietStep(uint32_t clocks) const -> bool;
   auto advance(uint32_t clocks) -> void;
+  auto countClocks(uint32_t clocks) -> void;
+  auto endCycle() -> void;
   auto lowerPeerClocks(uint32_t clocks) -> void;
   [[gnu::noinline]] auto ticks(uint32_t clocks) -> void;
   [[gnu::noinline]] auto stepFully(uint32_t clocks, bool synchronize) -> void;
   auto lineEventDue(uint32_t hcounter) const -> bool;
   [[gnu::noinline]] auto lineEvents() -> void;
+  auto onlyCountersMove() const -> bool;
+  auto quietEnd() const -> uint32_t;
   auto skipWaitCycles() -> void;
+  [[gnu::noinline]] auto countOffBranchLoop() -> void;
   [[gnu::noinline]] auto readInSteps(uint32_t address) -> uint8_t;
   auto transferPending() const -> bool;
   auto refresh() -> void;

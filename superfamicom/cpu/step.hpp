@@ -89,13 +89,23 @@ inline auto CPU::quietStep(uint32_t clocks) const -> bool {
 
 // The beam, the PPU and the SMP move on by the clocks.
 inline auto CPU::advance(uint32_t clocks) -> void {
-  if(quietTicks(clocks)) [[likely]] {
-    clockCounter += clocks;
-    beam.hcounter += clocks;
-  } else {
-    ticks(clocks);
-  }
+  if(quietTicks(clocks)) [[likely]] return countClocks(clocks);
+  ticks(clocks);
   lowerPeerClocks(clocks);
+}
+
+// Clocks in which nothing but the counters moves, in one step.
+inline auto CPU::countClocks(uint32_t clocks) -> void {
+  clockCounter += clocks;
+  beam.hcounter += clocks;
+  lowerPeerClocks(clocks);
+}
+
+// Every bus cycle ends so, however its clocks went: its sampling point is
+// behind it and the math unit moves on by one step.
+inline auto CPU::endCycle() -> void {
+  samplingBlocked = false;
+  stepMathUnit();
 }
 
 inline auto CPU::lowerPeerClocks(uint32_t clocks) -> void {
