@@ -75,7 +75,8 @@ auto PPUfast::Line::flushGroup(uint32_t lines) -> uint32_t {
 auto PPUfast::Line::startAhead() -> void {
   // An HD frame's Mode 7 lines take their perspective from the whole batch,
   // and a frame can turn HD in its middle: such lines wait for the flush.
-  if(!ppufast.aheadChoice.second() || mode7Scale() > 1 || frameGroup() == 1) return;
+  // Frames the host paces with time to spare are drawn by this thread.
+  if(!ppufast.aheadChoice.second() || ppufast.aheadChoice.paced() || mode7Scale() > 1 || frameGroup() == 1) return;
   auto& workers = ppufast.workers;
   if(!workers.streaming()) {
     // Blank lines (force blank, the vertical blank) are a fill each: not
@@ -119,8 +120,10 @@ auto PPUfast::Line::draw() -> void {
     prepareLines(first, lines);
     // Lines go to whichever member asks first, the calling thread included;
     // each writes only its own Line and output rows, so who draws which
-    // line changes no pixel.
-    uint32_t group = readers ? flushGroup(lines) : 1;
+    // line changes no pixel. A helper draws a line at a higher processor
+    // cost than this thread (its data comes from this thread's cache): when
+    // the host paces the frames with time to spare, this thread draws alone.
+    uint32_t group = readers && !ppufast.aheadChoice.paced() ? flushGroup(lines) : 1;
     if(group == 1) {
       for(uint32_t i = 0; i < lines; i++) renderLine(nullptr, first + i);
     } else {

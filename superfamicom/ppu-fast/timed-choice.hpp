@@ -7,6 +7,10 @@
 // one block in ProbeInterval runs the other way to time it anew. A frame is
 // timed from frameBegin() to frameEnd(), so the host's time between frames
 // (presenting, waiting for the display) counts for neither way.
+//
+// That time also tells whether the host paces the frames: paced() once the
+// host's time between frames is more than PacedGap times their work, until
+// it falls below the work itself. A quicker frame then only waits longer.
 
 #include <chrono>
 #include <cstdint>
@@ -19,14 +23,20 @@ public:
   static constexpr uint32_t ProbeInterval = 16;
   // Longer frames are the host's pauses, not the work.
   static constexpr double LongestFrame = 0.1;
+  // Far enough apart that the work can grow a few times over (done by one
+  // thread instead of several) and still leave the host time between
+  // frames, so the choice does not swing back.
+  static constexpr double PacedGap = 3;
 
   // True: the second way.
   auto second() const -> bool { return current; }
+  auto paced() const -> bool { return pacedFrames; }
 
   // The emulation works on a frame again; nothing while it is timed already.
   auto frameBegin() -> void {
     if(running) return;
     last = Clock::now();
+    gap = ended ? std::chrono::duration<double>(last - lastEnd).count() : LongestFrame;
     running = true;
   }
 
@@ -35,7 +45,10 @@ public:
   auto frameEnd(bool counted) -> void {
     if(!running) return;
     running = false;
-    double seconds = std::chrono::duration<double>(Clock::now() - last).count();
+    lastEnd = Clock::now();
+    ended = true;
+    double seconds = std::chrono::duration<double>(lastEnd - last).count();
+    if(seconds < LongestFrame && gap < LongestFrame) pace(seconds);
     if(!counted || seconds >= LongestFrame) return;
     blockSeconds += seconds;
     if(++blockFrames < BlockFrames) return;
@@ -52,6 +65,15 @@ public:
 private:
   using Clock = std::chrono::steady_clock;
 
+  auto pace(double seconds) -> void {
+    paceWork += seconds;
+    paceGap += gap;
+    if(++paceFrames < BlockFrames) return;
+    pacedFrames = pacedFrames ? paceGap > paceWork : paceGap > PacedGap * paceWork;
+    paceWork = paceGap = 0;
+    paceFrames = 0;
+  }
+
   auto choose() -> void {
     if(firstCost == 0 || secondCost == 0) {
       current = firstCost != 0;  // the one not timed yet
@@ -62,7 +84,15 @@ private:
   }
 
   Clock::time_point last{};
+  Clock::time_point lastEnd{};
   bool running = false;
+  bool ended = false;
+  // The host's time before this frame; LongestFrame and longer: a pause.
+  double gap = 0;
+  bool pacedFrames = false;
+  double paceWork = 0;
+  double paceGap = 0;
+  uint32_t paceFrames = 0;
   bool current = true;
   double blockSeconds = 0;
   uint32_t blockFrames = 0;

@@ -10,11 +10,6 @@ namespace {
   // Long enough for a helper to finish the items in its hands on a quiet
   // machine, short enough to cost nothing worth counting when it does not.
   constexpr auto SpinLimit = std::chrono::microseconds(5);
-  // A stream's items come a line at a time, as fast as the emulation makes
-  // them and no faster: a helper that spins between them costs a core for
-  // the frame. One that finds nothing in this short while sleeps until the
-  // next item is appended.
-  constexpr auto StreamSpinLimit = std::chrono::microseconds(5);
 
   inline auto relax() -> void {
     #if defined(__x86_64__) || defined(__i386__)
@@ -39,7 +34,6 @@ auto WorkerGroup::stop() -> void {
     stopping = true;
   }
   wake.notify_all();
-  more.notify_all();
   for(auto& helper : helpers) helper.join();
   helpers.clear();
   std::lock_guard lock(mutex);
@@ -60,6 +54,8 @@ auto WorkerGroup::resize(uint32_t wanted) -> void {
   helpersWanted = wanted - 1;
   aloneCost = sharedCost = 0;
   largeBatches = 0;
+  itemCost.store(0, std::memory_order_relaxed);
+  wakeLevel.store(1, std::memory_order_relaxed);
 }
 
 auto WorkerGroup::passWakeUps() -> uint32_t {
@@ -71,27 +67,39 @@ auto WorkerGroup::passWakeUps() -> uint32_t {
 auto WorkerGroup::helperMain(uint32_t seen) -> void {
   std::unique_lock lock(mutex);
   while(true) {
-    wake.wait(lock, [&] { return stopping || (published != seen && tickets); });
+    // An appender reads sleepers after it adds items, and this reads the
+    // items after counting itself in: one of the two sees the other.
+    sleepers.fetch_add(1);
+    wake.wait(lock, [&] {
+      if(stopping || (published != seen && tickets)) return true;
+      uint32_t waiting = streamWaiting();
+      return waiting && (waking.load() || waiting >= wakeLevel.load(std::memory_order_relaxed));
+    });
+    sleepers.fetch_sub(1);
     if(stopping) return;
+    uint32_t passed = 0;
+    if(published != seen && tickets) {
+      tickets--;
+      passed = passWakeUps();
+    } else if(waking.load()) {
+      waking.fetch_sub(1);
+    }
     seen = published;
-    tickets--;
-    uint32_t passed = passWakeUps();
+    Kind kind = publishedKind;
     lock.unlock();
     for(uint32_t n = 0; n < passed; n++) wake.notify_one();
-    work(seen, true);
+    auto start = Clock::now();
+    uint32_t items = work(seen, true, kind);
+    if(kind == Kind::Stream && items) learnItemCost(items, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     lock.lock();
   }
 }
 
-auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
+auto WorkerGroup::work(uint32_t generation, bool helper, Kind kind) -> uint32_t {
   const uint32_t share = 2 * members();
   uint32_t items = 0;
   uint64_t word = batch.load(std::memory_order_acquire);
-  while(generationOf(word) == generation) {
-    if(nextOf(word) >= countOf(word)) {
-      if(helper && awaitItems(word)) continue;
-      break;
-    }
+  while(generationOf(word) == generation && nextOf(word) < countOf(word)) {
     // Large chunks while much is left, single items towards the end, so
     // that the members finish together.
     uint32_t first = nextOf(word);
@@ -99,7 +107,7 @@ auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
     // A started batch goes one item at a time: the caller that finishes it
     // then waits for at most one item per helper, which may be a helper the
     // system has put aside.
-    uint32_t chunk = left / share && !startedCount && !streamed ? left / share : 1;
+    uint32_t chunk = left / share && kind == Kind::Run ? left / share : 1;
     if(!batch.compare_exchange_weak(word, word + chunk, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
     // The batch cannot end before these items are done, so its task and
     // context stay those of this generation.
@@ -118,40 +126,33 @@ auto WorkerGroup::work(uint32_t generation, bool helper) -> uint32_t {
   return items;
 }
 
-auto WorkerGroup::awaitItems(uint64_t& word) -> bool {
-  auto spinStart = Clock::now();
-  for(uint32_t spin = 1;; spin++) {
-    if(!open.load(std::memory_order_acquire)) return false;
-    uint64_t now = batch.load(std::memory_order_acquire);
-    if(now != word) {
-      word = now;
-      return true;
-    }
-    relax();
-    if(spin % 64 == 0 && Clock::now() - spinStart > StreamSpinLimit) {
-      // The appender reads sleepers after it changes the word or closes the
-      // stream, and this reads both after counting itself in: one of the two
-      // sees the other.
-      std::unique_lock lock(mutex);
-      sleepers.fetch_add(1);
-      more.wait(lock, [&] { return stopping || !open.load() || batch.load() != word; });
-      sleepers.fetch_sub(1);
-      if(stopping) return false;
-      spinStart = Clock::now();
-    }
-  }
+auto WorkerGroup::streamWaiting() const -> uint32_t {
+  if(publishedKind != Kind::Stream) return 0;
+  uint64_t word = batch.load();
+  return countOf(word) - nextOf(word);
 }
 
-auto WorkerGroup::wakeSleepers(uint32_t items) -> void {
-  uint32_t asleep = sleepers.load();
-  if(asleep == 0) return;
-  std::lock_guard lock(mutex);
-  // One sleeper per new item: the others would find nothing and sleep again.
-  if(items < asleep) {
-    for(uint32_t n = 0; n < items; n++) more.notify_one();
-  } else {
-    more.notify_all();
-  }
+auto WorkerGroup::wakeForBacklog() -> bool {
+  uint32_t woken = waking.load();
+  if(sleepers.load() <= woken) return false;
+  if(streamWaiting() < uint64_t(wakeLevel.load(std::memory_order_relaxed)) * (woken + 1)) return false;
+  waking.fetch_add(1);
+  streamWakes++;
+  wake.notify_one();
+  return true;
+}
+
+auto WorkerGroup::learnItemCost(uint32_t items, double nanoseconds) -> void {
+  // Helpers may time their runs at once; losing one of two estimates is
+  // harmless.
+  double measured = nanoseconds / items;
+  uint32_t old = itemCost.load(std::memory_order_relaxed);
+  double cost = old ? (old + measured) / 2 : measured;
+  if(cost < 1) cost = 1;
+  if(cost > WakeWorthNanoseconds) cost = WakeWorthNanoseconds;
+  itemCost.store(uint32_t(cost), std::memory_order_relaxed);
+  uint32_t level = uint32_t(WakeWorthNanoseconds / cost);
+  wakeLevel.store(level < MaximumItems ? level : MaximumItems, std::memory_order_relaxed);
 }
 
 auto WorkerGroup::chooseHelpers(uint32_t count) -> uint32_t {
@@ -201,8 +202,8 @@ auto WorkerGroup::runBatch(uint32_t first, uint32_t count) -> void {
   }
 
   auto start = Clock::now();
-  uint32_t generation = publish(count, woken);
-  uint32_t callerItems = work(generation, false);
+  uint32_t generation = publish(count, woken, Kind::Run);
+  uint32_t callerItems = work(generation, false, Kind::Run);
   waitFinished(count);
 
   uint32_t arrived = arrivals.load(std::memory_order_relaxed);
@@ -210,14 +211,17 @@ auto WorkerGroup::runBatch(uint32_t first, uint32_t count) -> void {
   learn(count, woken, arrived, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
 }
 
-auto WorkerGroup::publish(uint32_t count, uint32_t woken) -> uint32_t {
+auto WorkerGroup::publish(uint32_t count, uint32_t woken, Kind kind) -> uint32_t {
   finished.store(0, std::memory_order_relaxed);
   arrivals.store(0, std::memory_order_relaxed);
   uint32_t generation, passed;
   {
     std::lock_guard lock(mutex);
     generation = ++published;
+    publishedKind = kind;
     tickets = unnotified = woken;
+    waking.store(0);
+    streamWakes = 0;
     passed = passWakeUps();
     batch.store(uint64_t(generation) << 32 | uint64_t(count) << 16, std::memory_order_release);
   }
@@ -245,7 +249,7 @@ auto WorkerGroup::start(uint32_t count, Task task, void* context) -> void {
   this->context = context;
   base = 0;
   startedCount = count < MaximumItems ? count : MaximumItems;
-  startedGeneration = publish(startedCount, uint32_t(helpers.size()));
+  startedGeneration = publish(startedCount, uint32_t(helpers.size()), Kind::Started);
 }
 
 auto WorkerGroup::stream(Task task, void* context, uint32_t base) -> void {
@@ -253,27 +257,42 @@ auto WorkerGroup::stream(Task task, void* context, uint32_t base) -> void {
   this->context = context;
   this->base = base;
   streamed = true;
-  open.store(true);
-  startedGeneration = publish(0, uint32_t(helpers.size()));
+  // Nobody is woken yet: append() wakes helpers once enough items wait.
+  startedGeneration = publish(0, 0, Kind::Stream);
 }
 
 auto WorkerGroup::append(uint32_t count) -> void {
-  batch.fetch_add(uint64_t(count) << 16);
-  wakeSleepers(count);
+  uint64_t word = batch.fetch_add(uint64_t(count) << 16) + (uint64_t(count) << 16);
+  // Most appends stop here: nobody asleep, or too little waiting for a wake.
+  if(sleepers.load() == 0) return;
+  uint32_t waiting = countOf(word) - nextOf(word);
+  if(waiting < uint64_t(wakeLevel.load(std::memory_order_relaxed)) * (waking.load() + 1)) return;
+  std::lock_guard lock(mutex);
+  wakeForBacklog();
 }
 
 auto WorkerGroup::finish() -> void {
   if(!started()) return;
   uint32_t count = startedCount;
+  Kind kind = Kind::Started;
+  auto start = Clock::now();
   if(streamed) {
-    // Nothing is appended from here on: the count is final.
-    open.store(false);
-    wakeSleepers(MaximumItems);
+    // Nothing is appended from here on: the count is final. Helpers are
+    // woken only for a backlog worth it; the caller takes the rest.
+    kind = Kind::Stream;
     count = countOf(batch.load());
+    std::lock_guard lock(mutex);
+    while(wakeForBacklog()) {}
   }
-  uint32_t callerItems = work(startedGeneration, false);
+  uint32_t callerItems = work(startedGeneration, false, kind);
+  // Timed by the caller only when no helper took part: the level may have
+  // grown too high for any wake, and only the caller sees the items then.
+  if(kind == Kind::Stream && callerItems && arrivals.load(std::memory_order_relaxed) == 0) {
+    learnItemCost(callerItems, std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+  }
   waitFinished(count);
-  last = {callerItems, uint32_t(helpers.size()), arrivals.load(std::memory_order_relaxed)};
+  uint32_t woken = kind == Kind::Stream ? streamWakes : uint32_t(helpers.size());
+  last = {callerItems, woken, arrivals.load(std::memory_order_relaxed)};
   startedCount = 0;
   streamed = false;
 }

@@ -10,14 +10,15 @@
 // already taken and still being worked on.
 //
 // Helpers sleep on a condition variable between batches; nobody spins for
-// more than a few microseconds, a helper waiting for a stream's next item
-// included: it sleeps until the item is appended. A group never has more members (the caller
-// and its helpers) than the cores the process may run on. It wakes as many
-// helpers as came in time to the last large batch, plus one, and it times
-// its large batches: when batches done alone have been quicker than batches
-// shared out (on a machine whose cores are all taken, waking helpers only
-// takes the processor from the caller), it wakes none, trying the group
-// again now and then.
+// more than a few microseconds. A stream's helpers sleep as soon as they
+// find no item, and are woken only once the items waiting are worth a wake:
+// their cost, as the group times it, against a wake's. A group never has
+// more members (the caller and its helpers) than the cores the process may
+// run on. It wakes as many helpers as came in time to the last large batch,
+// plus one, and it times its large batches: when batches done alone have
+// been quicker than batches shared out (on a machine whose cores are all
+// taken, waking helpers only takes the processor from the caller), it wakes
+// none, trying the group again now and then.
 
 #include <atomic>
 #include <cstdint>
@@ -40,6 +41,11 @@ public:
   // Helpers are woken only while shared batches take less than 1 / ShareGain
   // of the time alone ones take.
   static constexpr double ShareGain = 1.25;
+  // A stream wakes a helper once the items waiting take this long: a wake
+  // and the sleep after it cost a few microseconds of processor time, and
+  // should be a small part of what the helper then does. The caller does at
+  // most this much of a stream's work that a helper could have taken.
+  static constexpr uint32_t WakeWorthNanoseconds = 40'000;
 
   WorkerGroup() = default;
   ~WorkerGroup();
@@ -66,12 +72,17 @@ public:
   auto start(uint32_t count, Task task, void* context) -> void;
   // A started batch whose items arrive while it runs: none at first, then
   // append() makes |count| more available, items base, base + 1, ... in
-  // turn. Helpers stay with it and take each item as it comes, spinning a
-  // few microseconds between items and then sleeping until the next; finish()
-  // closes it. At most MaximumItems items in all.
+  // turn. No helper is woken until wakeBacklog() items wait; one woken
+  // takes items until none is left, then sleeps again. Another is woken for
+  // each further wakeBacklog() waiting while the first are on their way.
+  // finish() closes it, the caller taking what is left. At most
+  // MaximumItems items in all.
   auto stream(Task task, void* context, uint32_t base) -> void;
   auto append(uint32_t count) -> void;
   auto streaming() const -> bool { return streamed; }
+  // The items of a stream that must wait before a helper is woken: 1 until
+  // its items have been timed, then as many as take WakeWorthNanoseconds.
+  auto wakeBacklog() const -> uint32_t { return wakeLevel.load(std::memory_order_relaxed); }
   // True from start() or stream() until finish(): the started batch's
   // items, its task and context stay in use that long.
   auto started() const -> bool { return startedCount != 0 || streamed; }
@@ -85,7 +96,8 @@ public:
   auto finish() -> void;
 
   // What the last batch was like: items the caller did itself, helpers
-  // woken for it, and helpers that took part.
+  // woken for it, and helpers that took part. For a stream: the wake-ups
+  // sent, and the runs of items helpers took.
   struct Report {
     uint32_t callerItems = 0;
     uint32_t helpersWoken = 0;
@@ -102,20 +114,22 @@ private:
   static constexpr auto countOf(uint64_t word) -> uint32_t { return uint32_t(word >> 16) & 0xffff; }
   static constexpr auto nextOf(uint64_t word) -> uint32_t { return uint32_t(word) & 0xffff; }
 
+  enum class Kind : uint8_t { Run, Started, Stream };
   // Takes and does items of batch |generation| until none is left; returns
   // how many it did.
-  auto work(uint32_t generation, bool helper) -> uint32_t;
-  // A helper that found no item of an open stream: waits until the batch
-  // word changes from |word| (it then holds the new word) or the stream
-  // closes (false).
-  auto awaitItems(uint64_t& word) -> bool;
-  // Wakes helpers asleep in awaitItems, one for each of |items| new items
-  // (all of them for the stream's end).
-  auto wakeSleepers(uint32_t items) -> void;
+  auto work(uint32_t generation, bool helper, Kind kind) -> uint32_t;
+  // Under the lock: items of the latest batch nobody has taken, if it is a
+  // stream; 0 otherwise.
+  auto streamWaiting() const -> uint32_t;
+  // Under the lock: wakes a sleeping helper when the stream's waiting items
+  // are worth one more wake than those already sent and not yet taken up.
+  auto wakeForBacklog() -> bool;
+  // Items of a stream done back to back in |nanoseconds|.
+  auto learnItemCost(uint32_t items, double nanoseconds) -> void;
   auto runBatch(uint32_t first, uint32_t count) -> void;
   // Publishes batch items base to base + count - 1 and wakes |woken|
   // helpers; returns its generation.
-  auto publish(uint32_t count, uint32_t woken) -> uint32_t;
+  auto publish(uint32_t count, uint32_t woken, Kind kind) -> uint32_t;
   // Waits until all count items of the current batch are done.
   auto waitFinished(uint32_t count) -> void;
   // |seen|: the last batch before the helper was made.
@@ -138,8 +152,11 @@ private:
   uint32_t startedCount = 0;          // items of the started batch; 0: none
   uint32_t startedGeneration = 0;
   bool streamed = false;              // the started batch is a stream
-  std::atomic<bool> open{false};      // items may still be appended to it
-  std::atomic<uint32_t> sleepers{0};  // helpers asleep waiting for items
+  std::atomic<uint32_t> sleepers{0};  // helpers waiting for work
+  std::atomic<uint32_t> waking{0};    // of those, woken for a stream's items
+  std::atomic<uint32_t> itemCost{0};  // nanoseconds per stream item; 0: not timed
+  std::atomic<uint32_t> wakeLevel{1};
+  uint32_t streamWakes = 0;           // wake-ups sent for the stream
   Report last;
 
   // The choice between waking helpers and not: nanoseconds per item of
@@ -150,10 +167,10 @@ private:
   uint32_t largeBatches = 0;
 
   WorkerMutex mutex;
-  WorkerCondition wake;     // helpers: a batch or the stop
+  WorkerCondition wake;     // helpers: a batch, a stream's items or the stop
   WorkerCondition done;     // the caller: the last item is done
-  WorkerCondition more;     // helpers: a stream's next item or its end
   uint32_t published = 0;           // generation of the latest batch
+  Kind publishedKind = Kind::Run;
   uint32_t tickets = 0;             // helpers still to join it
   uint32_t unnotified = 0;          // of those, not yet woken by anyone
   bool stopping = false;

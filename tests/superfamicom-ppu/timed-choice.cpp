@@ -54,4 +54,48 @@ TEST(TimedChoice, TriesBothWaysFirstAndTimesOnlyCountedFrames) {
   EXPECT_FALSE(choice.second());
 }
 
+// Two blocks of frames of |work| ms with |gap| ms of the host's time before
+// each; whether the choice then calls the frames paced.
+auto pacedAfter(TimedChoice& choice, uint32_t work, uint32_t gap) -> bool {
+  for(uint32_t n = 0; n < 2 * TimedChoice::BlockFrames; n++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+    choice.frameBegin();
+    std::this_thread::sleep_for(std::chrono::milliseconds(work));
+    choice.frameEnd(n % 2 == 0);  // frames not counted for the choice count for the pace
+  }
+  return choice.paced();
+}
+
+// The pace goes by the host's time between frames against their work, with
+// room between the levels at which it turns on and off, so that work that
+// grows once the frames are paced does not turn it off again.
+TEST(TimedChoice, PacedWhenTheHostWaitsLongBetweenFrames) {
+  struct Step {
+    uint32_t work, gap;
+    bool paced;
+  };
+  const Step steps[] = {
+    {1, 0, false},   // back to back
+    {2, 4, false},   // host's time twice the work: not yet
+    {1, 8, true},
+    {3, 5, true},    // the work grown: still more host's time than work
+    {3, 1, false},
+    {2, 4, false},
+  };
+  TimedChoice choice;
+  EXPECT_FALSE(choice.paced());
+  uint32_t n = 0;
+  for(auto& step : steps) {
+    EXPECT_EQ(pacedAfter(choice, step.work, step.gap), step.paced) << "step " << n << ": " << step.work << " ms of work, " << step.gap << " ms between";
+    n++;
+  }
+  // A pause of the host counts for nothing.
+  TimedChoice paused;
+  pacedAfter(paused, 1, 8);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  paused.frameBegin();
+  paused.frameEnd(true);
+  EXPECT_TRUE(pacedAfter(paused, 1, 8));
+}
+
 }

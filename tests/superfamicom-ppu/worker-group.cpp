@@ -255,24 +255,98 @@ TEST(WorkerGroupStream, EveryAppendedItemIsDoneOnceFromItsBase) {
   }
 }
 
-// Helpers take each item as it comes, also once they have gone to sleep
-// waiting for it: the caller only closes the stream.
-TEST(WorkerGroupStream, HelpersTakeItemsAsTheyComeEvenAfterSleeping) {
+// Items that take long are each worth a wake: helpers take every one as it
+// comes, also once they have gone to sleep waiting for it, and the caller
+// only closes the stream.
+TEST(WorkerGroupStream, HelpersTakeSlowItemsAsTheyComeEvenAfterSleeping) {
   if(WorkerGroup::availableCores() < 2) GTEST_SKIP() << "one core";
+  struct Slow {
+    static auto task(void* context, uint32_t item) -> void {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      static_cast<Marks*>(context)->slots[item].fetch_add(1);
+    }
+  };
   WorkerGroup group;
   group.resize(2);
-  Marks marks(4);
-  group.stream(Marks::task, &marks, 0);
+  Marks marks(6);
+  group.stream(Slow::task, &marks, 0);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for(uint32_t item = 0; item < 4; item++) {
+  for(uint32_t item = 0; item < 6; item++) {
     group.append(1);
     while(!group.idle() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     ASSERT_TRUE(group.idle()) << "item " << item << " was not taken";
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // past the spin: the helpers sleep
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the helpers sleep
   }
+  EXPECT_EQ(group.wakeBacklog(), 1u);
   group.finish();
   EXPECT_EQ(group.lastBatch().callerItems, 0u);
-  for(uint32_t item = 0; item < 4; item++) ASSERT_EQ(marks.slots[item].load(), 1u);
+  for(uint32_t item = 0; item < 6; item++) ASSERT_EQ(marks.slots[item].load(), 1u);
+}
+
+// Items appended a line's emulation apart that cost next to nothing: a wake
+// costs more than such an item, so once they are timed the helpers are
+// woken for runs of many, or not at all, and every item is still done once.
+TEST(WorkerGroupStream, CheapItemsWakeHelpersFarFewerTimesThanThereAreItems) {
+  constexpr uint32_t Items = 224, Streams = 20;
+  WorkerGroup group;
+  group.resize(3);
+  uint32_t wakes = 0, callerItems = 0;
+  for(uint32_t round = 0; round < Streams; round++) {
+    Marks marks(Items);
+    group.stream(Marks::task, &marks, 0);
+    for(uint32_t item = 0; item < Items; item++) {
+      group.append(1);
+      auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(3);
+      while(std::chrono::steady_clock::now() < until) {}
+    }
+    group.finish();
+    for(uint32_t item = 0; item < Items; item++) ASSERT_EQ(marks.slots[item].load(), 1u) << "round " << round << " item " << item;
+    wakes += group.lastBatch().helpersWoken;
+    callerItems += group.lastBatch().callerItems;
+  }
+  // The first item is timed by a helper; at most a few runs after that.
+  EXPECT_LE(wakes, Items * Streams / 50) << "caller items " << callerItems;
+  EXPECT_GT(group.wakeBacklog(), 8u);
+}
+
+// Below the wake level nobody is woken: the items wait, and the caller does
+// them all when it closes the stream. At the level one helper is woken.
+TEST(WorkerGroupStream, ABacklogBelowTheWakeLevelIsLeftToTheCaller) {
+  if(WorkerGroup::availableCores() < 2) GTEST_SKIP() << "one core";
+  WorkerGroup group;
+  group.resize(3);
+  // Time the items: one stream of cheap items.
+  Marks first(64);
+  group.stream(Marks::task, &first, 0);
+  group.append(64);
+  group.finish();
+
+  const uint32_t start = group.wakeBacklog();
+  ASSERT_GT(start, 1u);
+  const uint32_t below = start - 1 < 500 ? start - 1 : 500;
+  Marks marks(below);
+  group.stream(Marks::task, &marks, 0);
+  group.append(below);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for(uint32_t item = 0; item < below; item++) ASSERT_EQ(marks.slots[item].load(), 0u) << "item " << item;
+  group.finish();
+  EXPECT_EQ(group.lastBatch().callerItems, below);
+  EXPECT_EQ(group.lastBatch().helpersWoken, 0u);
+  for(uint32_t item = 0; item < below; item++) ASSERT_EQ(marks.slots[item].load(), 1u);
+
+  // The caller timed those items: the level may have moved.
+  const uint32_t level = group.wakeBacklog();
+  if(level > 4000) return;  // a level out of a test's reach
+  Marks at(level);
+  group.stream(Marks::task, &at, 0);
+  group.append(level);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while(!group.idle() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_TRUE(group.idle());
+  group.finish();
+  EXPECT_EQ(group.lastBatch().helpersWoken, 1u);
+  EXPECT_EQ(group.lastBatch().callerItems, 0u);
+  for(uint32_t item = 0; item < level; item++) ASSERT_EQ(at.slots[item].load(), 1u);
 }
 
 }
