@@ -259,19 +259,17 @@ auto VideoDirect3D::waitForVerticalBlank() -> void {
     int64_t waited = TimedWait::now() - start;
     if(waited >= limit) return;
     // Each look costs calls into the system (under Wine several round trips
-    // to its server), so each sleep goes as far as the lines left say, at
-    // the refresh's pace with the blank taken as a twentieth of the lines,
-    // and on to the blank's middle: a wake early or late by up to half the
-    // blank finds it at the next look, and one later still finds the scan
-    // line gone back to the top. A blank the wait began in is slept through
-    // whole.
-    int64_t step = TimedWait::StepMicroseconds;
+    // to its server), so a look in the picture's lines is the last: the
+    // sleep goes as far as the lines left say, at the refresh's pace with
+    // the blank taken as a twentieth of the lines, on to the blank's middle,
+    // and a sleep is never shorter than asked. A blank the wait began in is
+    // slept through whole, and looked at again after it.
     if(!status.InVBlank && line < height) {
       int64_t left = int64_t(height - line) * limit * 20 / (int64_t(height) * 21);
-      step = std::max(step, left + limit / 42);
-    } else if(!active) {
-      step = std::max(step, limit / 21);
+      blankWait.sleep(uint32_t(std::min(left + limit / 42, limit - waited)));
+      return;
     }
+    int64_t step = active ? TimedWait::StepMicroseconds : std::max<int64_t>(TimedWait::StepMicroseconds, limit / 21);
     blankWait.sleep(uint32_t(std::min(step, limit - waited)));
   }
 }
