@@ -7,6 +7,7 @@
 # with PACE_MAPPINGS=1 where the resident memory grew, by mapping.
 # Arguments: tarquil.exe, the game, seconds, then settings lines for the
 # settings file, e.g. "Video/Driver=GDI" "Audio/Driver=XAudio 2.1".
+# PACE_SETTLE: seconds from the start to the measuring (3).
 # Run it from the worktree: scripts/services.sh is sourced from there.
 set -u
 program=$(realpath "$1"); game=$(realpath "$2"); seconds=$3; shift 3
@@ -43,7 +44,10 @@ winpath() { printf "Z:%s" "${1//\//\\}"; }
 cmake/wine-run "$program" "--settings=$(winpath "$scratch/settings.qel")" "$(winpath "$game")" >/dev/null 2>&1 &
 # The Windows process that runs tarquil.exe, ours, not another run's.
 pid=$(wine_process "$program") || { echo "tarquil.exe did not start" >&2; exit 1; }
-sleep 3  # start-up, the game loaded
+# Start-up, the game loaded; PACE_SETTLE=seconds waits longer, past the
+# first 10-15 seconds, in which the audio queue first fills and the pictures
+# go out without waiting for the blank.
+sleep "${PACE_SETTLE:-3}"
 ticks() { cat /proc/$pid/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 } END { print total }'; }
 # Per thread, keyed by thread id (Wine names most threads like the program):
 # processor ticks and voluntary context switches (its sleeps and waits,
