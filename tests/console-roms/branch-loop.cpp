@@ -5,6 +5,8 @@
 #include <superfamicom/cpu/cpu.hpp>
 #include <superfamicom/system/random.hpp>
 
+#include "colour-steps.hpp"
+
 // A program that waits in a branch to itself while the console works
 // around it: NMI each frame (its handler latches the beam and may start a
 // DMA), the automatic controller reading, the refresh, and HDMA or a timer
@@ -39,12 +41,7 @@ auto loopBytes(Loop loop) -> std::vector<uint8_t> {
 
 auto loopProgram(const LoopCase& test) -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom(2);
-  // HDMA table: a new fixed colour every 3 lines.
-  for(uint32_t k = 0; k < 80; k++) {
-    rom.at(1, 2 * k) = 3;
-    rom.at(1, 2 * k + 1) = uint8_t(0x20 | (k & 31));
-  }
-  rom.at(1, 160) = 0;
+  tarquil::test::colourStepTable(rom);
 
   Headless::Code code{rom, 0x8000};
   code.emit({0x78, 0x18, 0xfb, 0xc2, 0x10});  // sei; clc; xce; rep #$10

@@ -3,6 +3,8 @@
 #include <headless/host.hpp>
 #include <headless/rom-builder.hpp>
 
+#include "colour-steps.hpp"
+
 // A program that spends its frames in WAI while the console works around
 // it: HDMA on every line, the automatic controller reading, the memory
 // refresh and an NMI each frame whose handler latches the beam position.
@@ -14,12 +16,7 @@ namespace {
 
 auto waitingProgram(bool timer) -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom(2);
-  // HDMA table: a new fixed colour every 3 lines.
-  for(uint32_t k = 0; k < 80; k++) {
-    rom.at(1, 2 * k) = 3;
-    rom.at(1, 2 * k + 1) = uint8_t(0x20 | (k & 31));
-  }
-  rom.at(1, 160) = 0;
+  tarquil::test::colourStepTable(rom);
 
   Headless::Code code{rom, 0x8000};
   code.emit({0x78, 0x18, 0xfb, 0xc2, 0x10});   // sei; clc; xce; rep #$10
