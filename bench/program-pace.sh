@@ -44,9 +44,9 @@ winpath() { printf "Z:%s" "${1//\//\\}"; }
 cmake/wine-run "$program" "--settings=$(winpath "$scratch/settings.qel")" "$(winpath "$game")" >/dev/null 2>&1 &
 # The Windows process that runs tarquil.exe, ours, not another run's.
 pid=$(wine_process "$program") || { echo "tarquil.exe did not start" >&2; exit 1; }
-# Start-up, the game loaded; PACE_SETTLE=seconds waits longer, past the
-# first 10-15 seconds, in which the audio queue first fills and the pictures
-# go out without waiting for the blank.
+# Start-up, the game loaded. The process appears before the program has
+# started (Wine's start takes seconds, the program's own start-up about 2 s
+# of processor time after it): PACE_SETTLE=seconds waits longer, past both.
 sleep "${PACE_SETTLE:-3}"
 ticks() { cat /proc/$pid/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 } END { print total }'; }
 # Per thread, keyed by thread id (Wine names most threads like the program):
