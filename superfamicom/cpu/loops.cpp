@@ -81,11 +81,13 @@ auto CPU::countOffBranchLoop() -> void {
 
   uint32_t clocks = waitStates(at, fastRomSelected) + waitStates(second, fastRomSelected) + 6;
   uint32_t last = second;
+  const uint8_t* lastByte = low;
   uint32_t displacement = 0xfe;
   if(*opcode == 0x82) {
     last = bank | uint16_t(at + 2);
     const uint8_t* high = bus.plainByte(last);
     if(!high || *low != 0xfd || *high != 0xff) return;
+    lastByte = high;
     clocks += waitStates(last, fastRomSelected);
     displacement = 0xfffd;
   } else {
@@ -107,7 +109,7 @@ auto CPU::countOffBranchLoop() -> void {
   if(!iterations) return;
   countClocks(iterations * clocks);
   busAddress = last;
-  busData = *bus.plainByte(last);
+  busData = *lastByte;
   operand = displacement;
   address = at;
 }
