@@ -111,7 +111,7 @@ auto VideoDirect3D::recover() -> bool {
     if(FAILED(device->Reset(&presentation))) return false;
   }
   lost = false;
-  modeAsked = 0;
+  modeAsked.forget();
 
   device->SetDialogBoxMode(false);
   device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
@@ -240,38 +240,13 @@ auto VideoDirect3D::draw(uint32_t width, uint32_t height) -> bool {
 }
 
 auto VideoDirect3D::waitForVerticalBlank() -> void {
-  // At most one refresh: a display that never reports the blank costs one frame.
   auto& mode = displayMode();
-  uint32_t rate = mode.RefreshRate ? mode.RefreshRate : 60;
-  uint32_t height = mode.Height;
-  int64_t start = TimedWait::now(), limit = 1000000 / rate;
-  // The start of the next blank, the raster status looked at between
-  // sleeps. A sleep that outlasts a whole blank shows as the scan line
-  // having gone back to the top: that blank is the one waited for.
-  bool active = false;
-  UINT line = 0;
-  for(;;) {
+  sleepUntilBlank(blankWait, mode.RefreshRate, mode.Height, [&](bool& inBlank, uint32_t& line) {
     D3DRASTER_STATUS status{};
-    if(FAILED(device->GetRasterStatus(0, &status))) return;
-    if(active && (status.InVBlank || status.ScanLine < line)) return;
-    if(!status.InVBlank) active = true;
-    line = status.ScanLine;
-    int64_t waited = TimedWait::now() - start;
-    if(waited >= limit) return;
-    // Each look costs calls into the system (under Wine several round trips
-    // to its server), so a look in the picture's lines is the last: the
-    // sleep goes as far as the lines left say, at the refresh's pace with
-    // the blank taken as a twentieth of the lines, on to the blank's middle,
-    // and a sleep is never shorter than asked. A blank the wait began in is
-    // slept through whole, and looked at again after it.
-    if(!status.InVBlank && line < height) {
-      int64_t left = int64_t(height - line) * limit * 20 / (int64_t(height) * 21);
-      blankWait.sleep(uint32_t(std::min(left + limit / 42, limit - waited)));
-      return;
-    }
-    int64_t step = active ? TimedWait::StepMicroseconds : std::max<int64_t>(TimedWait::StepMicroseconds, limit / 21);
-    blankWait.sleep(uint32_t(std::min(step, limit - waited)));
-  }
+    if(FAILED(device->GetRasterStatus(0, &status))) return false;
+    inBlank = status.InVBlank, line = status.ScanLine;
+    return true;
+  });
 }
 
 auto VideoDirect3D::waitForDrawn() -> void {
@@ -282,11 +257,7 @@ auto VideoDirect3D::waitForDrawn() -> void {
 }
 
 auto VideoDirect3D::displayMode() -> const D3DDISPLAYMODE& {
-  int64_t now = TimedWait::now();
-  if(modeAsked == 0 || now - modeAsked >= 1000000) {
-    modeAsked = now ? now : 1;
-    if(FAILED(device->GetDisplayMode(0, &mode))) mode = {};
-  }
+  if(modeAsked.due(TimedWait::now()) && FAILED(device->GetDisplayMode(0, &mode))) mode = {};
   return mode;
 }
 

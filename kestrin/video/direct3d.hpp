@@ -9,6 +9,7 @@
 // after each present lets the next lock sleep until the picture is drawn.
 
 #include <kestrin/timed-wait.hpp>
+#include <kestrin/video/blank-wait.hpp>
 #include <kestrin/video.hpp>
 #include <kestrin/video/direct3d-quad.hpp>
 #include <kestrin/video/window.hpp>
@@ -63,7 +64,7 @@ struct VideoDirect3D : VideoDriver {
 
   TimedWait blankWait;
   D3DDISPLAYMODE mode{};      // all 0 while unknown
-  int64_t modeAsked = 0;      // when, in microseconds; 0 never since the device came
+  AskedEverySecond modeAsked;  // forgotten when the device comes
   bool isReady = false;
   HWND window = nullptr;
   HWND outputWindow = nullptr;

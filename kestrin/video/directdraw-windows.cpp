@@ -36,6 +36,8 @@ auto VideoDirectDraw::terminate() -> void {
 
 auto VideoDirectDraw::initialize() -> bool {
   terminate();
+  modeAsked.forget();
+  readsScanLine = true;
   if(!fullScreen && !context) return false;
   auto chosen = Video::monitor(monitor);
   monitorX = chosen.x, monitorY = chosen.y;
@@ -152,11 +154,25 @@ auto VideoDirectDraw::release() -> void {
 }
 
 auto VideoDirectDraw::waitForVerticalBlank() -> void {
-  // At most one refresh (60 Hz assumed when the mode names none).
-  DDSURFACEDESC2 mode{};
-  mode.dwSize = sizeof(mode);
-  uint32_t rate = SUCCEEDED(ddraw->GetDisplayMode(&mode)) && mode.dwRefreshRate ? mode.dwRefreshRate : 60;
-  blankWait.until(TimedWait::now(), 1000000 / rate, [&] {
+  if(modeAsked.due(TimedWait::now())) {
+    mode = {};
+    mode.dwSize = sizeof(mode);
+    if(FAILED(ddraw->GetDisplayMode(&mode))) mode = {};
+  }
+  uint32_t rate = mode.dwRefreshRate, height = mode.dwHeight;
+  if(readsScanLine) {
+    sleepUntilBlank(blankWait, rate, height, [&](bool& inBlank, uint32_t& line) {
+      DWORD scanLine = 0;
+      HRESULT result = ddraw->GetScanLine(&scanLine);
+      inBlank = result == DDERR_VERTICALBLANKINPROGRESS;
+      line = scanLine;
+      if(inBlank || SUCCEEDED(result)) return true;
+      return readsScanLine = false;
+    });
+    if(readsScanLine) return;
+  }
+  // Without the scan line, looks at the blank between short sleeps.
+  blankWait.until(TimedWait::now(), 1000000 / (rate ? rate : 60), [&] {
     BOOL inBlank = false;
     return FAILED(ddraw->GetVerticalBlankStatus(&inBlank)) || inBlank;
   });

@@ -6,6 +6,7 @@
 // the layout the emulator writes.
 
 #include <kestrin/timed-wait.hpp>
+#include <kestrin/video/blank-wait.hpp>
 #include <kestrin/video.hpp>
 #include <kestrin/video/window.hpp>
 
@@ -40,11 +41,15 @@ struct VideoDirectDraw : VideoDriver {
   auto initialize() -> bool;
   auto terminate() -> void;
   auto resize(uint32_t width, uint32_t height) -> bool;
+  // By the scan line where the display gives it, else by the blank status.
   auto waitForVerticalBlank() -> void;
   // Whether a surface description is the 32-bit RGB layout of the frame.
   static auto frameLayout(const DDPIXELFORMAT& format) -> bool;
 
   TimedWait blankWait;
+  DDSURFACEDESC2 mode{};        // the display's, asked once a second; all 0 while unknown
+  AskedEverySecond modeAsked;
+  bool readsScanLine = true;    // until the display says it has no scan line
   bool isReady = false;
   int32_t monitorX = 0, monitorY = 0, monitorWidth = 0, monitorHeight = 0;
   uint32_t inputWidth = 0, inputHeight = 0;
