@@ -146,8 +146,7 @@ auto WorkerGroup::learnItemCost(uint32_t items, double nanoseconds) -> void {
   // Helpers may time their runs at once; losing one of two estimates is
   // harmless.
   double measured = nanoseconds / items;
-  uint32_t old = itemCost.load(std::memory_order_relaxed);
-  double cost = old ? (old + measured) / 2 : measured;
+  double cost = blend(itemCost.load(std::memory_order_relaxed), measured);
   if(cost < 1) cost = 1;
   if(cost > WakeWorthNanoseconds) cost = WakeWorthNanoseconds;
   itemCost.store(uint32_t(cost), std::memory_order_relaxed);
