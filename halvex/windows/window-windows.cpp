@@ -12,6 +12,31 @@ auto windowPeer(const mObject& object) -> wWindow* {
   return window && window->peer() ? (wWindow*)window->peer() : nullptr;
 }
 
+namespace {
+  // A window of this thread that can be the active one.
+  auto activatable(HWND window) -> bool {
+    return IsWindowVisible(window) && IsWindowEnabled(window) && !IsIconic(window)
+        && !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE)
+        && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+  }
+
+  // Hiding the active window leaves the activation to the system, which
+  // under Wine may keep it on the hidden window or give it to a window that
+  // takes none (a video driver's cover): then the topmost window of ours
+  // that can take it gets it, as on Windows.
+  auto activateAnotherThan(HWND hidden) -> void {
+    HWND active = GetForegroundWindow();
+    if(active && active != hidden && IsWindowVisible(active)
+    && !(GetWindowLongPtrW(active, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) return;
+    for(HWND next = GetWindow(hidden, GW_HWNDFIRST); next; next = GetWindow(next, GW_HWNDNEXT)) {
+      if(next != hidden && activatable(next)) {
+        SetForegroundWindow(next);
+        return;
+      }
+    }
+  }
+}
+
 auto wWindow::construct() -> void {
   hwnd = CreateWindowExW(0, L"halvexWindow", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 128, 128, 256, 256,
                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -141,11 +166,13 @@ auto wWindow::keepOnMonitor() -> void {
 auto wWindow::setVisible(bool visible) -> void {
   auto lock = acquire();
   if(visible) keepOnMonitor();
+  bool wasActive = !visible && GetForegroundWindow() == hwnd;
   ShowWindow(hwnd, visible ? SW_SHOWNORMAL : SW_HIDE);
   auto g = self().geometry();
   if(auto content = (mSizable*)self().state.sizable.data()) content->setGeometry({0, 0, g.width(), g.height()});
   if(!visible) {
     if(self().modal()) self().setModal(false);
+    if(wasActive) activateAnotherThan(hwnd);
     return;
   }
   RECT w{};

@@ -613,6 +613,40 @@ TEST_F(WindowsBackend, ActivationChangesAreToldToTheWindow) {
   first->onFocusChange();
 }
 
+// A window closed while it is the active one leaves the activation with the
+// program's window beneath it, not with the hidden window, nor with a window
+// that takes none kept just above that one (a video driver's cover).
+TEST_F(WindowsBackend, HidingTheActiveWindowHandsTheActivationToTheWindowBeneath) {
+  Window main, dialog;
+  main->setGeometry({100, 100, 300, 200});
+  dialog->setGeometry({150, 150, 200, 150});
+  std::vector<bool> told;
+  main->onFocusChange([&](bool focused) { told.push_back(focused); });
+  main->setVisible(true);
+  HWND hwnd = bring(main);
+  HWND cover = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 120, 120, 100, 80, hwnd,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(cover);
+  SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  for(int round = 0; round < 2; round++) {
+    dialog->setVisible(true);
+    HWND shown = bring(dialog);
+    ASSERT_EQ(GetForegroundWindow(), shown) << round;
+    ASSERT_TRUE(pumpUntil([&] { return !told.empty() && !told.back(); })) << round;
+    dialog->setVisible(false);
+    EXPECT_TRUE(pumpUntil([&] { return GetForegroundWindow() == hwnd; }, 5000)) << round;
+    EXPECT_TRUE(!told.empty() && told.back()) << "told focused again, round " << round;
+  }
+  // Hidden while another window is the active one, it takes nothing from it.
+  dialog->setVisible(true);
+  bring(main);
+  dialog->setVisible(false);
+  pumpFor(200);
+  EXPECT_EQ(GetForegroundWindow(), hwnd);
+  main->onFocusChange();
+  DestroyWindow(cover);
+}
+
 TEST_F(WindowsBackend, ScreenSaverRequestsAreSwallowedUnlessAllowed) {
   Window window;
   window->setVisible(true);

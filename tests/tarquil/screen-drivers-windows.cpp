@@ -472,9 +472,12 @@ TEST_P(ScreenDrivers, ADriverChosenInTheSettingsWindowShowsAtOnce) {
   EXPECT_TRUE(waitFor([&] { return run.dialog() == nullptr; }, 5000));
   Sleep(300);
 
+  // Closed, it hands the focus back to the program's window by itself (not
+  // to the picture's cover, which takes no focus), and the game goes on.
   PostMessageW(settings, WM_CLOSE, 0, 0);
-  Sleep(300);
-  foreground();
+  // (Under Wine without a window manager hiding a window takes 2 s: Wine
+  // waits that long for a manager to withdraw it.)
+  EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == window; }, 5000));
   waitForGame();
   auto first = inViewport();
   expectGameInViewport();
@@ -499,7 +502,7 @@ TEST_P(ScreenDrivers, ADriverChosenInTheSettingsWindowShowsAtOnce) {
   moveOverViewport(tools);
   expectOnTop(tools);
   PostMessageW(tools, WM_CLOSE, 0, 0);
-  Sleep(300);
+  EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == window; }, 5000));
   foreground();
   quit();
 }
