@@ -13,23 +13,21 @@ auto windowPeer(const mObject& object) -> wWindow* {
 }
 
 namespace {
-  // A window of this thread that can be the active one.
-  auto activatable(HWND window) -> bool {
-    return IsWindowVisible(window) && IsWindowEnabled(window) && !IsIconic(window)
-        && !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE)
-        && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+  // Shown, and not a window that never takes the activation.
+  auto takesActivation(HWND window) -> bool {
+    return IsWindowVisible(window) && !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
   }
 
   // Hiding the active window leaves the activation to the system, which
   // under Wine may keep it on the hidden window or give it to a window that
-  // takes none (a video driver's cover): then the topmost window of ours
-  // that can take it gets it, as on Windows.
+  // takes none (a video driver's cover): then the topmost window of this
+  // thread that can take it gets it, as on Windows.
   auto activateAnotherThan(HWND hidden) -> void {
     HWND active = GetForegroundWindow();
-    if(active && active != hidden && IsWindowVisible(active)
-    && !(GetWindowLongPtrW(active, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) return;
+    if(active && active != hidden && takesActivation(active)) return;
     for(HWND next = GetWindow(hidden, GW_HWNDFIRST); next; next = GetWindow(next, GW_HWNDNEXT)) {
-      if(next != hidden && activatable(next)) {
+      if(next != hidden && takesActivation(next) && IsWindowEnabled(next) && !IsIconic(next)
+      && GetWindowThreadProcessId(next, nullptr) == GetCurrentThreadId()) {
         SetForegroundWindow(next);
         return;
       }

@@ -12,8 +12,6 @@ namespace {
 // Thread timers run in the move and size loop and in menus too, where no
 // frame is drawn: the cover follows the main window there as well.
 constexpr UINT_PTR FollowTimer = 1;
-// Posted by the cover to itself when it was activated after all.
-constexpr UINT PassActivation = WM_APP + 1;
 
 auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
   if(message == WM_TIMER && wparam == FollowTimer) {
@@ -33,16 +31,6 @@ auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lp
   }
   if(message == WM_NCHITTEST) return HTTRANSPARENT;
   if(message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-  // When the active window goes (a settings or tool window closed), Wine
-  // passes the activation on to the next window in the order, the cover,
-  // whatever its styles: the program would take itself for unfocused. The
-  // cover hands it to its owner, once its own activation is done.
-  if(message == WM_ACTIVATE && LOWORD(wparam) != WA_INACTIVE) PostMessageW(window, PassActivation, 0, 0);
-  if(message == PassActivation) {
-    HWND owner = GetWindow(window, GW_OWNER);
-    if(owner && GetForegroundWindow() == window && IsWindowEnabled(owner)) SetForegroundWindow(owner);
-    return 0;
-  }
   if(message == WM_SYSKEYDOWN && wparam == VK_F4) return 0;
   return DefWindowProcW(window, message, wparam, lparam);
 }
