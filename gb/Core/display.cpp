@@ -31,30 +31,15 @@ static void compare_ly(GB_machine* gb) {
   }
 }
 
-// On the DMG the H-blank source's rise reaches the IF bit two dots after
-// the STAT line: a halted processor about to dispatch wakes on the line
-// itself, while a running one, IF reads and a HALT with IME off see the
-// request only once it is latched. The source mode says so meanwhile.
-static constexpr uint8_t MODE0_LATCHING = 4;
-
-// Moves the STAT line to its sources; true when it rises.
-static bool stat_line_rises(GB_machine* gb, uint8_t source_mode) {
+static void update_stat_line(GB_machine* gb, uint8_t source_mode) {
   uint8_t stat = gb->io_bytes[GB_IO_STAT];
   uint8_t old = gb->stat_line;
   bool source = false;
-  if(source_mode == 0 || source_mode == MODE0_LATCHING) source = stat & 0x08;
+  if(source_mode == 0) source = stat & 0x08;
   else if(source_mode == 1) source = stat & 0x10;
   else if(source_mode == 2) source = stat & 0x20;
   gb->stat_line = source || ((stat & 0x40) && gb->lyc_line);
-  return !old && gb->stat_line;
-}
-
-static void update_stat_line(GB_machine* gb, uint8_t source_mode) {
-  if(stat_line_rises(gb, source_mode)) request_stat(gb);
-}
-
-uint8_t GB_lcd_unlatched_requests(const GB_machine* gb) {
-  return gb->stat_source_mode == MODE0_LATCHING ? GB_INT_STAT : 0;
+  if(!old && gb->stat_line) request_stat(gb);
 }
 
 void GB_lcd_stat_refresh(GB_machine* gb) {
@@ -64,10 +49,6 @@ void GB_lcd_stat_refresh(GB_machine* gb) {
 }
 
 void GB_lcd_switch_off(GB_machine* gb) {
-  if(gb->stat_source_mode == MODE0_LATCHING) {
-    request_stat(gb);
-    gb->stat_source_mode = 0;
-  }
   set_mode(gb, 0);
   gb->display_ticks = 0;
   gb->lcd_resume_point = 0;
@@ -308,17 +289,8 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       if(!gb->double_speed) mode0_settings(gb);
       WAIT_COUNTED(1, 22);
       mode0_settings(gb);
-      if(cgb) {
-        GB_lcd_stat_refresh(gb);
-      } else if(io[GB_IO_LCDC] & 0x80) {
-        compare_ly(gb);
-        if(stat_line_rises(gb, 0)) gb->stat_source_mode = MODE0_LATCHING;
-      }
+      GB_lcd_stat_refresh(gb);
       WAIT_COUNTED(2, 33);
-      if(gb->stat_source_mode == MODE0_LATCHING) {
-        request_stat(gb);
-        gb->stat_source_mode = 0;
-      }
       gb->palette_access_blocked = !gb->double_speed;
       WAIT_COUNTED(2, 36);
       gb->palette_access_blocked = 0;
@@ -362,8 +334,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
         WAIT(452, 13);
       }
 
-      // Line 153: LY reads 0 a few dots in; the comparison holds 153 until
-      // the counter's 0 reaches it, with no gap between the two matches.
+      // Line 153: LY reads 0 before the line ends.
       io[GB_IO_LY] = 153;
       gb->ly_compare_value = -1;
       GB_lcd_stat_refresh(gb);
@@ -373,7 +344,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
       GB_lcd_stat_refresh(gb);
       WAIT(early_revision(gb) ? 2 : 4, 15);
       io[GB_IO_LY] = 0;
-      gb->ly_compare_value = 153;
+      gb->ly_compare_value = early_revision(gb) ? -1 : 153;
       GB_lcd_stat_refresh(gb);
       WAIT(4, 16);
       gb->ly_compare_value = 0;

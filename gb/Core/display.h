@@ -4,8 +4,6 @@
 
 void GB_lcd_run(GB_machine* gb, uint32_t ticks);
 void GB_lcd_stat_refresh(GB_machine* gb);
-// Requests a halted processor already wakes on but IF does not yet show.
-uint8_t GB_lcd_unlatched_requests(const GB_machine* gb);
 void GB_lcd_switch_off(GB_machine* gb);
 void GB_lcd_frame_done(GB_machine* gb);
 

@@ -63,15 +63,6 @@ uint8_t sm83_write_kind(uint32_t model, uint16_t address) {
 }
 
 uint8_t sm83_timed_read(GB_machine* gb, uint16_t address) {
-  if(address == 0xFF0F && !GB_model_is_color(gb->model)) {
-    // The DMG reads IF on the dot it writes it, one into the access: a
-    // request raised just after a step's start shows in IF a step before
-    // the dispatch, which samples at the start, can take it.
-    advance(gb, gb->pending_cycles + 1);
-    uint8_t value = GB_bus_read(gb, address);
-    gb->pending_cycles = 3;
-    return value;
-  }
   if(gb->pending_cycles) advance(gb, gb->pending_cycles);
   uint8_t value = GB_bus_read(gb, address);
   gb->pending_cycles = 4;
@@ -268,10 +259,7 @@ void GB_cpu_step(GB_machine* gb) {
   uint8_t requests;
   if(gb->halted) {
     if(!color && !gb->halt_entered) GB_tick(gb, 2);
-    // Only the dispatch takes the STAT line ahead of its latch; with IME off
-    // HALT ends on IF itself.
-    uint8_t unlatched = gb->ime ? GB_lcd_unlatched_requests(gb) : 0;
-    requests = gb->ie_register & (gb->io_bytes[GB_IO_IF] | unlatched) & 0x1F;
+    requests = gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F;
     if(gb->halted) GB_tick(gb, color || gb->halt_entered ? 4 : 2);
   } else {
     requests = gb->ie_register & gb->io_bytes[GB_IO_IF] & 0x1F;

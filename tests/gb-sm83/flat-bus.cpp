@@ -49,7 +49,6 @@ void GB_bus_write(GB_machine* gb, uint16_t address, uint8_t value) {
 
 void GB_tick(GB_machine*, uint8_t cycles) { flatBus->time += cycles; }
 void GB_pace_realtime(GB_machine*) {}
-uint8_t GB_lcd_unlatched_requests(const GB_machine*) { return 0; }
 void GB_oam_glitch_on_idle(GB_machine*, uint16_t) {}
 void GB_oam_glitch_on_read(GB_machine*, uint16_t) {}
 void GB_oam_glitch_on_read_step(GB_machine*, uint16_t) {}
