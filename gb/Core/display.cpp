@@ -199,8 +199,8 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
     gb->line_dots += 2;
     WAIT(2, 37);
     gb->palette_access_blocked = 1;
-    gb->line_dots += 2;
-    WAIT(2, 38);
+    gb->line_dots += 3;
+    WAIT(3, 38);
     gb->vram_read_locked = gb->vram_write_locked = 1;
     goto mode3;
 
