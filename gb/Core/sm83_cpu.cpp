@@ -32,7 +32,6 @@ static void flush(GB_machine* gb) {
 // Write kinds by I/O register, per model class.
 static uint8_t dmg_kind(uint8_t reg, bool sgb) {
   switch(reg) {
-  case GB_IO_IF: return WRITE_LATE;
   case GB_IO_LCDC: return sgb ? WRITE_EARLY : WRITE_LCDC_DMG;
   case GB_IO_SCY: case GB_IO_SCX: case GB_IO_WY: return WRITE_EARLY;
   case GB_IO_WX: return sgb ? WRITE_EARLY : WRITE_NORMAL;

@@ -53,7 +53,6 @@ const KnownFailure knownFailures[] = {
   {"lcdon_write_timing", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
   {"line_153_lyc_b", "not yet explained: failed, read $81, hardware $85"},
   {"ly_while_lcd_off", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"lyc1_int_if_edge_c", "not yet explained: failed, read $E0, hardware $E2"},
   {"minimal", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
   {"mode2_stat_int_to_oam_unlock", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
   {"oam_sprite_trashing", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
@@ -66,8 +65,6 @@ const KnownFailure knownFailures[] = {
   {"stat_write_glitch_l154_d", "not yet explained: failed, read $E1, hardware $E0"},
   {"temp", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
   {"toggle_lcdc", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"vblank2_int_if_c", "not yet explained: failed, read $E0, hardware $E1"},
-  {"vblank_int_if_c", "not yet explained: failed, read $E0, hardware $E2"},
   {"wave_write_to_0xC003", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
 };
 

@@ -40,7 +40,7 @@ TEST(SM83WriteTiming, IoWritesLandWhereTheirKindPutsThem) {
   };
   const Case cases[] = {
     {GB_MODEL_DMG_B, 0x80, {4}},          // high RAM: plain
-    {GB_MODEL_DMG_B, GB_IO_IF, {5}},      // late
+    {GB_MODEL_DMG_B, GB_IO_IF, {4}},      // plain: a request raised after it stays
     {GB_MODEL_DMG_B, GB_IO_LCDC, {2, 3}}, // bits 0 and 2 set early, then the value early
     {GB_MODEL_DMG_B, GB_IO_SCX, {3}},     // early
     {GB_MODEL_DMG_B, GB_IO_WX, {4}},      // at the cycle's end
@@ -51,7 +51,8 @@ TEST(SM83WriteTiming, IoWritesLandWhereTheirKindPutsThem) {
     {GB_MODEL_SGB_NO_SFC, GB_IO_BGP, {3}},
     {GB_MODEL_SGB2_NO_SFC, GB_IO_OBP1, {3}},
     {GB_MODEL_SGB_NO_SFC, GB_IO_WX, {3}},
-    {GB_MODEL_SGB_NO_SFC, GB_IO_IF, {5}},
+    {GB_MODEL_SGB_NO_SFC, GB_IO_IF, {4}},
+    {GB_MODEL_CGB_E, GB_IO_IF, {5}},
     {GB_MODEL_CGB_E, GB_IO_LCDC, {4}},
     {GB_MODEL_CGB_E, GB_IO_LYC, {5}},
     {GB_MODEL_CGB_E, GB_IO_BGP, {2}},
