@@ -208,6 +208,13 @@ static void sanitize(const GB_machine* gb, GB_machine* s) {
     if(*height != 8 && *height != 16) *height = 0;
   }
   s->lcdc_first_dot = 0;  // held only within one write
+  // A state written while an earlier build held the DMG's H-blank request
+  // two dots behind the STAT line has source mode 4 there: the request is
+  // owed, and the source is mode 0's.
+  if(s->stat_source_mode == 4) {
+    s->stat_source_mode = 0;
+    s->io_bytes[GB_IO_IF] |= GB_INT_STAT;
+  }
   s->clock_live[4] &= 0xC1;
   s->clock_latched[4] &= 0xC1;
 }

@@ -29,7 +29,9 @@ static void flush(GB_machine* gb) {
   gb->pending_cycles = 0;
 }
 
-// Write kinds by I/O register, per model class.
+// Write kinds by I/O register, per model class. IF is written at the
+// cycle's end like the rest: a request raised in the dot that follows is
+// kept (the IF edges of V-blank, the mode-1 source and LYC show it).
 static uint8_t dmg_kind(uint8_t reg, bool sgb) {
   switch(reg) {
   case GB_IO_LCDC: return sgb ? WRITE_EARLY : WRITE_LCDC_DMG;

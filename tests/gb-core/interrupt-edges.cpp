@@ -84,10 +84,9 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
 // SCX 3 and 7. The LCD's phase against the processor's steps is the same
 // whether the program or the boot program switched it on.
 //
-// Known difference: a microtest suite's hardware counts put the request one
-// dot later than this whenever SCX's low bits are not 0 (running or halted).
-// That dot is left out: with it mooneye's hblank_ly_scx_timing-GS fails on
-// the DMG and both Super Game Boys.
+// These are lines after the first: on the line the LCD starts with, the
+// pixels start a dot later, and the request with them (gbmicrotest's
+// int_hblank_* counts are taken there).
 TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
   struct Case {
     Wait wait;

@@ -316,6 +316,20 @@ TEST_F(GBState, AnObjectFetchWithNoObjectLoads) {
   }
 }
 
+// States written while the H-blank request was held two dots behind the
+// STAT line (source mode 4) load with the request in IF and mode 0's source.
+TEST_F(GBState, AHeldHblankRequestLoadsAsRequested) {
+  Rig from(GB_MODEL_DMG_B, counter());
+  run(from, 3000);
+  auto bytes = save(from.get());
+  bytes[streamOffset(offsetof(GB_machine, stat_source_mode))] = 4;
+  bytes[streamOffset(offsetof(GB_machine, io_bytes[GB_IO_IF]))] = 0;
+  Rig into(GB_MODEL_DMG_B, counter());
+  ASSERT_EQ(GB_state_from_bytes(into.get(), bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(into->stat_source_mode, 0);
+  EXPECT_EQ(into->io_bytes[GB_IO_IF] & GB_INT_STAT, GB_INT_STAT);
+}
+
 TEST_F(GBState, ThePrinterCallbackIsNeverInAState) {
   auto printed = [](GB_machine*, uint32_t*, uint8_t, uint8_t, uint8_t, uint8_t) {};
   Rig rig(GB_MODEL_DMG_B, counter());

@@ -7,11 +7,12 @@
 // the check as well, so the table stays true.
 //
 // Run the disabled case to print every test's result, one a line, for a
-// before/after comparison:
+// before/after comparison (scripts/gb-microtest-results.sh does so):
 //   gb_microtest_tests --gtest_also_run_disabled_tests --gtest_filter='*PrintEveryResult'
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -31,42 +32,57 @@ struct KnownFailure {
   const char* reason;
 };
 
+// Programs that never write $FF82: pictures, benches and sketches.
+const char noResult[] = "writes no result to $FF82: a picture or bench program, not a pass/fail test";
+
 const KnownFailure knownFailures[] = {
-  {"000-oam_lock", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"000-write_to_x8000", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"001-vram_unlocked", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"002-vram_locked", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"004-tima_boot_phase", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"004-tima_cycle_timer", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"007-lcd_on_stat", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"400-dma", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"500-scx-timing", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"800-ppu-latch-scx", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"801-ppu-latch-scy", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"802-ppu-latch-tileselect", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"803-ppu-latch-bgdisplay", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"audio_testbench", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"cpu_bus_1", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"dma_basic", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"flood_vram", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"halt_op_dupe_delay", "not yet explained: failed, read $01, hardware $55"},
-  {"lcdon_write_timing", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"line_153_lyc_b", "not yet explained: failed, read $81, hardware $85"},
-  {"ly_while_lcd_off", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"minimal", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"mode2_stat_int_to_oam_unlock", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"oam_sprite_trashing", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"poweron", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"ppu_scx_vs_bgp", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"ppu_sprite_testbench", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"ppu_spritex_vs_scx", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"ppu_win_vs_wx", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"ppu_wx_early", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"stat_write_glitch_l154_d", "not yet explained: failed, read $E1, hardware $E0"},
-  {"temp", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"toggle_lcdc", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
-  {"wave_write_to_0xC003", "writes no result to $FF82: a picture or bench program, not a pass/fail test"},
+  {"000-oam_lock", noResult},
+  {"000-write_to_x8000", noResult},
+  {"001-vram_unlocked", noResult},
+  {"002-vram_locked", noResult},
+  {"004-tima_boot_phase", noResult},
+  {"004-tima_cycle_timer", noResult},
+  {"007-lcd_on_stat", noResult},
+  {"400-dma", noResult},
+  {"500-scx-timing", noResult},
+  {"800-ppu-latch-scx", noResult},
+  {"801-ppu-latch-scy", noResult},
+  {"802-ppu-latch-tileselect", noResult},
+  {"803-ppu-latch-bgdisplay", noResult},
+  {"audio_testbench", noResult},
+  {"cpu_bus_1", noResult},
+  {"dma_basic", noResult},
+  {"flood_vram", noResult},
+  {"lcdon_write_timing", noResult},
+  {"ly_while_lcd_off", noResult},
+  {"minimal", noResult},
+  {"mode2_stat_int_to_oam_unlock", noResult},
+  {"oam_sprite_trashing", noResult},
+  {"poweron", noResult},
+  {"ppu_scx_vs_bgp", noResult},
+  {"ppu_sprite_testbench", noResult},
+  {"ppu_spritex_vs_scx", noResult},
+  {"ppu_win_vs_wx", noResult},
+  {"ppu_wx_early", noResult},
+  {"temp", noResult},
+  {"toggle_lcdc", noResult},
+  {"wave_write_to_0xC003", noResult},
+  // Three whose expected value no program of theirs can give, each against
+  // tests of the same suite that pass:
+  {"halt_op_dupe_delay",
+   "DIV is read 62 cycles after it is cleared and counts once each 64 (div_inc_timing_a/b, timer_div_phase_c/d), "
+   "so it reads $00 or $01 (we give $01), never the expected $55; nor can HALT stop, the H-blank IF bit being "
+   "set before it, as halt_op_dupe ($02, passing) shows"},
+  {"line_153_lyc_b",
+   "the same program as line_153_lyc_a and line_153_lyc_c: the ROMs differ only in the expected value and the "
+   "header checksum (the +105/+106/+107 delays were not assembled in); those two want $81, this one $85; we "
+   "give $81"},
+  {"stat_write_glitch_l154_d",
+   "IF is never cleared in the frame after the LCD is switched on, whose V-blank request sets bit 0 "
+   "(lcdon_nops_to_vblank_int_b and lcdon_halt_to_vblank_int_b take it); the source's own notes give $E1 at this "
+   "point, as we do, against the expected $E0"},
 };
+
 
 struct Outcome {
   std::string name;
@@ -131,6 +147,8 @@ TEST(Gbmicrotest, EveryRomOnTheDmgMatchesTheFailingTable) {
     auto known = failing.find(name);
     if(known == failing.end()) {
       EXPECT_TRUE(ok) << name << ": " << describe(outcome);
+    } else if(known->second == noResult) {
+      EXPECT_EQ(outcome.status, -1) << name << " writes a result now: " << describe(outcome);
     } else {
       EXPECT_FALSE(ok) << name << " passes now: take it out of the failing table";
     }
@@ -141,6 +159,8 @@ TEST(Gbmicrotest, EveryRomOnTheDmgMatchesTheFailingTable) {
 TEST(Gbmicrotest, DISABLED_PrintEveryResult) {
   unsigned passed = 0;
   std::vector<std::string> names = romNames();
+  // GB_MICROTEST=NAME runs that test alone.
+  if(const char* only = std::getenv("GB_MICROTEST")) names = {only};
   for(const std::string& name : names) {
     Outcome outcome = run(name);
     passed += outcome.status == 1;
