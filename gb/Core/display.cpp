@@ -155,6 +155,7 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
 
   uint8_t* io = gb->io_bytes;
   bool cgb = is_cgb(gb);
+  bool dmg = !cgb && !GB_model_is_super(gb->model);
   switch(gb->lcd_resume_point) {
   default:
   case 0:
@@ -199,12 +200,12 @@ void GB_lcd_run(GB_machine* gb, uint32_t ticks) {
     gb->line_dots += 2;
     WAIT(2, 37);
     gb->palette_access_blocked = 1;
-    // The pixels start a dot later than on the lines that follow, while
-    // STAT already shows mode 3: this line's H-blank request comes a dot
-    // later against the LCD's start (the request's step under each fine
-    // scroll says so; STAT's mode 0 still falls in the same cycle).
-    gb->line_dots += 3;
-    WAIT(3, 38);
+    // On the DMG the pixels start a dot later than on the lines that
+    // follow, while STAT already shows mode 3: this line's H-blank request
+    // comes a dot later against the LCD's start (the request's step under
+    // each fine scroll says so; STAT's mode 0 still falls in the same cycle).
+    gb->line_dots += dmg ? 3 : 2;
+    WAIT(dmg ? 3 : 2, 38);
     gb->vram_read_locked = gb->vram_write_locked = 1;
     goto mode3;
 

@@ -29,11 +29,12 @@ static void flush(GB_machine* gb) {
   gb->pending_cycles = 0;
 }
 
-// Write kinds by I/O register, per model class. IF is written at the
+// Write kinds by I/O register, per model class. The DMG writes IF at the
 // cycle's end like the rest: a request raised in the dot that follows is
 // kept (the IF edges of V-blank, the mode-1 source and LYC show it).
 static uint8_t dmg_kind(uint8_t reg, bool sgb) {
   switch(reg) {
+  case GB_IO_IF: return sgb ? WRITE_LATE : WRITE_NORMAL;
   case GB_IO_LCDC: return sgb ? WRITE_EARLY : WRITE_LCDC_DMG;
   case GB_IO_SCY: case GB_IO_SCX: case GB_IO_WY: return WRITE_EARLY;
   case GB_IO_WX: return sgb ? WRITE_EARLY : WRITE_NORMAL;

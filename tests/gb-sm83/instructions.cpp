@@ -51,7 +51,7 @@ TEST(SM83WriteTiming, IoWritesLandWhereTheirKindPutsThem) {
     {GB_MODEL_SGB_NO_SFC, GB_IO_BGP, {3}},
     {GB_MODEL_SGB2_NO_SFC, GB_IO_OBP1, {3}},
     {GB_MODEL_SGB_NO_SFC, GB_IO_WX, {3}},
-    {GB_MODEL_SGB_NO_SFC, GB_IO_IF, {4}},
+    {GB_MODEL_SGB_NO_SFC, GB_IO_IF, {5}},
     {GB_MODEL_CGB_E, GB_IO_IF, {5}},
     {GB_MODEL_CGB_E, GB_IO_LCDC, {4}},
     {GB_MODEL_CGB_E, GB_IO_LYC, {5}},
