@@ -84,8 +84,8 @@ unsigned hblankCount(uint8_t scx, Wait wait, bool boot = false) {
 // SCX 3 and 7. The LCD's phase against the processor's steps is the same
 // whether the program or the boot program switched it on.
 //
-// These are lines after the first: on the line the LCD starts with, the
-// pixels start a dot later, and the request with them (gbmicrotest's
+// These are lines after the first: on the line the DMG's LCD starts with,
+// the pixels start a dot later, and the request with them (gbmicrotest's
 // int_hblank_* counts are taken there).
 TEST(GBInterruptEdges, TheHblankRequestFollowsTheFineScroll) {
   struct Case {
