@@ -27,9 +27,32 @@ auto Background::startLine() -> void {
   mosaicCounter = ppu.io.mosaicSize;
   mosaicX = 0;
   tileIndex = 0;
-  pixelIndex = uint8_t((ppu.hires() ? (io.hoffset & 0xff) << 1 : io.hoffset & 0xff) & 7);
+  pixelIndex = fineScroll();
   offsetEntryH = 0;
   offsetEntryV = 0;
+}
+
+auto Background::fineScroll() const -> uint8_t {
+  return uint8_t((ppu.hires() ? (io.hoffset & 0xff) << 1 : io.hoffset & 0xff) & 7);
+}
+
+auto Background::seatAtBeam(uint32_t dot) -> void {
+  const bool hires = ppu.hires();
+  // Pixel calls the line would have had so far in this mode: one a dot
+  // from 28 in hires, one on each odd dot from 29 in lores.
+  const uint32_t calls = hires ? (dot > 28 ? dot - 28 : 0) : (dot > 29 ? (dot - 28) / 2 : 0);
+  const uint32_t position = calls + fineScroll();
+  const uint8_t slot = uint8_t(position / 8 & (IndexRange - 1));
+  const uint8_t index = uint8_t(position % 8);
+  // Before the first tile is aligned (dot 28) the alignment does the shift.
+  if(dot > 28) {
+    // The slot's planes start at its first pixel, or where the shifter
+    // left them if it is the one being drawn.
+    uint32_t shifted = slot == tileIndex ? (index > pixelIndex ? index - pixelIndex : 0) : index;
+    for(uint16_t& plane : tiles[slot].planes) plane = uint16_t(plane >> (2 * shifted));
+  }
+  tileIndex = slot;
+  pixelIndex = index;
 }
 
 }
