@@ -34,8 +34,9 @@ auto bg1Row(uint32_t row) -> bool { return (row >= 2 && row <= 5) || (row >= 8 &
 constexpr uint32_t ContentLines = 32 + 32 + 88;
 
 // |split|: the demo; otherwise mode 5 with BG2 on the main screen for the
-// whole line, by the same HDMA channels, and no interrupt.
-auto build(bool split) -> molv::vector<uint8_t> {
+// whole line, by the same HDMA channels, and no interrupt. |scroll|: the
+// layers' horizontal scroll (the demo's is 0).
+auto build(bool split, uint8_t scroll = 0) -> molv::vector<uint8_t> {
   Headless::LoROMBuilder rom(4);
   rom.mapMode = 0x30;
   Headless::RandomBytes random{0x2545f491};
@@ -85,7 +86,7 @@ auto build(bool split) -> molv::vector<uint8_t> {
   code.set8(0x2121, 0x00).dma(0x00, 0x22, 3, 0, 512);
   code.set8(0x2105, 0x23).set8(0x2106, 0x00).set8(0x2107, 0x08).set8(0x2108, 0x00).set8(0x2109, 0x00).set8(0x210a, 0x00);
   code.set8(0x210b, 0x14).set8(0x210c, 0x00);
-  for(uint16_t reg = 0x210d; reg <= 0x2114; reg += 2) code.set8(reg, 0x00).set8(reg, 0x00).set8(uint16_t(reg + 1), 0xff).set8(uint16_t(reg + 1), 0x07);
+  for(uint16_t reg = 0x210d; reg <= 0x2114; reg += 2) code.set8(reg, scroll).set8(reg, 0x00).set8(uint16_t(reg + 1), 0xff).set8(uint16_t(reg + 1), 0x07);
   code.set8(0x2101, 0x00).set8(0x2123, 0x22).set8(0x2124, 0x00).set8(0x2125, 0x00);
   code.set8(0x2126, 120).set8(0x2127, 160).set8(0x2128, 0).set8(0x2129, 0).set8(0x212a, 0).set8(0x212b, 0);
   code.set8(0x212c, 0x03).set8(0x212d, split ? 0x02 : 0x8f).set8(0x212e, 0x03).set8(0x212f, 0x03);
@@ -125,8 +126,8 @@ auto build(bool split) -> molv::vector<uint8_t> {
   return rom.build(0x8000, NmiStub);
 }
 
-auto boot(Headless::Host& host, bool split, bool fast, bool deinterlace = true) -> void {
-  ASSERT_TRUE(host.insert(build(split), "split.sfc"));
+auto boot(Headless::Host& host, bool split, bool fast, bool deinterlace = true, uint8_t scroll = 0) -> void {
+  ASSERT_TRUE(host.insert(build(split, scroll), "split.sfc"));
   ASSERT_TRUE(host.configure("Hacks/PPU/Fast", fast ? "true" : "false"));
   ASSERT_TRUE(host.configure("Hacks/PPU/Deinterlace", deinterlace ? "true" : "false"));
   ASSERT_TRUE(host.configure("Video/BlurEmulation", "false"));
@@ -225,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Renderers, SplitScreenTiming, testing::Bool(),
 
 // ---- The pictures.
 
-auto pictures(bool split, bool fast, bool deinterlace = true) -> std::vector<Frame> {
+auto pictures(bool split, bool fast, bool deinterlace = true, uint8_t scroll = 0) -> std::vector<Frame> {
   Headless::Host host;
-  boot(host, split, fast, deinterlace);
+  boot(host, split, fast, deinterlace, scroll);
   host.run(8);
   std::vector<Frame> frames;
   for(uint32_t n = 0; n < 6; n++) {
@@ -284,10 +285,13 @@ INSTANTIATE_TEST_SUITE_P(Fields, SplitScreenLeft, testing::Bool(),
 
 // The right side stands where mode 5 from the line's start puts it, in
 // every frame and both fields: past the window (lores columns 120-160),
-// the split picture equals the whole-line mode-5 one.
-TEST(SplitScreenRight, DotRightSideStandsWhereWholeLineModeFivePutsIt) {
-  auto split = pictures(true, false);
-  auto whole = pictures(false, false);
+// the split picture equals the whole-line mode-5 one. With the demo's
+// scroll of 0 and with scrolls that leave the beam inside a tile.
+class SplitScreenRight : public testing::TestWithParam<uint8_t> {};
+
+TEST_P(SplitScreenRight, DotRightSideStandsWhereWholeLineModeFivePutsIt) {
+  auto split = pictures(true, false, true, GetParam());
+  auto whole = pictures(false, false, true, GetParam());
   constexpr uint32_t First = 2 * 161;
   uint32_t shown = 0;
   for(uint32_t n = 0; n < split.size(); n++) {
@@ -310,5 +314,8 @@ TEST(SplitScreenRight, DotRightSideStandsWhereWholeLineModeFivePutsIt) {
   // The whole-line picture has a right side to compare with.
   EXPECT_GT(shown, 100u * 480 * split.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Scrolls, SplitScreenRight, testing::Values(uint8_t(0), uint8_t(3), uint8_t(13)),
+                         [](const testing::TestParamInfo<uint8_t>& info) { return "Scroll" + std::to_string(info.param); });
 
 }

@@ -37,22 +37,16 @@ auto Background::fineScroll() const -> uint8_t {
 }
 
 auto Background::seatAtBeam(uint32_t dot) -> void {
-  const bool hires = ppu.hires();
   // Pixel calls the line would have had so far in this mode: one a dot
   // from 28 in hires, one on each odd dot from 29 in lores.
-  const uint32_t calls = hires ? (dot > 28 ? dot - 28 : 0) : (dot > 29 ? (dot - 28) / 2 : 0);
+  const uint32_t calls = ppu.hires() ? (dot > 28 ? dot - 28 : 0) : (dot > 29 ? (dot - 28) / 2 : 0);
   const uint32_t position = calls + fineScroll();
-  const uint8_t slot = uint8_t(position / 8 & (IndexRange - 1));
-  const uint8_t index = uint8_t(position % 8);
-  // Before the first tile is aligned (dot 28) the alignment does the shift.
-  if(dot > 28) {
-    // The slot's planes start at its first pixel, or where the shifter
-    // left them if it is the one being drawn.
-    uint32_t shifted = slot == tileIndex ? (index > pixelIndex ? index - pixelIndex : 0) : index;
-    for(uint16_t& plane : tiles[slot].planes) plane = uint16_t(plane >> (2 * shifted));
-  }
-  tileIndex = slot;
-  pixelIndex = index;
+  // The slot under the beam was fetched (if at all) in the other mode's
+  // layout: its pixels are left as they are, until the first slot that a
+  // fetch in this mode wrote. Before the first tile is aligned (dot 28),
+  // the alignment discards the scroll's pixels.
+  tileIndex = uint8_t(position / 8 & (IndexRange - 1));
+  pixelIndex = uint8_t(position % 8);
 }
 
 }
