@@ -101,6 +101,7 @@ auto PPUfast::scanline() -> void {
   objectsLost = blankDuringLine;
   blankDuringLine = io.forceBlank;
   lineStartMode = io.bgMode;
+  lineStartBlank = io.forceBlank;
 
   if(y == 0) {
     if(overscanLatch && !io.overscan) {
@@ -264,7 +265,7 @@ auto PPUfast::power(bool reset) -> void {
     for(auto& object : oam) object = {};
   }
   reservedFlag = overscanLatch = hiresLatch = hdLatch = supersampleLatch = false;
-  blankDuringLine = objectsLost = true;
+  blankDuringLine = objectsLost = lineStartBlank = true;
   latch = {};
   // The chips' data-bus bytes start high, as the dot-based renderer's do
   // with no entropy: open-bus reads must not tell the renderers apart.

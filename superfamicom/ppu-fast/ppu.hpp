@@ -314,6 +314,11 @@ struct PPUfast {
   // it is drawn whole in this one; what follows the change inside the line
   // is the dot-based renderer's.
   uint8_t lineStartMode = 0;
+  // Force blank as the current line began. A blank turned on inside a line
+  // (and often off again before its end, as a split screen does around its
+  // register changes) lands either side of the snapshot by a few clocks:
+  // only a blank that was already on as the line began blanks it whole.
+  bool lineStartBlank = false;
   Latch latch;
   IO io;
   uint16_t vram[32768];       // always 64 KiB

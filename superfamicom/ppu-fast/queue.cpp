@@ -13,10 +13,11 @@ auto PPUfast::Line::queue() -> void {
   // ahead in the middle of a batch) first renders what is waiting.
   if(count && start + count != y) flush();
 
-  if(ppufast.io.forceBlank || y >= ppu.vblankLine) {
+  if((ppufast.io.forceBlank && ppufast.lineStartBlank) || y >= ppu.vblankLine) {
     io.forceBlank = true;
   } else {
     io = ppufast.io;
+    io.forceBlank = false;
     auto hires = [](uint8_t mode) { return mode == 5 || mode == 6; };
     if(hires(io.bgMode) != hires(ppufast.lineStartMode)) {
       io.bgMode = ppufast.lineStartMode;

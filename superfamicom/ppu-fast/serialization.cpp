@@ -193,8 +193,9 @@ auto PPUfast::serialize(molv::serializer& s) -> void {
     if(ppu.clock < -frame) ppu.clock = -frame;
     if(ppu.clock > frame) ppu.clock = frame;
     // Not in the state: the force blank met on the line before the one the
-    // state stops at is taken to be the one set now.
-    blankDuringLine = objectsLost = io.forceBlank;
+    // state stops at, and the one the line began with, are taken to be the
+    // one set now.
+    blankDuringLine = objectsLost = lineStartBlank = io.forceBlank;
   }
 
   Line::start = Line::count = 0;

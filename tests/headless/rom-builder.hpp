@@ -36,7 +36,7 @@ struct LoROMBuilder {
     for(uint32_t n = 0; n < 21; n++) image[0x7fc0 + n] = uint8_t(title[n]);
     uint32_t sizeCode = 0;
     while((uint64_t(1024) << sizeCode) < image.size()) sizeCode++;
-    image[0x7fd5] = 0x20;  // LoROM, slow
+    image[0x7fd5] = mapMode;
     image[0x7fd6] = chipset;
     image[0x7fd7] = uint8_t(sizeCode);
     image[0x7fd8] = ramSize;
@@ -55,6 +55,7 @@ struct LoROMBuilder {
   }
 
   molv::vector<uint8_t> image;
+  uint8_t mapMode = 0x20;  // the header's map byte: $20 LoROM, $30 LoROM with FastROM
   uint8_t ramSize = 0x00;  // the header's RAM size: 0 none, else 1 KiB << ramSize (kept by a battery under type $02)
   uint8_t chipset = 0x00;  // the header's cartridge type: $00 ROM only, $E3 Super Game Boy
   uint8_t region = 0x01;  // the header's destination code: $01 North America (NTSC), $02 Europe (PAL)

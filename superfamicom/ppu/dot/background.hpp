@@ -69,6 +69,11 @@ struct Background {
   auto fetchMapRow(uint32_t first, uint32_t last) -> void;
   auto fetchPlaneRow(uint32_t pair, uint32_t first, uint32_t last) -> void;
   auto alignFirstTile() -> void;
+  // After the mode turns hires or back inside a line, at dot |dot|: the
+  // shifter moves to the beam's pixel in the new mode, where the layer
+  // stands when the mode is on from the line's start. A change of mode
+  // changes how the next fetches and pixels read the layer, not where it is.
+  auto seatAtBeam(uint32_t dot) -> void;
   // One pixel call at hcounter |h|.
   auto run(bool sub, uint32_t h) -> void;
   // |count| lores pixel calls from hcounter |h| on, each after the dot that
@@ -113,6 +118,8 @@ struct Background {
   uint32_t skippedFrom = 0;
 
 private:
+  // The first pixel's place in the line's first slot: the scroll's low bits.
+  auto fineScroll() const -> uint8_t;
   auto runLoresPlain(uint32_t count, uint32_t h, uint32_t* mains, uint32_t* subs) -> void;
   // Up to |left| pixels of slot |slot| from pixel |index| on, for the runs.
   struct TileRow {

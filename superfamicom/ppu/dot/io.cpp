@@ -160,10 +160,16 @@ auto PPU::writeIO(uint32_t address, uint8_t data) -> void {
     catchUpBackgrounds();
   }
 
+  const bool wasHires = hires();
   RegisterWindow::write(DotChip{*this}, reg, data);
 
   switch(reg) {
-  case 0x2105: case 0x2133:
+  case 0x2105:
+    if(hires() != wasHires && vcounter() != 0 && vcounter() <= 240 && pixelDot < LineDots) {
+      for(Background* layer : {&bg1, &bg2, &bg3, &bg4}) layer->seatAtBeam(pixelDot);
+    }
+    [[fallthrough]];
+  case 0x2133:
     screen.updateSubRead();
     return decideBackgroundSkips();
   case 0x2106:
