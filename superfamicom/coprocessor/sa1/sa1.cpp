@@ -88,9 +88,10 @@ auto SA1::lastCycle() -> void {
   } else if(dmaIrqEnable && !dmaIrqClear) {
     pendingInterrupt = true;
     dmaIrqFlag = true;
-  } else if(sa1Irq && !sa1IrqClear) {
+  } else if(sa1IrqFlag && !sa1IrqClear) {
+    // The S-CPU's request stays until the SA-1 acknowledges it: writing
+    // $2200 bit 7 clear again does not withdraw it.
     pendingInterrupt = true;
-    sa1IrqFlag = true;
   } else {
     return;
   }
