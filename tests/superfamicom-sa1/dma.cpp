@@ -86,7 +86,7 @@ TEST_F(Chip, ConflictsCostMoreWithoutDelayedSync) {
   SuperFamicom::cpu.busAddress = 0x003100;  // the S-CPU on I-RAM
   startIramDma(sa1, 0x80, 0xc00000, 0x000100, 2);
   finishDMA();
-  EXPECT_EQ(steps(), 2 * 3);
+  EXPECT_EQ(steps(), 1 + 2 * 3) << "the port's step to take the address, then three a byte";
 }
 
 // A 4-bit bitmap one character wide: pixel (x, y) of character n is
@@ -214,30 +214,47 @@ TEST_F(Beside, RomDmaHoldsItsMemoriesToItsEnd) {
   EXPECT_EQ(steps(), 0x40 + 1) << "so does an access to its target";
 }
 
-// The instruction bytes already in the ROM port's latch need no bus: the
-// high byte of the word last read comes beside the transfer, but the port
-// reads nothing ahead meanwhile, so the next word waits for the end.
-TEST_F(Beside, RomDmaLeavesTheLatchedInstructionBytes) {
+// A transfer from ROM takes the ROM port from the processor: the port takes
+// a step for the transfer's address before the first byte, the instruction
+// bytes in its latch are the transfer's no more, and the processor's next
+// ROM read takes a step for the port to take its address back, once.
+TEST_F(Beside, RomDmaTakesThePortFromTheProcessor) {
   SuperFamicom::configuration.hacks.coprocessor.delayedSync = false;
-  startIramDma(sa1, 0x80, 0xc00000, 0x000400, 0x40);
   sa1.romQueue = SuperFamicom::SA1::RomCurrent;
+  startIramDma(sa1, 0x80, 0xc00000, 0x000400, 0x40);
+  sa1.idle();
+  EXPECT_EQ(sa1.dmaLength, 0x40) << "the port takes the transfer's address first";
+  sa1.idle();
+  EXPECT_EQ(sa1.dmaLength, 0x3f);
+  steps();
   sa1.r.pc = 0x009002;
   sa1.read(0x009001);
-  sa1.idle();
-  EXPECT_EQ(steps(), 2);
-  EXPECT_EQ(sa1.dmaLength, 0x40 - 2) << "the latched byte came beside the DMA";
-  EXPECT_EQ(sa1.romQueue, SuperFamicom::SA1::RomCurrent) << "no read-ahead while the DMA has the ROM";
+  EXPECT_EQ(sa1.dmaBuses, 0) << "the byte that was latched waits for the last";
+  EXPECT_EQ(steps(), 0x3f + 1 + 2) << "the rest, the port's step back, then the odd byte's word";
   sa1.r.pc = 0x009003;
   sa1.read(0x009002);
-  EXPECT_EQ(steps(), 0x40 - 2 + 1) << "the next word waits for the last byte";
-  EXPECT_EQ(sa1.dmaBuses, 0);
-  // A data read at the latched byte's address is not a fetch: it waits,
-  // then costs the odd byte's step more.
+  EXPECT_EQ(steps(), 1) << "the stream reads ahead again";
+
+  // A data read is the first after the transfer just as well.
   startIramDma(sa1, 0x80, 0xc00000, 0x000400, 0x40);
-  sa1.romQueue = SuperFamicom::SA1::RomCurrent;
+  finishDMA();
+  steps();
   sa1.r.pc = 0x009100;
-  sa1.read(0x009001);
-  EXPECT_EQ(steps(), 0x40 + 2);
+  sa1.read(0x008000);
+  EXPECT_EQ(steps(), 2);
+  sa1.read(0x008000);
+  EXPECT_EQ(steps(), 1);
+}
+
+// With delayed synchronisation the port's changes are not timed.
+TEST_F(Beside, RomDmaUntimedPortWithDelayedSync) {
+  startIramDma(sa1, 0x80, 0xc00000, 0x000400, 0x40);
+  sa1.idle();
+  EXPECT_EQ(sa1.dmaLength, 0x3f);
+  finishDMA();
+  steps();
+  sa1.read(0x008000);
+  EXPECT_EQ(steps(), 1);
 }
 
 }

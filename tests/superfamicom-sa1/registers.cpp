@@ -115,6 +115,30 @@ TEST_F(Chip, InterruptChoice) {
   EXPECT_EQ(sa1.readIO(0x2301, 0) & 0xe0, 0x20);
 }
 
+// The S-CPU's request stays until the SA-1 acknowledges it, also when the
+// S-CPU writes $2200 bit 7 clear before the SA-1 could take it (the speed
+// test does so while the SA-1 waits for its DMA from ROM).
+TEST_F(Chip, CpuRequestStaysUntilAcknowledged) {
+  sa1.irqVector = 0x2222;
+  sa1.writeIO(0x220a, 0x80);
+  sa1.writeIO(0x220b, 0x80);
+  sa1.writeIOCPU(0x2200, 0x80);  // also out of reset
+  sa1.writeIOCPU(0x2200, 0x00);
+  sa1.r.p.i = false;
+  sa1.lastCycle();
+  EXPECT_TRUE(sa1.interruptPending());
+  EXPECT_EQ(sa1.vector, 0x2222);
+  EXPECT_EQ(sa1.readIO(0x2301, 0) & 0x80, 0x80);
+  sa1.pendingInterrupt = false;
+  sa1.lastCycle();
+  EXPECT_TRUE(sa1.interruptPending()) << "taken again until acknowledged";
+  sa1.pendingInterrupt = false;
+  sa1.writeIO(0x220b, 0x80);
+  sa1.lastCycle();
+  EXPECT_FALSE(sa1.interruptPending());
+  EXPECT_EQ(sa1.readIO(0x2301, 0) & 0x80, 0);
+}
+
 TEST_F(Chip, InterruptEntryUsesTheChosenVector) {
   sa1.r.pc = 0x003010;
   sa1.r.s = 0x01ff;

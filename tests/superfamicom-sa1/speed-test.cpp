@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "frame-counts.hpp"
+#include "dma-speed-test.hpp"
 #include "speed-test.hpp"
 
 #include <headless/host.hpp>
@@ -126,36 +127,56 @@ TEST_P(SpeedTest, DelayedSyncCount) {
   EXPECT_NEAR(counts, row.delayed, 1.0);
 }
 
-// The SA-1's DMA beside its core in ROM; the hardware's figures are the
-// same with the priority bit set and clear. A DMA from ROM stops the core
-// at its first instruction byte that is not already in the ROM port's
-// latch, so the core gets one pass of its wait in between each.
+// Page 4, the SA-1's DMA beside its core in ROM, counted as the test
+// counts: d DMAs and w passes of the core's wait. The hardware's figures
+// are the same with the priority bit set and clear. A DMA from ROM stops
+// the core, which gets one pass of its wait in between each; the ROM
+// port's change of address at each end of the transfer, and the latched
+// instruction bytes the transfer takes from the core, make each DMA five
+// steps longer here than its bytes and the code between. From BW-RAM or
+// I-RAM the core runs beside the DMA.
 const DmaRow dmaRows[] = {
-  {"RomToIramPriority", 0xc0, 0xba0c, 281, 281},
-  {"RomToIram", 0x80, 0xba0c, 281, 281},
-  {"RomToBwramPriority", 0xc4, 0xba83, 155, 155},
-  {"RomToBwram", 0x84, 0xba83, 155, 155},
-  {"IramToBwramPriority", 0xc6, 0xb99a, 155, 11470},
-  {"IramToBwram", 0x86, 0xb99a, 155, 11470},
-  {"BwramToIramPriority", 0xc1, 0xb920, 156, 11543},
-  {"BwramToIram", 0x81, 0xb920, 156, 11543},
+  {"RomToIramPriority", 0xc0, 0xb9d3, 0xba0c, 281, 280, 283, 282},
+  {"RomToIram", 0x80, 0xb9ad, 0xba0c, 281, 280, 283, 282},
+  {"RomToBwramPriority", 0xc4, 0xba48, 0xba83, 155, 154, 156, 155},
+  {"RomToBwram", 0x84, 0xba96, 0xba83, 155, 154, 156, 155},
+  {"IramToBwramPriority", 0xc6, 0xb959, 0xb99a, 155, 11470, 155, 11470},
+  {"IramToBwram", 0x86, 0xb933, 0xb99a, 155, 11470, 155, 11470},
+  {"BwramToIramPriority", 0xc1, 0xb8e4, 0xb920, 156, 11543, 156, 11544},
+  {"BwramToIram", 0x81, 0xb8be, 0xb920, 156, 11543, 156, 11544},
 };
+
+// The counts that the rebuilt program's end path took.
+auto dmaCounts(const DmaRow& row, bool delayedSync) -> std::pair<double, double> {
+  Headless::Host host;
+  EXPECT_TRUE(host.start(dmaTestGame(row), "sa1-dma-speed.sfc", {
+    {"Hacks/PPU/Fast", "true"},
+    {"Hacks/Entropy", "None"},
+    {"Hacks/Coprocessor/DelayedSync", delayedSync ? "true" : "false"},
+  }));
+  host.run(4);
+  EXPECT_EQ(host.read(0x003080), 1) << "the second NMI's interrupt reached the end path";
+  return {host.readWord(DmaCountAt), host.readWord(PassCountAt)};
+}
 
 class SpeedTestDma : public testing::TestWithParam<DmaRow> {};
 
 TEST_P(SpeedTestDma, HardwareCounts) {
   auto& row = GetParam();
-  Headless::Host host;
-  ASSERT_TRUE(host.start(dmaTestGame(row), "sa1-dma-speed.sfc", {
-    {"Hacks/PPU/Fast", "true"},
-    {"Hacks/Entropy", "None"},
-    {"Hacks/Coprocessor/DelayedSync", "false"},
-  }));
-  host.run(4);
-  double dmas = uint16_t(host.readWord(0x000086) - host.readWord(0x000082));
-  double passes = uint16_t(host.readWord(0x000088) - host.readWord(0x000084));
+  auto [dmas, passes] = dmaCounts(row, false);
+  EXPECT_EQ(dmas, row.dmas) << "DMAs: one is 0.4% to 0.6% of the figure";
   EXPECT_NEAR(passes, row.passes, row.passes * 0.01) << "the core's passes";
+}
+
+// With delayed synchronisation the ROM port's changes of address are not
+// timed; the counts are ours as they stood, and within 1% too.
+TEST_P(SpeedTestDma, DelayedSyncCounts) {
+  auto& row = GetParam();
+  auto [dmas, passes] = dmaCounts(row, true);
+  EXPECT_NEAR(dmas, row.delayedDmas, 1.0);
+  EXPECT_NEAR(passes, row.delayedPasses, 1.0);
   EXPECT_NEAR(dmas, row.dmas, row.dmas * 0.01) << "DMAs";
+  EXPECT_NEAR(passes, row.passes, row.passes * 0.01) << "the core's passes";
 }
 
 // The S-CPU alone: 15 fetches a pass, 8 master clocks each from ROM and
@@ -175,7 +196,7 @@ class SpeedTestCpu : public testing::TestWithParam<CpuRow> {};
 TEST_P(SpeedTestCpu, HardwareCount) {
   auto& row = GetParam();
   for(bool delayedSync : {false, true}) {
-    Headless::Host host;
+      Headless::Host host;
     ASSERT_TRUE(host.start(cpuSpeedGame(row), "sa1-cpu-speed.sfc", {
       {"Hacks/PPU/Fast", "true"},
       {"Hacks/Entropy", "None"},

@@ -6,6 +6,7 @@
 #include <superfamicom/coprocessor/sa1/sa1.hpp>
 
 #include <superfamicom/cpu/cpu.hpp>
+#include <superfamicom/system/configuration.hpp>
 
 namespace SuperFamicom {
 
@@ -21,6 +22,15 @@ auto SA1::runNormalDMA() -> void {
   dmaCycle = 0;
   if(buses && dmaLength) {
     dmaBuses = buses;
+    // A transfer from ROM takes the ROM port from the processor: the
+    // port's latch serves the transfer from now on, and the port takes a
+    // step to take the transfer's address before the first byte, as it
+    // does for a jump; the processor's next ROM read after the last byte
+    // takes the port back the same way.
+    if((buses & DmaROM) && !configuration.hacks.coprocessor.delayedSync) {
+      romQueue = RomMoved;
+      dmaCycle = uint8_t(dmaByteSteps() + 1);
+    }
     return;
   }
   // Nothing to move between these two: the addresses still run through.
@@ -36,23 +46,25 @@ auto SA1::finishDMA() -> void {
   if(dmaIrqEnable) dmaIrqClear = false;
 }
 
-// One step of the transfer. A byte takes its memories' time (two steps
-// where BW-RAM is one end, one from ROM to I-RAM) and the S-CPU's
-// conflicts found when it begins; it lands at its last step.
+// A byte takes its memories' time (two steps where BW-RAM is one end, one
+// from ROM to I-RAM) and the S-CPU's conflicts found when it begins.
+auto SA1::dmaByteSteps() const -> uint8_t {
+  bool slow = dmaBuses & DmaBWRAM;
+  uint8_t cost = slow ? 2 : 1;
+  if(slow) {
+    if(bwram.conflict() || ((dmaBuses & DmaIRAM) && iram.conflict())) cost++;
+    if(bwram.conflict()) cost++;
+  } else {
+    if(iram.conflict() || rom.conflict()) cost++;
+    if(iram.conflict()) cost++;
+  }
+  return cost;
+}
+
+// One step of the transfer; a byte lands at its last step.
 auto SA1::stepDMA() -> void {
   if(dmaHeld) return;
-  if(!dmaCycle) {
-    bool slow = dmaBuses & DmaBWRAM;
-    uint32_t cost = slow ? 2 : 1;
-    if(slow) {
-      if(bwram.conflict() || ((dmaBuses & DmaIRAM) && iram.conflict())) cost++;
-      if(bwram.conflict()) cost++;
-    } else {
-      if(iram.conflict() || rom.conflict()) cost++;
-      if(iram.conflict()) cost++;
-    }
-    dmaCycle = uint8_t(cost);
-  }
+  if(!dmaCycle) dmaCycle = dmaByteSteps();
   if(--dmaCycle) return;
 
   uint8_t data = busData;
@@ -71,7 +83,7 @@ auto SA1::stepDMA() -> void {
 // The processor on a memory that the DMA holds (its callers test that on
 // every access), the same with the priority bit set or clear. A transfer
 // from ROM has the ROM port and its target to its end: the processor waits,
-// after the instruction bytes it already holds in the port's latch.
+// for its instruction bytes too, as the port's latch is the transfer's.
 // Between BW-RAM and I-RAM each byte takes two BW-RAM steps, and the
 // processor's I-RAM access fits beside them; on BW-RAM the DMA waits while
 // the processor has the bus.

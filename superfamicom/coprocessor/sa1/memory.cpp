@@ -184,13 +184,6 @@ inline auto SA1::waitROM() -> void {
   while(rom.conflict() && !romSlot()) step();
 }
 
-// A DMA from ROM holds the port, but an instruction byte already in its
-// latch needs no bus.
-inline auto SA1::latched(uint32_t address) const -> bool {
-  if(delayedSync()) return false;
-  return address & 1 ? romQueue & RomCurrent : romQueue & RomNext;
-}
-
 // An instruction byte: the high byte of the latched word, or the word read
 // ahead, come at once; any other needs a slot, and an odd byte reached so
 // (the target of a jump) a step more.
@@ -220,11 +213,12 @@ auto SA1::read(uint32_t address) -> uint8_t {
     return busData = readIO(address, data);
   }
   if(isROM(address)) {
-    bool fetch = uint32_t(r.pc) == ((address & 0xff0000) | uint16_t(address + 1));
-    if(dmaBuses & DmaROM && !(fetch && latched(address))) meetDMA(DmaROM);
+    if(dmaBuses & DmaROM) meetDMA(DmaROM);
+    // After a DMA from ROM the port takes the processor's address back.
+    if(romQueue & RomMoved) romQueue = 0, step();
     if(delayedSync()) {
       step();
-    } else if(fetch) {
+    } else if(uint32_t(r.pc) == ((address & 0xff0000) | uint16_t(address + 1))) {
       fetchROM(address);
     } else {
       waitROM();

@@ -36,8 +36,8 @@ auto SA1::synchronizing() -> bool {
 
 auto SA1::step() -> void {
   // The ROM port reads the next word of the stream in any slot that the
-  // processor leaves it, none while its own DMA reads the ROM.
-  if(romQueue == RomCurrent && !(dmaBuses & DmaROM) && (!rom.conflict() || romSlot())) romQueue |= RomNext;
+  // processor leaves it.
+  if(romQueue == RomCurrent && (!rom.conflict() || romSlot())) romQueue |= RomNext;
   clock += int64_t(2) * cpu.frequency;
   synchronizeCPU();
   if(dmaBuses) stepDMA();
@@ -88,9 +88,10 @@ auto SA1::lastCycle() -> void {
   } else if(dmaIrqEnable && !dmaIrqClear) {
     pendingInterrupt = true;
     dmaIrqFlag = true;
-  } else if(sa1Irq && !sa1IrqClear) {
+  } else if(sa1IrqFlag && !sa1IrqClear) {
+    // The S-CPU's request stays until the SA-1 acknowledges it: writing
+    // $2200 bit 7 clear again does not withdraw it.
     pendingInterrupt = true;
-    sa1IrqFlag = true;
   } else {
     return;
   }
@@ -252,7 +253,7 @@ auto SA1::serialize(molv::serializer& s) -> void {
   // Fields narrower than their storage are masked, so that a loaded state
   // never reaches outside a table or the conversion's tile.
   line &= 15;
-  romQueue &= RomCurrent | RomNext;
+  romQueue &= RomCurrent | RomNext | RomMoved;
   bankC &= 7, bankD &= 7, bankE &= 7, bankF &= 7;
   cpuBwramBlock &= 0x1f;
   sa1BwramBlock &= 0x7f;

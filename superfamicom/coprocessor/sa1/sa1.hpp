@@ -104,8 +104,9 @@ struct SA1 : Processor::WDC65816, Thread {
   // State, in save-state order after the memories.
   // The ROM port's latch of the instruction stream: the word of the last
   // byte fetched, and the word after it read ahead. Clear after power, a
-  // jump, an interrupt or a data read.
-  enum : uint8_t { RomCurrent = 1, RomNext = 2 };
+  // jump, an interrupt or a data read. RomMoved: a DMA from ROM has the
+  // port on its own address, until the processor's next ROM read.
+  enum : uint8_t { RomCurrent = 1, RomNext = 2, RomMoved = 4 };
   uint8_t romQueue = 0;
   bool pendingInterrupt = false;  // an interrupt was accepted and runs next
   uint16_t scanlines = 262;
@@ -157,7 +158,8 @@ struct SA1 : Processor::WDC65816, Thread {
   uint32_t dmaSourceAddress = 0, dmaDestAddress = 0;
   uint16_t dmaLength = 0;
   // The memories a running normal DMA holds (none when it is idle), and the
-  // steps left of its current byte.
+  // steps left of its current byte (from ROM, the first also holds the
+  // port's step to take the transfer's address).
   enum : uint8_t { DmaROM = 1, DmaBWRAM = 2, DmaIRAM = 4 };
   uint8_t dmaBuses = 0;
   uint8_t dmaCycle = 0;
@@ -188,9 +190,9 @@ private:
   auto stepIRAM() -> void;
   auto oddROMData(uint32_t address, uint32_t previous) const -> bool;
   auto romSlot() const -> bool;
-  auto latched(uint32_t address) const -> bool;
   auto waitROM() -> void;
   auto fetchROM(uint32_t address) -> void;
+  auto dmaByteSteps() const -> uint8_t;
   auto finishDMA() -> void;
   auto meetDMA(uint8_t memory) -> void;
   auto stepTimer() -> void;
