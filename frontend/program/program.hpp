@@ -28,6 +28,7 @@
 #include <frontend/program/save-report.hpp>
 #include <frontend/program/snow.hpp>
 #include <frontend/settings/settings.hpp>
+#include <molv/file-lock.hpp>
 #include <molv/serializer.hpp>
 #include <molv/function.hpp>
 #include <molv/string.hpp>
@@ -353,6 +354,14 @@ private:
   template<typename T> static auto offered(T& setting, const molv::vector<T>& list, const T& current) -> void;
   auto driverError(const char* key, const molv::string& name) -> void;
   auto writeArchive(const molv::string& path, const molv::vector<struct ArchiveMember>& members) -> bool;
+  // The lock of the state archive at path between program instances, on
+  // the shell's clock; busy is told to the user.
+  auto lockStates(molv::file_lock& lock, const molv::string& path, bool exclusive, bool create, const molv::string& name)
+    -> molv::file_lock::result;
+  // The entry from the archive or folder at path, read without the lock.
+  auto readEntry(const molv::string& path, const molv::string& name) -> molv::vector<uint8_t>;
+  // A hidden undo or redo save showed what must stay on the status bar.
+  bool _stateNotice = false;
   auto renderFrame(const uint16_t* data, uint32_t pitch, uint32_t width, uint32_t height, uint32_t scale,
                    const uint32_t* colors, bool snow) -> void;
 

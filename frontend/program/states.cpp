@@ -8,6 +8,7 @@
 #include <molv/encode/rle.hpp>
 #include <molv/encode/zip.hpp>
 #include <molv/file-buffer.hpp>
+#include <molv/file-lock.hpp>
 #include <molv/file.hpp>
 #include <molv/host.hpp>
 #include <molv/image/image.hpp>
@@ -93,6 +94,36 @@ auto complete(const uint8_t* data, uint64_t size) -> bool {
 
 auto stateFile(const string& folder, const string& name) -> string { return {folder, name, ".vkt"}; }
 
+// Another instance's change of an archive takes a few milliseconds; one
+// that holds the lock this long is stuck or far too slow to wait for.
+constexpr uint32_t LockWait = 2000;
+
+// One lock for the archives of a folder, in the folder where the archive's
+// file is replaced (a link's file's, not the link's): a name of its own,
+// which fits wherever an archive's name fits, and is never removed.
+auto lockFile(const string& archive) -> string {
+  return {molv::Location::folder(molv::host::rewriteTarget(archive.data())), ".vkz.lock"};
+}
+
+// The kept file that an archive's latest move aside made: the last of the
+// free names taken in turn; empty when there is none.
+auto keptArchive(const string& path) -> string {
+  string kept;
+  for(uint32_t n = 0; n < 100; n++) {
+    string name = n ? string{path, ".bad.", n} : string{path, ".bad"};
+    if(molv::host::isFile(name.data())) kept = name;
+  }
+  return kept;
+}
+
+// The lock's wait on the shell's clock and pause.
+struct ShellClock : molv::file_lock::clock {
+  explicit ShellClock(ProgramShell& shell) : shell(shell) {}
+  auto milliseconds() -> uint64_t override { return shell.milliseconds(); }
+  auto pause(uint32_t milliseconds) -> void override { shell.sleep(milliseconds * 1000); }
+  ProgramShell& shell;
+};
+
 // The message with its "|" places filled in order; texts put in are not
 // searched again, so a path holding "|" stays whole.
 auto filled(const string& message, std::initializer_list<string> texts) -> string {
@@ -114,6 +145,21 @@ auto Program::gameLocation() const -> string {
 }
 
 auto Program::statePath() const -> string { return Storage::statePath(folders(), gameLocation()); }
+
+auto Program::lockStates(molv::file_lock& lock, const string& path, bool exclusive, bool create, const string& name)
+  -> molv::file_lock::result {
+  ShellClock clock{ui()};
+  auto result = lock.acquire(lockFile(path), exclusive, create, LockWait, clock);
+  if(result == molv::file_lock::result::busy) {
+    // Said even for the hidden undo and redo saves: nothing was saved.
+    auto hushed = _hush;
+    _hush = 0;
+    showMessage(filled(translate("States.archiveBusy"), {path, name}));
+    _hush = hushed;
+    if(hushed) _stateNotice = true;
+  }
+  return result;
+}
 
 auto Program::writeArchive(const string& path, const vector<ArchiveMember>& members) -> bool {
   molv::directory::create(molv::Location::folder(path));
@@ -171,9 +217,17 @@ auto Program::saveState(const string& name) -> bool {
     }
   } else {
     string member{name, ".vkt"};
+    // The archive is read, changed and written whole: another instance's
+    // change in between would be lost.
+    molv::directory::create(molv::Location::folder(path));
+    molv::file_lock lock;
+    auto locked = lockStates(lock, path, true, true, shortName);
+    if(locked == molv::file_lock::result::busy) return false;
+    bool held = locked == molv::file_lock::result::held;
+    // Without a lock file (a folder not ours to write) nothing is written.
     vector<ArchiveMember> members;
-    auto archive = readArchive(path, members);
-    if(archive == Archive::Damaged) {
+    auto archive = held ? readArchive(path, members) : Archive::Damaged;
+    if(held && archive == Archive::Damaged) {
       // Never rewritten, never lost: the damaged archive is kept under a
       // free name beside it, and the states go to a new one.
       keptAs = molv::file::asideName(path);
@@ -188,6 +242,15 @@ auto Program::saveState(const string& name) -> bool {
       kept.append(ArchiveMember{member, std::move(entry), 0});
       written = writeArchive(path, kept);
     }
+  }
+  if(!written && keptAs.size()) {
+    // The states are in the kept file: say where, also for the hidden saves.
+    auto hushed = _hush;
+    _hush = 0;
+    showMessage(filled(translate("States.damagedArchiveKeptNotSaved"), {path, keptAs, shortName}));
+    _hush = hushed;
+    if(hushed) _stateNotice = true;
+    return false;
   }
   if(!written) {
     showMessage(string{translate("States.UnableToWriteToDisk")}.replace("|", shortName));
@@ -205,6 +268,7 @@ auto Program::saveState(const string& name) -> bool {
     _hush = 0;
     showMessage(filled(translate("States.damagedArchiveKept"), {path, keptAs, shortName}));
     _hush = hushed;
+    if(hushed) _stateNotice = true;
   } else {
     showMessage(string{translate("States.Saved")}.replace("|", shortName));
   }
@@ -214,6 +278,18 @@ auto Program::saveState(const string& name) -> bool {
 auto Program::readState(const string& name) -> vector<uint8_t> {
   if(!emulator || !emulator->loaded() || !safeStateName(name)) return {};
   string path = statePath();
+  // Shared with other readers: no change between the archive's open and
+  // the member's extraction. An archive without a lock file beside it is
+  // read as it is (a rename puts a whole new archive in place).
+  molv::file_lock lock;
+  ShellClock clock{ui()};
+  if(!path.endsWith("/") && lock.acquire(lockFile(path), false, false, LockWait, clock) == molv::file_lock::result::busy) {
+    return {};
+  }
+  return readEntry(path, name);
+}
+
+auto Program::readEntry(const string& path, const string& name) -> vector<uint8_t> {
   vector<uint8_t> bytes;
   if(path.endsWith("/")) {
     bytes = molv::file::read(stateFile(path, name));
@@ -235,19 +311,36 @@ auto Program::readState(const string& name) -> vector<uint8_t> {
 
 auto Program::loadState(const string& name) -> bool {
   string shortName = molv::Location::file(name);
-  auto bytes = readState(name);
-  if(!bytes.size()) {
+  vector<uint8_t> bytes;
+  if(emulator && emulator->loaded() && safeStateName(name)) {
     string path = statePath();
+    bool archive = !path.endsWith("/");
+    molv::file_lock lock;
+    if(archive && lockStates(lock, path, false, false, shortName) == molv::file_lock::result::busy) return false;
+    bytes = readEntry(path, name);
     vector<ArchiveMember> members;
-    if(emulator && emulator->loaded() && !path.endsWith("/") && readArchive(path, members) == Archive::Damaged) {
-      showMessage(filled(translate("States.damagedArchive"), {path}));
-    } else {
-      showMessage(string{translate("States.NotFound")}.replace("|", shortName));
+    if(!bytes.size() && archive) {
+      if(readArchive(path, members) == Archive::Damaged) {
+        showMessage(filled(translate("States.damagedArchive"), {path}));
+        return false;
+      }
+      // The state may be among those of a damaged archive moved aside.
+      if(string kept = keptArchive(path); kept.size()) {
+        showMessage(filled(translate("States.NotFoundKept"), {shortName, kept}));
+        return false;
+      }
     }
+  }
+  if(!bytes.size()) {
+    showMessage(string{translate("States.NotFound")}.replace("|", shortName));
     return false;
   }
+  _stateNotice = false;
   if(name == "Quick/Undo") saveRedoState();
   else saveUndoState();
+  // What the hidden save told (an archive moved aside) stays in view.
+  bool notice = _stateNotice;
+  _stateNotice = false;
 
   const uint8_t* coded = bytes.data() + HeaderSize;
   uint64_t codedSize = bytes.size() - HeaderSize;
@@ -260,7 +353,7 @@ auto Program::loadState(const string& name) -> bool {
     runner.rewindReset();
     // A state from elsewhere breaks the movie's log of polls.
     movieStop();
-    showMessage(translate("States.Loaded"));
+    if(!notice) showMessage(translate("States.Loaded"));
     return true;
   }
   showMessage(string{translate("States.incompatibleFormat")}.replace("|", shortName));
@@ -308,6 +401,9 @@ auto Program::removeState(const string& name) -> bool {
   if(path.endsWith("/")) {
     removed = molv::file::remove(stateFile(path, name));
   } else {
+    if(!molv::host::isTaken(path.data())) return false;
+    molv::file_lock lock;
+    if(lockStates(lock, path, true, true, molv::Location::file(name)) != molv::file_lock::result::held) return false;
     vector<ArchiveMember> members;
     if(readArchive(path, members) != Archive::Read) return false;
     string member{name, ".vkt"};
@@ -340,6 +436,9 @@ auto Program::renameState(const string& from, const string& to) -> bool {
     if(from != to && molv::host::isTaken(target.data())) return taken();
     renamed = molv::host::rename(source.data(), target.data()) == 0;
   } else {
+    if(!molv::host::isTaken(path.data())) return false;
+    molv::file_lock lock;
+    if(lockStates(lock, path, true, true, molv::Location::file(from)) != molv::file_lock::result::held) return false;
     vector<ArchiveMember> members;
     if(readArchive(path, members) != Archive::Read) return false;
     string source{from, ".vkt"}, target{to, ".vkt"};
