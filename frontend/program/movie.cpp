@@ -115,8 +115,10 @@ auto Program::moviePlay() -> void {
   if(movie.mode != Movie::Idle || !emulator || !emulator->loaded()) return;
   string path = ui().openFile(movieDialog("Movies.PlayMovie"));
   molv::file_buffer fp;
-  if(!path.size() || !fp.open(path, molv::file_mode::read)) return;
   auto refuse = [&] { showMessage(translate("Movies.formatNotSupported")); };
+  if(!path.size()) return;
+  // A folder, pipe or device chosen as the movie is no movie file either.
+  if(!fp.open(path, molv::file_mode::read)) return refuse();
   if(fp.size() < 8 || fp.size() > MaximumMovieSize) return refuse();
   uint8_t signature[4];
   for(auto& byte : signature) byte = fp.read();

@@ -173,7 +173,8 @@ auto Program::saveState(const string& name) -> bool {
     string member{name, ".vkt"};
     vector<ArchiveMember> members;
     auto archive = readArchive(path, members);
-    if(archive == Archive::Damaged) {
+    // A pipe or device named as the archive is the user's own: left in place.
+    if(archive == Archive::Damaged && molv::host::isRegularFile(path.data())) {
       // Never rewritten, never lost: the damaged archive is kept under a
       // free name beside it, and the states go to a new one.
       keptAs = molv::file::asideName(path);
