@@ -11,9 +11,10 @@
 
 namespace GameDatabase {
 
-// Several times the largest database of real games; a larger file is
-// refused before any byte of it is read.
-constexpr uint64_t MaximumSize = 16ull << 20;
+// Several times the largest database of real games (a few thousand entries
+// of some hundred bytes each); a larger file is refused before any byte of
+// it is read. Parsed, a database takes some twelve times its size.
+constexpr uint64_t MaximumSize = 8ull << 20;
 
 enum class Problem : uint32_t {
   None,

@@ -3,6 +3,7 @@
 #include <emulator/game.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/file-buffer.hpp>
+#include <molv/host.hpp>
 #include <molv/location.hpp>
 
 using molv::string;
@@ -117,8 +118,12 @@ auto Program::moviePlay() -> void {
   molv::file_buffer fp;
   auto refuse = [&] { showMessage(translate("Movies.formatNotSupported")); };
   if(!path.size()) return;
-  // A folder, pipe or device chosen as the movie is no movie file either.
-  if(!fp.open(path, molv::file_mode::read)) return refuse();
+  if(!fp.open(path, molv::file_mode::read)) {
+    // A pipe or a device chosen as the movie is no movie file; one that
+    // is not there says nothing.
+    if(molv::host::isFile(path.data()) && !molv::host::isRegularFile(path.data())) refuse();
+    return;
+  }
   if(fp.size() < 8 || fp.size() > MaximumMovieSize) return refuse();
   uint8_t signature[4];
   for(auto& byte : signature) byte = fp.read();
