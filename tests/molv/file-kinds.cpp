@@ -6,6 +6,7 @@
 #include <molv/file-map.hpp>
 #include <molv/file.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -39,34 +40,45 @@ auto nameOf(const std::string& unit, size_t bytes, const char* suffix) -> std::s
 }
 
 // The temporary of a rewrite gets a tag of its own added to the name; where
-// the whole would pass the host's 255 bytes the name is cut (at a whole
-// character) first, so every name that may exist may also be rewritten.
+// the whole would pass the host's 255 bytes (on Windows also its 259
+// characters of a whole path) the name is cut by the tag's length first (at
+// a whole character), so every name that may exist may also be rewritten.
 TEST_F(LongNames, NamesUpToTheLimitSave) {
   const std::string japanese = "\xe3\x82\xb9\xe3\x83\xbc\xe3\x83\x91\xe3\x83\xbc";  // スーパー
+  size_t limit = 255;
+  size_t folder = std::string(at().data()).size();
+#if defined(_WIN32)
+  // Under Wine the scratch folder's own path takes part of a path's room.
+  limit = std::min<size_t>(limit, 259 - folder);
+#endif
   struct Case {
     const char* what;
     std::string name;
   };
   const Case cases[] = {
-    {"233 bytes, the tag still fits", nameOf("a", 233, ".srm")},
-    {"235 bytes", nameOf("a", 235, ".srm")},
-    {"254 bytes, a state archive", nameOf("Game ", 254, ".vkz")},
-    {"255 bytes, a cheat file", nameOf("b", 255, ".cht")},
-    {"255 bytes of a Japanese title", nameOf(japanese, 255, ".srm")},
-    {"a Japanese title cut inside a character", nameOf("a" + japanese, 250, ".srm")},
+    {"the tag still fits", nameOf("a", limit - 22, ".srm")},
+    {"a name the tag no longer fits", nameOf("a", limit - 20, ".srm")},
+    {"a state archive one short of the limit", nameOf("Game ", limit - 1, ".vkz")},
+    {"a cheat file at the limit", nameOf("b", limit, ".cht")},
+    {"a Japanese title at the limit", nameOf(japanese, limit, ".srm")},
+    {"a Japanese title cut inside a character", nameOf("a" + japanese, limit - 5, ".srm")},
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.what);
-    ASSERT_LE(item.name.size(), 255u);
     put(item.name, "old");
+    ASSERT_TRUE(present(item.name));
     ASSERT_TRUE(rewrite(item.name, pattern(5000)));
     EXPECT_EQ(contents(item.name), pattern(5000));
     // A killed save's temporary of that name is recognised and goes with the
     // next save; the name was the one a rewrite makes.
-    std::string stem = item.name.size() + 21 <= 255 ? item.name : item.name.substr(0, 234);
-    while((uint8_t(item.name[stem.size()]) & 0xc0) == 0x80) stem.pop_back();
+    bool fits = item.name.size() + 21 <= 255;
+#if defined(_WIN32)
+    fits = fits && folder + item.name.size() + 21 <= 259;
+#endif
+    std::string stem = fits ? item.name : item.name.substr(0, item.name.size() - 21);
+    while(!fits && (uint8_t(item.name[stem.size()]) & 0xc0) == 0x80) stem.pop_back();
     std::string left = stem + ".00000000000000ff.tmp";
-    ASSERT_LE(left.size(), 255u);
+    ASSERT_LE(left.size(), std::max<size_t>(item.name.size(), 255));
     put(left, "abandoned");
     ASSERT_TRUE(present(left));
     ASSERT_TRUE(rewrite(item.name, "new"));
