@@ -34,9 +34,33 @@ namespace {
     return {};
   }
 
-  // Exactly "<name>.<16 lower-case hex digits>.tmp", as createTemporary names them.
-  auto isTemporaryOf(const string& entry, const string& name) -> bool {
-    if(entry.size() != name.size() + 1 + 16 + 4) return false;
+  // A file name's longest length in bytes on the hosts we run on (255
+  // UTF-16 units on Windows hold at least 255 bytes of UTF-8), and on
+  // Windows, without long paths, a whole path's.
+  constexpr uint32_t NameLimit = 255;
+  constexpr uint32_t PathLimit = 259;
+  constexpr uint32_t TagLength = 1 + 16 + 4;  // ".<16 hex digits>.tmp"
+
+  // The start of a temporary file's name: the target's own name, or where
+  // the tag would not fit beside it, the name cut by the tag's length (at a
+  // character's start), so that the temporary fits wherever the target does.
+  auto temporaryStem(const string& folder, const string& name) -> string {
+    bool fits = name.size() + TagLength <= NameLimit;
+#if defined(_WIN32)
+    fits = fits && folder.size() + name.size() + TagLength <= PathLimit;
+#else
+    (void)folder, (void)PathLimit;
+#endif
+    if(fits) return name;
+    uint32_t length = name.size() > TagLength ? name.size() - TagLength : 0;
+    while(length > 0 && (uint8_t(name[length]) & 0xc0) == 0x80) length--;
+    return slice(name, 0, int32_t(length));
+  }
+
+  // Exactly "<stem>.<16 lower-case hex digits>.tmp", as createTemporary names them.
+  auto isTemporaryOf(const string& entry, const string& folder, const string& target) -> bool {
+    auto name = temporaryStem(folder, target);
+    if(entry.size() != name.size() + TagLength) return false;
     if(!entry.beginsWith(name) || entry[name.size()] != '.' || !entry.endsWith(".tmp")) return false;
     for(uint32_t n = name.size() + 1; n < name.size() + 17; n++) {
       char c = entry[n];
@@ -52,13 +76,15 @@ namespace {
 auto file_buffer::createTemporary(const string& file) -> FILE* {
   static const uint64_t seed = uint64_t(std::random_device{}()) << 32 ^ uint64_t(host::now());
   static std::atomic<uint64_t> counter{0};
+  auto folder = folderOf(file);
+  auto stem = string{folder, temporaryStem(folder, slice(file, int32_t(folder.size())))};
   for(uint32_t attempt = 0; attempt < 16; attempt++) {
     // splitmix64: distinct counters give unrelated names.
     uint64_t tag = seed + 0x9e3779b97f4a7c15 * ++counter;
     tag = (tag ^ tag >> 30) * 0xbf58476d1ce4e5b9;
     tag = (tag ^ tag >> 27) * 0x94d049bb133111eb;
     tag ^= tag >> 31;
-    _temporary = string{file, ".", hex(tag, 16), ".tmp"};
+    _temporary = string{stem, ".", hex(tag, 16), ".tmp"};
     if(auto fp = host::createFile(_temporary.data())) return fp;
     // Only a name already taken is worth another try.
     if(!host::isTaken(_temporary.data())) break;
@@ -76,7 +102,7 @@ auto file_buffer::removeAbandoned(const string& file) -> void {
   vector<host::Entry> entries;
   if(!host::list(folder.size() ? folder.data() : ".", entries)) return;
   for(auto& entry : entries) {
-    if(entry.folder || entry.link || !isTemporaryOf(entry.name, name)) continue;
+    if(entry.folder || entry.link || !isTemporaryOf(entry.name, folder, name)) continue;
     host::removeAbandoned(string{folder, entry.name}.data());
   }
 }
@@ -98,6 +124,9 @@ auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
     if(target.endsWith("/") || target.endsWith("\\")) return false;
     string file = host::rewriteTarget(target.data());
     if(host::isFile(file.data()) && host::access(file.data(), 2) != 0) return false;
+    // A pipe or device named as the file is the user's own: it is never
+    // replaced by a plain file. A link whose file is missing is replaced.
+    if(host::isTaken(file.data()) && !host::isLink(file.data()) && !host::isRegularFile(file.data())) return false;
     // What a killed save of the old single name left is nobody's now.
     string leftover{file, ".tmp"};
     if(host::isLink(leftover.data()) || host::isFile(leftover.data())) host::removeFile(leftover.data());

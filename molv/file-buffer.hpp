@@ -10,7 +10,11 @@
 // of its own: of two writers of one file each gets its whole version in
 // place in turn, the last rename wins, and close is true exactly when the
 // writer's own rename landed. A temporary that a killed writer left is
-// removed by the next rewrite of that file; a live writer's stays.
+// removed by the next rewrite of that file; a live writer's stays. The
+// temporary's name is the target's with a tag added; where the whole would
+// not fit a file name (or on Windows a path), the target's name cut by the
+// tag's length, so that the temporary is no longer than the target. Only a plain file is opened or
+// replaced: a pipe or a device is refused without waiting on it.
 //
 // Files are limited to 2 GiB - 1 bytes: larger files are refused at open,
 // writes and seeks that would pass the limit are dropped and mark the

@@ -12,7 +12,8 @@ namespace molv {
 auto file_map::open(const string_view& path) -> bool {
   close();
   string name{path};
-  int fd = ::open(name.data(), O_RDONLY | O_CLOEXEC);
+  // A pipe's open would wait for a writer; fstat refuses it below.
+  int fd = ::open(name.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if(fd < 0) return false;
   _file = reinterpret_cast<void*>(intptr_t(fd) + 1);
 

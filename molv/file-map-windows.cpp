@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <molv/host.hpp>
 #include <molv/utf16.hpp>
 
 namespace molv {
@@ -11,6 +12,7 @@ namespace molv {
 auto file_map::open(const string_view& path) -> bool {
   close();
   string name{path};
+  if(host::isDeviceName(name.data())) return false;
   utf16_text wide{name.data()};
   HANDLE file = CreateFileW(wide.buffer, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if(file == INVALID_HANDLE_VALUE) return false;  // folders cannot be opened this way

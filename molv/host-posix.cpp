@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace molv::host {
 
@@ -22,8 +23,29 @@ namespace {
   }
 }
 
+// O_NONBLOCK: opening a pipe waits for its other end, and a device may
+// never answer; only a plain file is handed on, as a blocking stream.
 auto openFile(const char* path, const char* mode) -> FILE* {
-  return std::fopen(native(path).data(), mode);
+  if(!mode || !mode[0]) return errno = EINVAL, nullptr;
+  bool both = std::strchr(mode, '+') != nullptr;
+  int flags = O_CLOEXEC | O_NONBLOCK;
+  switch(mode[0]) {
+  case 'r': flags |= both ? O_RDWR : O_RDONLY; break;
+  case 'w': flags |= (both ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+  case 'a': flags |= (both ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+  default: return errno = EINVAL, nullptr;
+  }
+  int fd = ::open(native(path).data(), flags, 0666);
+  if(fd < 0) return nullptr;
+  struct stat data {};
+  if(::fstat(fd, &data) != 0 || !S_ISREG(data.st_mode)) {
+    ::close(fd);
+    return errno = S_ISDIR(data.st_mode) ? EISDIR : ENXIO, nullptr;
+  }
+  FILE* fp = nullptr;
+  if(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) fp = ::fdopen(fd, mode);
+  if(!fp) ::close(fd);
+  return fp;
 }
 
 namespace {
@@ -86,6 +108,17 @@ auto fileLength(FILE* fp) -> int64_t {
   auto length = (int64_t)ftello(fp);
   if(fseeko(fp, 0, SEEK_SET) != 0) return -1;
   return length;
+}
+
+auto stamp(const char* path, Stamp& result) -> bool {
+  result = {};
+  struct stat data;
+  if(::stat(native(path).data(), &data) != 0) return false;
+  result.size = uint64_t(data.st_size);
+  result.modified = int64_t(data.st_mtim.tv_sec) * 1'000'000'000 + data.st_mtim.tv_nsec;
+  result.changed = int64_t(data.st_ctim.tv_sec) * 1'000'000'000 + data.st_ctim.tv_nsec;
+  result.identity = uint64_t(data.st_ino);
+  return true;
 }
 
 auto isFile(const char* path) -> bool {

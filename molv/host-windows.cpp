@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <wchar.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include <molv/utf16.hpp>
@@ -38,10 +39,31 @@ namespace {
   }
 }
 
+auto isDeviceName(const char* path) -> bool {
+  string name{path ? path : ""};
+  name.replace("\\", "/");
+  if(name.beginsWith("//./")) return true;
+  // "//?/" passes a path on unparsed: a drive's or a share's file is one.
+  if(!name.beginsWith("//?/")) return false;
+  string rest = slice(name, 4);
+  bool drive = rest.size() >= 3 && rest[1] == ':' && rest[2] == '/';
+  string share = slice(rest, 0, 4);
+  return !drive && share.uppercase() != "UNC/";
+}
+
+// A pipe's or device's handle is no disk file's: refused at once, before
+// a read could wait on it for good. Names such as "NUL" or "COM1" open such
+// devices in any folder.
 auto openFile(const char* path, const char* mode) -> FILE* {
+  if(isDeviceName(path)) return errno = EINVAL, nullptr;
   utf16_text name{path};
   utf16_text how{mode};
-  return _wfopen(name.buffer, how.buffer);
+  FILE* fp = _wfopen(name.buffer, how.buffer);
+  if(fp && GetFileType((HANDLE)_get_osfhandle(_fileno(fp))) != FILE_TYPE_DISK) {
+    std::fclose(fp);
+    return errno = EINVAL, nullptr;
+  }
+  return fp;
 }
 
 // CREATE_NEW fails on any existing name, a link included. Sharing neither
@@ -78,6 +100,18 @@ auto fileLength(FILE* fp) -> int64_t {
   return length;
 }
 
+auto stamp(const char* path, Stamp& result) -> bool {
+  result = {};
+  utf16_text name{path};
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if(!GetFileAttributesExW(name.buffer, GetFileExInfoStandard, &data)) return false;
+  auto time = [](const FILETIME& value) { return int64_t(uint64_t(value.dwHighDateTime) << 32 | value.dwLowDateTime); };
+  result.size = uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+  result.modified = time(data.ftLastWriteTime);
+  result.changed = time(data.ftCreationTime);
+  return true;
+}
+
 auto isFile(const char* path) -> bool {
   utf16_text name{path};
   struct _stat64 data;
@@ -85,6 +119,7 @@ auto isFile(const char* path) -> bool {
 }
 
 auto isRegularFile(const char* path) -> bool {
+  if(isDeviceName(path)) return false;
   utf16_text name{path};
   struct _stat64 data;
   return _wstat64(name.buffer, &data) == 0 && (data.st_mode & _S_IFMT) == _S_IFREG;

@@ -13,7 +13,8 @@
 
 namespace molv::host {
 
-// fopen with a C mode string.
+// fopen with a C mode string, of a plain file only: a pipe, device or
+// folder is refused (null) without waiting for it to answer.
 auto openFile(const char* path, const char* mode) -> FILE*;
 // Creates a new file for reading and writing ("wb+"), only when nothing
 // (not even a link) stands at path; null otherwise. The file is its
@@ -30,6 +31,21 @@ auto removeAbandoned(const char* path) -> bool;
 auto seekFile(FILE* fp, int64_t offset) -> bool;
 // The length, by seeking to the end and back to the start; -1 on failure.
 auto fileLength(FILE* fp) -> int64_t;
+
+// What a write or a replacement of a file changes: its length, its times
+// to the host's finest unit (modification; change, or on Windows creation)
+// and its file number where the host has one.
+struct Stamp {
+  uint64_t size = 0;
+  int64_t modified = 0;
+  int64_t changed = 0;
+  uint64_t identity = 0;
+  auto operator==(const Stamp& other) const -> bool {
+    return size == other.size && modified == other.modified && changed == other.changed && identity == other.identity;
+  }
+};
+// The stamp of the file at path (links followed); false when nothing is there.
+auto stamp(const char* path, Stamp& result) -> bool;
 
 // An existing path that is not a folder (links followed).
 auto isFile(const char* path) -> bool;
@@ -86,6 +102,9 @@ auto now() -> int64_t;
 auto localTime(int64_t seconds, std::tm& result) -> bool;
 
 #if defined(_WIN32)
+// A name of the device space ("\\.\", or "\\?\" before no drive or share),
+// never a disk file.
+auto isDeviceName(const char* path) -> bool;
 // A text that Windows gave back, in UTF-8 with every "\" made "/".
 auto fromWide(const wchar_t* text) -> string;
 #endif

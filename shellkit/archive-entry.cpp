@@ -32,7 +32,8 @@ auto chooseArchiveEntries(const std::vector<sevenzip::Entry>& entries) -> std::v
   return games;
 }
 
-auto extractGameFrom7z(const uint8_t* data, uint64_t size, std::string& error) -> std::vector<uint8_t> {
+auto extractGameFrom7z(const uint8_t* data, uint64_t size, std::string& error, std::string* name)
+  -> std::vector<uint8_t> {
   std::vector<uint8_t> result;
   sevenzip::Archive archive;
   error = archive.open(data, size);
@@ -48,20 +49,23 @@ auto extractGameFrom7z(const uint8_t* data, uint64_t size, std::string& error) -
       continue;
     }
     error = archive.extract(index, result);
-    if(error.empty()) return result;
+    if(error.empty()) {
+      if(name) *name = archive.entries()[index].name;
+      return result;
+    }
   }
   result.clear();
   return result;
 }
 
-auto extractFirstFileFrom7z(molv::string_view path, std::string& error) -> molv::vector<uint8_t> {
+auto extractFirstFileFrom7z(molv::string_view path, std::string& error, std::string* name) -> molv::vector<uint8_t> {
   molv::vector<uint8_t> result;
   molv::file_map file;
   if(!path.data() || !file.open(path)) {
     error = "the archive cannot be opened";
     return result;
   }
-  auto bytes = extractGameFrom7z(file.data(), file.size(), error);
+  auto bytes = extractGameFrom7z(file.data(), file.size(), error, name);
   file.close();
   result.reserve(bytes.size());
   for(auto byte : bytes) result.append(byte);

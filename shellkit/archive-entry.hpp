@@ -22,10 +22,13 @@ inline constexpr uint32_t archiveCandidateLimit = 4;
 
 // Empty on every failure; the file is not kept open afterwards.
 auto extractFirstFileFrom7z(molv::string_view path) -> molv::vector<uint8_t>;
-// The same, with the reason of a failure in `error`.
-auto extractFirstFileFrom7z(molv::string_view path, std::string& error) -> molv::vector<uint8_t>;
+// The same, with the reason of a failure in `error`; `name`, when given,
+// gets the name of the file extracted.
+auto extractFirstFileFrom7z(molv::string_view path, std::string& error, std::string* name = nullptr)
+  -> molv::vector<uint8_t>;
 // From archive bytes in memory.
-auto extractGameFrom7z(const uint8_t* data, uint64_t size, std::string& error) -> std::vector<uint8_t>;
+auto extractGameFrom7z(const uint8_t* data, uint64_t size, std::string& error, std::string* name = nullptr)
+  -> std::vector<uint8_t>;
 // The entries to try, in order.
 auto chooseArchiveEntries(const std::vector<sevenzip::Entry>& entries) -> std::vector<uint64_t>;
 

@@ -44,10 +44,13 @@ auto checkZip(const string& location, uint64_t minimumSize) -> Problem {
 }
 
 auto check7z(const string& location, uint64_t minimumSize, molv::vector<uint8_t>* decoded) -> Problem {
-  std::string error;
-  auto image = shellkit::extractFirstFileFrom7z(location, error);
+  std::string error, name;
+  auto image = shellkit::extractFirstFileFrom7z(location, error, &name);
   if(image.size()) {
     auto problem = checkSize(image.size(), minimumSize);
+    // Any file of a .7z may be its game, but one that is no game by its name
+    // nor big enough for one leaves the archive without a game, as in a .zip.
+    if(problem == Problem::TooSmall && !isGameName(string{name.c_str()})) return Problem::NoGameInArchive;
     if(problem == Problem::None && decoded) *decoded = std::move(image);
     return problem;
   }

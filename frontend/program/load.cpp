@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <frontend/program/game-database.hpp>
 #include <frontend/program/game-file.hpp>
 #include <frontend/program/medium.hpp>
 #include <frontend/program/hacks.hpp>
@@ -19,6 +20,7 @@
 #include <molv/hash/sha256.hpp>
 #include <molv/location.hpp>
 #include <molv/markup.hpp>
+#include <molv/path.hpp>
 #include <shellkit/archive-entry.hpp>
 
 using molv::string;
@@ -64,8 +66,13 @@ auto Program::readGameFile(const string& location) -> Bytes {
 auto Program::readMedium(const Medium& medium, GameRecords::Game& record, const string& location, Bytes& image,
                          string& manifest) -> bool {
   image.reset();
+  // A manifest that is there but cannot be read is passed over, and said.
+  auto readManifest = [&](const string& path) {
+    auto problem = molv::file::read(path, manifest, string::MaximumSize);
+    if(problem == molv::file::problem::unreadable || problem == molv::file::problem::tooLarge) reportUnreadable(path);
+  };
   if(location.endsWith("/")) {
-    manifest = string::readFile(string{location, "manifest.qel"});
+    readManifest(string{location, "manifest.qel"});
     for(auto name : medium.folderFiles) {
       if(!name) break;
       if(string{name}.find("*")) {
@@ -75,7 +82,7 @@ auto Program::readMedium(const Medium& medium, GameRecords::Game& record, const 
       }
     }
   } else {
-    manifest = string::readFile(string{molv::Location::notsuffix(location), ".qel"});
+    readManifest(string{molv::Location::notsuffix(location), ".qel"});
     image = readGameFile(location);
   }
   if(image.size() < medium.minimumSize) return false;
@@ -87,11 +94,23 @@ auto Program::readMedium(const Medium& medium, GameRecords::Game& record, const 
   return true;
 }
 
-auto Program::lookUp(const string& digest, const Medium& medium, string& manifest) const -> bool {
+auto Program::reportUnreadable(const string& path) -> void {
+  string text{translate("Program.Open.Unreadable")};
+  ui().showError(text.replace("|", molv::Path::shown(path)), translate("Common.Error"));
+}
+
+auto Program::lookUp(const string& digest, const Medium& medium, string& manifest) -> bool {
   bool found = false;
   for(auto name : medium.databases) {
     if(!name) break;
-    auto database = molv::qel::unserialize(string::readFile(locate(name)), "");
+    string path = locate(name);
+    auto problem = GameDatabase::Problem::None;
+    auto database = databases.find(path, problem);
+    if(*GameDatabase::messageKey(problem)) {
+      // Passed over, said each time: the game still opens, by its header.
+      string text{translate(GameDatabase::messageKey(problem))};
+      ui().showError(text.replace("|", molv::Path::shown(path)), translate("Common.Error"));
+    }
     if(!database) continue;
     auto game = database[string{"game(sha256=", digest, ")"}];
     if(!game) continue;
@@ -235,7 +254,9 @@ auto Program::loadSufamiTurboB(const string& location) -> bool {
 }
 
 auto Program::patchIPS(Bytes& image, const string& location, uint64_t minimumSize) -> bool {
-  auto patch = Patch::find(folders(), location, "ips");
+  string unreadable;
+  auto patch = Patch::find(folders(), location, "ips", &unreadable);
+  if(unreadable.size()) reportUnreadable(unreadable);
   if(!patch.size()) return false;
   // IPS cannot say whether it was made for an image with a copier header.
   bool headered = ui().askYesNo(translate("Patch.ipsWarning"), string{molv::Location::prefix(location), ".ips"});
@@ -243,7 +264,9 @@ auto Program::patchIPS(Bytes& image, const string& location, uint64_t minimumSiz
 }
 
 auto Program::patchBPS(Bytes& image, const string& location, uint64_t minimumSize) -> bool {
-  auto patch = Patch::find(folders(), location, "bps");
+  string unreadable;
+  auto patch = Patch::find(folders(), location, "bps", &unreadable);
+  if(unreadable.size()) reportUnreadable(unreadable);
   if(!patch.size()) return false;
   auto result = Patch::applyBPS(image, patch, minimumSize);
   if(!result && result.failure.size()) {

@@ -3,6 +3,7 @@
 #include <emulator/game.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/file-buffer.hpp>
+#include <molv/host.hpp>
 #include <molv/location.hpp>
 
 using molv::string;
@@ -115,8 +116,14 @@ auto Program::moviePlay() -> void {
   if(movie.mode != Movie::Idle || !emulator || !emulator->loaded()) return;
   string path = ui().openFile(movieDialog("Movies.PlayMovie"));
   molv::file_buffer fp;
-  if(!path.size() || !fp.open(path, molv::file_mode::read)) return;
   auto refuse = [&] { showMessage(translate("Movies.formatNotSupported")); };
+  if(!path.size()) return;
+  if(!fp.open(path, molv::file_mode::read)) {
+    // A pipe or a device chosen as the movie is no movie file; one that
+    // is not there says nothing.
+    if(molv::host::isFile(path.data()) && !molv::host::isRegularFile(path.data())) refuse();
+    return;
+  }
   if(fp.size() < 8 || fp.size() > MaximumMovieSize) return refuse();
   uint8_t signature[4];
   for(auto& byte : signature) byte = fp.read();

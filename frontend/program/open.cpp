@@ -1,5 +1,7 @@
 #include <frontend/program/program.hpp>
 
+#include <molv/host.hpp>
+
 #include <cstring>
 
 #include <frontend/settings/settings.hpp>
@@ -49,7 +51,12 @@ constexpr FirmwareSlice firmwareSlices[] = {
 }
 
 auto Program::disk(const string& path, Mode mode) -> File {
-  if(mode == Mode::read) return molv::vfs::fs::file::open(path, mode);
+  if(mode == Mode::read) {
+    auto file = molv::vfs::fs::file::open(path, mode);
+    // A missing save is a new game's; one there that cannot be read is said.
+    if(!file && molv::host::isFile(path.data())) reportUnreadable(path);
+    return file;
+  }
   string name = molv::Location::file(path);
   auto file = molv::vfs::fs::file::open(path, mode, [this, name](bool whole) { saveWritten(name, whole); });
   if(!file) saveWritten(name, false);

@@ -19,15 +19,25 @@ auto fromArchive(const molv::string& location, const molv::string& extension) ->
   return {};
 }
 
+// The patch file's bytes; a file there that cannot be read (a pipe, a
+// device) is named in *unreadable.
+auto fromFile(const molv::string& path, molv::string* unreadable) -> molv::vector<uint8_t> {
+  molv::vector<uint8_t> bytes;
+  auto problem = molv::file::read(path, bytes, 0x7fff'ffff);
+  if(problem == molv::file::problem::unreadable && unreadable) *unreadable = path;
+  return bytes;
 }
 
-auto find(const Storage::Folders& folders, const molv::string& location, const char* format) -> molv::vector<uint8_t> {
+}
+
+auto find(const Storage::Folders& folders, const molv::string& location, const char* format,
+          molv::string* unreadable) -> molv::vector<uint8_t> {
   molv::string extension{".", format};
-  if(location.endsWith("/")) return molv::file::read(molv::string{location, "patch", extension});
+  if(location.endsWith("/")) return fromFile(molv::string{location, "patch", extension}, unreadable);
   if(lowered(location).endsWith(".zip")) {
     if(auto patch = fromArchive(location, extension)) return patch;
   }
-  return molv::file::read(Storage::path(folders, "Patches", location, extension));
+  return fromFile(Storage::path(folders, "Patches", location, extension), unreadable);
 }
 
 }

@@ -31,7 +31,9 @@ struct Result {
 // folder only its "patch.<format>"; in a ".zip" game the first entry whose
 // name ends in ".<format>" (case-free), else, as for every other game, the
 // game's name with ".<format>" in the patches folder or beside the game.
-// Empty when there is none.
-auto find(const Storage::Folders& folders, const molv::string& location, const char* format) -> molv::vector<uint8_t>;
+// Empty when there is none; also when the file there cannot be read (a
+// folder, pipe or device), whose path then goes to *unreadable.
+auto find(const Storage::Folders& folders, const molv::string& location, const char* format,
+          molv::string* unreadable = nullptr) -> molv::vector<uint8_t>;
 
 }

@@ -17,6 +17,7 @@
 #include <kestrin/audio.hpp>
 #include <kestrin/input.hpp>
 #include <kestrin/video.hpp>
+#include <frontend/program/game-database.hpp>
 #include <frontend/program/game-records.hpp>
 #include <frontend/program/hotkey-host.hpp>
 #include <frontend/program/input-host.hpp>
@@ -231,6 +232,8 @@ struct Program : Emulator::Platform {
 
   GameRecords games;
   molv::vector<molv::string> gameQueue;
+  // The game databases as last read, for every open that follows.
+  GameDatabase::Cache databases;
   bool startFullScreen = false;
   bool resetDrivers = false;
   // Held while the program asks the user something: the main loop idles.
@@ -294,7 +297,7 @@ private:
   // The common loader steps up to the manifest; false for an image too small.
   auto readMedium(const Medium& medium, GameRecords::Game& record, const molv::string& location,
                   molv::vector<uint8_t>& image, molv::string& manifest) -> bool;
-  auto lookUp(const molv::string& digest, const Medium& medium, molv::string& manifest) const -> bool;
+  auto lookUp(const molv::string& digest, const Medium& medium, molv::string& manifest) -> bool;
   auto slotMedium(GameRecords::Game& record, molv::vector<uint8_t>& program, const Medium& medium,
                   const molv::string& location) -> bool;
   auto firmwareFile(const GameRecords::SuperFamicomGame& record, const char* kind, const char* architecture,
@@ -346,6 +349,9 @@ private:
   };
   molv::vector<CheckedImage> _checked;
   auto reportOpenFailure(const char* key, const molv::string& location) -> void;
+  // A file of the game that stands where it is looked for but cannot be
+  // read (a pipe, a device): passed over, and said.
+  auto reportUnreadable(const molv::string& path) -> void;
   static auto queuedLocation(const molv::string& entry) -> molv::string;
   auto gameDialog(const Medium& medium, const molv::vector<molv::string>& options) -> ProgramShell::Choice;
   molv::string _statusLeft, _statusRight;

@@ -227,7 +227,8 @@ auto Program::saveState(const string& name) -> bool {
     // Without a lock file (a folder not ours to write) nothing is written.
     vector<ArchiveMember> members;
     auto archive = held ? readArchive(path, members) : Archive::Damaged;
-    if(held && archive == Archive::Damaged) {
+    // A pipe or device named as the archive is the user's own: left in place.
+    if(held && archive == Archive::Damaged && molv::host::isRegularFile(path.data())) {
       // Never rewritten, never lost: the damaged archive is kept under a
       // free name beside it, and the states go to a new one.
       keptAs = molv::file::asideName(path);

@@ -91,6 +91,23 @@ TEST_F(BadFiles, EachSaysWhyAndTheRunningGameKeepsRunning) {
   }
 }
 
+// One text too small to be a game, alone in an archive of either kind: the
+// archive holds no game.
+TEST_F(BadFiles, ATextAloneInAnArchiveSaysTheArchiveHoldsNoGame) {
+  put("note.txt", "hello\n");
+  zip("note.zip", {{"note.txt", "hello\n"}});
+  refused({"a .zip of a 6-byte text", "note.zip", "Program.Open.NoGameInArchive", "note.zip"});
+  if(std::system("command -v 7zz >/dev/null 2>&1") != 0) GTEST_SKIP() << "7zz is not installed";
+  std::string command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y note.7z note.txt >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  refused({"a .7z of a 6-byte text", "note.7z", "Program.Open.NoGameInArchive", "note.7z"});
+  // A game's name keeps the size's own message, as in a .zip.
+  put("tiny.sfc", std::string(0x100, '\0'));
+  command = "cd '" + std::string(at().data()) + "' && 7zz a -bd -y tiny.7z tiny.sfc >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  refused({"a .7z whose game is too small", "tiny.7z", "Program.Open.TooSmall", "tiny.7z"});
+}
+
 // A Game Boy image with its logo where the boot code looks for it; the
 // rest is filler.
 auto gameBoyImage() -> std::string {

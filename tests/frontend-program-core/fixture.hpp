@@ -31,7 +31,7 @@ struct RecordingShell : QuietShell {
     if(key == "Common.Error") return "Error";
     if(key == "States.UnableToWriteToDisk") return "Unable to write [|] to disk";
     // The reasons a file is no game name it where "|" stands.
-    if(key.beginsWith("Program.Open.")) return molv::string{key, ": |"};
+    if(key.beginsWith("Program.Open.") || key.beginsWith("Program.Database.")) return molv::string{key, ": |"};
     return key;
   }
   auto openGame(const GameDialog& dialog) -> Choice override {

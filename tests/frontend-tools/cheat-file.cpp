@@ -136,3 +136,27 @@ TEST_F(CheatFiles, NoGameNoFile) {
 }
 
 }
+
+#if !defined(_WIN32)
+#include "../molv/no-file.hpp"
+
+namespace {
+
+// A pipe or a device as the cheat file: read at once as one that cannot be
+// read, so kept as it is and never saved over.
+TEST_F(CheatFiles, APipeOrADeviceIsKeptAsItIs) {
+  using tarquil::test::NoFile;
+  for(auto kind : {NoFile::Pipe, NoFile::Device}) {
+    SCOPED_TRACE(tarquil::test::noFileName(kind));
+    std::string path = at("Game.cht").data();
+    ASSERT_TRUE(tarquil::test::makeNoFile(path, kind));
+    ASSERT_TRUE(tarquil::test::returnsAtOnce([&] { file.load(at("Game.cht")); }, {path}));
+    EXPECT_TRUE(file.damaged());
+    EXPECT_FALSE(file.save({{"Jump", "7e0dbf=01", true}}));
+    EXPECT_TRUE(tarquil::test::stillNoFile(path, kind));
+    EXPECT_EQ(entries(), 1u);
+  }
+}
+
+}
+#endif

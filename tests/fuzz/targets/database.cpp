@@ -23,6 +23,8 @@ TARQUIL_FUZZ_TARGET("database") {
   } else {
     abort();
   }
+  // Each input is a new database, however soon after the last it was written.
+  program.databases = {};
   program.gameQueue.append(molv::string{"Auto;", game.gamePath.c_str()});
   program.openGame();
   if(game.emulator.loaded() && Fuzz::frameTurn()) game.emulator.run();
