@@ -1,6 +1,7 @@
 #include <frontend/tools/tools.hpp>
 
 #include <frontend/tools/cheat-database.hpp>
+#include <molv/path.hpp>
 #include <molv/string.hpp>
 #include <shellkit/message-box.hpp>
 
@@ -29,7 +30,13 @@ auto CheatDatabase::create() -> void {
 }
 
 auto CheatDatabase::findCheats() -> void {
-  auto database = molv::string::readFile(locate("Database/Cheat Codes.qel"));
+  auto path = locate("Database/Cheat Codes.qel");
+  molv::string database;
+  auto problem = CheatDatabaseLookup::read(path, database);
+  if(auto key = CheatDatabaseLookup::messageKey(problem); *key) {
+    shellkit::showError(molv::string{tools.translate(key)}.replace("|", molv::Path::shown(path)).data(), "", tools.owner());
+    return;
+  }
   molv::vector<molv::string> hashes;
   if(tools.program.emulator && tools.program.emulator->loaded()) hashes = tools.program.emulator->hashes();
   auto game = CheatDatabaseLookup::find(database, hashes);

@@ -7,6 +7,18 @@ namespace CheatDatabaseLookup {
 using molv::string;
 using molv::vector;
 
+auto read(const string& path, string& text) -> molv::file::problem {
+  return molv::file::read(path, text, MaximumSize);
+}
+
+auto messageKey(molv::file::problem problem) -> const char* {
+  switch(problem) {
+  case molv::file::problem::tooLarge: return "Tools.CheatEditor.databaseTooLarge";
+  case molv::file::problem::unreadable: return "Tools.CheatEditor.databaseUnreadable";
+  default: return "";
+  }
+}
+
 auto find(const string& database, const vector<string>& hashes) -> molv::maybe<Game> {
   string first = hashes.size() > 0 ? hashes[0] : string{"none"};
   string second = hashes.size() > 1 ? hashes[1] : string{"none"};

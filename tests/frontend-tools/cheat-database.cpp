@@ -2,6 +2,10 @@
 
 #include <frontend/tools/cheat-database.hpp>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using molv::string;
@@ -87,6 +91,43 @@ TEST(CheatDatabaseMatching, NoMatch) {
   EXPECT_TRUE(CheatDatabaseLookup::find("cartridge\n  sha256: none\n  name: Odd\n", {}));
   EXPECT_FALSE(CheatDatabaseLookup::find("", {key('1')}));
   EXPECT_FALSE(CheatDatabaseLookup::find(string{" ", database}, {key('1')}));  // broken: indented root
+}
+
+// The database is read only as a plain file within its bound: a larger one
+// is refused unread, with a message; a missing one says nothing.
+TEST(CheatDatabaseFile, ReadWithinItsBound) {
+  auto folder = std::filesystem::path(::testing::TempDir()) / "tarquil-cheat-database-file";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto file = folder / "Cheat Codes.qel";
+  { std::ofstream(file, std::ios::binary) << database; }
+  using molv::file::problem;
+  struct Row {
+    const char* what;
+    uint64_t size;  // 0: as written
+    problem expected;
+    const char* key;
+  } rows[] = {
+    {"as written", 0, problem::none, ""},
+    {"just within the bound", CheatDatabaseLookup::MaximumSize, problem::none, ""},
+    {"a byte beyond", CheatDatabaseLookup::MaximumSize + 1, problem::tooLarge, "Tools.CheatEditor.databaseTooLarge"},
+    {"a gibibyte", 1ull << 30, problem::tooLarge, "Tools.CheatEditor.databaseTooLarge"},
+  };
+  for(auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    if(row.size) std::filesystem::resize_file(file, row.size);
+    string text;
+    EXPECT_EQ(CheatDatabaseLookup::read(file.string().c_str(), text), row.expected);
+    EXPECT_STREQ(CheatDatabaseLookup::messageKey(row.expected), row.key);
+    if(row.expected != problem::none) EXPECT_EQ(text.size(), 0u);
+    else EXPECT_EQ(text.size(), row.size ? row.size : std::strlen(database));
+  }
+  string text;
+  EXPECT_EQ(CheatDatabaseLookup::read((folder / "none.qel").string().c_str(), text), problem::missing);
+  EXPECT_STREQ(CheatDatabaseLookup::messageKey(problem::missing), "");
+  EXPECT_EQ(CheatDatabaseLookup::read(folder.string().c_str(), text), problem::unreadable);
+  EXPECT_STREQ(CheatDatabaseLookup::messageKey(problem::unreadable), "Tools.CheatEditor.databaseUnreadable");
+  std::filesystem::remove_all(folder);
 }
 
 }
