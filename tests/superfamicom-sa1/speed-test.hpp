@@ -113,6 +113,25 @@ inline auto nmiHandler(Headless::Code& cpu, std::initializer_list<uint8_t> handl
   for(uint8_t byte : handler) cpu.set8(at++, byte);
 }
 
+// The test's NMI path up to its return: it interrupts the SA-1 through the
+// vector kept at $00F0 and waits for its answer at $3081; |end| follows.
+inline auto testNmiHandler(Headless::Code& cpu, std::initializer_list<uint8_t> end) -> void {
+  static constexpr uint8_t path[] = {
+    0x80, 0x00,                    // bra: the test's path byte
+    0xad, 0x10, 0x42,              // lda $4210
+    0xa9, 0x71, 0x8d, 0x01, 0x0a,  // the path byte
+    0xad, 0x81, 0x30, 0xf0, 0x00,  // lda $3081; beq: taken in the first only
+    0xa9, 0x80, 0x8d, 0x00, 0x22,  // the SA-1's IRQ
+    0xad, 0x81, 0x30, 0xf0, 0xfb,  // until it answers
+    0x9c, 0x00, 0x22,              // stz $2200
+    0xa5, 0xf0, 0x8d, 0x07, 0x22, 0xa5, 0xf1, 0x8d, 0x08, 0x22,  // its vector from $00F0
+    0xa9, 0x00, 0x8d, 0x01, 0x0a,  // the path byte back
+  };
+  uint16_t at = 0x0a00;
+  for(uint8_t byte : path) cpu.set8(at++, byte);
+  for(uint8_t byte : end) cpu.set8(at++, byte);
+}
+
 inline auto nmiFromNextFrame(Headless::Code& cpu) -> void {
   cpu.set8(0x4200, 0x01);
   cpu.emit({0x2c, 0x12, 0x42, 0x10, 0xfb, 0x2c, 0x12, 0x42, 0x30, 0xfb});  // the vertical blank, then its end
@@ -124,17 +143,7 @@ inline auto nmiFromNextFrame(Headless::Code& cpu) -> void {
 // the test's does: it interrupts the SA-1 at |irq| and waits for its answer
 // at $3081.
 inline auto irqAtEachNmi(Headless::Code& cpu, uint16_t irq) -> void {
-  nmiHandler(cpu, {
-    0x80, 0x00,                    // bra: the test's path byte
-    0xad, 0x10, 0x42,              // lda $4210
-    0xa9, 0x71, 0x8d, 0x01, 0x0a,  // the path byte
-    0xad, 0x81, 0x30, 0xf0, 0x00,  // lda $3081; beq: taken in the first only
-    0xa9, 0x80, 0x8d, 0x00, 0x22,  // the SA-1's IRQ
-    0xad, 0x81, 0x30, 0xf0, 0xfb,  // until it answers
-    0x9c, 0x00, 0x22,              // stz $2200
-    0xa5, 0xf0, 0x8d, 0x07, 0x22, 0xa5, 0xf1, 0x8d, 0x08, 0x22,  // its vector from $00F0
-    0xa9, 0x00, 0x8d, 0x01, 0x0a, 0x40,  // the path byte back; rti with A = 0
-  });
+  testNmiHandler(cpu, {0x40});  // rti with A = 0
   cpu.set8(0x00f0, uint8_t(irq)).set8(0x00f1, uint8_t(irq >> 8));
   cpu.set8(0x2207, uint8_t(irq)).set8(0x2208, uint8_t(irq >> 8));
   nmiFromNextFrame(cpu);
