@@ -119,8 +119,16 @@ auto Presentation::mainWindowActive() -> bool {
   return window->handle() && GetActiveWindow() == (HWND)window->handle();
 }
 
+// Borderless over the monitor without the menu line; leaving puts the
+// window back where and as large as it was.
 auto Presentation::setPseudoFullScreen(bool fullScreen) -> void {
-  window->setFullScreen(fullScreen);
+  if(fullScreen) {
+    window->setFullScreen(true);
+    window.menuBar.setVisible(false);
+  } else {
+    window.menuBar.setVisible(true);
+    window->setFullScreen(false);
+  }
 }
 
 auto Presentation::focusViewport() -> void {

@@ -6,6 +6,8 @@
 #include <shellapi.h>
 #include <unistd.h>
 
+#include <unordered_map>
+
 #include <halvex/windows/control-peers.hpp>
 #include <halvex/windows/dialogs-windows.hpp>
 #include <halvex/windows/hex-edit-windows.hpp>
@@ -29,9 +31,30 @@ auto utf8(const wchar_t* text) -> molv::string {
   return molv::string(narrow.buffer);
 }
 
+namespace {
+  // The handles whose user data is a live object of ours. Another window's
+  // user data (a tool tip's, the system's, a driver's) is no object, and
+  // one whose object went is forgotten with it.
+  auto bound() -> std::unordered_map<HWND, mObject*>& {
+    static std::unordered_map<HWND, mObject*> handles;
+    return handles;
+  }
+}
+
+auto bind(HWND hwnd, mObject* object) -> void {
+  if(!hwnd) return;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)object);
+  if(object) bound()[hwnd] = object;
+  else bound().erase(hwnd);
+}
+
+auto unbind(HWND hwnd) -> void { bind(hwnd, nullptr); }
+
 auto object(HWND hwnd) -> mObject* {
   if(!hwnd) return nullptr;
-  return (mObject*)GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+  auto& handles = bound();
+  auto found = handles.find(hwnd);
+  return found != handles.end() ? found->second : nullptr;
 }
 
 auto createFont(const Font& font) -> HFONT {
@@ -122,6 +145,9 @@ auto routeKey(MSG& msg) -> bool {
   if(!rootObject) return false;
   if(auto window = dynamic_cast<mWindow*>(rootObject); window && window->peer()) {
     auto peer = (wWindow*)window->peer();
+    // The focus may stay a moment on a window that closes or has closed
+    // (the rest of its Escape, say): neither it nor its controls take keys.
+    if(peer->closing || !window->visible()) return true;
     if(!pApplication::anyModal() || window->modal()) {
       bool shift = GetKeyState(VK_SHIFT) & 0x8000, caps = GetKeyState(VK_CAPITAL) & 1, num = GetKeyState(VK_NUMLOCK) & 1;
       int code = Keyboard::translate(uint8_t(msg.wParam), shift, caps, num);

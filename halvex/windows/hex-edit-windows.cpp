@@ -5,7 +5,7 @@ namespace halvex {
 auto wHexEdit::makeControl() -> void {
   create(L"EDIT", WS_CHILD | WS_TABSTOP | ES_WANTRETURN | ES_READONLY | ES_AUTOHSCROLL | ES_MULTILINE, WS_EX_CLIENTEDGE);
   scrollBar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(scrollBar, GWLP_USERDATA, (LONG_PTR)&reference);
+  native::bind(scrollBar, &reference);
 }
 
 auto wHexEdit::construct() -> void {
@@ -18,6 +18,8 @@ auto wHexEdit::construct() -> void {
 }
 
 auto wHexEdit::destruct() -> void {
+  // The scroll bar goes with the edit control.
+  native::unbind(scrollBar);
   wControl::destruct();
   scrollBar = nullptr;
   if(backgroundBrush) DeleteObject(backgroundBrush), backgroundBrush = nullptr;

@@ -28,7 +28,6 @@ auto CALLBACK deliverMouse(HWND child, LPARAM data) -> BOOL {
     POINT p{};
     GetCursorPos(&p);
     peer->doMouseMove(p.x, p.y);
-    if(auto tip = pApplication::state().toolTip) tip->windowProc(tip->hwnd, WM_MOUSEMOVE, 0, 0);
   } else if(d.message == WM_MOUSELEAVE) {
     peer->doMouseLeave();
   } else {
@@ -109,6 +108,15 @@ auto sharedWindowProc(WNDPROC defaultProc, HWND hwnd, UINT message, WPARAM wPara
     wTableView::dispatch(message, lParam);
     break;
   case WM_MOUSEMOVE: case WM_MOUSELEAVE: case WM_MOUSEHOVER: {
+    // A tip hides when the pointer moves on or leaves, over a control or
+    // not: told of the leaving, too, when the pointer goes off the window.
+    if(message != WM_MOUSEHOVER && pApplication::state().toolTip) {
+      if(message == WM_MOUSEMOVE) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+        TrackMouseEvent(&track);
+      }
+      tellToolTip(message);
+    }
     Descendants d{hwnd, {}, message};
     GetCursorPos(&d.point);
     ScreenToClient(hwnd, &d.point);

@@ -9,7 +9,7 @@ auto wStatusBar::construct() -> void {
   auto window = windowPeer(reference);
   if(!window) return;
   hwnd = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD, 0, 0, 0, 0, window->hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&self());
+  native::bind(hwnd, &self());
   setFont(self().font(true));
   setText(self().text());
   setVisible(self().visible(true));
@@ -18,12 +18,12 @@ auto wStatusBar::construct() -> void {
 // The frame margin counts the status bar only while it shows: keep the
 // client area its size.
 auto wStatusBar::refit() -> void {
-  if(auto window = windowPeer(reference)) window->setGeometry(window->self().geometry());
+  if(auto window = windowPeer(reference)) window->refit();
 }
 
 auto wStatusBar::destruct() -> void {
   if(font) DeleteObject(font), font = nullptr;
-  if(hwnd) DestroyWindow(hwnd), hwnd = nullptr;
+  if(hwnd) native::unbind(hwnd), DestroyWindow(hwnd), hwnd = nullptr;
   refit();
 }
 

@@ -6,7 +6,9 @@
 namespace halvex {
 
 pToolTip::pToolTip(const molv::string& text) : text(text) {
-  hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"halvexToolTip", L"", WS_POPUP, 0, 0, 0, 0,
+  // It never takes the activation: hiding the window under it would
+  // otherwise leave the activation and the keyboard to the tip.
+  hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"halvexToolTip", L"", WS_POPUP, 0, 0, 0, 0,
                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)this);
   timer.setInterval(10000).onActivate([this] { hide(); });
@@ -18,10 +20,11 @@ pToolTip::~pToolTip() {
   DestroyWindow(hwnd);
 }
 
-auto pToolTip::show() -> void {
+auto pToolTip::show(HWND over) -> void {
   auto& state = pApplication::state();
   if(state.toolTip && state.toolTip != this) state.toolTip->hide();
   state.toolTip = this;
+  window = over;
   POINT cursor{};
   GetCursorPos(&cursor);
   if(cursor.x == tracking.x && cursor.y == tracking.y) return;
@@ -42,6 +45,10 @@ auto pToolTip::hide() -> void {
   timer.setEnabled(false);
   ShowWindow(hwnd, SW_HIDE);
   GetCursorPos(&tracking);
+}
+
+auto pToolTip::hideOver(HWND window) -> void {
+  if(auto tip = pApplication::state().toolTip; tip && tip->window == window) tip->hide();
 }
 
 auto pToolTip::paint() -> void {

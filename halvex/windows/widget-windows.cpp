@@ -27,7 +27,7 @@ auto wNative::bind() -> void {
     placeholder = true;
     hwnd = CreateWindowExW(0, L"halvexWidget", L"", WS_CHILD, 0, 0, 0, 0, parentHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   }
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&widget());
+  native::bind(hwnd, &widget());
   controlProc = (WNDPROC)GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
   SetWindowLongPtrW(hwnd, GWLP_WNDPROC, (LONG_PTR)staticWindowProc);
   synchronizeState();
@@ -48,7 +48,7 @@ auto wNative::release() -> void {
   toolTip = nullptr;
   if(hfont) DeleteObject(hfont), hfont = nullptr;
   if(hwnd) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    native::unbind(hwnd);
     DestroyWindow(hwnd);
   }
   hwnd = nullptr;
@@ -67,10 +67,10 @@ auto wNative::place(Geometry geometry) -> void {
 }
 
 auto wNative::doMouseHover() -> void {
-  if(toolTip) toolTip->show();
+  if(toolTip) toolTip->show(GetAncestor(hwnd, GA_ROOT));
 }
 
-auto wNative::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+auto wNative::windowProc(HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
   auto& widget = this->widget();
   switch(message) {
   case WM_SETCURSOR: {
@@ -89,11 +89,11 @@ auto wNative::windowProc(HWND, UINT message, WPARAM, LPARAM lParam) -> std::opti
     POINT p{};
     GetCursorPos(&p);
     doMouseMove(p.x, p.y);
-    if(auto tip = pApplication::state().toolTip) tip->windowProc(tip->hwnd, WM_MOUSEMOVE, 0, lParam);
+    tellToolTip(WM_MOUSEMOVE);
     return {};
   }
   case WM_MOUSEHOVER: doMouseHover(); return {};
-  case WM_MOUSELEAVE: doMouseLeave(); return {};
+  case WM_MOUSELEAVE: tellToolTip(WM_MOUSELEAVE); doMouseLeave(); return {};
   case WM_LBUTTONDOWN: widget.doMousePress(Mouse::Button::Left); return {};
   case WM_MBUTTONDOWN: widget.doMousePress(Mouse::Button::Middle); return {};
   case WM_RBUTTONDOWN: widget.doMousePress(Mouse::Button::Right); return {};
@@ -112,6 +112,8 @@ auto CALLBACK wNative::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, 
   bool seen = delivered && delivered->hwnd == hwnd && delivered->message == message && delivered->wParam == wParam && delivered->lParam == lParam;
   // A callback may remove the widget and with it the peer.
   auto controlProc = peer->controlProc;
+  // A control destroyed with its window before its peer released it.
+  if(message == WM_NCDESTROY) native::unbind(hwnd);
   if(!Application::quitting() && !seen) {
     if(auto result = peer->windowProc(hwnd, message, wParam, lParam)) return *result;
   }

@@ -38,7 +38,7 @@ namespace {
 auto wWindow::construct() -> void {
   hwnd = CreateWindowExW(0, L"halvexWindow", L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 128, 128, 256, 256,
                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)&self());
+  native::bind(hwnd, &self());
   DragAcceptFiles(hwnd, self().droppable());
   pApplication::state().windows.append(this);
   setResizable(self().resizable());
@@ -54,7 +54,8 @@ auto wWindow::destruct() -> void {
   }
   if(brush) DeleteObject(brush), brush = nullptr;
   if(hwnd) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    pToolTip::hideOver(hwnd);
+    native::unbind(hwnd);
     DestroyWindow(hwnd);
   }
   hwnd = nullptr;
@@ -164,6 +165,8 @@ auto wWindow::keepOnMonitor() -> void {
 auto wWindow::setVisible(bool visible) -> void {
   auto lock = acquire();
   if(visible) keepOnMonitor();
+  // Its tip first: a tip left up would outlive the window on the screen.
+  if(!visible) pToolTip::hideOver(hwnd);
   bool wasActive = !visible && GetForegroundWindow() == hwnd;
   ShowWindow(hwnd, visible ? SW_SHOWNORMAL : SW_HIDE);
   auto g = self().geometry();
@@ -191,8 +194,40 @@ auto wWindow::setBackgroundColor(Color color) -> void {
 
 auto wWindow::setDroppable(bool droppable) -> void { DragAcceptFiles(hwnd, droppable); }
 
-auto wWindow::setFullScreen(bool) -> void {
-  setResizable(self().resizable());
+auto wWindow::setFullScreen(bool fullScreen) -> void {
+  auto lock = acquire();
+  auto& window = self();
+  if(!fullScreen) {
+    restyle();
+    window.setGeometry(windowedGeometry);
+    return;
+  }
+  windowedGeometry = window.geometry();
+  restyle();
+  coverMonitor();
+}
+
+// The whole monitor the window is on, not its work area: the frame of
+// the window's present style over all of it.
+auto wWindow::coverMonitor() -> void {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if(!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return;
+  auto& r = info.rcMonitor;
+  Geometry monitor{float(r.left), float(r.top), float(r.right - r.left), float(r.bottom - r.top)};
+  self().setGeometry(fullScreenGeometry(monitor, frameMargin()));
+}
+
+// The frame changed (menu line, status bar): a window in full screen still
+// covers its monitor, any other keeps its client area.
+auto wWindow::refit() -> void {
+  if(self().fullScreen()) coverMonitor();
+  else setGeometry(self().geometry());
+}
+
+auto wWindow::restyle() -> void {
+  auto current = GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE;
+  SetWindowLongPtrW(hwnd, GWL_STYLE, current | style());
 }
 
 auto wWindow::setMaximized(bool maximized) -> void {
@@ -225,9 +260,8 @@ auto wWindow::setModal(bool modal) -> void {
 }
 
 auto wWindow::setResizable(bool) -> void {
-  auto current = GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE;
-  SetWindowLongPtrW(hwnd, GWL_STYLE, current | style());
-  setGeometry(self().geometry());
+  restyle();
+  refit();
 }
 
 auto wWindow::setTitle(const molv::string& title) -> void { SetWindowTextW(hwnd, native::utf16(title).c_str()); }
@@ -241,7 +275,8 @@ auto wWindow::setMenu(uintptr_t handle) -> void {
     auto lock = acquire();
     SetMenu(hwnd, menu);
   }
-  setGeometry(geometry);
+  if(self().fullScreen()) coverMonitor();
+  else setGeometry(geometry);
 }
 
 auto wWindow::modalityDisabled() const -> bool { return pApplication::anyModal() && !self().modal(); }
@@ -255,7 +290,10 @@ auto wWindow::windowProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) -> st
     [[fallthrough]];
   case WM_CLOSE:
     if(window.state.onClose) {
+      // Its handler may pump messages: keys that come meanwhile go nowhere.
+      closing = true;
       window.doClose();
+      closing = false;
       if(Application::quitting()) return 1;
     } else {
       window.setVisible(false);
@@ -317,6 +355,7 @@ auto wWindow::windowProc(HWND, UINT message, WPARAM wParam, LPARAM lParam) -> st
 }
 
 auto CALLBACK wWindow::staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  if(message == WM_NCDESTROY) native::unbind(hwnd);
   if(Application::quitting()) return DefWindowProcW(hwnd, message, wParam, lParam);
   if(auto window = dynamic_cast<mWindow*>(native::object(hwnd)); window && window->peer()) {
     if(auto result = ((wWindow*)window->peer())->windowProc(hwnd, message, wParam, lParam)) return *result;

@@ -22,8 +22,12 @@ struct pToolTip;
 namespace native {
 auto utf16(const molv::string& text) -> std::wstring;
 auto utf8(const wchar_t* text) -> molv::string;
-// The object bound to a native window, null for foreign windows.
+// The object bound to a native window, null for foreign windows and for
+// windows whose object has gone. Every handle bound is unbound before its
+// object goes or its window is destroyed.
 auto object(HWND hwnd) -> mObject*;
+auto bind(HWND hwnd, mObject* object) -> void;
+auto unbind(HWND hwnd) -> void;
 auto createFont(const Font& font) -> HFONT;
 auto textSize(HFONT font, const molv::string& text) -> Size;
 auto fontSize(const Font& font, const molv::string& text) -> Size;
@@ -85,6 +89,11 @@ struct wWindow : pWindow {
 
   auto geometry() const -> Geometry;
   auto style() const -> DWORD;
+  // The style for the present state, the visible bit kept.
+  auto restyle() -> void;
+  auto coverMonitor() -> void;
+  // After a frame change: over the monitor in full screen, else the same client area.
+  auto refit() -> void;
   auto bounds() const -> FrameBounds&;
   auto statusBarHeight() const -> uint32_t;
   auto modalityDisabled() const -> bool;
@@ -97,6 +106,8 @@ struct wWindow : pWindow {
   HBRUSH brush = nullptr;
   COLORREF brushColor = 0;
   HMENU menu = nullptr;
+  // Its close handler runs.
+  bool closing = false;
 };
 
 // The peer of a window's child, null without one.
@@ -133,8 +144,11 @@ struct pToolTip {
   pToolTip(const pToolTip&) = delete;
   auto operator=(const pToolTip&) -> pToolTip& = delete;
 
-  auto show() -> void;
+  // Under the pointer, for a widget of that top-level window.
+  auto show(HWND over) -> void;
   auto hide() -> void;
+  // The tip shown goes with its window when that hides or goes.
+  static auto hideOver(HWND window) -> void;
   auto paint() -> void;
   auto windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT>;
   static auto CALLBACK staticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT;
@@ -143,9 +157,16 @@ struct pToolTip {
   POINT position{0, 0};
   SIZE size{0, 0};
   POINT tracking{-1, -1};
+  HWND window = nullptr;
   molv::string text;
   Timer timer;
 };
+
+// The pointer moved (WM_MOUSEMOVE) or left (WM_MOUSELEAVE) a window of ours:
+// the tip shown hides unless the pointer is where the tip appeared.
+inline auto tellToolTip(UINT message) -> void {
+  if(auto tip = pApplication::state().toolTip) tip->windowProc(tip->hwnd, message, 0, 0);
+}
 
 // What the message procedures need of every widget peer, whatever its core
 // class: the native control, the mouse and key handling, and the answers to

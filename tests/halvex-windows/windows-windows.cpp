@@ -329,6 +329,110 @@ TEST_F(WindowsBackend, ToolTipShowsOnHoverAndHidesOnMove) {
   EXPECT_EQ(pApplication::state().toolTip, nullptr);
 }
 
+// A window with a widget whose tip shows: the pointer rested on the widget.
+struct TippedWindow {
+  Window window;
+  Widget widget;
+  TippedWindow() {
+    window->append(widget);
+    window->setGeometry({220, 200, 200, 120});
+    widget->setGeometry({20, 20, 100, 60});
+    widget->setToolTip("a tip");
+  }
+  auto tip() -> pToolTip* { return widgetPeer(widget)->toolTip; }
+  auto show() -> bool {
+    window->setVisible(true);
+    HWND hwnd = bring(window);
+    POINT p{60, 50};
+    ClientToScreen(hwnd, &p);
+    SetCursorPos(p.x - 1, p.y);
+    pumpFor(50);
+    SetCursorPos(p.x, p.y);
+    return tip() && pumpUntil([&] { return IsWindowVisible(tip()->hwnd); }, 3000);
+  }
+};
+
+// Escape on a window under its tip: the tip goes with the window and takes
+// neither the activation nor the rest of the key, and its handle is no
+// object's (the tip's user data is the tip itself).
+TEST_F(WindowsBackend, EscapeClosesAWindowUnderItsToolTip) {
+  Window behind;
+  behind->setGeometry({60, 60, 120, 80});
+  behind->setVisible(true);
+  TippedWindow tipped;
+  int closes = 0, releases = 0;
+  tipped.window->setDismissable(true);
+  tipped.window->onClose([&] { closes++; tipped.window->setVisible(false); });
+  tipped.window->onKeyRelease([&](int) { releases++; });
+  ASSERT_TRUE(tipped.show());
+  HWND tip = tipped.tip()->hwnd;
+  EXPECT_EQ(native::object(tip), nullptr);
+
+  tap(VK_ESCAPE);
+  ASSERT_TRUE(pumpUntil([&] { return closes > 0; }));
+  pumpFor(300);
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(IsWindowVisible((HWND)tipped.window->handle()));
+  EXPECT_FALSE(IsWindowVisible(tip));
+  EXPECT_EQ(pApplication::state().toolTip, nullptr);
+  EXPECT_NE(GetForegroundWindow(), tip);
+  EXPECT_EQ(releases, 0) << "the Escape's release reached the closed window";
+
+  // Keys go on to work where the activation went.
+  tap('A');
+  pumpFor(200);
+  EXPECT_EQ(releases, 0);
+  behind->setVisible(false);
+}
+
+// Keys that come while a window's close handler runs (it pumps, as a
+// handler that asks something does) reach neither the window nor its
+// controls.
+TEST_F(WindowsBackend, KeysWhileAWindowClosesGoNowhere) {
+  Window window;
+  Widget widget;
+  window->append(widget);
+  window->setGeometry({200, 150, 200, 100});
+  widget->setGeometry({10, 10, 50, 50});
+  std::string pressed;
+  window->setDismissable(true);
+  window->onKeyPress([&](int code) { pressed += char(code); });
+  window->onClose([&] {
+    tap('B');
+    pumpFor(200);
+    window->setVisible(false);
+  });
+  window->setVisible(true);
+  bring(window);
+  SetFocus(widgetPeer(widget)->hwnd);
+  CountingWidget::keyDowns = 0;
+  tap(VK_ESCAPE);
+  ASSERT_TRUE(pumpUntil([&] { return !window->visible(); }));
+  pumpFor(200);
+  EXPECT_EQ(pressed.find('b'), std::string::npos) << pressed;
+  EXPECT_EQ(CountingWidget::keyDowns, 0);
+}
+
+// The tip hides as the pointer leaves its widget's window for a place no
+// window of ours covers, not only when the pointer moves over its widget.
+TEST_F(WindowsBackend, ToolTipHidesWhenThePointerLeavesTheWindow) {
+  TippedWindow tipped;
+  ASSERT_TRUE(tipped.show());
+  HWND tip = tipped.tip()->hwnd;
+  // Through the window's empty part, then off it.
+  POINT inside{170, 100}, outside{GetSystemMetrics(SM_CXSCREEN) - 5, GetSystemMetrics(SM_CYSCREEN) - 5};
+  ClientToScreen((HWND)tipped.window->handle(), &inside);
+  SetCursorPos(inside.x, inside.y);
+  pumpFor(50);
+  SetCursorPos(outside.x, outside.y);
+  EXPECT_TRUE(pumpUntil([&] { return !IsWindowVisible(tip); }, 1500));
+
+  // Hidden with its window, too, wherever the pointer is.
+  ASSERT_TRUE(tipped.show());
+  tipped.window->setVisible(false);
+  EXPECT_FALSE(IsWindowVisible(tip));
+}
+
 TEST_F(WindowsBackend, ControlsReleaseTheirFontAndHandle) {
   Window window;
   window->setVisible(true);
@@ -503,6 +607,63 @@ TEST_F(WindowsBackend, AnOpenMenuKeepsMainRunning) {
   EXPECT_EQ(mains, after) << "the modal timer stops with the menu";
   EXPECT_FALSE(menuShown());
   Application::onMain();
+}
+
+// Full screen: borderless over the whole monitor, the screen showing the
+// window's colour to its corners, also once the menu line is hidden; left
+// again, the window is back at its place and size with its frame.
+TEST_F(WindowsBackend, FullScreenCoversTheMonitorAndLeavingPutsTheWindowBack) {
+  Window window;
+  MenuBar bar(&window);
+  auto menu = Menu(&bar).setText("Menu");
+  auto item = MenuItem(&menu).setText("item");
+  window->setBackgroundColor({255, 0, 0});
+  window->setGeometry({200, 150, 240, 160});
+  window->setVisible(true);
+  HWND hwnd = bring(window);
+  RECT before{};
+  GetWindowRect(hwnd, &before);
+  auto style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  ASSERT_TRUE(style & WS_CAPTION);
+
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  auto covers = [&](const char* step) {
+    SCOPED_TRACE(step);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, width);
+    EXPECT_EQ(r.bottom, height);
+    EXPECT_FALSE(GetWindowLongPtrW(hwnd, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
+  };
+  window->setFullScreen(true);
+  covers("entered");
+  bar.setVisible(false);
+  covers("menu line hidden");
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, width);
+  EXPECT_EQ(client.bottom, height);
+  EXPECT_EQ(window->geometry(), Geometry(0, 0, float(width), float(height)));
+  SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+  pumpFor(300);
+  EXPECT_EQ(gui::pixel(hwnd, 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(gui::pixel(hwnd, width - 2, height - 2), RGB(255, 0, 0));
+
+  bar.setVisible(true);
+  covers("menu line back");
+  window->setFullScreen(false);
+  RECT after{};
+  GetWindowRect(hwnd, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE), style);
+  EXPECT_EQ(window->geometry(), Geometry(200, 150, 240, 160));
 }
 
 TEST_F(WindowsBackend, KeysHeldThroughInputArePressed) {
