@@ -7,7 +7,8 @@
 # with PACE_MAPPINGS=1 where the resident memory grew, by mapping.
 # Arguments: tarquil.exe, the game, seconds, then settings lines for the
 # settings file, e.g. "Video/Driver=GDI" "Audio/Driver=XAudio 2.1".
-# PACE_SETTLE: seconds from the start to the measuring (3).
+# PACE_SOUND_WAIT: at most this many seconds for the first sound (60; 0:
+# no wait); PACE_SETTLE: seconds from the first sound to the measuring (3).
 # Run it from the worktree: scripts/services.sh is sourced from there.
 set -u
 program=$(realpath "$1"); game=$(realpath "$2"); seconds=$3; shift 3
@@ -41,12 +42,34 @@ PY
 parec -d nullsink.monitor --format=s16le --rate=48000 --channels=2 --raw >"$scratch/sound.raw" 2>/dev/null &
 services_pids+=($!)
 winpath() { printf "Z:%s" "${1//\//\\}"; }
+launched=$(date +%s.%N)
 cmake/wine-run "$program" "--settings=$(winpath "$scratch/settings.qel")" "$(winpath "$game")" >/dev/null 2>&1 &
 # The Windows process that runs tarquil.exe, ours, not another run's.
 pid=$(wine_process "$program") || { echo "tarquil.exe did not start" >&2; exit 1; }
-# Start-up, the game loaded. The process appears before the program has
-# started (Wine's start takes seconds, the program's own start-up about 2 s
-# of processor time after it): PACE_SETTLE=seconds waits longer, past both.
+# Start-up, the game loaded: Wine's start and the program's own take from
+# a few seconds to many on a busy machine, so the measuring waits for the
+# first sound at the sink (at most PACE_SOUND_WAIT seconds, 60; 0 for a
+# game or setting with no sound), then PACE_SETTLE seconds more (3).
+if [ "${PACE_SOUND_WAIT:-60}" != 0 ]; then
+  python3 - "$scratch/sound.raw" "$pid" "${PACE_SOUND_WAIT:-60}" "$launched" <<'PY' || exit 1
+import os, sys, time
+path, pid, limit, launched = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+offset, end = 0, time.time() + limit
+while True:
+    with open(path, "rb") as f:
+        f.seek(offset)
+        chunk = f.read()
+    if any(chunk):
+        print("first sound %.1f s after the launch" % (time.time() - launched))
+        break
+    offset += len(chunk)
+    if not os.path.exists("/proc/" + pid):
+        sys.exit("tarquil.exe ended before any sound reached the sink")
+    if time.time() > end:
+        sys.exit("no sound reached the sink within %.0f s of the process's start" % limit)
+    time.sleep(0.05)
+PY
+fi
 sleep "${PACE_SETTLE:-3}"
 ticks() { cat /proc/$pid/task/*/stat 2>/dev/null | awk '{ sub(/^.*\) /, ""); total += $12 + $13 } END { print total }'; }
 # Per thread, keyed by thread id (Wine names most threads like the program):

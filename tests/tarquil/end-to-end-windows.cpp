@@ -52,19 +52,23 @@ TEST_F(EndToEnd, ShowsTheGamesPictureAndQuitsThroughAltF4WritingTheSettings) {
   // Left over as a crash marker: a quit that goes the normal way clears it.
   auto settings = settingsFile("picture.qel", std::string("General\n  Crashed: true\n") + GDI);
   play("homebrew/Mode1Png.sfc", settings);
-  Sleep(3000);
-  int width = 0, height = 0;
   HWND viewport = run.viewport(window);
   ASSERT_TRUE(viewport);
-  auto pixels = picture(viewport, width, height);
+  // The game's 256 x 224 picture of many colours, most of it not black,
+  // once the game has started (seconds after the window on a busy machine).
+  int width = 0, height = 0;
+  size_t lit = 0, colours = 0;
+  waitFor([&] {
+    auto pixels = picture(viewport, width, height);
+    lit = 0;
+    for(auto pixel : pixels) lit += pixel != 0;
+    colours = std::set<uint32_t>(pixels.begin(), pixels.end()).size();
+    return width >= 256 && height >= 224 && lit > size_t(256 * 180) && colours > 8;
+  }, 30000);
   ASSERT_GE(width, 256);
   ASSERT_GE(height, 224);
-  std::set<uint32_t> colours(pixels.begin(), pixels.end());
-  size_t lit = 0;
-  for(auto pixel : pixels) lit += pixel != 0;
-  // The game's 256 x 224 picture of many colours, most of it not black.
   EXPECT_GT(lit, size_t(256 * 180)) << width << "x" << height;
-  EXPECT_GT(colours.size(), 8u);
+  EXPECT_GT(colours, 8u);
 
   run.quit(window);
   EXPECT_EQ(run.finish(15000), 0u);
@@ -79,18 +83,23 @@ TEST_F(EndToEnd, TheGamesSoundReachesTheSink) {
   auto settings = settingsFile("sound.qel",
     std::string(GDI) + "SuperFamicom\n  ControllerPort1\n    Gamepad\n      A: 0x1/0/35\n");
   play("homebrew/tada.sfc", settings);
-  Sleep(1000);
-  auto before = readFile(environment("TARQUIL_CAPTURE")).size();
-  for(int n = 0; n < 3; n++) {
+  auto capture = environment("TARQUIL_CAPTURE");
+  auto before = readFile(capture).size();
+  auto loud = [&] {
+    auto sound = readFile(capture);
+    size_t samples = 0;
+    for(size_t n = before & ~size_t(1); n + 1 < sound.size(); n += 2) samples += (sound[n] | sound[n + 1]) != 0;
+    return samples;
+  };
+  // The game reads the pad only once it runs, which may be seconds after
+  // its window shows: press until the chord sounds, within a generous limit.
+  for(auto end = GetTickCount() + 30000; GetTickCount() < end && loud() <= 10000u;) {
     pressKey(0x1e, 400);
     Sleep(600);
   }
   run.quit(window);
   EXPECT_EQ(run.finish(15000), 0u);
-  auto sound = readFile(environment("TARQUIL_CAPTURE"));
-  size_t loud = 0;
-  for(size_t n = before & ~size_t(1); n + 1 < sound.size(); n += 2) loud += (sound[n] | sound[n + 1]) != 0;
-  EXPECT_GT(loud, 10000u);
+  EXPECT_GT(loud(), 10000u);
 }
 
 // Quitting with a game running ends with exit code 0 every time, with the

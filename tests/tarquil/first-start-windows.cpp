@@ -113,7 +113,7 @@ struct FirstStart : ::testing::Test {
     EXPECT_TRUE(first.start({L"--settings=" + windowsPath(path)}));
     HWND main = nullptr;
     EXPECT_TRUE(waitFor([&] { return (main = first.window()) != nullptr; }, 20000));
-    Sleep(1000);
+    EXPECT_TRUE(settled(main));
     first.quit(main);
     EXPECT_EQ(first.finish(15000), 0u);
     auto text = readFile(path);
@@ -360,7 +360,7 @@ TEST_F(FirstStart, TheWindowComesBackWhereItWasLeft) {
     return r;
   };
   start({L"--settings=" + windowsPath(settings)});
-  Sleep(1000);
+  ASSERT_TRUE(settled(window));
   RECT before = frame();
   // Moved as a user moves it by hand: the move command of the window's
   // menu (Alt+Space, M), then arrow keys and Return.
@@ -400,7 +400,7 @@ TEST_F(FirstStart, TheWindowComesBackWhereItWasLeft) {
   ASSERT_TRUE(again.start({L"--settings=" + windowsPath(settings)}));
   HWND second = nullptr;
   ASSERT_TRUE(waitFor([&] { return (second = again.window()) != nullptr; }, 20000));
-  Sleep(1000);
+  ASSERT_TRUE(settled(second));
   RECT back{};
   GetWindowRect(second, &back);
   EXPECT_EQ(back.left, moved.left);
@@ -418,7 +418,7 @@ TEST_F(FirstStart, TheWindowComesBackWhereItWasLeft) {
   ASSERT_TRUE(offScreen.start({L"--settings=" + windowsPath(settings)}));
   HWND third = nullptr;
   ASSERT_TRUE(waitFor([&] { return (third = offScreen.window()) != nullptr; }, 20000));
-  Sleep(1000);
+  ASSERT_TRUE(settled(third));
   RECT inside{}, work{};
   GetWindowRect(third, &inside);
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -456,7 +456,7 @@ TEST_F(FirstStart, AGameStoredInTwoFormsIsOneRecentEntryAfterAStart) {
   if(dialogForm.rfind("/", 0) == 0) dialogForm = "Z:" + dialogForm;
   writeFile(settings, readFile(settings) + "Game\n  Recent\n    1: Auto;" + game + "\n    2: ;" + dialogForm + "\n");
   start({L"--settings=" + windowsPath(settings)});
-  Sleep(1500);
+  ASSERT_TRUE(settled(window));
   run.quit(window);
   EXPECT_EQ(run.finish(15000), 0u);
   auto written = readFile(settings);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/mouse-click.hpp"
@@ -57,6 +58,27 @@ template<typename F> inline auto waitFor(F condition, int milliseconds) -> bool 
     Sleep(50);
   }
   return condition();
+}
+
+// Waits until the window's place, size and title have stayed the same for
+// half a second: the program has finished laying itself out after its start
+// (which takes seconds on a busy machine), within a generous limit.
+inline auto settled(HWND window, int milliseconds = 20000) -> bool {
+  auto look = [&] {
+    RECT r{};
+    GetWindowRect(window, &r);
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    return std::make_pair(std::vector<LONG>{r.left, r.top, r.right, r.bottom}, std::wstring(title));
+  };
+  auto last = look();
+  int same = 0;
+  return waitFor([&] {
+    auto now = look();
+    same = now == last ? same + 1 : 0;
+    last = now;
+    return same >= 10;
+  }, milliseconds);
 }
 
 inline auto picture(HWND window, int& width, int& height) -> std::vector<uint32_t> {

@@ -151,7 +151,7 @@ struct OnScreen : ::testing::Test {
     // Wine takes seconds to bring up Direct3D or OpenGL; the window then
     // takes the game's size.
     waitFor([&] { return gameColour(inViewport().colour); }, 20000);
-    Sleep(1000);
+    settled(window);
   }
   auto foreground() -> void {
     SetForegroundWindow(window);
