@@ -120,8 +120,12 @@ auto Presentation::mainWindowActive() -> bool {
 }
 
 // Borderless over the monitor without the menu line; leaving puts the
-// window back where and as large as it was.
+// window back where and as large as it was. Style, menu line and place
+// change under one hold, and the window is moved and laid out once: the
+// viewport, whose size the drivers draw the next picture for, never takes
+// that of a frame still half changed.
 auto Presentation::setPseudoFullScreen(bool fullScreen) -> void {
+  halvex::PlacementHold hold{*window.data()};
   if(fullScreen) {
     window->setFullScreen(true);
     window.menuBar.setVisible(false);

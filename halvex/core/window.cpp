@@ -115,6 +115,14 @@ auto mWindow::setFullScreen(bool fullScreen) -> mWindow& {
   return *this;
 }
 
+PlacementHold::PlacementHold(mWindow& window) : window(window) {
+  if(auto peer = (pWindow*)window.peer()) peer->holdPlacement(true);
+}
+
+PlacementHold::~PlacementHold() {
+  if(auto peer = (pWindow*)window.peer()) peer->holdPlacement(false);
+}
+
 auto mWindow::setGeometry(Geometry geometry) -> mWindow& {
   state.geometry = {std::round(geometry.x()), std::round(geometry.y()), std::round(geometry.width()), std::round(geometry.height())};
   if(auto peer = peerAs<pWindow>()) peer->setGeometry(state.geometry);

@@ -147,6 +147,8 @@ struct pWindow : pObject {
   virtual auto setTitle(const molv::string&) -> void {}
   // Shows a native menu in the window (0: none).
   virtual auto setMenu(uintptr_t) -> void {}
+  // Counts the holds of PlacementHold; the last one's end places the window.
+  virtual auto holdPlacement(bool) -> void {}
 
   auto self() const -> mWindow& { return (mWindow&)reference; }
   // The client area that makes the frame, with the given margins, cover the monitor.
@@ -156,6 +158,20 @@ struct pWindow : pObject {
 
   // The client geometry restored on leaving full screen.
   Geometry windowedGeometry{128, 128, 256, 256};
+};
+
+// While one stands, changes of the window's frame (full screen, the menu
+// line) reach its style and menu at once, but the window is moved and its
+// content laid out only when the last ends: once, for the state they leave,
+// so nothing is ever laid out for a frame that is half changed.
+struct PlacementHold {
+  explicit PlacementHold(mWindow& window);
+  ~PlacementHold();
+  PlacementHold(const PlacementHold&) = delete;
+  auto operator=(const PlacementHold&) -> PlacementHold& = delete;
+
+private:
+  mWindow& window;
 };
 
 }

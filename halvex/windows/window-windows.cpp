@@ -126,6 +126,12 @@ auto wWindow::geometry() const -> Geometry {
 }
 
 auto wWindow::setGeometry(Geometry geometry) -> void {
+  // Held: the last place asked for is taken when the hold ends.
+  if(placementHolds) {
+    heldGeometry = geometry;
+    placementPending = true;
+    return;
+  }
   auto lock = acquire();
   auto m = frameMargin();
   auto& b = bounds();
@@ -277,6 +283,19 @@ auto wWindow::setMenu(uintptr_t handle) -> void {
   }
   if(self().fullScreen()) coverMonitor();
   else setGeometry(geometry);
+}
+
+auto wWindow::holdPlacement(bool held) -> void {
+  if(held) {
+    placementHolds++;
+    return;
+  }
+  if(!placementHolds || --placementHolds || !placementPending) return;
+  placementPending = false;
+  // Style and menu are final now: a full-screen frame covers the monitor as
+  // it ends up, any other window takes the last place asked for.
+  if(self().fullScreen()) coverMonitor();
+  else self().setGeometry(heldGeometry);
 }
 
 auto wWindow::modalityDisabled() const -> bool { return pApplication::anyModal() && !self().modal(); }

@@ -86,6 +86,7 @@ struct wWindow : pWindow {
   auto setResizable(bool resizable) -> void override;
   auto setTitle(const molv::string& title) -> void override;
   auto setMenu(uintptr_t menu) -> void override;
+  auto holdPlacement(bool held) -> void override;
 
   auto geometry() const -> Geometry;
   auto style() const -> DWORD;
@@ -108,6 +109,10 @@ struct wWindow : pWindow {
   HMENU menu = nullptr;
   // Its close handler runs.
   bool closing = false;
+  // While held, the last client geometry asked for waits here.
+  uint32_t placementHolds = 0;
+  bool placementPending = false;
+  Geometry heldGeometry;
 };
 
 // The peer of a window's child, null without one.

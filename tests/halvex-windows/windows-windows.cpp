@@ -21,7 +21,7 @@ using namespace halvex;
 namespace {
 
 // A widget with a native window of its own (as canvases have) that counts
-// the key-downs its handler sees.
+// the key-downs its handler sees and notes each size it is given.
 struct CountingWidget : wWidget {
   using wWidget::wWidget;
   auto construct() -> void override {
@@ -30,9 +30,11 @@ struct CountingWidget : wWidget {
   }
   auto windowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> override {
     if(message == WM_KEYDOWN) keyDowns++;
+    if(message == WM_SIZE) sizes.push_back({LOWORD(lParam), HIWORD(lParam)});
     return wWidget::windowProc(h, message, wParam, lParam);
   }
   static inline int keyDowns = 0;
+  static inline std::vector<std::pair<int, int>> sizes;
 };
 
 // The Windows backend with the counting widget peer.
@@ -662,6 +664,54 @@ TEST_F(WindowsBackend, FullScreenCoversTheMonitorAndLeavingPutsTheWindowBack) {
   EXPECT_EQ(after.top, before.top);
   EXPECT_EQ(after.right, before.right);
   EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE), style);
+  EXPECT_EQ(window->geometry(), Geometry(200, 150, 240, 160));
+}
+
+// Under a placement hold, full screen and the menu line reach the style and
+// the menu at once, but the window moves and its content is sized once, when
+// the hold ends, for the frame they leave: never for a popup frame that
+// still has its menu line, on the way in or out.
+TEST_F(WindowsBackend, AHeldFrameChangeMovesTheWindowAndSizesItsContentOnce) {
+  Window window;
+  MenuBar bar(&window);
+  auto menu = Menu(&bar).setText("Menu");
+  auto item = MenuItem(&menu).setText("item");
+  Widget widget;
+  window->append(widget);
+  window->setGeometry({200, 150, 240, 160});
+  window->setVisible(true);
+  HWND hwnd = bring(window);
+  ASSERT_NE(widgetPeer(widget), nullptr);
+  RECT before{};
+  GetWindowRect(hwnd, &before);
+  auto style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+
+  using Sizes = std::vector<std::pair<int, int>>;
+  auto heldChange = [&](const std::function<void()>& change) -> Sizes {
+    CountingWidget::sizes.clear();
+    RECT start{}, held{};
+    GetWindowRect(hwnd, &start);
+    {
+      PlacementHold hold{*window.data()};
+      change();
+      GetWindowRect(hwnd, &held);
+    }
+    EXPECT_TRUE(EqualRect(&start, &held)) << "moved to " << held.left << "," << held.top << " " << held.right << "," << held.bottom;
+    return CountingWidget::sizes;
+  };
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(heldChange([&] { window->setFullScreen(true), bar.setVisible(false); }), (Sizes{{width, height}}));
+  RECT r{}, screen{0, 0, width, height};
+  GetWindowRect(hwnd, &r);
+  EXPECT_TRUE(EqualRect(&r, &screen));
+  EXPECT_EQ(GetMenu(hwnd), nullptr);
+  EXPECT_EQ(window->geometry(), Geometry(0, 0, float(width), float(height)));
+
+  EXPECT_EQ(heldChange([&] { bar.setVisible(true), window->setFullScreen(false); }), (Sizes{{240, 160}}));
+  GetWindowRect(hwnd, &r);
+  EXPECT_TRUE(EqualRect(&r, &before));
+  EXPECT_NE(GetMenu(hwnd), nullptr);
   EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE), style);
   EXPECT_EQ(window->geometry(), Geometry(200, 150, 240, 160));
 }

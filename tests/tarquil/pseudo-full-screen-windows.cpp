@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
+
 #include "screen-session.hpp"
 
 namespace {
@@ -17,9 +20,27 @@ using namespace screen;
 struct PseudoFullScreen : OnScreen {
   PseudoFullScreen() { driver = {"GDI", "None"}; }
 
-  RECT before{};
+  RECT before{}, viewportBefore{};
+  // The status row under the viewport, as tall in both modes.
+  int statusRows = 0;
 
-  auto remember() -> void { GetWindowRect(window, &before); }
+  auto remember() -> void {
+    GetWindowRect(window, &before);
+    RECT client{};
+    GetClientRect(window, &client);
+    viewportBefore = viewportArea();
+    statusRows = client.bottom - viewportBefore.bottom;
+  }
+  auto viewportArea() -> RECT {
+    RECT area{};
+    GetClientRect(viewport(), &area);
+    return area;
+  }
+  auto viewportOrigin() -> POINT {
+    POINT origin{0, 0};
+    ClientToScreen(viewport(), &origin);
+    return origin;
+  }
   auto covers() -> bool {
     RECT r{};
     GetWindowRect(window, &r);
@@ -30,29 +51,53 @@ struct PseudoFullScreen : OnScreen {
     GetWindowRect(window, &r);
     return EqualRect(&r, &before);
   }
-  // Borderless over the screen, no menu line, the viewport at the screen's
-  // top left and the game on the screen there as the output rules place it.
+  // Borderless over the screen without its menu line, the viewport at the
+  // screen's top left over all of it but the status row.
+  auto covering() -> bool {
+    auto origin = viewportOrigin();
+    auto area = viewportArea();
+    return covers() && !(GetWindowLongPtrW(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) && !GetMenu(window)
+        && origin.x == 0 && origin.y == 0 && area.right == GetSystemMetrics(SM_CXSCREEN)
+        && area.bottom == GetSystemMetrics(SM_CYSCREEN) - statusRows;
+  }
+  // At its place with its frame and menu line, the viewport as large as before.
+  auto windowed() -> bool {
+    auto area = viewportArea();
+    return back() && (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) && GetMenu(window)
+        && EqualRect(&area, &viewportBefore);
+  }
+  // The frame and the viewport as they are, for a failure's message.
+  auto frame() -> std::string {
+    RECT r{};
+    GetWindowRect(window, &r);
+    auto origin = viewportOrigin();
+    auto area = viewportArea();
+    char text[160];
+    snprintf(text, sizeof(text), "window %ld,%ld %ldx%ld%s%s, viewport %ld,%ld %ldx%ld", r.left, r.top,
+             r.right - r.left, r.bottom - r.top, GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION ? " with caption" : "",
+             GetMenu(window) ? " with menu" : "", origin.x, origin.y, area.right, area.bottom);
+    return text;
+  }
+  // The screen's top left as large as the viewport.
+  auto atScreenCorner() -> Shown {
+    auto area = viewportArea();
+    return shown(screenArea(0, 0, area.right, area.bottom), area.right, area.bottom);
+  }
+  // Style, menu line, place and the viewport's size settle first, then the
+  // game is drawn for the viewport's new size: the checks wait for the last.
   auto expectCovering() -> void {
-    ASSERT_TRUE(waitFor([&] { return covers(); }, 5000));
-    EXPECT_FALSE(GetWindowLongPtrW(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME));
-    EXPECT_EQ(GetMenu(window), nullptr);
-    POINT origin{0, 0};
-    ClientToScreen(viewport(), &origin);
-    EXPECT_EQ(origin.x, 0);
-    EXPECT_EQ(origin.y, 0);
-    RECT client{};
-    GetClientRect(viewport(), &client);
-    EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN));
-    waitForGame();
-    auto pixels = screenArea(0, 0, client.right, client.bottom);
-    expectGame(shown(pixels, client.right, client.bottom), client.right, client.bottom);
+    waitFor([&] {
+      auto area = viewportArea();
+      return covering() && laidOut(atScreenCorner(), area.right, area.bottom);
+    }, 15000);
+    ASSERT_TRUE(covering()) << frame();
+    auto area = viewportArea();
+    expectGame(atScreenCorner(), area.right, area.bottom);
     ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE));
   }
   auto expectWindowed() -> void {
-    ASSERT_TRUE(waitFor([&] { return back(); }, 5000));
-    EXPECT_TRUE(GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION);
-    EXPECT_NE(GetMenu(window), nullptr);
-    waitForGame();
+    waitFor([&] { return windowed() && laidOut(inViewport(), viewportBefore.right, viewportBefore.bottom); }, 15000);
+    ASSERT_TRUE(windowed()) << frame();
     expectGameInViewport();
     EXPECT_TRUE(running());
   }

@@ -187,15 +187,21 @@ struct OnScreen : ::testing::Test {
       EXPECT_EQ(s.colour & 0x808080, 0u) << describe(s);
     }
   }
+  // Whether a picture shows the game where expectGame looks for it.
+  auto laidOut(const Shown& s, int areaWidth, int areaHeight) -> bool {
+    auto size = outputSize(output, areaWidth, areaHeight);
+    return gameColour(s.colour) && std::abs(s.width() - int(size.width)) <= 1
+        && std::abs(s.height() - int(size.height)) <= 1 && std::abs(s.left - (areaWidth - int(size.width)) / 2) <= 1
+        && std::abs(s.top - (areaHeight - int(size.height)) / 2) <= 1;
+  }
   // A driver rebuilt on another window takes Wine a moment; so does the
-  // repaint of what a closed window uncovers.
+  // repaint of what a closed window uncovers, and the picture of a viewport
+  // that was just laid out again. The viewport is measured at each look.
   auto waitForGame() -> void {
-    RECT client{};
-    GetClientRect(viewport(), &client);
-    auto size = outputSize(output, client.right, client.bottom);
     waitFor([&] {
-      auto s = inViewport();
-      return gameColour(s.colour) && std::abs(s.width() - int(size.width)) <= 1;
+      RECT client{};
+      GetClientRect(viewport(), &client);
+      return laidOut(inViewport(), client.right, client.bottom);
     }, 10000);
   }
   auto expectGameInViewport() -> void {
