@@ -129,13 +129,11 @@ auto asideName(const string_view& path) -> string {
   return {};
 }
 
-// The name is looked at once more just before the rename: what stands
-// there now may be no longer what was read, and is left alone then.
-auto moveAside(const string_view& path, const host::Identity& opened) -> string {
+auto keepAside(const string_view& path, const host::Identity& opened) -> string {
   string name{path};
-  if(!opened.known() || !(host::identity(name.data()) == opened)) return {};
+  if(!opened.known()) return {};
   auto kept = asideName(name);
-  if(!kept.size() || host::rename(name.data(), kept.data()) != 0) return {};
+  if(!kept.size() || !host::keepFile(name.data(), opened, kept.data())) return {};
   return kept;
 }
 

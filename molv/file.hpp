@@ -44,8 +44,9 @@ auto fittingName(const string& folder, const string& name, uint32_t tagLength) -
 auto asideName(const string_view& path, uint32_t n) -> string;
 // The first of them that is free; empty when all are taken.
 auto asideName(const string_view& path) -> string;
-// Moves the file at path to its first free aside name, only while path
-// still names the file that was opened: the kept name, empty when not moved.
-auto moveAside(const string_view& path, const host::Identity& opened) -> string;
+// Keeps the file that was read (opened) from path under its first free aside
+// name, never what took its place since (host::keepFile): the kept name,
+// empty when nothing was kept. A rewrite of path replaces what stays there.
+auto keepAside(const string_view& path, const host::Identity& opened) -> string;
 
 }

@@ -133,6 +133,27 @@ auto identity(const char* path) -> Identity {
   return {uint64_t(data.st_dev), uint64_t(data.st_ino)};
 }
 
+// The descriptor's own name in /proc links exactly the file it has open;
+// a rename by name could move whatever took the name in between.
+auto keepFile(const char* path, const Identity& opened, const char* kept) -> bool {
+  if(!opened.known()) return false;
+  auto name = native(path), keptName = native(kept);
+  int fd = ::open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if(fd < 0) return false;
+  struct stat data {};
+  bool same = ::fstat(fd, &data) == 0 && S_ISREG(data.st_mode) &&
+              Identity{uint64_t(data.st_dev), uint64_t(data.st_ino)} == opened;
+  bool linked = false;
+  if(same) {
+    string own{"/proc/self/fd/", fd};
+    linked = ::linkat(AT_FDCWD, own.data(), AT_FDCWD, keptName.data(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  bool noLinks = same && !linked && errno != EEXIST;
+  ::close(fd);
+  if(linked || !noLinks) return linked;
+  return identity(path) == opened && ::rename(name.data(), keptName.data()) == 0;
+}
+
 auto isFile(const char* path) -> bool {
   struct stat data;
   return ::stat(native(path).data(), &data) == 0 && !S_ISDIR(data.st_mode);

@@ -135,6 +135,12 @@ auto identity(const char* path) -> Identity {
   return result;
 }
 
+// No pipe or device can take a disk file's name here: only another file
+// could, between the look and the rename.
+auto keepFile(const char* path, const Identity& opened, const char* kept) -> bool {
+  return opened.known() && identity(path) == opened && rename(path, kept) == 0;
+}
+
 auto isFile(const char* path) -> bool {
   utf16_text name{path};
   struct _stat64 data;

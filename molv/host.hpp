@@ -58,6 +58,13 @@ struct Identity {
 // The open file's, and that of the file at path (links followed).
 auto identity(FILE* fp) -> Identity;
 auto identity(const char* path) -> Identity;
+// Gives the plain file that path stood for when it was read (opened) the
+// new name kept, never what took its place since: on POSIX as a second name
+// of that very file, opened and checked (path may still stand for it, until
+// a rewrite replaces it), else (and where the file system has no second
+// names) by a rename once path is seen to stand for it still. False when
+// nothing was kept.
+auto keepFile(const char* path, const Identity& opened, const char* kept) -> bool;
 
 // An existing path that is not a folder (links followed).
 auto isFile(const char* path) -> bool;

@@ -252,9 +252,9 @@ auto Settings::load() -> void {
     // The user's settings are never written over: keep the file under a
     // name of its own and run on the defaults; when even that fails, never
     // save to this path during this run. Only the plain file that was read
-    // is moved: a folder or a device named as the settings file, also one
-    // put in its place since, is the user's own.
-    string aside = molv::file::moveAside(file, opened);
+    // is kept (the save below replaces its name): a folder or a device named
+    // as the settings file, also one put in its place since, is the user's.
+    string aside = molv::file::keepAside(file, opened);
     if(aside.size()) {
       _message = {"Settings.File.movedAside", aside};
     } else {

@@ -1,5 +1,5 @@
-// A file that could not be used is moved aside only while its name still
-// stands for the file that was read: whatever took its place since stays.
+// A file that could not be used is kept aside only as the file that was
+// read: whatever took its name since stays where it is.
 
 #include <gtest/gtest.h>
 
@@ -15,29 +15,29 @@
 
 namespace {
 
-struct MoveAside : tarquil::test::ScratchFolder {
+struct KeepAside : tarquil::test::ScratchFolder {
   using ScratchFolder::native;
   using ScratchFolder::put;
 };
 
-TEST_F(MoveAside, OnlyTheFileThatWasRead) {
+TEST_F(KeepAside, OnlyTheFileThatWasRead) {
   struct Case {
     const char* what;
-    std::function<void(MoveAside&)> between;  // what happens after the read
+    std::function<void(KeepAside&)> between;  // what happens after the read
     bool moved;
   };
   const Case cases[] = {
-    {"nothing", [](MoveAside&) {}, true},
+    {"nothing", [](KeepAside&) {}, true},
     {"another file put in its place",
-     [](MoveAside& t) {
+     [](KeepAside& t) {
        t.put("other", "someone else's");
        std::filesystem::rename(t.native("other"), t.native("settings.qel"));
      },
      false},
-    {"the file removed", [](MoveAside& t) { std::filesystem::remove(t.native("settings.qel")); }, false},
+    {"the file removed", [](KeepAside& t) { std::filesystem::remove(t.native("settings.qel")); }, false},
 #if !defined(_WIN32)
     {"a pipe put in its place",
-     [](MoveAside& t) {
+     [](KeepAside& t) {
        ASSERT_TRUE(tarquil::test::makeNoFile(t.native("pipe").string(), tarquil::test::NoFile::Pipe));
        std::filesystem::rename(t.native("pipe"), t.native("settings.qel"));
      },
@@ -56,11 +56,10 @@ TEST_F(MoveAside, OnlyTheFileThatWasRead) {
     ASSERT_TRUE(opened.known());
     item.between(*this);
     auto before = std::filesystem::symlink_status(native("settings.qel")).type();
-    auto kept = molv::file::moveAside(at("settings.qel"), opened);
+    auto kept = molv::file::keepAside(at("settings.qel"), opened);
     if(item.moved) {
       EXPECT_EQ(std::string(kept.data()), std::string(at("settings.qel.bad").data()));
       EXPECT_EQ(contents("settings.qel.bad"), "unreadable");
-      EXPECT_FALSE(present("settings.qel"));
     } else {
       EXPECT_EQ(kept.size(), 0u);
       EXPECT_FALSE(present("settings.qel.bad"));
@@ -71,13 +70,13 @@ TEST_F(MoveAside, OnlyTheFileThatWasRead) {
   // Nothing opened, nothing known: nothing is moved.
   std::filesystem::remove(native("settings.qel"));
   put("settings.qel", "unreadable");
-  EXPECT_EQ(molv::file::moveAside(at("settings.qel"), molv::host::Identity{}).size(), 0u);
+  EXPECT_EQ(molv::file::keepAside(at("settings.qel"), molv::host::Identity{}).size(), 0u);
   EXPECT_TRUE(present("settings.qel"));
 }
 
 #if !defined(_WIN32)
 // A pipe is never opened by the read: it tells no file.
-TEST_F(MoveAside, AReadOfAPipeOpensNoFile) {
+TEST_F(KeepAside, AReadOfAPipeOpensNoFile) {
   ASSERT_TRUE(tarquil::test::makeNoFile(native("settings.qel").string(), tarquil::test::NoFile::Pipe));
   molv::string text;
   molv::host::Identity opened{1, 1};
