@@ -444,23 +444,30 @@ auto Program::removeStates(const vector<string>& names) -> uint32_t {
       if(safeStateName(name) && molv::file::remove(stateFile(path, name))) removed.append(name);
     }
   } else {
-    // Only a name the archive holds is worth the lock and its wait.
-    auto held = memberNames(path);
-    string first;
+    vector<string> wanted;
     for(auto& name : names) {
-      if(!first.size() && safeStateName(name) && held.find(string{name, ".vkt"})) first = name;
+      if(safeStateName(name)) wanted.append(string{name, ".vkt"});
+    }
+    // Only a name the archive holds is worth the lock and its wait.
+    string first;
+    for(auto& member : memberNames(path)) {
+      if(!first.size() && wanted.find(member)) first = member;
     }
     if(!first.size()) return 0;
+    first.removeSuffix(".vkt", 1);
     molv::file_lock lock;
     if(lockStates(lock, path, true, true, molv::Location::file(first)) != molv::file_lock::result::held) return 0;
     vector<ArchiveMember> members;
     if(readArchive(path, members) != Archive::Read) return 0;
     vector<ArchiveMember> kept;
     for(auto& old : members) {
-      bool named = false;
-      for(auto& name : names) named = named || (safeStateName(name) && old.name == string{name, ".vkt"});
-      if(!named) kept.append(std::move(old));
-      else if(string name = molv::slice(old.name, 0, int32_t(old.name.size() - 4)); !removed.find(name)) removed.append(name);
+      if(!wanted.find(old.name)) {
+        kept.append(std::move(old));
+        continue;
+      }
+      string name = old.name;
+      name.removeSuffix(".vkt", 1);
+      if(!removed.find(name)) removed.append(name);
     }
     // The last state takes the archive's file with it (a link's file, and
     // the link stays for the next save); never the lock's file.
