@@ -111,7 +111,8 @@ auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
     string file = host::rewriteTarget(target.data());
     if(host::isFile(file.data()) && host::access(file.data(), 2) != 0) return false;
     // A pipe or device named as the file is the user's own: it is never
-    // replaced by a plain file. A link whose file is missing is replaced.
+    // replaced by a plain file. A link to nothing that could not be
+    // followed (into a missing folder) is replaced.
     if(host::isTaken(file.data()) && !host::isLink(file.data()) && !host::isRegularFile(file.data())) return false;
     // What a killed save of the old single name left is nobody's now.
     string leftover{file, ".tmp"};

@@ -16,6 +16,7 @@
 #include <frontend/input/input-manager.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
+#include <molv/decode/zip.hpp>
 #include <superfamicom/interface/interface.hpp>
 
 #include "../frontend-program-core/fake-drivers.hpp"
@@ -37,6 +38,16 @@ inline auto counterGame() -> std::string {
   });
   auto image = rom.build(0x8000, 0x8100);
   return std::string((const char*)image.data(), image.size());
+}
+
+// The member names of the state archive at path, in its order; none when it
+// cannot be read.
+inline auto archiveMembers(const molv::string& path) -> std::vector<std::string> {
+  molv::Decode::ZIP zip;
+  std::vector<std::string> names;
+  if(!zip.open(path)) return names;
+  for(auto& file : zip.file) names.push_back(file.name.data());
+  return names;
 }
 
 struct PlayShell : RecordingShell {

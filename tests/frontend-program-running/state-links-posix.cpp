@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include <molv/decode/zip.hpp>
 
 namespace {
 
@@ -31,13 +30,7 @@ struct StateLinks : RunningGame {
   auto real(const char* name = "") -> std::string {
     return std::filesystem::canonical(native("real")).string() + "/" + name;
   }
-  auto members(const std::string& path) -> std::vector<std::string> {
-    molv::Decode::ZIP zip;
-    std::vector<std::string> names;
-    if(!zip.open(molv::string{path.c_str()})) return names;
-    for(auto& file : zip.file) names.push_back(file.name.data());
-    return names;
-  }
+  auto members(const std::string& path) -> std::vector<std::string> { return archiveMembers(path.c_str()); }
   auto isLink(const char* name) -> bool { return std::filesystem::is_symlink(native(name)); }
 };
 

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <memory>
 
-#include <molv/decode/zip.hpp>
 
 #include "../molv/no-file.hpp"
 #include "../molv/other-user.hpp"
@@ -33,13 +32,6 @@ struct LockKinds : StateLock {
   auto lockPath() -> std::string { return lockName().data(); }
   auto unusable(const char* why, const char* name) -> std::string {
     return "The state archive's lock file " + lockPath() + " " + why + ": nothing was done with [" + name + "]";
-  }
-  auto members() -> std::vector<std::string> {
-    molv::Decode::ZIP zip;
-    std::vector<std::string> names;
-    if(!zip.open(at("Counter.vkz"))) return names;
-    for(auto& file : zip.file) names.push_back(file.name.data());
-    return names;
   }
 };
 
@@ -139,7 +131,7 @@ TEST_F(LockKinds, NoWaitAndTheArchiveKeptOrTheChangeDone) {
         EXPECT_EQ(contents("Counter.vkz"), whole);
       } else {
         EXPECT_TRUE(done);
-        EXPECT_EQ(members(), change.after);
+        EXPECT_EQ(archiveMembers(at("Counter.vkz")), change.after);
         if(change.done[0]) {
           EXPECT_EQ(message(), change.done);
         } else {
