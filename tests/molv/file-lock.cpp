@@ -143,6 +143,14 @@ TEST_F(FileLock, AReadOnlyLockFileIsLockedAllTheSame) {
   put("states.lock", "");
 #if defined(_WIN32)
   ASSERT_TRUE(SetFileAttributesW(native("states.lock").c_str(), FILE_ATTRIBUTE_READONLY));
+  // Wine run by root lets a read-only file be written: nothing to show there.
+  HANDLE writable = CreateFileW(native("states.lock").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if(writable != INVALID_HANDLE_VALUE) {
+    CloseHandle(writable);
+    SetFileAttributesW(native("states.lock").c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "this host lets a read-only file be opened for writing";
+  }
 #else
   ASSERT_EQ(::chmod(native("states.lock").c_str(), 0444), 0);
   std::error_code ignored;
