@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 
+#include <molv/file.hpp>
 #include <molv/host.hpp>
 #include <molv/string/number.hpp>
 
@@ -34,27 +35,12 @@ namespace {
     return {};
   }
 
-  // A file name's longest length in bytes on the hosts we run on (255
-  // UTF-16 units on Windows hold at least 255 bytes of UTF-8), and on
-  // Windows, without long paths, a whole path's.
-  constexpr uint32_t NameLimit = 255;
-  constexpr uint32_t PathLimit = 259;
   constexpr uint32_t TagLength = 1 + 16 + 4;  // ".<16 hex digits>.tmp"
 
   // The start of a temporary file's name: the target's own name, or where
-  // the tag would not fit beside it, the name cut by the tag's length (at a
-  // character's start), so that the temporary fits wherever the target does.
+  // the tag would not fit beside it, the name cut by the tag's length.
   auto temporaryStem(const string& folder, const string& name) -> string {
-    bool fits = name.size() + TagLength <= NameLimit;
-#if defined(_WIN32)
-    fits = fits && folder.size() + name.size() + TagLength <= PathLimit;
-#else
-    (void)folder, (void)PathLimit;
-#endif
-    if(fits) return name;
-    uint32_t length = name.size() > TagLength ? name.size() - TagLength : 0;
-    while(length > 0 && (uint8_t(name[length]) & 0xc0) == 0x80) length--;
-    return slice(name, 0, int32_t(length));
+    return file::fittingName(folder, name, TagLength);
   }
 
   // Exactly "<stem>.<16 lower-case hex digits>.tmp", as createTemporary names them.
@@ -125,7 +111,8 @@ auto file_buffer::open(const string_view& path, file_mode mode) -> bool {
     string file = host::rewriteTarget(target.data());
     if(host::isFile(file.data()) && host::access(file.data(), 2) != 0) return false;
     // A pipe or device named as the file is the user's own: it is never
-    // replaced by a plain file. A link whose file is missing is replaced.
+    // replaced by a plain file. A link to nothing that could not be
+    // followed (into a missing folder) is replaced.
     if(host::isTaken(file.data()) && !host::isLink(file.data()) && !host::isRegularFile(file.data())) return false;
     // What a killed save of the old single name left is nobody's now.
     string leftover{file, ".tmp"};

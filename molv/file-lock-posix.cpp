@@ -1,6 +1,7 @@
 // flock rather than fcntl: its locks belong to the open file, so two
 // holders in one process exclude each other too, and closing another
-// descriptor of the file drops nothing.
+// descriptor of the file drops nothing. flock takes a descriptor opened
+// for reading alone as well.
 
 #include <molv/file-lock.hpp>
 
@@ -13,20 +14,51 @@
 
 namespace molv {
 
-auto file_lock::open(const char* path, bool create) -> bool {
+namespace {
+  using refusal = file_lock::refusal;
+
+  // What a mode other than a plain file's is.
+  auto kind(mode_t mode) -> refusal {
+    if(S_ISREG(mode)) return refusal::none;
+    if(S_ISDIR(mode)) return refusal::folder;
+    if(S_ISFIFO(mode)) return refusal::pipe;
+    if(S_ISSOCK(mode)) return refusal::socket;
+    return refusal::device;
+  }
+
+  // Why nothing could be opened at the name: what stands there (at a
+  // link's end), else whether anything does.
+  auto unopened(const char* name, bool create) -> refusal {
+    struct stat data {};
+    if(::stat(name, &data) == 0) {
+      auto found = kind(data.st_mode);
+      return found == refusal::none ? refusal::cannotOpen : found;
+    }
+    if(::lstat(name, &data) == 0) return S_ISLNK(data.st_mode) ? refusal::deadLink : refusal::cannotOpen;
+    return create ? refusal::cannotMake : refusal::missing;
+  }
+}
+
+auto file_lock::open(const char* path, bool create) -> refusal {
   string name{path};
   name.replace("\\", "/");
   // O_NONBLOCK: a pipe at the name must not wait for a writer.
-  int flags = (create ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-  int fd = ::open(name.data(), flags, 0666);
-  if(fd < 0) return false;
+  constexpr int Always = O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(name.data(), (create ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | Always, 0666);
+  // A link's file, or one not ours to write (read-only, or another user's),
+  // is locked through a descriptor for reading: nothing is made or written.
+  if(fd < 0 && (errno == ELOOP || errno == EACCES || errno == EPERM || errno == EROFS)) {
+    fd = ::open(name.data(), O_RDONLY | Always);
+  }
+  if(fd < 0) return unopened(name.data(), create);
   struct stat data {};
-  if(::fstat(fd, &data) != 0 || !S_ISREG(data.st_mode)) {
+  auto found = ::fstat(fd, &data) == 0 ? kind(data.st_mode) : refusal::cannotOpen;
+  if(found != refusal::none) {
     ::close(fd);
-    return false;
+    return found;
   }
   handle = fd;
-  return true;
+  return refusal::none;
 }
 
 auto file_lock::attempt(bool exclusive) -> int {

@@ -10,18 +10,30 @@
 
 namespace molv {
 
-auto file_lock::open(const char* path, bool create) -> bool {
+auto file_lock::open(const char* path, bool create) -> refusal {
   utf16_text name{path};
+  constexpr DWORD Sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   DWORD access = create ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-  HANDLE file = CreateFileW(name.buffer, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if(file == INVALID_HANDLE_VALUE) return false;
-  if(GetFileType(file) != FILE_TYPE_DISK) {
+  HANDLE file = CreateFileW(name.buffer, access, Sharing, nullptr, create ? OPEN_ALWAYS : OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  // LockFileEx asks for reading or writing: a lock file that is read-only,
+  // or another user's, is locked through a handle for reading.
+  if(file == INVALID_HANDLE_VALUE && create && GetLastError() == ERROR_ACCESS_DENIED) {
+    file = CreateFileW(name.buffer, GENERIC_READ, Sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if(file == INVALID_HANDLE_VALUE) {
+    DWORD found = GetFileAttributesW(name.buffer);
+    if(found == INVALID_FILE_ATTRIBUTES) return create ? refusal::cannotMake : refusal::missing;
+    if(found & FILE_ATTRIBUTE_DIRECTORY) return refusal::folder;
+    return refusal::cannotOpen;
+  }
+  DWORD type = GetFileType(file);
+  if(type != FILE_TYPE_DISK) {
     CloseHandle(file);
-    return false;
+    return type == FILE_TYPE_PIPE ? refusal::pipe : refusal::device;
   }
   handle = intptr_t(file);
-  return true;
+  return refusal::none;
 }
 
 auto file_lock::attempt(bool exclusive) -> int {

@@ -26,7 +26,8 @@ auto file_lock::acquire(const string_view& path, bool exclusive, bool create, ui
   -> result {
   release();
   string name{path};
-  if(!open(name.data(), create)) return result::failed;
+  why = open(name.data(), create);
+  if(why != refusal::none) return result::failed;
   uint64_t start = wait.milliseconds();
   for(;;) {
     int taken = attempt(exclusive);
@@ -34,7 +35,10 @@ auto file_lock::acquire(const string_view& path, bool exclusive, bool create, ui
       locked = true;
       return result::held;
     }
-    if(taken < 0) break;
+    if(taken < 0) {
+      why = refusal::cannotLock;
+      break;
+    }
     uint64_t waited = wait.milliseconds() - start;
     if(waited >= timeout) {
       close();

@@ -14,8 +14,10 @@ namespace {
   constexpr uint64_t MaximumSize = 0x7fff'ffff;
 
   template<typename Target>
-  auto readWhole(const string_view& path, Target& target, uint64_t limit) -> problem {
+  auto readWhole(const string_view& path, Target& target, uint64_t limit, host::Identity* opened = nullptr)
+    -> problem {
     target.reset();
+    if(opened) *opened = {};
     string name{path};
     if(!name.size()) return problem::missing;
     // A folder opens for reading on some hosts and then reads nothing.
@@ -26,6 +28,7 @@ namespace {
       bool absent = (errno == ENOENT || errno == ENOTDIR) && !host::isFile(name.data());
       return absent ? problem::missing : problem::unreadable;
     }
+    if(opened) *opened = host::identity(fp);
     auto length = host::fileLength(fp);
     auto result = problem::none;
     if(length < 0) {
@@ -59,6 +62,11 @@ auto read(const string_view& path, string& text, uint64_t limit) -> problem {
   return readWhole(path, target, limit);
 }
 
+auto read(const string_view& path, string& text, uint64_t limit, host::Identity& opened) -> problem {
+  TextTarget target{text};
+  return readWhole(path, target, limit, &opened);
+}
+
 auto read(const string_view& path) -> vector<uint8_t> {
   vector<uint8_t> bytes;
   read(path, bytes, MaximumSize);
@@ -76,13 +84,57 @@ auto remove(const string_view& path) -> bool {
   return host::removeFile(text.data());
 }
 
+namespace {
+  // A file name's longest length in bytes on the hosts we run on (255
+  // UTF-16 units on Windows hold at least 255 bytes of UTF-8), and on
+  // Windows, without long paths, a whole path's.
+  constexpr uint32_t NameLimit = 255;
+  constexpr uint32_t PathLimit = 259;
+
+  // Up to and with the last separator; empty for a bare name.
+  auto folderLength(const string& path) -> uint32_t {
+    for(uint32_t n = path.size(); n > 0; n--) {
+      if(path[n - 1] == '/' || path[n - 1] == '\\') return n;
+    }
+    return 0;
+  }
+}
+
+auto fittingName(const string& folder, const string& name, uint32_t tagLength) -> string {
+  bool fits = name.size() + tagLength <= NameLimit;
+#if defined(_WIN32)
+  fits = fits && folder.size() + name.size() + tagLength <= PathLimit;
+#else
+  (void)folder, (void)PathLimit;
+#endif
+  if(fits) return name;
+  uint32_t length = name.size() > tagLength ? name.size() - tagLength : 0;
+  while(length > 0 && (uint8_t(name[length]) & 0xc0) == 0x80) length--;
+  return slice(name, 0, int32_t(length));
+}
+
+auto asideName(const string_view& path, uint32_t n) -> string {
+  string whole{path};
+  string suffix = n ? string{".bad.", n} : string{".bad"};
+  auto split = folderLength(whole);
+  string folder = slice(whole, 0, int32_t(split));
+  return {folder, fittingName(folder, slice(whole, int32_t(split)), suffix.size()), suffix};
+}
+
 auto asideName(const string_view& path) -> string {
-  string name{path, ".bad"};
-  for(uint32_t n = 1; n < 100; n++) {
+  for(uint32_t n = 0; n < 100; n++) {
+    auto name = asideName(path, n);
     if(!host::isTaken(name.data())) return name;
-    name = string{path, ".bad.", n};
   }
   return {};
+}
+
+auto keepAside(const string_view& path, const host::Identity& opened) -> string {
+  string name{path};
+  if(!opened.known()) return {};
+  auto kept = asideName(name);
+  if(!kept.size() || !host::keepFile(name.data(), opened, kept.data())) return {};
+  return kept;
 }
 
 }

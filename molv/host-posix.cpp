@@ -121,6 +121,39 @@ auto stamp(const char* path, Stamp& result) -> bool {
   return true;
 }
 
+auto identity(FILE* fp) -> Identity {
+  struct stat data;
+  if(!fp || ::fstat(::fileno(fp), &data) != 0) return {};
+  return {uint64_t(data.st_dev), uint64_t(data.st_ino)};
+}
+
+auto identity(const char* path) -> Identity {
+  struct stat data;
+  if(::stat(native(path).data(), &data) != 0) return {};
+  return {uint64_t(data.st_dev), uint64_t(data.st_ino)};
+}
+
+// The descriptor's own name in /proc links exactly the file it has open;
+// a rename by name could move whatever took the name in between.
+auto keepFile(const char* path, const Identity& opened, const char* kept) -> bool {
+  if(!opened.known()) return false;
+  auto name = native(path), keptName = native(kept);
+  int fd = ::open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if(fd < 0) return false;
+  struct stat data {};
+  bool same = ::fstat(fd, &data) == 0 && S_ISREG(data.st_mode) &&
+              Identity{uint64_t(data.st_dev), uint64_t(data.st_ino)} == opened;
+  bool linked = false;
+  if(same) {
+    string own{"/proc/self/fd/", fd};
+    linked = ::linkat(AT_FDCWD, own.data(), AT_FDCWD, keptName.data(), AT_SYMLINK_FOLLOW) == 0;
+  }
+  bool noLinks = same && !linked && errno != EEXIST;
+  ::close(fd);
+  if(linked || !noLinks) return linked;
+  return identity(path) == opened && ::rename(name.data(), keptName.data()) == 0;
+}
+
 auto isFile(const char* path) -> bool {
   struct stat data;
   return ::stat(native(path).data(), &data) == 0 && !S_ISDIR(data.st_mode);
@@ -199,14 +232,63 @@ auto replaceFile(const char* from, const char* to) -> bool {
   return ::rename(native(from).data(), native(to).data()) == 0;
 }
 
+namespace {
+  auto resolved(const char* path) -> string {
+    auto full = ::realpath(path, nullptr);
+    if(!full) return {};
+    string result{(const char*)full};
+    std::free(full);
+    return result;
+  }
+
+  // The length of the part up to and with the last "/"; 0 for a bare name.
+  auto folderLength(const string& path) -> uint32_t {
+    for(uint32_t n = path.size(); n > 0; n--) {
+      if(path[n - 1] == '/') return n;
+    }
+    return 0;
+  }
+
+  // Where a chain of links ends that reaches no file: the last link's
+  // target in its folder's real form; empty when that folder is missing or
+  // the chain does not end.
+  auto danglingTarget(const string& link) -> string {
+    string at = link;
+    for(uint32_t hop = 0; hop < 40; hop++) {
+      char buffer[4096];
+      auto length = ::readlink(at.data(), buffer, sizeof buffer - 1);
+      if(length <= 0) return {};
+      buffer[length] = 0;
+      string next{(const char*)buffer};
+      // A relative target is relative to its link's folder.
+      if(!next.beginsWith("/")) next = string{slice(at, 0, int32_t(folderLength(at))), next};
+      struct stat data;
+      if(::lstat(next.data(), &data) == 0) {
+        if(!S_ISLNK(data.st_mode)) return {};
+        at = next;
+        continue;
+      }
+      auto split = folderLength(next);
+      string name = slice(next, int32_t(split));
+      string folder = split > 1 ? slice(next, 0, int32_t(split - 1)) : split ? string{"/"} : string{"."};
+      auto real = resolved(folder.data());
+      if(!real.size() || !name.size() || name == "." || name == "..") return {};
+      if(!real.endsWith("/")) real.append('/');
+      return string{real, name};
+    }
+    return {};
+  }
+}
+
 auto rewriteTarget(const char* path) -> string {
   string result{path ? path : ""};
   if(!isLink(path)) return result;
-  // A link whose file is missing is replaced itself.
-  auto resolved = ::realpath(native(path).data(), nullptr);
-  if(!resolved) return result;
-  result = string{(const char*)resolved};
-  std::free(resolved);
+  auto name = native(path);
+  if(auto full = resolved(name.data()); full.size()) return full;
+  // A link to nothing: its file is made where the link points, so that a
+  // link made before its file stays a link; into a missing folder it cannot
+  // go, and the link itself is replaced.
+  if(auto target = danglingTarget(name); target.size()) return target;
   return result;
 }
 

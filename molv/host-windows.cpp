@@ -112,6 +112,35 @@ auto stamp(const char* path, Stamp& result) -> bool {
   return true;
 }
 
+namespace {
+  auto identityOf(HANDLE handle) -> Identity {
+    BY_HANDLE_FILE_INFORMATION data{};
+    if(handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &data)) return {};
+    return {uint64_t(data.dwVolumeSerialNumber) + 1, uint64_t(data.nFileIndexHigh) << 32 | data.nFileIndexLow};
+  }
+}
+
+auto identity(FILE* fp) -> Identity {
+  return fp ? identityOf((HANDLE)_get_osfhandle(_fileno(fp))) : Identity{};
+}
+
+// No access asked: only the file's information, its data never fetched.
+auto identity(const char* path) -> Identity {
+  utf16_text name{path};
+  auto handle = CreateFileW(name.buffer, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if(handle == INVALID_HANDLE_VALUE) return {};
+  auto result = identityOf(handle);
+  CloseHandle(handle);
+  return result;
+}
+
+// No pipe or device can take a disk file's name here: only another file
+// could, between the look and the rename.
+auto keepFile(const char* path, const Identity& opened, const char* kept) -> bool {
+  return opened.known() && identity(path) == opened && rename(path, kept) == 0;
+}
+
 auto isFile(const char* path) -> bool {
   utf16_text name{path};
   struct _stat64 data;

@@ -47,6 +47,25 @@ struct Stamp {
 // The stamp of the file at path (links followed); false when nothing is there.
 auto stamp(const char* path, Stamp& result) -> bool;
 
+// Which file it is: its volume and its number there, equal for two names
+// of one file only; both 0 when it cannot be told.
+struct Identity {
+  uint64_t volume = 0;
+  uint64_t file = 0;
+  auto known() const -> bool { return volume || file; }
+  auto operator==(const Identity& other) const -> bool { return volume == other.volume && file == other.file; }
+};
+// The open file's, and that of the file at path (links followed).
+auto identity(FILE* fp) -> Identity;
+auto identity(const char* path) -> Identity;
+// Gives the plain file that path stood for when it was read (opened) the
+// new name kept, never what took its place since: on POSIX as a second name
+// of that very file, opened and checked (path may still stand for it, until
+// a rewrite replaces it), else (and where the file system has no second
+// names) by a rename once path is seen to stand for it still. False when
+// nothing was kept.
+auto keepFile(const char* path, const Identity& opened, const char* kept) -> bool;
+
 // An existing path that is not a folder (links followed).
 auto isFile(const char* path) -> bool;
 // An existing plain file: no folder, device or pipe (links followed).
@@ -78,7 +97,8 @@ auto replaceFile(const char* from, const char* to) -> bool;
 // The file that a rewrite of path must replace, so that a link stays a link:
 // for a link or other reparse point (a cloud placeholder among them) the
 // file it finally stands for, else (also when that cannot be found) the
-// path itself.
+// path itself. On POSIX a link to nothing stands for where its last link
+// points, when that folder is there; on Windows such a link is the path.
 auto rewriteTarget(const char* path) -> string;
 // Writes what the C library handed over of the file through to the disk.
 auto flushFile(FILE* fp) -> bool;

@@ -93,8 +93,11 @@ auto MainWindow::createToolsMenu() -> void {
 auto MainWindow::removeAllStates() -> void {
   if(!mayAct(true)) return;
   if(!shellkit::confirm("Tools.LoadState.RemoveAllStates.confirm", (void*)data()->handle())) return;
-  // Every name, whether its state exists or not: the removal skips the absent.
-  for(uint32_t n = 1; n <= 25; n++) program->removeState(string{"Quick/Slot ", n});
-  program->removeState("Quick/Undo");
-  program->removeState("Quick/Redo");
+  // Every name, whether its state exists or not: the removal skips the
+  // absent, and takes the rest in one change of the archive.
+  molv::vector<string> names;
+  for(uint32_t n = 1; n <= 25; n++) names.append(string{"Quick/Slot ", n});
+  names.append("Quick/Undo");
+  names.append("Quick/Redo");
+  program->removeStates(names);
 }

@@ -155,6 +155,8 @@ struct Program : Emulator::Platform {
   // The whole entry; empty when there is none or it is not an entry.
   auto readState(const molv::string& name) -> molv::vector<uint8_t>;
   auto removeState(const molv::string& name) -> bool;
+  // Removes every named state there is under one lock: the number removed.
+  auto removeStates(const molv::vector<molv::string>& names) -> uint32_t;
   auto renameState(const molv::string& from, const molv::string& to) -> bool;
   auto availableStates(const molv::string& prefix) -> molv::vector<State>;
   auto hasState(const molv::string& name) -> bool;
@@ -361,7 +363,8 @@ private:
   auto driverError(const char* key, const molv::string& name) -> void;
   auto writeArchive(const molv::string& path, const molv::vector<struct ArchiveMember>& members) -> bool;
   // The lock of the state archive at path between program instances, on
-  // the shell's clock; busy is told to the user.
+  // the shell's clock; busy is told to the user, and so is a writer's lock
+  // file that cannot be used.
   auto lockStates(molv::file_lock& lock, const molv::string& path, bool exclusive, bool create, const molv::string& name)
     -> molv::file_lock::result;
   // The entry from the archive or folder at path, read without the lock.

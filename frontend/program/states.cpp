@@ -105,15 +105,42 @@ auto lockFile(const string& archive) -> string {
   return {molv::Location::folder(molv::host::rewriteTarget(archive.data())), ".vkz.lock"};
 }
 
-// The kept file that an archive's latest move aside made: the last of the
-// free names taken in turn; empty when there is none.
+// The kept file that an archive's latest move aside made beside the
+// archive's file (a link's file's): the last of the free names taken in
+// turn; empty when there is none.
 auto keptArchive(const string& path) -> string {
-  string kept;
+  string archive = molv::host::rewriteTarget(path.data()), kept;
   for(uint32_t n = 0; n < 100; n++) {
-    string name = n ? string{path, ".bad.", n} : string{path, ".bad"};
+    string name = molv::file::asideName(archive, n);
     if(molv::host::isFile(name.data())) kept = name;
   }
   return kept;
+}
+
+// Every member name of the archive, read without the lock: a change puts a
+// whole new archive in place.
+auto memberNames(const string& path) -> vector<string> {
+  vector<string> names;
+  molv::Decode::ZIP zip;
+  if(!molv::file::exists(path) || !zip.open(path)) return names;
+  for(auto& file : zip.file) names.append(file.name);
+  return names;
+}
+
+// The localisation key of why a lock file cannot be used.
+auto refusalKey(molv::file_lock::refusal why) -> const char* {
+  using refusal = molv::file_lock::refusal;
+  switch(why) {
+  case refusal::folder: return "States.lock.folder";
+  case refusal::pipe: return "States.lock.pipe";
+  case refusal::socket: return "States.lock.socket";
+  case refusal::device: return "States.lock.device";
+  case refusal::deadLink: return "States.lock.deadLink";
+  case refusal::missing:
+  case refusal::cannotMake: return "States.lock.cannotMake";
+  case refusal::cannotLock: return "States.lock.cannotLock";
+  default: return "States.lock.cannotOpen";
+  }
 }
 
 // The lock's wait on the shell's clock and pause.
@@ -149,12 +176,19 @@ auto Program::statePath() const -> string { return Storage::statePath(folders(),
 auto Program::lockStates(molv::file_lock& lock, const string& path, bool exclusive, bool create, const string& name)
   -> molv::file_lock::result {
   ShellClock clock{ui()};
-  auto result = lock.acquire(lockFile(path), exclusive, create, LockWait, clock);
-  if(result == molv::file_lock::result::busy) {
+  string lockName = lockFile(path);
+  auto result = lock.acquire(lockName, exclusive, create, LockWait, clock);
+  string message;
+  if(result == molv::file_lock::result::busy) message = filled(translate("States.archiveBusy"), {path, name});
+  // A reader goes on without the lock, as where no lock file was ever made.
+  if(result == molv::file_lock::result::failed && create) {
+    message = filled(translate("States.lockUnusable"), {lockName, translate(refusalKey(lock.refused())), name});
+  }
+  if(message.size()) {
     // Said even for the hidden undo and redo saves: nothing was saved.
     auto hushed = _hush;
     _hush = 0;
-    showMessage(filled(translate("States.archiveBusy"), {path, name}));
+    showMessage(message);
     _hush = hushed;
     if(hushed) _stateNotice = true;
   }
@@ -221,18 +255,18 @@ auto Program::saveState(const string& name) -> bool {
     // change in between would be lost.
     molv::directory::create(molv::Location::folder(path));
     molv::file_lock lock;
-    auto locked = lockStates(lock, path, true, true, shortName);
-    if(locked == molv::file_lock::result::busy) return false;
-    bool held = locked == molv::file_lock::result::held;
-    // Without a lock file (a folder not ours to write) nothing is written.
+    if(lockStates(lock, path, true, true, shortName) != molv::file_lock::result::held) return false;
+    // Through a link the link's file is the archive: it is the one moved
+    // aside and written, the link stays, and the lock stands beside it.
+    string file = molv::host::rewriteTarget(path.data());
     vector<ArchiveMember> members;
-    auto archive = held ? readArchive(path, members) : Archive::Damaged;
+    auto archive = readArchive(file, members);
     // A pipe or device named as the archive is the user's own: left in place.
-    if(held && archive == Archive::Damaged && molv::host::isRegularFile(path.data())) {
+    if(archive == Archive::Damaged && molv::host::isRegularFile(file.data())) {
       // Never rewritten, never lost: the damaged archive is kept under a
       // free name beside it, and the states go to a new one.
-      keptAs = molv::file::asideName(path);
-      if(keptAs.size() && molv::host::rename(path.data(), keptAs.data()) == 0) archive = Archive::Missing;
+      keptAs = molv::file::asideName(file);
+      if(keptAs.size() && molv::host::rename(file.data(), keptAs.data()) == 0) archive = Archive::Missing;
       else keptAs.reset();
     }
     if(archive != Archive::Damaged) {
@@ -241,7 +275,7 @@ auto Program::saveState(const string& name) -> bool {
         if(old.name.endsWith(".vkt") && old.name != member) kept.append(std::move(old));
       }
       kept.append(ArchiveMember{member, std::move(entry), 0});
-      written = writeArchive(path, kept);
+      written = writeArchive(file, kept);
     }
   }
   if(!written && keptAs.size()) {
@@ -396,30 +430,56 @@ auto Program::saveRedoState() -> bool {
 }
 
 auto Program::removeState(const string& name) -> bool {
-  if(!emulator || !emulator->loaded() || !safeStateName(name)) return false;
+  vector<string> names;
+  names.append(name);
+  return removeStates(names) > 0;
+}
+
+auto Program::removeStates(const vector<string>& names) -> uint32_t {
+  if(!emulator || !emulator->loaded()) return 0;
   string path = statePath();
-  bool removed = false;
+  vector<string> removed;
   if(path.endsWith("/")) {
-    removed = molv::file::remove(stateFile(path, name));
+    for(auto& name : names) {
+      if(safeStateName(name) && molv::file::remove(stateFile(path, name))) removed.append(name);
+    }
   } else {
-    if(!molv::host::isTaken(path.data())) return false;
+    vector<string> wanted;
+    for(auto& name : names) {
+      if(safeStateName(name)) wanted.append(string{name, ".vkt"});
+    }
+    // Only a name the archive holds is worth the lock and its wait.
+    string first;
+    for(auto& member : memberNames(path)) {
+      if(!first.size() && wanted.find(member)) first = member;
+    }
+    if(!first.size()) return 0;
+    first.removeSuffix(".vkt", 1);
     molv::file_lock lock;
-    if(lockStates(lock, path, true, true, molv::Location::file(name)) != molv::file_lock::result::held) return false;
+    if(lockStates(lock, path, true, true, molv::Location::file(first)) != molv::file_lock::result::held) return 0;
     vector<ArchiveMember> members;
-    if(readArchive(path, members) != Archive::Read) return false;
-    string member{name, ".vkt"};
+    if(readArchive(path, members) != Archive::Read) return 0;
     vector<ArchiveMember> kept;
     for(auto& old : members) {
-      if(old.name == member) removed = true;
-      else kept.append(std::move(old));
+      if(!wanted.find(old.name)) {
+        kept.append(std::move(old));
+        continue;
+      }
+      string name = old.name;
+      name.removeSuffix(".vkt", 1);
+      if(!removed.find(name)) removed.append(name);
     }
-    if(removed) removed = kept.size() ? writeArchive(path, kept) : molv::file::remove(path);
+    // The last state takes the archive's file with it (a link's file, and
+    // the link stays for the next save); never the lock's file.
+    bool changed = removed.size() && (kept.size() ? writeArchive(path, kept)
+                                                    : molv::file::remove(molv::host::rewriteTarget(path.data())));
+    if(!changed) removed.reset();
   }
-  if(removed) {
+  if(removed.size()) {
     ui().updateStateMenus();
-    ui().stateEvent(name);
+    for(auto& name : removed) ui().stateEvent(name);
   }
-  return removed;
+  return removed.size();
 }
 
 auto Program::renameState(const string& from, const string& to) -> bool {

@@ -23,8 +23,10 @@ using molv::string;
 auto trimmed(const Node& node) -> string { return node.text(); }
 
 // Reads the whole file; false when it exists but cannot be read through.
-auto readAll(const string& path, string& text, bool& exists) -> bool {
-  auto problem = molv::file::read(path, text, molv::file_buffer::MaximumSize - 1);
+// Which plain file was opened (unknown when none was) is judged from the
+// open file itself: the name may stand for another file by then.
+auto readAll(const string& path, string& text, bool& exists, molv::host::Identity& opened) -> bool {
+  auto problem = molv::file::read(path, text, molv::file_buffer::MaximumSize - 1, opened);
   exists = problem != molv::file::problem::missing;
   return problem == molv::file::problem::none || !exists;
 }
@@ -225,10 +227,11 @@ auto Settings::load() -> void {
   string file = filePath();
   _saveBlocked = false;
   string text;
-  // A folder or a device is never read: a pipe could hold the start forever.
-  bool exists = molv::host::isFile(file.data()) || molv::host::isFolder(file.data());
-  bool plain = molv::host::isRegularFile(file.data());
-  bool readable = exists && !plain ? false : readAll(file, text, exists);
+  // Only a plain file is read: a pipe could hold the start forever, and the
+  // read refuses anything else at once.
+  bool exists = false;
+  molv::host::Identity opened;
+  bool readable = readAll(file, text, exists, opened);
   // A byte-order mark is no part of the document; an editor may add one.
   if(text.size() >= 3 && std::memcmp(text.data(), "\xef\xbb\xbf", 3) == 0) text = molv::slice(text, 3);
 
@@ -248,10 +251,11 @@ auto Settings::load() -> void {
   if(exists && !parsed) {
     // The user's settings are never written over: keep the file under a
     // name of its own and run on the defaults; when even that fails, never
-    // save to this path during this run. Only a plain file is moved: a
-    // folder or a device named as the settings file is the user's own.
-    string aside = plain ? molv::file::asideName(file) : string{};
-    if(aside.size() && molv::host::rename(file.data(), aside.data()) == 0) {
+    // save to this path during this run. Only the plain file that was read
+    // is kept (the save below replaces its name): a folder or a device named
+    // as the settings file, also one put in its place since, is the user's.
+    string aside = molv::file::keepAside(file, opened);
+    if(aside.size()) {
       _message = {"Settings.File.movedAside", aside};
     } else {
       _saveBlocked = true;

@@ -177,6 +177,9 @@ auto StateManager::removeStates() -> void {
   if(selected.empty()) return;
   if(!shellkit::confirm("Tools.StateManager.remove.confirm", tools.owner())) return;
   auto hold = acquire();
-  for(auto& item : selected) tools.program.removeState(item.property("name"));
+  // One change of the archive for them all: one wait on another instance.
+  molv::vector<string> names;
+  for(auto& item : selected) names.append(item.property("name"));
+  tools.program.removeStates(names);
   loadStates();
 }

@@ -16,6 +16,7 @@
 #include <frontend/input/input-manager.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
+#include <molv/decode/zip.hpp>
 #include <superfamicom/interface/interface.hpp>
 
 #include "../frontend-program-core/fake-drivers.hpp"
@@ -39,6 +40,16 @@ inline auto counterGame() -> std::string {
   return std::string((const char*)image.data(), image.size());
 }
 
+// The member names of the state archive at path, in its order; none when it
+// cannot be read.
+inline auto archiveMembers(const molv::string& path) -> std::vector<std::string> {
+  molv::Decode::ZIP zip;
+  std::vector<std::string> names;
+  if(!zip.open(path)) return names;
+  for(auto& file : zip.file) names.push_back(file.name.data());
+  return names;
+}
+
 struct PlayShell : RecordingShell {
   auto translate(const molv::string& key) -> molv::string override {
     static const std::map<std::string, std::string> english = {
@@ -51,6 +62,12 @@ struct PlayShell : RecordingShell {
        "The state archive | is damaged: it was kept as | and [|] could not be written to disk"},
       {"States.NotFoundKept", "[|] not found: a damaged state archive was kept as |"},
       {"States.archiveBusy", "The state archive | is in use by another program: try [|] again"},
+      {"States.lockUnusable", "The state archive's lock file | |: nothing was done with [|]"},
+      {"States.lock.folder", "is a folder"}, {"States.lock.pipe", "is a named pipe"},
+      {"States.lock.socket", "is a socket"}, {"States.lock.device", "is a device"},
+      {"States.lock.deadLink", "is a link to nothing"},
+      {"States.lock.cannotMake", "cannot be made: its folder is missing or not writable"},
+      {"States.lock.cannotOpen", "cannot be opened"}, {"States.lock.cannotLock", "cannot be locked on this drive"},
       {"States.nameTaken", "A state named [|] already exists"},
       {"Tools.SaveState.Slot", "Slot"}, {"Rewind.HistoryExhausted", "Rewind history exhausted"},
       {"Common.Fps", "fps"}, {"Program.CapturedScreenshot", "Captured screenshot"},

@@ -2,45 +2,14 @@
 // test as another instance would hold it; the shell's clock runs only in
 // the program's pauses.
 
-#include "running.hpp"
-
-#include <functional>
+#include "state-lock.hpp"
 
 #include <molv/decode/zip.hpp>
-#include <molv/file-lock.hpp>
 
 namespace {
 
 using namespace tarquil::test;
 using Result = molv::file_lock::result;
-
-struct SetClockShell : PlayShell {
-  auto milliseconds() -> uint64_t override { return now; }
-  auto sleep(uint32_t microseconds) -> void override {
-    now += microseconds / 1000;
-    if(onSleep) onSleep();
-  }
-  uint64_t now = 5000;
-  std::function<void()> onSleep;
-};
-
-struct StateLock : RunningGame {
-  SetClockShell clockShell;
-
-  void SetUp() override {
-    RunningGame::SetUp();
-    open();
-    passes(2);
-    ASSERT_TRUE(program.saveState("Managed/Base"));
-    program.shell = &clockShell;
-  }
-  auto message() -> std::string { return clockShell.messages.empty() ? "" : clockShell.messages.back(); }
-  auto archive() -> std::string { return at("Counter.vkz").data(); }
-  auto lockName() -> molv::string { return at(".vkz.lock"); }
-  auto busy(const char* name) -> std::string {
-    return "The state archive " + archive() + " is in use by another program: try [" + name + "] again";
-  }
-};
 
 TEST_F(StateLock, AHeldLockIsToldAfterAShortWait) {
   molv::file_lock other;
@@ -123,6 +92,53 @@ TEST_F(StateLock, AnArchiveWithoutALockFileLoads) {
   std::filesystem::remove(native(".vkz.lock"));
   EXPECT_TRUE(program.renameState("Managed/Base", "Managed/Cave"));
   EXPECT_TRUE(present(".vkz.lock"));
+}
+
+}
+
+namespace {
+
+using namespace tarquil::test;
+
+// Remove All against another instance's lock: one wait and one message for
+// all its names, and names the archive does not hold wait for nothing.
+TEST_F(StateLock, RemovingManyStatesWaitsOnce) {
+  ASSERT_TRUE(program.saveState("Quick/Slot 3"));
+  ASSERT_TRUE(program.saveState("Quick/Undo"));
+  molv::vector<molv::string> all;
+  for(uint32_t n = 1; n <= 25; n++) all.append(molv::string{"Quick/Slot ", n});
+  all.append("Quick/Undo");
+  all.append("Quick/Redo");
+  molv::vector<molv::string> absent;
+  absent.append("Quick/Slot 9");
+  absent.append("Managed/Missing");
+
+  molv::file_lock other;
+  ASSERT_EQ(other.acquire(lockName(), true, false, 0), molv::file_lock::result::held);
+  std::string before = contents("Counter.vkz");
+  auto messages = clockShell.messages.size();
+  uint64_t start = clockShell.now;
+  EXPECT_EQ(program.removeStates(all), 0u);
+  EXPECT_GE(clockShell.now - start, 2000u);
+  EXPECT_LT(clockShell.now - start, 2000u + molv::file_lock::Step);
+  EXPECT_EQ(clockShell.messages.size(), messages + 1);
+  EXPECT_EQ(message(), busy("Slot 3"));
+  start = clockShell.now;
+  EXPECT_EQ(program.removeStates(absent), 0u);
+  EXPECT_FALSE(program.removeState("Quick/Redo"));
+  EXPECT_EQ(clockShell.now, start);
+  EXPECT_EQ(clockShell.messages.size(), messages + 1);
+  EXPECT_EQ(contents("Counter.vkz"), before);
+
+  other.release();
+  auto menus = clockShell.stateMenus;
+  clockShell.stateEvents.clear();
+  EXPECT_EQ(program.removeStates(all), 2u);
+  EXPECT_EQ(clockShell.stateMenus, menus + 1);
+  EXPECT_EQ(clockShell.stateEvents, (std::vector<std::string>{"Quick/Slot 3", "Quick/Undo"}));
+  EXPECT_TRUE(program.hasState("Managed/Base"));
+  EXPECT_FALSE(program.hasState("Quick/Slot 3"));
+  EXPECT_FALSE(program.hasState("Quick/Undo"));
 }
 
 }

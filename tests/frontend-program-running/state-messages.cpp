@@ -114,3 +114,76 @@ TEST_F(DamagedArchiveMessages, WithoutAKeptFileAMissingStateIsNotFound) {
 }
 
 }
+
+namespace {
+
+using namespace tarquil::test;
+
+// A damaged archive whose name leaves no room for the kept copy's suffix:
+// that name is cut (at a whole character) as a temporary's is, the damaged
+// archive is kept, the save lands, and a load that misses a state names
+// the kept copy.
+TEST_F(DamagedArchiveMessages, ALongNamesKeptCopyIsCutToFit) {
+  const std::string japanese = "\xe3\x82\xb9\xe3\x83\xbc\xe3\x83\x91\xe3\x83\xbc";  // スーパー
+  size_t limit = 255;
+#if defined(_WIN32)
+  // Under Wine the scratch folder's own path takes part of a path's room.
+  limit = std::min<size_t>(limit, 259 - std::string(at().data()).size());
+#endif
+  // A game's name of bytes bytes with its ".vkz": the unit repeated, then ASCII.
+  auto nameOf = [](const std::string& unit, size_t bytes) {
+    std::string stem;
+    while(stem.size() + unit.size() <= bytes - 4) stem += unit;
+    while(stem.size() < bytes - 4) stem += 'x';
+    return stem;
+  };
+  struct Case {
+    const char* what;
+    std::string stem;
+    bool firstTaken;  // the first kept name holds an older damaged archive
+  };
+  const Case cases[] = {
+    {"the suffix still fits", nameOf("Game ", limit - 4), false},
+    {"three bytes short of the limit", nameOf("Game ", limit - 3), false},
+    {"two bytes short", nameOf("Game ", limit - 2), false},
+    {"one byte short", nameOf("Game ", limit - 1), false},
+    {"at the limit", nameOf("Game ", limit), false},
+    {"a Japanese title at the limit, its second kept name cut inside a character", nameOf("a" + japanese, limit),
+     true},
+  };
+  // The kept name for the nth suffix, cut as the host's limit asks.
+  auto keptName = [&](const std::string& name, const std::string& suffix) {
+    if(name.size() + suffix.size() <= limit) return name + suffix;
+    size_t length = name.size() - suffix.size();
+    while(length > 0 && (uint8_t(name[length]) & 0xc0) == 0x80) length--;
+    return name.substr(0, length) + suffix;
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    if(console.loaded()) program.closeGame();
+    std::filesystem::remove_all(std::string(at().data()));
+    folder("");
+    put(item.stem + ".sfc", counterGame());
+    program.gameQueue.append(molv::string{"Auto;", at(item.stem + ".sfc")});
+    program.openGame();
+    ASSERT_TRUE(console.loaded());
+    passes(2);
+    std::string archive = item.stem + ".vkz";
+    ASSERT_LE(archive.size(), limit);
+    std::string kept = keptName(archive, ".bad");
+    if(item.firstTaken) {
+      put(kept, "older");
+      kept = keptName(archive, ".bad.1");
+    }
+    put(archive, "PK damaged");
+    EXPECT_TRUE(program.saveState("Quick/Slot 1"));
+    EXPECT_EQ(lastMessage(), "The state archive " + std::string(at(archive).data()) + " is damaged: it was kept as " +
+                               at(kept).data() + " and [Slot 1] was saved in a new one");
+    EXPECT_EQ(contents(kept), "PK damaged");
+    EXPECT_TRUE(program.hasState("Quick/Slot 1"));
+    EXPECT_FALSE(program.loadState("Managed/Boss"));
+    EXPECT_EQ(lastMessage(), "[Boss] not found: a damaged state archive was kept as " + std::string(at(kept).data()));
+  }
+}
+
+}

@@ -87,13 +87,7 @@ struct StateRaces : RunningGame {
     whole = contents("Counter.vkz");
   }
 
-  auto members() -> std::vector<std::string> {
-    molv::Decode::ZIP zip;
-    std::vector<std::string> names;
-    if(!zip.open(at("Counter.vkz"))) return names;
-    for(auto& file : zip.file) names.push_back(file.name.data());
-    return names;
-  }
+  auto members() -> std::vector<std::string> { return archiveMembers(at("Counter.vkz")); }
   auto holds(const std::string& name) -> bool {
     auto names = members();
     return std::find(names.begin(), names.end(), name + ".vkt") != names.end();

@@ -8,7 +8,11 @@
 #include <functional>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "other-user.hpp"
+
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -109,25 +113,62 @@ TEST_F(FileLock, ALockFreedDuringTheWaitIsTaken) {
 TEST_F(FileLock, WhatCannotBeLocked) {
   folder("a folder");
   SetClock clock;
+  using Refusal = file_lock::refusal;
   struct Case {
     const char* name;
     molv::string path;
     bool create;
+    Refusal why;
   };
   const Case cases[] = {
-    {"no file, none to make", at("missing.lock"), false},
-    {"a folder at the name", at("a folder"), true},
-    {"a folder at the name, read", at("a folder"), false},
-    {"a missing folder", at("missing/states.lock"), true},
+    {"no file, none to make", at("missing.lock"), false, Refusal::missing},
+    {"a folder at the name", at("a folder"), true, Refusal::folder},
+    {"a folder at the name, read", at("a folder"), false, Refusal::folder},
+    {"a missing folder", at("missing/states.lock"), true, Refusal::cannotMake},
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.name);
     file_lock lock;
     EXPECT_EQ(lock.acquire(item.path, true, item.create, 100, clock), Result::failed);
     EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.refused(), item.why);
   }
   EXPECT_FALSE(present("missing.lock"));
   EXPECT_TRUE(clock.pauses.empty());
+}
+
+// The host's lock asks only that the file be open: one that may not be
+// written is locked through a handle for reading, and still excludes.
+TEST_F(FileLock, AReadOnlyLockFileIsLockedAllTheSame) {
+  put("states.lock", "");
+#if defined(_WIN32)
+  ASSERT_TRUE(SetFileAttributesW(native("states.lock").c_str(), FILE_ATTRIBUTE_READONLY));
+  // Wine run by root lets a read-only file be written: nothing to show there.
+  HANDLE writable = CreateFileW(native("states.lock").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if(writable != INVALID_HANDLE_VALUE) {
+    CloseHandle(writable);
+    SetFileAttributesW(native("states.lock").c_str(), FILE_ATTRIBUTE_NORMAL);
+    GTEST_SKIP() << "this host lets a read-only file be opened for writing";
+  }
+#else
+  ASSERT_EQ(::chmod(native("states.lock").c_str(), 0444), 0);
+  std::error_code ignored;
+  // Root may write any file: the lock is taken as a user who may not.
+  std::filesystem::permissions(native(""), std::filesystem::perms::all, ignored);
+  tarquil::test::AsNobody nobody;
+  if(::geteuid() == 0) GTEST_SKIP() << "root cannot act as another user here";
+#endif
+  SetClock clock;
+  file_lock first, second;
+  EXPECT_EQ(first.acquire(name(), true, true, 0, clock), Result::held);
+  EXPECT_EQ(second.acquire(name(), false, true, 0, clock), Result::busy);
+  first.release();
+  EXPECT_EQ(second.acquire(name(), false, true, 0, clock), Result::held);
+  EXPECT_EQ(contents("states.lock"), "");
+#if defined(_WIN32)
+  SetFileAttributesW(native("states.lock").c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
 }
 
 #if !defined(_WIN32)
@@ -136,7 +177,9 @@ TEST_F(FileLock, APipeAtTheNameIsRefusedAtOnce) {
   SetClock clock;
   file_lock lock;
   EXPECT_EQ(lock.acquire(at("pipe.lock"), true, true, 100, clock), Result::failed);
+  EXPECT_EQ(lock.refused(), file_lock::refusal::pipe);
   EXPECT_EQ(lock.acquire(at("pipe.lock"), false, false, 100, clock), Result::failed);
+  EXPECT_EQ(lock.refused(), file_lock::refusal::pipe);
 }
 
 // The host drops a killed holder's lock.

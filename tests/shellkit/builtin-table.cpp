@@ -18,7 +18,7 @@ struct ShellkitBuiltinTable : ::testing::Test {
 };
 
 TEST_F(ShellkitBuiltinTable, Totals) {
-  EXPECT_EQ(table.size(), 401u);
+  EXPECT_EQ(table.size(), 410u);
   size_t multiLine = 0, placeholders = 0;
   for(auto& [key, text] : table) {
     EXPECT_FALSE(text.empty()) << key;
@@ -27,7 +27,7 @@ TEST_F(ShellkitBuiltinTable, Totals) {
     placeholders += text.find('|') != std::string::npos;
   }
   EXPECT_EQ(multiLine, 32u);
-  EXPECT_EQ(placeholders, 36u);
+  EXPECT_EQ(placeholders, 37u);
   // The whole resource parses: the last entry is the last key of the table.
   EXPECT_EQ(table.count("Hotkeys.QuitEmulator"), 1u);
 }
