@@ -28,22 +28,7 @@ struct AboutBoxes : OnScreen, ::testing::WithParamInterface<Box> {
   AboutBoxes() { driver = {"GDI", "None"}; }
 
   // Help is the fifth entry of the menu bar.
-  auto open() -> HWND {
-    foreground();
-    pressChord({VK_F10});
-    Sleep(200);
-    for(int n = 0; n < 4; n++) pressChord({VK_RIGHT}), Sleep(100);
-    pressChord({VK_DOWN});
-    Sleep(200);
-    for(int n = 0; n < GetParam().up; n++) pressChord({VK_UP}), Sleep(100);
-    pressChord({VK_RETURN});
-    HWND opened = nullptr;
-    waitFor([&] {
-      opened = GetForegroundWindow();
-      return opened && opened != window && IsWindowVisible(opened);
-    }, 10000);
-    return opened != window ? opened : nullptr;
-  }
+  auto open() -> HWND { return openFromMenu(4, GetParam().up); }
   auto area(HWND box) -> std::vector<uint32_t> {
     RECT r{};
     GetWindowRect(box, &r);

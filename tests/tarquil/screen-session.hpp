@@ -170,6 +170,25 @@ struct OnScreen : ::testing::Test {
     Sleep(300);
     return other;
   }
+  // An entry of a menu chosen by the keyboard: the menu so many places
+  // right of File (2 Settings, 3 Tools, 4 Help), the entry so many up
+  // from its end (1 the last). The window it brings to the front, or null.
+  auto openFromMenu(int menu, int up) -> HWND {
+    foreground();
+    pressChord({VK_F10});
+    Sleep(200);
+    for(int n = 0; n < menu; n++) pressChord({VK_RIGHT}), Sleep(100);
+    pressChord({VK_DOWN});
+    Sleep(200);
+    for(int n = 0; n < up; n++) pressChord({VK_UP}), Sleep(100);
+    pressChord({VK_RETURN});
+    HWND opened = nullptr;
+    bool found = waitFor([&] {
+      opened = GetForegroundWindow();
+      return opened && opened != window && IsWindowVisible(opened);
+    }, 10000);
+    return found ? opened : nullptr;
+  }
   auto viewport() -> HWND { return run.viewport(window); }
   // The backdrop changes within a second and a half: the game runs,
   // neither paused nor advancing frame by frame.

@@ -86,19 +86,7 @@ struct Tips : OnScreen {
 
   // The target's window through the menu bar, by the keyboard.
   auto open(const Target& target) -> HWND {
-    foreground();
-    pressChord({VK_F10});
-    Sleep(200);
-    for(int n = 0; n < target.menu; n++) pressChord({VK_RIGHT}), Sleep(100);
-    pressChord({VK_DOWN});
-    Sleep(200);
-    for(int n = 0; n < target.up; n++) pressChord({VK_UP}), Sleep(100);
-    pressChord({VK_RETURN});
-    HWND opened = nullptr;
-    waitFor([&] {
-      opened = GetForegroundWindow();
-      return opened && opened != window && IsWindowVisible(opened);
-    }, 5000);
+    HWND opened = openFromMenu(target.menu, target.up);
     Sleep(500);
     return opened;
   }
