@@ -33,6 +33,9 @@ struct InputDriver {
   virtual auto release() -> bool { return false; }
 
   virtual auto poll() -> molv::vector<molv::shared_pointer<molv::HID::Device>> { return {}; }
+  // The program has the keyboard again: keys let go while it had not, which
+  // the driver may never have heard of, read as released from the next poll.
+  virtual auto resynchronize() -> void {}
   virtual auto rumble(uint64_t deviceId, bool enable) -> bool { (void)deviceId, (void)enable; return false; }
 
   Input& owner;
@@ -63,6 +66,7 @@ struct Input {
   auto acquire() -> bool { return _driver->acquire(); }
   auto release() -> bool { return _driver->release(); }
   auto poll() -> molv::vector<molv::shared_pointer<molv::HID::Device>> { return _driver->poll(); }
+  auto resynchronize() -> void { _driver->resynchronize(); }
   auto rumble(uint64_t deviceId, bool enable) -> bool { return _driver->rumble(deviceId, enable); }
 
   auto onChange(const Change& callback) -> void { _change = callback; }

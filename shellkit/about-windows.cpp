@@ -11,14 +11,36 @@ namespace shellkit {
 
 namespace {
 
+constexpr wchar_t FormerProcedure[] = L"shellkit.about.procedure";
+
+// Escape reaches the box as IDCANCEL, which Wine's task dialog takes only
+// from a Cancel button of its own, cancellation allowed or not: the box
+// has none, so Escape clicks its one button, as a Windows box would close.
+LRESULT CALLBACK closingOnEscape(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto former = (WNDPROC)GetPropW(window, FormerProcedure);
+  if(message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+    SendMessageW(window, TDM_CLICK_BUTTON, IDOK, 0);
+    return 0;
+  }
+  if(message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, (LONG_PTR)former);
+    RemovePropW(window, FormerProcedure);
+  }
+  return CallWindowProcW(former, window, message, wParam, lParam);
+}
+
 HRESULT CALLBACK taskDialogCallback(HWND window, UINT notification, WPARAM wParam, LPARAM lParam, LONG_PTR data) {
   return aboutLinkCallback(window, notification, wParam, lParam, data);
 }
 
 }
 
-auto aboutLinkCallback(void*, uint32_t notification, uintptr_t, intptr_t lParam, intptr_t) -> long {
+auto aboutLinkCallback(void* window, uint32_t notification, uintptr_t, intptr_t lParam, intptr_t) -> long {
   if(notification == TDN_HYPERLINK_CLICKED && lParam) openInShell(std::wstring((const wchar_t*)lParam));
+  if(notification == TDN_CREATED && window && !GetPropW(HWND(window), FormerProcedure)) {
+    SetPropW(HWND(window), FormerProcedure, (HANDLE)GetWindowLongPtrW(HWND(window), GWLP_WNDPROC));
+    SetWindowLongPtrW(HWND(window), GWLP_WNDPROC, (LONG_PTR)closingOnEscape);
+  }
   return S_OK;
 }
 

@@ -35,7 +35,7 @@ auto aboutPlainText() -> std::string;
 // elsewhere the plain box.
 auto showAbout(WindowHandle owner) -> void;
 // The task dialog's callback (Windows only): (HWND, UINT, WPARAM, LPARAM, LONG_PTR) -> HRESULT:
-// a clicked link opens in the shell.
+// a clicked link opens in the shell; the box made closes on Escape.
 auto aboutLinkCallback(void* window, uint32_t notification, uintptr_t wParam, intptr_t lParam, intptr_t data) -> long;
 
 }

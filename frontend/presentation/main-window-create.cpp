@@ -96,7 +96,12 @@ auto MainWindow::create(Program& owner) -> void {
   program->updateStatus();
 
   data()->onClose([this] { program->quit(); });
-  data()->onFocusChange([this](bool active) { program->setFocused(active || program->video->fullScreen()); });
+  data()->onFocusChange([this](bool active) {
+    // A key let go in another program's window may never have reached the
+    // input driver: without this it would stay held here.
+    if(active) program->input->resynchronize();
+    program->setFocused(active || program->video->fullScreen());
+  });
   setTitle(Program::productIdentity());
   data()->setBackgroundColor({0, 0, 0, 255});
   if(!data()->fullScreen()) resizeWindow();

@@ -67,10 +67,19 @@ auto wComboButton::setGeometry(Geometry geometry) -> void {
   wControl::setGeometry({geometry.x(), geometry.y() + geometry.height() - height, geometry.width(), 1});
 }
 
+// The open list lies over the box and beside it: no tip over it while it is down.
 auto wComboButton::command(WORD code) -> std::optional<LRESULT> {
+  if(code == CBN_DROPDOWN) {
+    if(auto tip = pApplication::state().toolTip) tip->hide();
+    return {};
+  }
   if(code != CBN_SELCHANGE) return {};
   onChange(int32_t(SendMessageW(hwnd, CB_GETCURSEL, 0, 0)));
   return 0;
+}
+
+auto wComboButton::doMouseHover() -> void {
+  if(!SendMessageW(hwnd, CB_GETDROPPEDSTATE, 0, 0)) wNative::doMouseHover();
 }
 
 auto wComboButtonItem::combo() const -> wComboButton* {

@@ -245,6 +245,7 @@ struct wComboButton : wControl<pComboButton> {
   auto chromeWidth() const -> float;
   auto setGeometry(Geometry geometry) -> void override;
   auto command(WORD code) -> std::optional<LRESULT> override;
+  auto doMouseHover() -> void override;
 };
 
 struct wComboButtonItem : pComboButtonItem {

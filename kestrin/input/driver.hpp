@@ -28,6 +28,7 @@ struct InputWindows : InputDriver {
   auto release() -> bool override { return mouse.release(); }
 
   auto poll() -> molv::vector<molv::shared_pointer<molv::HID::Device>> override;
+  auto resynchronize() -> void override { keyboard.resynchronize(); }
   auto rumble(uint64_t deviceId, bool enable) -> bool override;
 
   auto initialize() -> bool;

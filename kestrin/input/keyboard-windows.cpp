@@ -44,6 +44,57 @@ constexpr KeyEntry KeyTable[] = {
   {"Menu", 0x5d, E0},
 };
 
+// The virtual keys that a key can stand for in the system's key state; 0
+// for none. The E0 keys do not depend on the layout; the keypad's digits
+// and point read as navigation keys or, with Num Lock on, as digits.
+struct VirtualKeys {
+  UINT first = 0;
+  UINT second = 0;
+};
+
+auto virtualKeys(uint16_t code, uint16_t flag) -> VirtualKeys {
+  if(flag == E0) {
+    switch(code) {
+    case 0x1c: return {VK_RETURN};
+    case 0x1d: return {VK_RCONTROL};
+    case 0x35: return {VK_DIVIDE};
+    case 0x37: return {VK_SNAPSHOT};
+    case 0x38: return {VK_RMENU};
+    case 0x47: return {VK_HOME};
+    case 0x48: return {VK_UP};
+    case 0x49: return {VK_PRIOR};
+    case 0x4b: return {VK_LEFT};
+    case 0x4d: return {VK_RIGHT};
+    case 0x4f: return {VK_END};
+    case 0x50: return {VK_DOWN};
+    case 0x51: return {VK_NEXT};
+    case 0x52: return {VK_INSERT};
+    case 0x53: return {VK_DELETE};
+    case 0x5b: return {VK_LWIN};
+    case 0x5c: return {VK_RWIN};
+    case 0x5d: return {VK_APPS};
+    }
+    return {};
+  }
+  UINT first = MapVirtualKeyW(code, MAPVK_VSC_TO_VK_EX);
+  switch(code) {
+  case 0x47: return {first, VK_NUMPAD7};
+  case 0x48: return {first, VK_NUMPAD8};
+  case 0x49: return {first, VK_NUMPAD9};
+  case 0x4b: return {first, VK_NUMPAD4};
+  case 0x4c: return {first, VK_NUMPAD5};
+  case 0x4d: return {first, VK_NUMPAD6};
+  case 0x4f: return {first, VK_NUMPAD1};
+  case 0x50: return {first, VK_NUMPAD2};
+  case 0x51: return {first, VK_NUMPAD3};
+  case 0x52: return {first, VK_NUMPAD0};
+  case 0x53: return {first, VK_DECIMAL};
+  }
+  return {first};
+}
+
+auto systemDown(UINT virtualKey) -> bool { return virtualKey && (GetAsyncKeyState(int(virtualKey)) & 0x8000); }
+
 }
 
 InputKeyboardRawInput::InputKeyboardRawInput(Input& input) : input(input), hid(new molv::HID::Keyboard) {}
@@ -53,7 +104,7 @@ auto InputKeyboardRawInput::initialize() -> bool {
     RawInputLock lock;
     rawInput.updateKeyboard = molv::function<void(RAWINPUT*)>(&InputKeyboardRawInput::update, this);
     keys.reset();
-    for(auto& entry : KeyTable) keys.append({entry.code, entry.flag, entry.name, false, false, false, 0, 0});
+    for(auto& entry : KeyTable) keys.append({entry.code, entry.flag, entry.name, false, false, false, 0, 0, 0});
   }
   hid->setID(0);
   hid->setVendorID(0);
@@ -83,6 +134,7 @@ auto InputKeyboardRawInput::update(RAWINPUT* record) -> void {
       // Auto-repeat makes arrive while the key is held; only the first counts.
       key.seen = false;
       key.downAt = GetTickCount64();
+      key.presses++;
     }
     if(!pressed && key.value && !key.seen) {
       key.tapped = true;
@@ -92,7 +144,39 @@ auto InputKeyboardRawInput::update(RAWINPUT* record) -> void {
   }
 }
 
+// Only the keys held here are asked about, and only as the program comes
+// back, so polling costs no call into the system. A key whose virtual key
+// is not known keeps its state.
+auto InputKeyboardRawInput::releaseMissed() -> void {
+  struct Held {
+    uint32_t index;
+    uint32_t presses;
+  };
+  molv::vector<Held> held;
+  {
+    RawInputLock lock;
+    for(uint32_t n = 0; n < keys.size(); n++) {
+      if(keys[n].value) held.append({n, keys[n].presses});
+    }
+  }
+  if(!held.size()) return;
+  molv::vector<Held> missed;
+  for(auto& key : held) {
+    auto virtualKey = virtualKeys(keys[key.index].code, keys[key.index].flag);
+    if(virtualKey.first && !systemDown(virtualKey.first) && !systemDown(virtualKey.second)) missed.append(key);
+  }
+  RawInputLock lock;
+  // A key pressed anew since it was asked about stays held.
+  for(auto& key : missed) {
+    if(keys[key.index].presses == key.presses) keys[key.index].value = false;
+  }
+}
+
 auto InputKeyboardRawInput::poll(molv::vector<molv::shared_pointer<molv::HID::Device>>& devices) -> void {
+  if(behind) {
+    behind = false;
+    releaseMissed();
+  }
   molv::vector<bool> values;
   {
     RawInputLock lock;

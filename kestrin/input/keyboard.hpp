@@ -4,7 +4,9 @@
 // input, each told apart by its scan code and whether it came with the E0
 // prefix. NumLock and Pause have no entry and are never reported. A key
 // that goes down and up again between two polls still reaches them: it is
-// reported held for a while (TapHold).
+// reported held for a while (TapHold). A key let go while another
+// program had the keyboard may never reach raw input: when the program
+// comes back, such keys are brought in line with the system's own state.
 
 #include <kestrin/input.hpp>
 
@@ -22,6 +24,7 @@ struct InputKeyboardRawInput {
     bool tapped;      // went down and up between two polls
     uint32_t tapPolls;  // polls that have reported the tap
     uint64_t downAt;  // GetTickCount64 at the press
+    uint32_t presses;  // counts the presses, to tell a new one from the last
   };
   // A tap that no poll saw is reported held for two polls at least (the
   // program's own, then the one of the game's next controller read) and
@@ -37,10 +40,19 @@ struct InputKeyboardRawInput {
   // On the raw-input thread, under the raw-input mutex.
   auto update(RAWINPUT* record) -> void;
   auto poll(molv::vector<molv::shared_pointer<molv::HID::Device>>& devices) -> void;
+  // The program has the keyboard again: at the next poll every key held
+  // here that the system reads as up is released. Done at the poll, not at
+  // once, so that key events still queued for the program (Wine's own
+  // catching up among them) are in the system's state by then.
+  auto resynchronize() -> void { behind = true; }
 
   Input& input;
   molv::vector<Key> keys;
   molv::shared_pointer<molv::HID::Keyboard> hid;
+  bool behind = false;
+
+private:
+  auto releaseMissed() -> void;
 };
 
 }

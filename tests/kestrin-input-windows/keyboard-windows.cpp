@@ -175,3 +175,48 @@ TEST_F(DriverTest, InjectedScancodesReachTheRawInputThread) {
     EXPECT_EQ(pressedKeys(), Names{});
   }
 }
+
+namespace {
+auto sendKey(uint16_t code, WORD virtualKey, bool up) -> UINT {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = code;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return SendInput(1, &input, sizeof(INPUT));
+}
+}
+
+// Keys whose release raw input never heard (records of presses only, which
+// the system's own key state never saw) stay held until the program has the
+// keyboard again; then they read released, plain, E0 and keypad keys
+// alike, while a key the system holds stays held.
+TEST_F(DriverTest, KeysTheSystemHasUpReadReleasedOnResynchronizing) {
+  const KeyRow missed[] = {
+    {"LeftAlt", 0x38, 0}, {"RightControl", 0x1d, 1}, {"LeftSuper", 0x5b, 1}, {"Up", 0x48, 1},
+    {"Keypad7", 0x47, 0}, {"Enter", 0x1c, 1}, {"A", 0x1e, 0}, {"LeftShift", 0x2a, 0},
+  };
+  start();
+  for(auto& row : missed) deliver(keyRecord(row.code, row.e0 ? RI_KEY_E0 : RI_KEY_MAKE));
+  ASSERT_EQ(sendKey(0x30, 'B', false), 1u);
+  ASSERT_TRUE(pollUntil([&] { return key("B") == 1; }));
+  Names all{"A", "B", "Enter", "Keypad7", "LeftAlt", "LeftShift", "LeftSuper", "RightControl", "Up"};
+  auto sorted = [&] {
+    auto names = pressedKeys();
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  driver->poll();
+  EXPECT_EQ(sorted(), all) << "released without the program coming back";
+
+  driver->resynchronize();
+  driver->poll();
+  EXPECT_EQ(sorted(), Names{"B"});
+  // Once only: a press heard after it is held again.
+  deliver(keyRecord(0x1e, RI_KEY_MAKE));
+  driver->poll();
+  EXPECT_EQ(sorted(), (Names{"A", "B"}));
+  deliver(keyRecord(0x1e, RI_KEY_BREAK));
+  ASSERT_EQ(sendKey(0x30, 'B', true), 1u);
+  EXPECT_TRUE(pollUntil([&] { return pressedKeys().empty(); }));
+}

@@ -15,18 +15,6 @@ using namespace screen;
 
 struct Focus : OnScreen {
   Focus() { driver = {"GDI", "None"}; }
-
-  // A window of the test's own process in the screen's corner, clear of
-  // the viewport, made the foreground one.
-  auto otherInFront() -> HWND {
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, width - 90, height - 70, 80, 60,
-                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetForegroundWindow(other);
-    EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == other; }, 5000));
-    Sleep(300);
-    return other;
-  }
 };
 
 TEST_F(Focus, AnotherWindowInFrontPausesOrNotAsChosenAndComingBackResumes) {

@@ -15,19 +15,7 @@ namespace {
 
 using namespace screen;
 
-// Scan codes as raw input reads them; the Windows keys come with E0.
-constexpr WORD P = 0x19, O = 0x18, F9 = 0x43, Control = 0x1d, Alt = 0x38, Windows = 0x5b;
-
-// Both codes given: the windows' key messages get the virtual key, raw input
-// the scan code.
-auto scanKey(WORD code, bool up) -> void {
-  INPUT key{};
-  key.type = INPUT_KEYBOARD;
-  key.ki.wVk = code == Windows ? VK_LWIN : WORD(MapVirtualKeyW(code, MAPVK_VSC_TO_VK));
-  key.ki.wScan = code;
-  key.ki.dwFlags = (code == Windows ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
-  SendInput(1, &key, sizeof(INPUT));
-}
+constexpr WORD P = 0x19, O = 0x18, F9 = 0x43, Control = 0x1d, Alt = 0x38, Windows = WindowsKey;
 
 struct ModalInput : OnScreen {
   ModalInput() { driver = {"GDI", "None"}; }

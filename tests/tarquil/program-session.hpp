@@ -114,6 +114,20 @@ inline auto pressChord(std::initializer_list<WORD> codes) -> void {
   SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
 }
 
+// Scan codes as raw input reads them; the Windows keys come with E0.
+constexpr WORD WindowsKey = 0x5b;
+
+// A key as the keyboard sends it: the windows' key messages get the virtual
+// key, raw input the scan code.
+inline auto scanKey(WORD code, bool up) -> void {
+  INPUT key{};
+  key.type = INPUT_KEYBOARD;
+  key.ki.wVk = code == WindowsKey ? VK_LWIN : WORD(MapVirtualKeyW(code, MAPVK_VSC_TO_VK));
+  key.ki.wScan = code;
+  key.ki.dwFlags = (code == WindowsKey ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+  SendInput(1, &key, sizeof(INPUT));
+}
+
 inline auto middleOf(HWND window) -> POINT {
   RECT area{};
   GetWindowRect(window, &area);

@@ -132,6 +132,8 @@ struct OnScreen : ::testing::Test {
   HWND window = nullptr;
   Driver driver{"Direct3D 9.0", "None"};
   Output output{"Pixel-Perfect", true};
+  // The game played: the colour game unless a test sets its own.
+  std::string image = colourGame();
 
   // Starts the program on the colour game with this driver, its window in
   // the foreground (it pauses without the focus); F2 saves and F4 loads
@@ -139,7 +141,7 @@ struct OnScreen : ::testing::Test {
   auto play(const std::string& extra = "", const std::string& hotkeys = "") -> void {
     ASSERT_FALSE(environment("TARQUIL_EXE").empty());
     auto game = scratch + "/colours.sfc";
-    writeFile(game, colourGame());
+    writeFile(game, image);
     auto settings = scratch + "/screen.qel";
     writeFile(settings, std::string("Video\n  Driver: ") + driver.name + "\n  Shader: " + driver.shader
       + "\n  Output: " + output.mode + "\n  AspectCorrection: " + (output.aspect ? "true" : "false")
@@ -156,6 +158,36 @@ struct OnScreen : ::testing::Test {
   auto foreground() -> void {
     SetForegroundWindow(window);
     ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == window; }, 5000));
+  }
+  // A window of the test's own process in the screen's corner, clear of
+  // the viewport, made the foreground one: another program in front.
+  auto otherInFront() -> HWND {
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, width - 90, height - 70, 80, 60,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == other; }, 5000));
+    Sleep(300);
+    return other;
+  }
+  // An entry of a menu chosen by the keyboard: the menu so many places
+  // right of File (2 Settings, 3 Tools, 4 Help), the entry so many up
+  // from its end (1 the last). The window it brings to the front, or null.
+  auto openFromMenu(int menu, int up) -> HWND {
+    foreground();
+    pressChord({VK_F10});
+    Sleep(200);
+    for(int n = 0; n < menu; n++) pressChord({VK_RIGHT}), Sleep(100);
+    pressChord({VK_DOWN});
+    Sleep(200);
+    for(int n = 0; n < up; n++) pressChord({VK_UP}), Sleep(100);
+    pressChord({VK_RETURN});
+    HWND opened = nullptr;
+    bool found = waitFor([&] {
+      opened = GetForegroundWindow();
+      return opened && opened != window && IsWindowVisible(opened);
+    }, 10000);
+    return found ? opened : nullptr;
   }
   auto viewport() -> HWND { return run.viewport(window); }
   // The backdrop changes within a second and a half: the game runs,

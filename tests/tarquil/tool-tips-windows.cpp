@@ -34,10 +34,12 @@ struct Target {
 
 auto PrintTo(const Target& target, std::ostream* out) -> void { *out << target.name; }
 
+const Target input{"Input", 2, 9, nullptr, L"ComboBox"};
+
 const Target targets[] = {
   {"Video", 2, 11, L"Dim video when idle", nullptr},
   {"Audio", 2, 10, nullptr, L"msctls_trackbar32"},
-  {"Input", 2, 9, nullptr, L"ComboBox"},
+  input,
   {"Hotkeys", 2, 8, L"AND", nullptr},
   {"Emulator", 2, 5, nullptr, L"ComboBox"},
   {"Enhancements", 2, 4, L"Hotfixes", nullptr},
@@ -79,24 +81,12 @@ auto text(HWND hwnd) -> std::wstring {
   return buffer;
 }
 
-struct ToolTips : OnScreen, ::testing::WithParamInterface<Target> {
-  ToolTips() { driver = {"GDI", "None"}; }
+struct Tips : OnScreen {
+  Tips() { driver = {"GDI", "None"}; }
 
   // The target's window through the menu bar, by the keyboard.
-  auto open() -> HWND {
-    foreground();
-    pressChord({VK_F10});
-    Sleep(200);
-    for(int n = 0; n < GetParam().menu; n++) pressChord({VK_RIGHT}), Sleep(100);
-    pressChord({VK_DOWN});
-    Sleep(200);
-    for(int n = 0; n < GetParam().up; n++) pressChord({VK_UP}), Sleep(100);
-    pressChord({VK_RETURN});
-    HWND opened = nullptr;
-    waitFor([&] {
-      opened = GetForegroundWindow();
-      return opened && opened != window && IsWindowVisible(opened);
-    }, 5000);
+  auto open(const Target& target) -> HWND {
+    HWND opened = openFromMenu(target.menu, target.up);
     Sleep(500);
     return opened;
   }
@@ -111,9 +101,8 @@ struct ToolTips : OnScreen, ::testing::WithParamInterface<Target> {
     waitFor([&] { return (shown = tip()) != nullptr; }, 2500);
     return shown;
   }
-  auto candidates(HWND opened) -> std::vector<Control> {
+  auto candidates(HWND opened, const Target& target) -> std::vector<Control> {
     auto all = controls(opened);
-    auto& target = GetParam();
     std::vector<Control> found;
     for(auto& c : all) {
       if(target.text && text(c.hwnd) == target.text) return {c};
@@ -129,8 +118,8 @@ struct ToolTips : OnScreen, ::testing::WithParamInterface<Target> {
     return found;
   }
   // The first candidate whose tip shows.
-  auto showTip(HWND opened, Control& chosen) -> HWND {
-    for(auto& c : candidates(opened)) {
+  auto showTip(HWND opened, const Target& target, Control& chosen) -> HWND {
+    for(auto& c : candidates(opened, target)) {
       if(HWND shown = rest(c)) return chosen = c, shown;
     }
     return nullptr;
@@ -154,12 +143,14 @@ struct ToolTips : OnScreen, ::testing::WithParamInterface<Target> {
   }
 };
 
+struct ToolTips : Tips, ::testing::WithParamInterface<Target> {};
+
 TEST_P(ToolTips, ATipGoesWhenThePointerLeavesAndEscapeClosesItsWindow) {
   ASSERT_NO_FATAL_FAILURE(play());
-  HWND opened = open();
+  HWND opened = open(GetParam());
   ASSERT_TRUE(opened);
   Control control{};
-  HWND shown = showTip(opened, control);
+  HWND shown = showTip(opened, GetParam(), control);
   ASSERT_TRUE(shown) << "no tip on the page";
   EXPECT_TRUE(waitFor([&] { return tipPixels(shown) > 100; }, 2000));
 
@@ -196,5 +187,52 @@ INSTANTIATE_TEST_SUITE_P(Windows, ToolTips, ::testing::ValuesIn(targets),
                            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                            return name;
                          });
+
+}
+
+namespace {
+
+// The Input page's turbo rate list, the last list of its top row, dropped
+// down with a click on it while its tip shows: the tip goes and stays away
+// as long as the list is down, the pointer resting on the box.
+TEST_F(Tips, NoTipWhileAListIsDroppedDown) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  HWND opened = open(input);
+  ASSERT_TRUE(opened);
+  Control turbo{};
+  for(auto& c : candidates(opened, input)) {
+    if(className(c.hwnd) == L"ComboBox") turbo = c;
+  }
+  ASSERT_TRUE(turbo.hwnd) << "no list on the page";
+  HWND shown = rest(turbo);
+  ASSERT_TRUE(shown) << "the list shows no tip";
+  RECT place{};
+  GetWindowRect(shown, &place);
+  EXPECT_TRUE(waitFor([&] { return tipPixels(shown) > 100; }, 2000));
+
+  POINT p{};
+  GetCursorPos(&p);
+  clickOnScreen(p);
+  ASSERT_TRUE(waitFor([&] { return SendMessageW(turbo.hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000));
+  auto tipOnScreen = [&] {
+    auto pixels = screenArea(place.left, place.top, place.right - place.left, place.bottom - place.top);
+    return std::count(pixels.begin(), pixels.end(), TipColour) > 0;
+  };
+  // Hidden at once, and off the screen once Wine has taken it off (up to
+  // 2 s without a window manager).
+  EXPECT_TRUE(waitFor([&] { return tip() == nullptr; }, 1500));
+  EXPECT_TRUE(waitFor([&] { return !tipOnScreen(); }, 3000));
+  // Longer than the hover time that shows a tip, the list still down.
+  bool stayedAway = !waitFor([&] { return tip() != nullptr || tipOnScreen(); }, 3000);
+  EXPECT_TRUE(stayedAway) << "a tip over the dropped list";
+  EXPECT_NE(SendMessageW(turbo.hwnd, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list closed by itself";
+
+  pressChord({VK_ESCAPE});
+  EXPECT_TRUE(waitFor([&] { return SendMessageW(turbo.hwnd, CB_GETDROPPEDSTATE, 0, 0) == 0; }, 3000));
+  pressChord({VK_ESCAPE});
+  EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(opened); }, 3000));
+  ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE)) << "the program ended";
+  quit();
+}
 
 }
