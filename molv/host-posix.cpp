@@ -311,6 +311,8 @@ auto access(const char* path, int mode) -> int {
   return ::access(native(path).data(), mode) == 0 ? 0 : -1;
 }
 
+auto renameWaitsForReaders() -> bool { return false; }
+
 auto rename(const char* from, const char* to) -> int {
   return ::rename(native(from).data(), native(to).data()) == 0 ? 0 : -1;
 }

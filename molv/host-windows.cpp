@@ -311,6 +311,8 @@ auto access(const char* path, int mode) -> int {
   return _waccess(name.buffer, mode) == 0 ? 0 : -1;
 }
 
+auto renameWaitsForReaders() -> bool { return true; }
+
 auto rename(const char* from, const char* to) -> int {
   utf16_text source{from};
   utf16_text target{to};

@@ -109,6 +109,9 @@ auto flushFolder(const char* path) -> bool;
 // The C library's access and rename: 0 on success, -1 on failure.
 auto access(const char* path, int mode) -> int;
 auto rename(const char* from, const char* to) -> int;
+// Whether a file open anywhere, even only for reading, makes a rename onto
+// it or away from it fail (Windows; POSIX renames under open files).
+auto renameWaitsForReaders() -> bool;
 
 // The roots of the file system, each ending in "/".
 auto drives() -> vector<string>;

@@ -4,6 +4,8 @@
 
 #include "state-lock.hpp"
 
+#include <molv/host.hpp>
+
 #include <molv/decode/zip.hpp>
 
 namespace {
@@ -122,12 +124,21 @@ TEST_F(StateLock, RemovingManyStatesWaitsOnce) {
   EXPECT_GE(clockShell.now - start, 2000u);
   EXPECT_LT(clockShell.now - start, 2000u + molv::file_lock::Step);
   EXPECT_EQ(clockShell.messages.size(), messages + 1);
-  EXPECT_EQ(message(), busy("Slot 3"));
+  // Where a reader would make the holder's rename fail, the archive is not
+  // looked at without the lock: every removal waits once, named by its first.
+  bool looks = !molv::host::renameWaitsForReaders();
+  EXPECT_EQ(message(), busy(looks ? "Slot 3" : "Slot 1"));
   start = clockShell.now;
   EXPECT_EQ(program.removeStates(absent), 0u);
   EXPECT_FALSE(program.removeState("Quick/Redo"));
-  EXPECT_EQ(clockShell.now, start);
-  EXPECT_EQ(clockShell.messages.size(), messages + 1);
+  uint64_t waited = clockShell.now - start;
+  if(looks) {
+    EXPECT_EQ(waited, 0u);
+  } else {
+    EXPECT_GE(waited, 4000u);
+    EXPECT_LT(waited, 4000u + 2 * molv::file_lock::Step);
+  }
+  EXPECT_EQ(clockShell.messages.size(), messages + (looks ? 1 : 3));
   EXPECT_EQ(contents("Counter.vkz"), before);
 
   other.release();

@@ -7,6 +7,7 @@
 #include "running.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,7 +46,12 @@ struct Racer {
     for(auto& argument : arguments) line += L" \"" + std::filesystem::path(argument).wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    return CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    // Wine under load now and then refuses a start that a second try makes.
+    for(int tries = 0; tries < 2; tries++) {
+      if(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return true;
+      std::printf("racer start refused (error %lu)%s\n", GetLastError(), tries ? "" : ", trying once more");
+    }
+    return false;
   }
   auto finish() -> int {
     WaitForSingleObject(process.hProcess, INFINITE);
