@@ -139,10 +139,13 @@ struct FirstStart : ::testing::Test {
     return waitFor([&] { return colour() == wanted; }, milliseconds);
   }
   // Holds a key until the picture changes; the colour it showed, or 0.
+  // The game runs only with the focus: after a box or dialog closes, Wine
+  // gives it back a few seconds later on a busy machine.
   auto held(WORD scanCode, bool extended) -> uint32_t {
+    waitFor([&] { return GetForegroundWindow() == window; }, 10000);
     key(scanCode, extended, false);
     uint32_t seen = 0;
-    waitFor([&] { return (seen = colour()) != 0; }, 3000);
+    waitFor([&] { return (seen = colour()) != 0; }, 10000);
     key(scanCode, extended, true);
     EXPECT_TRUE(steady(0, 3000));
     return seen;
