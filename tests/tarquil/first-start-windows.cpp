@@ -54,13 +54,7 @@ auto joypadImage() -> std::string {
 }
 
 // A key by its scan code; arrows come with the E0 prefix.
-auto key(WORD scanCode, bool extended, bool up) -> void {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wScan = scanCode;
-  input.ki.dwFlags = KEYEVENTF_SCANCODE | (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
-  SendInput(1, &input, sizeof(INPUT));
-}
+auto key(WORD scanCode, bool extended, bool up) -> void { session::sendKey(scanCode, extended, up); }
 
 // The title names the game, then the program, once a game runs.
 auto gameOpened(HWND window) -> bool {

@@ -85,16 +85,22 @@ inline auto picture(HWND window, int& width, int& height) -> std::vector<uint32_
   return screenPicture(window, width, height);
 }
 
-// A key by its scan code, as raw input reads it.
-inline auto pressKey(WORD scanCode, int milliseconds) -> void {
+// A key as a keyboard sends it: raw input reads its scan code (E0-prefixed
+// when extended), and the system's key state follows its virtual key, which
+// Wine sets only when the input carries it.
+inline auto sendKey(WORD scanCode, bool extended, bool up) -> void {
   INPUT key{};
   key.type = INPUT_KEYBOARD;
+  key.ki.wVk = WORD(MapVirtualKeyW(extended ? 0xe000u | scanCode : scanCode, MAPVK_VSC_TO_VK_EX));
   key.ki.wScan = scanCode;
-  key.ki.dwFlags = KEYEVENTF_SCANCODE;
+  key.ki.dwFlags = KEYEVENTF_SCANCODE | (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
   SendInput(1, &key, sizeof(INPUT));
+}
+
+inline auto pressKey(WORD scanCode, int milliseconds) -> void {
+  sendKey(scanCode, false, false);
   Sleep(milliseconds);
-  key.ki.dwFlags = KEYEVENTF_SCANCODE | KEYEVENTF_KEYUP;
-  SendInput(1, &key, sizeof(INPUT));
+  sendKey(scanCode, false, true);
 }
 
 // Virtual keys pressed in order and released in reverse: a chord.
