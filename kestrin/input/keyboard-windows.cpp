@@ -104,7 +104,7 @@ auto InputKeyboardRawInput::initialize() -> bool {
     RawInputLock lock;
     rawInput.updateKeyboard = molv::function<void(RAWINPUT*)>(&InputKeyboardRawInput::update, this);
     keys.reset();
-    for(auto& entry : KeyTable) keys.append({entry.code, entry.flag, entry.name, false, false, false, 0, 0, 0});
+    for(auto& entry : KeyTable) keys.append({entry.code, entry.flag, entry.name, false, false, false, 0, 0, 0, 0});
   }
   hid->setID(0);
   hid->setVendorID(0);
@@ -156,7 +156,7 @@ auto InputKeyboardRawInput::releaseMissed() -> void {
   {
     RawInputLock lock;
     for(uint32_t n = 0; n < keys.size(); n++) {
-      if(keys[n].value) held.append({n, keys[n].presses});
+      if(keys[n].value && keys[n].presses == keys[n].pressesBack) held.append({n, keys[n].presses});
     }
   }
   if(!held.size()) return;
@@ -170,6 +170,12 @@ auto InputKeyboardRawInput::releaseMissed() -> void {
   for(auto& key : missed) {
     if(keys[key.index].presses == key.presses) keys[key.index].value = false;
   }
+}
+
+auto InputKeyboardRawInput::resynchronize() -> void {
+  RawInputLock lock;
+  for(auto& key : keys) key.pressesBack = key.presses;
+  behind = true;
 }
 
 auto InputKeyboardRawInput::poll(molv::vector<molv::shared_pointer<molv::HID::Device>>& devices) -> void {

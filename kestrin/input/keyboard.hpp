@@ -25,6 +25,7 @@ struct InputKeyboardRawInput {
     uint32_t tapPolls;  // polls that have reported the tap
     uint64_t downAt;  // GetTickCount64 at the press
     uint32_t presses;  // counts the presses, to tell a new one from the last
+    uint32_t pressesBack;  // presses when the program had the keyboard back
   };
   // A tap that no poll saw is reported held for two polls at least (the
   // program's own, then the one of the game's next controller read) and
@@ -44,7 +45,9 @@ struct InputKeyboardRawInput {
   // here that the system reads as up is released. Done at the poll, not at
   // once, so that key events still queued for the program (Wine's own
   // catching up among them) are in the system's state by then.
-  auto resynchronize() -> void { behind = true; }
+  // Only keys pressed before then take part: one pressed since is held
+  // for real, whatever a stale system state says.
+  auto resynchronize() -> void;
 
   Input& input;
   molv::vector<Key> keys;
