@@ -53,7 +53,7 @@ struct file_lock {
   auto refused() const -> refusal { return why; }
 
 private:
-  // The host's part: open the file (none when opened), one try that does
+  // What the host does: open the file (none when opened), one try that does
   // not wait, close.
   auto open(const char* path, bool create) -> refusal;
   // 1: taken; 0: another holds it; -1: the host will not lock this file.

@@ -241,7 +241,7 @@ namespace {
     return result;
   }
 
-  // The length of the part up to and with the last "/"; 0 for a bare name.
+  // The length of the folder, up to and with the last "/"; 0 for a bare name.
   auto folderLength(const string& path) -> uint32_t {
     for(uint32_t n = path.size(); n > 0; n--) {
       if(path[n - 1] == '/') return n;

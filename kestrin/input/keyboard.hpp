@@ -45,7 +45,7 @@ struct InputKeyboardRawInput {
   // here that the system reads as up is released. Done at the poll, not at
   // once, so that key events still queued for the program (Wine's own
   // catching up among them) are in the system's state by then.
-  // Only keys pressed before then take part: one pressed since is held
+  // Only keys pressed before then are looked at: one pressed since is held
   // for real, whatever a stale system state says.
   auto resynchronize() -> void;
 

@@ -127,7 +127,7 @@ TEST_F(DamagedArchiveMessages, ALongNamesKeptCopyIsCutToFit) {
   const std::string japanese = "\xe3\x82\xb9\xe3\x83\xbc\xe3\x83\x91\xe3\x83\xbc";  // スーパー
   size_t limit = 255;
 #if defined(_WIN32)
-  // Under Wine the scratch folder's own path takes part of a path's room.
+  // Under Wine the scratch folder's own path uses up some of a path's room.
   limit = std::min<size_t>(limit, 259 - std::string(at().data()).size());
 #endif
   // A game's name of bytes bytes with its ".vkz": the unit repeated, then ASCII.
