@@ -2,6 +2,7 @@
 // separator, as Windows takes it, so paths behave alike on both hosts.
 
 #include <molv/host.hpp>
+#include <molv/location.hpp>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -241,14 +242,6 @@ namespace {
     return result;
   }
 
-  // The length of the folder, up to and with the last "/"; 0 for a bare name.
-  auto folderLength(const string& path) -> uint32_t {
-    for(uint32_t n = path.size(); n > 0; n--) {
-      if(path[n - 1] == '/') return n;
-    }
-    return 0;
-  }
-
   // Where a chain of links ends that reaches no file: the last link's
   // target in its folder's real form; empty when that folder is missing or
   // the chain does not end.
@@ -261,17 +254,15 @@ namespace {
       buffer[length] = 0;
       string next{(const char*)buffer};
       // A relative target is relative to its link's folder.
-      if(!next.beginsWith("/")) next = string{slice(at, 0, int32_t(folderLength(at))), next};
+      if(!next.beginsWith("/")) next = string{Location::folder(at), next};
       struct stat data;
       if(::lstat(next.data(), &data) == 0) {
         if(!S_ISLNK(data.st_mode)) return {};
         at = next;
         continue;
       }
-      auto split = folderLength(next);
-      string name = slice(next, int32_t(split));
-      string folder = split > 1 ? slice(next, 0, int32_t(split - 1)) : split ? string{"/"} : string{"."};
-      auto real = resolved(folder.data());
+      string name = Location::file(next), folder = Location::folder(next);
+      auto real = resolved(folder.size() ? folder.data() : ".");
       if(!real.size() || !name.size() || name == "." || name == "..") return {};
       if(!real.endsWith("/")) real.append('/');
       return string{real, name};
