@@ -448,24 +448,25 @@ auto Program::removeStates(const vector<string>& names) -> uint32_t {
     for(auto& name : names) {
       if(safeStateName(name)) wanted.append(string{name, ".vkt"});
     }
-    if(!molv::host::isTaken(path.data())) return 0;
-    molv::file_lock lock;
-    // Mostly no other instance is at the archive: the lock at once, and the
-    // archive read under it. Otherwise only a name the archive holds is
+    if(!wanted.size() || !molv::host::isTaken(path.data())) return 0;
+    // The name a wait is announced with. Only a name the archive holds is
     // worth the wait, where a look without the lock is harmless: where the
     // host refuses to replace a file open elsewhere, that look would make
     // the holder's own change fail, so there the wait comes first.
-    ShellClock clock{ui()};
-    if(!wanted.size()) return 0;
-    if(lock.acquire(lockFile(path), true, true, 0, clock) != molv::file_lock::result::held) {
-      string first = wanted[0];
-      if(!molv::host::renameWaitsForReaders()) {
-        first.reset();
-        for(auto& member : memberNames(path)) {
-          if(!first.size() && wanted.find(member)) first = member;
-        }
-        if(!first.size()) return 0;
+    auto waitingFor = [&]() -> string {
+      if(molv::host::renameWaitsForReaders()) return wanted[0];
+      for(auto& member : memberNames(path)) {
+        if(wanted.find(member)) return member;
       }
+      return {};
+    };
+    // Mostly no other instance is at the archive: the lock at once, and the
+    // archive read under it.
+    molv::file_lock lock;
+    ShellClock clock{ui()};
+    if(lock.acquire(lockFile(path), true, true, 0, clock) != molv::file_lock::result::held) {
+      string first = waitingFor();
+      if(!first.size()) return 0;
       first.removeSuffix(".vkt", 1);
       if(lockStates(lock, path, true, true, molv::Location::file(first)) != molv::file_lock::result::held) return 0;
     }
