@@ -134,6 +134,12 @@ auto pApplication::endModalLoop() -> void {
 
 namespace {
 
+// Whether the focused control takes the key for itself, as a dialog asks
+// it: a dropped-down list closes on Escape, and the window stays.
+auto wantsKey(HWND focus, MSG& msg) -> bool {
+  return SendMessageW(focus, WM_GETDLGCODE, msg.wParam, (LPARAM)&msg) & DLGC_WANTMESSAGE;
+}
+
 auto routeKey(MSG& msg) -> bool {
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);
@@ -156,7 +162,7 @@ auto routeKey(MSG& msg) -> bool {
         else window->doKeyRelease(code);
         if(Application::quitting()) return true;
       }
-      if(msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && window->dismissable()) {
+      if(msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && window->dismissable() && !wantsKey(info.hwndFocus, msg)) {
         // The close is the Escape's one effect: the key is not dispatched
         // again, so the window's own procedure cannot close it a second time.
         auto result = peer->windowProc(peer->hwnd, WM_CLOSE, VK_ESCAPE, msg.lParam);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <halvex/windows/control-peers.hpp>
 
@@ -67,10 +68,31 @@ auto wComboButton::setGeometry(Geometry geometry) -> void {
   wControl::setGeometry({geometry.x(), geometry.y() + geometry.height() - height, geometry.width(), 1});
 }
 
-// The open list lies over the box and beside it: no tip over it while it is down.
+// The open list lies over the box and beside it: no tip over it while it is
+// down. A list closed without a choice (Escape, a click elsewhere, the focus
+// gone) shows what it showed when it opened, whatever the pointer or the
+// arrow keys passed over meanwhile; a choice the arrows reported is taken
+// back, so the box and its owner's setting agree.
 auto wComboButton::command(WORD code) -> std::optional<LRESULT> {
   if(code == CBN_DROPDOWN) {
     if(auto tip = pApplication::state().toolTip) tip->hide();
+    auto shown = object().selected();
+    openedAt = shown ? int32_t(shown->offset()) : -1;
+    return {};
+  }
+  if(code == CBN_SELENDCANCEL) {
+    int32_t before = std::exchange(openedAt, -1);
+    if(before < 0) return {};
+    if(SendMessageW(hwnd, CB_GETCURSEL, 0, 0) != before) {
+      auto lock = acquire();
+      SendMessageW(hwnd, CB_SETCURSEL, before, 0);
+    }
+    auto shown = object().selected();
+    if(!shown || int32_t(shown->offset()) != before) onChange(before);
+    return {};
+  }
+  if(code == CBN_CLOSEUP) {
+    openedAt = -1;
     return {};
   }
   if(code != CBN_SELCHANGE) return {};

@@ -246,6 +246,9 @@ struct wComboButton : wControl<pComboButton> {
   auto setGeometry(Geometry geometry) -> void override;
   auto command(WORD code) -> std::optional<LRESULT> override;
   auto doMouseHover() -> void override;
+
+  // The entry shown when the list dropped down; -1 while it is up.
+  int32_t openedAt = -1;
 };
 
 struct wComboButtonItem : pComboButtonItem {

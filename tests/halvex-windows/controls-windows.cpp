@@ -634,3 +634,106 @@ TEST_F(Controls, ComboAppendSelectionCases) {
   combo->reset();
   EXPECT_EQ(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), 0);
 }
+
+namespace {
+
+// Ways of closing an open list without choosing from it, after the pointer
+// or the arrow keys went over another entry.
+enum class Passing { Pointer, ArrowKey };
+enum class Closing { Escape, ClickElsewhere };
+
+struct Cancel {
+  const char* name;
+  Passing passing;
+  Closing closing;
+};
+
+auto PrintTo(const Cancel& cancel, std::ostream* out) -> void { *out << cancel.name; }
+
+struct ComboCancel : Controls, ::testing::WithParamInterface<Cancel> {};
+
+}
+
+// The list closes and nothing else: the window that Escape closes stays, the
+// box shows the entry it showed before, and a change the arrows reported is
+// taken back. Escape with the list up then closes the window.
+TEST_P(ComboCancel, ClosingTheListWithoutAChoiceKeepsTheWindowAndTheValue) {
+  ComboButton combo;
+  add(combo, {10, 10, 150, 24});
+  molv::vector<ComboButtonItem> items;
+  for(auto name : {"1", "2", "3", "4", "5", "6"}) {
+    items.append(ComboButtonItem().setText(name));
+    combo.append(items.last());
+  }
+  items[1].setSelected();
+  std::vector<int> changes;
+  combo->onChange([&] { changes.push_back(int(combo->selected()->offset())); });
+  int closes = 0;
+  window->setDismissable(true);
+  window->onClose([&] { closes++; window->setVisible(false); });
+  HWND hwnd = show();
+  HWND box = control(combo);
+  auto dropped = [&] { return SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  auto shownText = [&] {
+    wchar_t text[8] = {};
+    GetWindowTextW(box, text, 8);
+    return std::wstring(text);
+  };
+
+  RECT r{};
+  GetWindowRect(box, &r);
+  clickOnScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  ASSERT_TRUE(pumpUntil(dropped)) << "the list did not drop down";
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetComboBoxInfo(box, &info));
+  auto cursel = [&] { return int(SendMessageW(box, CB_GETCURSEL, 0, 0)); };
+  if(GetParam().passing == Passing::Pointer) {
+    RECT item{};
+    SendMessageW(info.hwndList, LB_GETITEMRECT, 4, (LPARAM)&item);
+    POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ClientToScreen(info.hwndList, &p);
+    SetCursorPos(p.x - 1, p.y);
+    pumpFor(50);
+    SetCursorPos(p.x, p.y);
+    ASSERT_TRUE(pumpUntil([&] { return SendMessageW(info.hwndList, LB_GETCURSEL, 0, 0) == 4; }))
+      << "the pointer did not mark the fifth entry";
+  } else {
+    gui::tap(VK_DOWN);
+    gui::tap(VK_DOWN);
+    ASSERT_TRUE(pumpUntil([&] { return cursel() == 3; })) << "the arrows did not move the choice";
+  }
+  ASSERT_TRUE(dropped());
+
+  if(GetParam().closing == Closing::Escape) {
+    gui::tap(VK_ESCAPE);
+  } else {
+    // The window's empty lower part, clear of the list.
+    POINT p{300, 190};
+    ClientToScreen(hwnd, &p);
+    clickOnScreen(p);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return !dropped(); })) << "the list stayed down";
+  pumpFor(200);
+  EXPECT_EQ(closes, 0) << "the window closed with its list";
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_EQ(cursel(), 1);
+  EXPECT_EQ(shownText(), L"2");
+  EXPECT_EQ(combo->selected()->offset(), 1u);
+  // What the arrows reported is reported back.
+  if(!changes.empty()) {
+    EXPECT_EQ(changes.back(), 1);
+  }
+
+  // With the list up, Escape closes the window.
+  SetFocus(box);
+  gui::tap(VK_ESCAPE);
+  EXPECT_TRUE(pumpUntil([&] { return closes == 1; })) << "Escape no longer closes the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Combo, ComboCancel,
+                         ::testing::Values(Cancel{"PointerThenEscape", Passing::Pointer, Closing::Escape},
+                                           Cancel{"PointerThenClickElsewhere", Passing::Pointer, Closing::ClickElsewhere},
+                                           Cancel{"ArrowsThenEscape", Passing::ArrowKey, Closing::Escape},
+                                           Cancel{"ArrowsThenClickElsewhere", Passing::ArrowKey, Closing::ClickElsewhere}),
+                         [](const auto& info) { return std::string(info.param.name); });
