@@ -23,7 +23,7 @@ auto AudioSettings::create() -> void {
     row.name.setToolTip(tr(key));
     row.value.setToolTip(tr(key));
   };
-  skew.create(tr("Settings.Audio.Skew"), 10001, int64_t(audio.skew) + 5000, [this, &audio] {
+  skew.create(tr("Settings.Audio.Skew"), 10001, [this, &audio] {
     audio.skew = int32_t(skew.position()) - 5000;
     skew.value.setText(skewText(audio.skew));
     // The "None" driver takes the skew with its next frequency update.
@@ -31,13 +31,13 @@ auto AudioSettings::create() -> void {
     if(program.audio->driver() != "None") program.updateAudioFrequency();
   });
   tip(skew, "Settings.Audio.Skew.tooltip");
-  volume.create(tr("Settings.Audio.Volume"), 201, audio.volume, [this, &audio] {
+  volume.create(tr("Settings.Audio.Volume"), 201, [this, &audio] {
     audio.volume = volume.position();
     volume.value.setText(percent(audio.volume));
     settingsWindow.program->updateAudioEffects();
   });
   tip(volume, "Settings.Audio.Volume.tooltip");
-  balance.create(tr("Settings.Audio.Balance"), 101, audio.balance, [this, &audio] {
+  balance.create(tr("Settings.Audio.Balance"), 101, [this, &audio] {
     audio.balance = balance.position();
     balance.value.setText(percent(audio.balance));
     settingsWindow.program->updateAudioEffects();
@@ -45,13 +45,21 @@ auto AudioSettings::create() -> void {
   tip(balance, "Settings.Audio.Balance.tooltip");
 
   muteUnfocusedOption.setText(tr("Settings.Audio.MuteWhenUnfocused"));
-  muteUnfocusedOption.setChecked(audio.muteUnfocused);
   muteUnfocusedOption.onToggle([this, &audio] {
     audio.muteUnfocused = muteUnfocusedOption->checked();
     // The mute follows the choice at once, not at the next focus change.
     auto& program = *settingsWindow.program;
     program.setFocused(program.focused());
   });
+  refresh();
+}
+
+auto AudioSettings::refresh() -> void {
+  auto& audio = settings.audio;
+  skew.show(int64_t(audio.skew) + 5000);
+  volume.show(audio.volume);
+  balance.show(audio.balance);
+  muteUnfocusedOption.setChecked(audio.muteUnfocused);
   showRate();
 }
 

@@ -11,6 +11,9 @@
 struct AudioSettings : SettingsPage {
   AudioSettings();
   auto create() -> void;
+  // Each control shows its setting as it is now, no handler running; the
+  // window calls it whenever it shows the page.
+  auto refresh() -> void;
   // The running driver's sample rate and name.
   auto showRate() -> void;
 

@@ -73,6 +73,18 @@ auto BuiltinHotkeysSettings::create(const BuiltinHotkeyMenus& items) -> void {
   updateButtons();
 }
 
+// A box that differs from its setting takes it through its own handler, so
+// that the menu's shortcut text follows too.
+auto BuiltinHotkeysSettings::refresh() -> void {
+  for(uint32_t n = 0; n < std::size(rows); n++) {
+    auto& box = this->*rows[n].box;
+    bool setting = settings.builtinHotkeys.*rows[n].setting;
+    if(box->checked() == setting) continue;
+    box.setChecked(setting);
+    toggle(n);
+  }
+}
+
 auto BuiltinHotkeysSettings::toggle(uint32_t n) -> void {
   auto& row = rows[n];
   bool checked = (this->*row.box)->checked();

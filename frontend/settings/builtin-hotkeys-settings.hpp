@@ -30,6 +30,9 @@ struct BuiltinHotkeysSettings : halvex::VerticalLayout {
   auto create() -> void;
   // Check All while a box is clear, Uncheck All while one is ticked.
   auto updateButtons() -> void;
+  // Each box shows its setting as it is now; the window calls it whenever
+  // it shows the page.
+  auto refresh() -> void;
 
   halvex::CheckLabel openGameCtrlO;
   halvex::CheckLabel closeGameCtrlW;

@@ -39,13 +39,6 @@ auto CompatibilitySettings::create() -> void {
     choice.label.setToolTip(tr(choice.tip));
     choice.label.onActivate([&hack, value = choice.value] { hack.entropy = value; });
   }
-  // Exact words only: any other text leaves every choice clear.
-  for(auto& choice : choices) {
-    if(hack.entropy == choice.value) {
-      choice.label.setChecked();
-      break;
-    }
-  }
 
   auto box = [](halvex::CheckLabel& box, const char* text, const char* tip, bool& setting, const char* option) {
     bindOption(box, text, setting, option);
@@ -61,4 +54,16 @@ auto CompatibilitySettings::create() -> void {
   box(echoShadowBox, "Settings.Compatibility.dsp.EchoShadowRam", "Settings.Compatibility.dsp.EchoShadowRam.tooltip",
       hack.dsp.echoShadow, nullptr);
   compatNote.setText(tr("Settings.noteGameRestart"));
+  refresh();
+}
+
+auto CompatibilitySettings::refresh() -> void {
+  auto& hack = settings.emulator.hack;
+  // Exact words only: any other text leaves the choices as they are.
+  if(hack.entropy == "None") entropyNone.setChecked();
+  else if(hack.entropy == "Low") entropyLow.setChecked();
+  else if(hack.entropy == "High") entropyHigh.setChecked();
+  fastMathBox.setChecked(hack.cpu.fastMath);
+  vramBlockingBox.setChecked(hack.ppu.noVRAMBlocking);
+  echoShadowBox.setChecked(hack.dsp.echoShadow);
 }

@@ -10,6 +10,9 @@
 struct CompatibilitySettings : SettingsPage {
   CompatibilitySettings();
   auto create() -> void;
+  // Each control shows its setting as it is now, no handler running; the
+  // window calls it whenever it shows the page.
+  auto refresh() -> void;
 
   halvex::Label entropyHeading;
   halvex::HorizontalLayout entropyRow;

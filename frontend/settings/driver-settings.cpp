@@ -6,6 +6,7 @@
 #include <shellkit/localisation.hpp>
 #include <shellkit/message-box.hpp>
 
+#include "settings-utilities.hpp"
 #include "settings-window.hpp"
 
 using molv::string;
@@ -200,6 +201,30 @@ auto DriverSettings::inputDriverChanged() -> void {
   auto running = settingsWindow.program->input->driver();
   fillDrivers(inputDriverList, inputDriverActive, kestrin::Input::hasDrivers(), running);
   data()->relayout();
+}
+
+// The running drivers and what they run with; the lists keep their entries.
+auto DriverSettings::refresh() -> void {
+  auto& program = *settingsWindow.program;
+  auto& video = *program.video;
+  auto& audio = *program.audio;
+  showEntry(videoDriverList, "name", video.driver());
+  videoDriverSelected();
+  showEntry(videoMonitorList, "name", video.monitor());
+  showEntry(videoFormatList, "name", video.format());
+  videoExclusiveBox.setChecked(video.exclusive());
+  videoSyncBox.setChecked(video.blocking());
+  videoGpuSyncBox.setChecked(video.flush());
+  showEntry(audioDriverList, "name", audio.driver());
+  audioDriverSelected();
+  showEntry(audioDeviceList, "name", audio.device());
+  showEntry(audioFrequencyList, "name", string{audio.frequency()});
+  showEntry(audioLatencyList, "name", string{audio.latency()});
+  audioExclusiveBox.setChecked(audio.exclusive());
+  audioSyncBox.setChecked(audio.blocking());
+  audioDynamicRateBox.setChecked(audio.dynamic());
+  showEntry(inputDriverList, "name", program.input->driver());
+  inputDriverSelected();
 }
 
 auto DriverSettings::videoDriverSelected() -> void {

@@ -13,6 +13,9 @@ struct Program;
 struct DriverSettings : SettingsPage {
   DriverSettings();
   auto create() -> void;
+  // Each control shows its setting as it is now, no handler running; the
+  // window calls it whenever it shows the page.
+  auto refresh() -> void;
 
   // A section rebuilt from its running driver.
   auto videoDriverChanged() -> void;

@@ -3,6 +3,7 @@
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings.hpp>
 
+#include "settings-utilities.hpp"
 #include "settings-window.hpp"
 
 namespace {
@@ -55,7 +56,6 @@ auto EmulatorSettings::create() -> void {
              nullptr);
   bindOption(autoSaveMemoryBox, "Settings.Emulator.General.autoSaveMemory", emulator.autoSaveMemory.enable, nullptr);
   saveUndoOnUnloadBox.setText(tr("Settings.Emulator.General.autoSaveStateOnUnload"));
-  saveUndoOnUnloadBox.setChecked(emulator.autoSaveStateOnUnload);
   saveUndoOnUnloadBox.onToggle([this, &emulator] {
     emulator.autoSaveStateOnUnload = saveUndoOnUnloadBox->checked();
     // Resuming needs the undo state that unloading saves.
@@ -64,8 +64,6 @@ auto EmulatorSettings::create() -> void {
     resumeOnLoadBox.setChecked(false);
     resumeOnLoadBox->doToggle();
   });
-  // Run before the resume box has its handler: only its enabled state follows.
-  saveUndoOnUnloadBox->doToggle();
   bindOption(resumeOnLoadBox, "Settings.Emulator.General.AutoResumeOnLoad", emulator.autoLoadStateOnLoad, nullptr);
   bindOption(nativeDialogsBox, "Settings.Emulator.General.UseNativeFileDialogs", settings.general.nativeFileDialogs,
              nullptr);
@@ -81,13 +79,11 @@ auto EmulatorSettings::create() -> void {
     frameSkipList.append(item(counted(n <= 4 ? "Settings.Emulator.FastForward.FrameSkip.Frames2to4"
                                              : "Settings.Emulator.FastForward.FrameSkip.Frames", n)));
   }
-  frameSkipList->item(fastForward.frameSkip).setSelected();
   frameSkipList.onChange([this, &fastForward] { fastForward.frameSkip = frameSkipList->selected()->offset(); });
   limiterCaption.setText(molv::string{tr("Settings.Emulator.FastForward.Limiter"), ":"});
   limiterCaption.setToolTip(tr("Settings.Emulator.FastForward.Limiter.tooltip"));
   limiterList.append(item(tr("Common.None")));
   for(uint32_t n = 2; n <= 8; n++) limiterList.append(item(molv::string{n * 100, "%"}));
-  if(fastForward.limiter) limiterList->item(fastForward.limiter - 1).setSelected();
   limiterList.onChange([this, &fastForward] {
     uint32_t index = limiterList->selected()->offset();
     fastForward.limiter = index ? index + 1 : 0;
@@ -102,19 +98,37 @@ auto EmulatorSettings::create() -> void {
   for(uint32_t n = 1; n <= 6; n++) {
     rewindFrequencyList.append(item(counted("Settings.Emulator.Rewind.Frequency.everyFrames", n * 10)));
   }
-  rewindFrequencyList->item(rewind.frequency / 10).setSelected();
   rewindFrequencyList.onChange([this, &rewind] {
     rewind.frequency = rewindFrequencyList->selected()->offset() * 10;
     settingsWindow.program->rewindReset();
   });
   rewindLengthCaption.setText(molv::string{tr("Settings.Emulator.Rewind.Length"), ":"});
-  for(uint32_t n = 0; n < 6; n++) {
-    rewindLengthList.append(item(counted("Settings.Emulator.Rewind.Length.states", 10u << n)));
-    if(10u << n == rewind.length) rewindLengthList->item(n).setSelected();
-  }
+  for(uint32_t n = 0; n < 6; n++) rewindLengthList.append(item(counted("Settings.Emulator.Rewind.Length.states", 10u << n)));
   rewindLengthList.onChange([this, &rewind] {
     rewind.length = 10u << rewindLengthList->selected()->offset();
     settingsWindow.program->rewindReset();
   });
   bindOption(rewindMuteBox, "Settings.Emulator.Rewind.mute", rewind.mute, nullptr);
+  refresh();
+}
+
+auto EmulatorSettings::refresh() -> void {
+  auto& emulator = settings.emulator;
+  warnUnverifiedBox.setChecked(emulator.warnOnUnverifiedGames);
+  autoSaveMemoryBox.setChecked(emulator.autoSaveMemory.enable);
+  saveUndoOnUnloadBox.setChecked(emulator.autoSaveStateOnUnload);
+  // Resuming needs the undo state that unloading saves.
+  resumeOnLoadBox.setChecked(emulator.autoLoadStateOnLoad).setEnabled(emulator.autoSaveStateOnUnload);
+  nativeDialogsBox.setChecked(settings.general.nativeFileDialogs);
+  auto& fastForward = settings.fastForward;
+  showEntry(frameSkipList, fastForward.frameSkip);
+  // 200% to 800% stand after "None", which a limit of 0 or 1 shows.
+  showEntry(limiterList, fastForward.limiter ? fastForward.limiter - 1 : 0);
+  fastForwardMuteBox.setChecked(fastForward.mute);
+  auto& rewind = settings.rewind;
+  showEntry(rewindFrequencyList, rewind.frequency / 10);
+  uint32_t length = 0;
+  while(length < rewindLengthList->itemCount() && 10u << length != rewind.length) length++;
+  showEntry(rewindLengthList, length);
+  rewindMuteBox.setChecked(rewind.mute);
 }

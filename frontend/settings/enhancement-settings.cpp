@@ -4,6 +4,9 @@
 #include <frontend/settings/settings.hpp>
 #include <molv/string/number.hpp>
 
+#include <iterator>
+
+#include "settings-utilities.hpp"
 #include "settings-window.hpp"
 
 EnhancementSettings::EnhancementSettings() {
@@ -61,7 +64,6 @@ auto EnhancementSettings::create() -> void {
     if(frames == 0) choice.setText(tr("Common.Disabled"));
     else choice.setText(molv::string{tr(counts[frames]), " ", tr(unit)});
     choice.onActivate([&emulator, frames] { emulator.runAhead.frames = frames; });
-    if(emulator.runAhead.frames == frames) choice.setChecked();
   }
   for(auto* canvas : {&runAheadLine, &overclockLine, &coprocessorLine}) line(*canvas);
 
@@ -73,22 +75,16 @@ auto EnhancementSettings::create() -> void {
     row.value.setText(percent(setting));
     configure(option, molv::string{setting});
   };
-  cpu.create("CPU", 301, int64_t(hack.cpu.overclock) - 100,
-             [this, &hack, overclock] { overclock(cpu, hack.cpu.overclock, 1, "Hacks/CPU/Overclock"); });
-  sa1.create("SA-1", 301, int64_t(hack.sa1.overclock) - 100,
-             [this, &hack, overclock] { overclock(sa1, hack.sa1.overclock, 1, "Hacks/SA1/Overclock"); });
-  // Signed steps: a stored value below 100 stands at the left end, not wrapped.
-  superFX.create("SuperFX", 141, (int64_t(hack.superFX.overclock) - 100) / 5,
-                 [this, &hack, overclock] {
+  cpu.create("CPU", 301, [this, &hack, overclock] { overclock(cpu, hack.cpu.overclock, 1, "Hacks/CPU/Overclock"); });
+  sa1.create("SA-1", 301, [this, &hack, overclock] { overclock(sa1, hack.sa1.overclock, 1, "Hacks/SA1/Overclock"); });
+  superFX.create("SuperFX", 141, [this, &hack, overclock] {
                    overclock(superFX, hack.superFX.overclock, 5, "Hacks/SuperFX/Overclock");
                  });
 
   bindOption(ppuFastBox, "Settings.Enhancements.FastMode", hack.ppu.fast, nullptr);
   ppuFastBox.onToggle([this, &hack] {
     hack.ppu.fast = ppuFastBox->checked();
-    deinterlaceBox.setEnabled(hack.ppu.fast);
-    spriteLimitBox.setEnabled(hack.ppu.fast);
-    hdMode7Row.setEnabled(hack.ppu.fast);
+    enableFastPpuOptions();
   });
   bindOption(deinterlaceBox, "Settings.Enhancements.Ppu.Deinterlace", hack.ppu.deinterlace, "Hacks/PPU/Deinterlace");
   bindOption(spriteLimitBox, "Settings.Enhancements.Ppu.NoSpriteLimit", hack.ppu.noSpriteLimit, nullptr);
@@ -101,7 +97,6 @@ auto EnhancementSettings::create() -> void {
     hdMode7ScaleList.append(item);
   }
   auto& mode7 = hack.ppu.mode7;
-  if(mode7.scale >= 1 && mode7.scale <= 8) hdMode7ScaleList->item(mode7.scale - 1).setSelected();
   hdMode7ScaleList.onChange([this, &mode7] {
     mode7.scale = uint32_t(molv::toNatural(hdMode7ScaleList->selected().property("multiplier")));
     configure("Hacks/PPU/Mode7/Scale", molv::string{mode7.scale});
@@ -111,7 +106,6 @@ auto EnhancementSettings::create() -> void {
   bindOption(supersampleBox, "Settings.Enhancements.hdMode7.Supersampling", mode7.supersample,
              "Hacks/PPU/Mode7/Supersample");
   bindOption(mosaicBox, "Settings.Enhancements.hdMode7.HdToSdMosaic", mode7.mosaic, "Hacks/PPU/Mode7/Mosaic");
-  ppuFastBox->doToggle();
 
   bindOption(dspFastBox, "Settings.Enhancements.FastMode", hack.dsp.fast, "Hacks/DSP/Fast");
   bindOption(cubicBox, "Settings.Enhancements.Dsp.CubicInterpolation", hack.dsp.cubic, "Hacks/DSP/Cubic");
@@ -121,4 +115,38 @@ auto EnhancementSettings::create() -> void {
   bindOption(hotfixesBox, "Settings.Enhancements.GameEnhancements.Hotfixes", hack.hotfixes, nullptr);
   hotfixesBox.setToolTip(tr("Settings.Enhancements.GameEnhancements.Hotfixes.tooltip"));
   restartNote.setText(tr("Settings.noteGameRestart"));
+  refresh();
+}
+
+auto EnhancementSettings::refresh() -> void {
+  auto& emulator = settings.emulator;
+  auto& hack = emulator.hack;
+  // A count beyond the choices leaves the group's tick where it is.
+  halvex::RadioLabel* choices[] = {&runAheadOff, &runAhead1, &runAhead2, &runAhead3, &runAhead4};
+  if(emulator.runAhead.frames < std::size(choices)) choices[emulator.runAhead.frames]->setChecked();
+  cpu.show(int64_t(hack.cpu.overclock) - 100);
+  sa1.show(int64_t(hack.sa1.overclock) - 100);
+  // Signed steps: a stored value below 100 stands at the left end, not wrapped.
+  superFX.show((int64_t(hack.superFX.overclock) - 100) / 5);
+  ppuFastBox.setChecked(hack.ppu.fast);
+  deinterlaceBox.setChecked(hack.ppu.deinterlace);
+  spriteLimitBox.setChecked(hack.ppu.noSpriteLimit);
+  auto& mode7 = hack.ppu.mode7;
+  showEntry(hdMode7ScaleList, "multiplier", molv::string{mode7.scale});
+  perspectiveBox.setChecked(mode7.perspective);
+  supersampleBox.setChecked(mode7.supersample);
+  mosaicBox.setChecked(mode7.mosaic);
+  enableFastPpuOptions();
+  dspFastBox.setChecked(hack.dsp.fast);
+  cubicBox.setChecked(hack.dsp.cubic);
+  delayedSyncBox.setChecked(hack.coprocessor.delayedSync);
+  preferHLEBox.setChecked(hack.coprocessor.preferHLE);
+  hotfixesBox.setChecked(hack.hotfixes);
+}
+
+auto EnhancementSettings::enableFastPpuOptions() -> void {
+  bool fast = settings.emulator.hack.ppu.fast;
+  deinterlaceBox.setEnabled(fast);
+  spriteLimitBox.setEnabled(fast);
+  hdMode7Row.setEnabled(fast);
 }

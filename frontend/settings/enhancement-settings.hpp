@@ -11,6 +11,9 @@
 struct EnhancementSettings : SettingsPage {
   EnhancementSettings();
   auto create() -> void;
+  // Each control shows its setting as it is now, no handler running; the
+  // window calls it whenever it shows the page.
+  auto refresh() -> void;
 
   halvex::Label runAheadHeading;
   halvex::HorizontalLayout runAheadRow;
@@ -52,4 +55,8 @@ struct EnhancementSettings : SettingsPage {
   halvex::CheckLabel hotfixesBox;
   halvex::Widget bottomFiller;
   halvex::Label restartNote;
+
+private:
+  // The options of the fast PPU can be changed only while it is on.
+  auto enableFastPpuOptions() -> void;
 };

@@ -1,5 +1,6 @@
 #include <frontend/settings/input-settings.hpp>
 
+#include <frontend/settings/settings-utilities.hpp>
 #include <frontend/settings/settings.hpp>
 #include <molv/string/number.hpp>
 #include <shellkit/localisation.hpp>
@@ -43,7 +44,6 @@ auto InputSettings::create() -> void {
                       Choice{&defocusAllow, "Settings.Input.WhenFocusIsLost.AllowInput", Defocus::Allow}}) {
     auto value = choice.value;
     choice.label->setText(translatedText(choice.key)).onActivate([value] { settings.input.defocus = value; });
-    if(settings.input.defocus.value() == value) choice.label->setChecked();
   }
   dividerLine->setColor({192, 192, 192, 255});
 
@@ -58,7 +58,6 @@ auto InputSettings::create() -> void {
     halvex::ComboButtonItem item;
     item.setText(string{frequency}).setProperty("frequency", string{frequency});
     turboCombo.append(item);
-    if(settings.input.turbo.frequency == frequency) item.setSelected();
   }
   turboCombo.setToolTip(tip);
   turboCombo.onChange([this] {
@@ -74,6 +73,17 @@ auto InputSettings::create() -> void {
   mouseButton2.onActivate([this] { assignMouseInput(1); });
   mouseButton3.onActivate([this] { assignMouseInput(2); });
   updateControls();
+  refresh();
+}
+
+auto InputSettings::refresh() -> void {
+  showEntry(turboCombo, "frequency", string{settings.input.turbo.frequency});
+  switch(settings.input.defocus.value()) {
+  case Defocus::Pause: defocusPause.setChecked(); break;
+  case Defocus::Block: defocusBlock.setChecked(); break;
+  case Defocus::Allow: defocusAllow.setChecked(); break;
+  default: break;
+  }
 }
 
 auto InputSettings::reloadPorts() -> void {

@@ -12,6 +12,9 @@ struct InputSettings : MappingPage {
   InputSettings();
 
   auto create() -> void;
+  // Each control shows its setting as it is now, no handler running; the
+  // window calls it whenever it shows the page.
+  auto refresh() -> void;
   // Refills the port list (no expansion port), then the device list.
   auto reloadPorts() -> void;
   // Refills the device list for the selected port, then the table.

@@ -51,18 +51,18 @@ auto PathSettings::create() -> void {
       auto folder = selectFolder(setting(n));
       if(!folder.size()) return;
       setting(n) = folder;
-      refreshPaths();
+      refresh();
     });
     row.reset.setText(tr("Common.Reset"));
     row.reset.onActivate([this, n] {
       setting(n) = "";
-      refreshPaths();
+      refresh();
     });
   }
-  refreshPaths();
+  refresh();
 }
 
-auto PathSettings::refreshPaths() -> void {
+auto PathSettings::refresh() -> void {
   for(uint32_t n = 0; n < RowCount; n++) {
     auto& field = rows[n].field;
     if(auto& path = setting(n); path.size()) {

@@ -12,8 +12,10 @@ struct PathSettings : SettingsPage {
 
   PathSettings();
   auto create() -> void;
+  // Each control shows its setting as it is now, no handler running; the
+  // window calls it whenever it shows the page.
+  auto refresh() -> void;
   // Every field from its setting, or the grey placeholder for an empty one.
-  auto refreshPaths() -> void;
   // A folder chosen in the system's chooser or the toolkit's, as
   // "General/NativeFileDialogs" says; empty when cancelled.
   auto selectFolder(const molv::string& start) -> molv::string;

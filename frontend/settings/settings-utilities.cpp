@@ -32,3 +32,23 @@ auto setAllBoxes(const molv::vector<halvex::CheckLabel>& boxes, bool checked) ->
     box->doToggle();
   }
 }
+
+namespace {
+
+auto select(halvex::ComboButton& list, halvex::ComboButtonItem item) -> void {
+  if(!item) item = list->item(0);
+  if(item && !item->selected()) item.setSelected();
+}
+
+}
+
+auto showEntry(halvex::ComboButton& list, uint32_t offset) -> void {
+  select(list, offset < list->itemCount() ? list->item(offset) : halvex::ComboButtonItem{});
+}
+
+auto showEntry(halvex::ComboButton& list, const char* property, const molv::string& value) -> void {
+  for(auto& item : list->items()) {
+    if(item.property(property) == value) return select(list, item);
+  }
+  select(list, {});
+}

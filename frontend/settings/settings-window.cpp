@@ -48,6 +48,21 @@ auto SettingsWindow::page(int index) -> halvex::VerticalLayout* {
   return nullptr;
 }
 
+auto SettingsWindow::refresh(int index) -> void {
+  switch(index) {
+  case Video: return video.refresh();
+  case Audio: return audio.refresh();
+  case Input: input.refresh(); return input.refreshMappings();
+  case Hotkeys: return hotkeys.refreshMappings();
+  case BuiltinHotkeys: return builtinHotkeys.refresh();
+  case Paths: return paths.refresh();
+  case Emulator: return emulator.refresh();
+  case Enhancements: return enhancements.refresh();
+  case Compatibility: return compatibility.refresh();
+  case Drivers: return drivers.refresh();
+  }
+}
+
 auto SettingsWindow::create(Program& owner, SettingsWindowHost& main) -> void {
   program = &owner;
   mainWindow = &main;
@@ -115,8 +130,7 @@ auto SettingsWindow::show(int index) -> void {
     home.setVisible(true);
   }
   pageContainer->relayout();
-  input.refreshMappings();
-  hotkeys.refreshMappings();
+  refresh(index);
   halvex::Application::processEvents();
   window.setVisible(true);
   window.setFocused();

@@ -35,12 +35,16 @@ struct SettingsWindow {
   // two members below.
   auto create(Program& program, SettingsWindowHost& mainWindow) -> void;
   // Shows the window at page 0-9 or at the home panel (-1); any other index
-  // shows no page and keeps the title. Ends a pending host-input assignment.
+  // shows no page and keeps the title; the page shows its settings as they
+  // are now. Ends a pending host-input assignment.
   auto show(int index) -> void;
   // "<page> ← Settings"; "Settings" alone for an empty key.
   auto setPageTitle(const molv::string& key) -> void;
   // The page at list index 0-9; null otherwise.
   auto page(int index) -> halvex::VerticalLayout*;
+  // Each control of the page at list index 0-9 shows its setting as it is
+  // now (a list closed without a choice, a setting changed elsewhere).
+  auto refresh(int index) -> void;
 
   halvex::Window window;
   halvex::VerticalLayout layout{&window};

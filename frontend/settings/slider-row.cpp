@@ -6,15 +6,20 @@ auto SliderRow::appendTo(halvex::TableLayout& table) -> void {
   table.append(slider, {-1, 0});
 }
 
-auto SliderRow::create(const molv::string& text, uint32_t length, int64_t position,
-                       const molv::function<void()>& change) -> void {
+auto SliderRow::create(const molv::string& text, uint32_t length, const molv::function<void()>& change) -> void {
   name.setText(molv::string{text, ":"});
   value.setAlignment({0.5f, 0.5f});
   slider.setLength(length);
-  int64_t last = int64_t(length) - 1;
-  slider.setPosition(uint32_t(position < 0 ? 0 : position > last ? last : position));
   slider->onChange(change);
-  change();
+}
+
+auto SliderRow::show(int64_t position) -> void {
+  int64_t last = int64_t(slider->length()) - 1;
+  auto clamped = uint32_t(position < 0 ? 0 : position > last ? last : position);
+  if(shown && clamped == slider->position()) return;
+  shown = true;
+  slider.setPosition(clamped);
+  slider->doChange();
 }
 
 auto createSliderTable(halvex::TableLayout& table, uint32_t rows) -> void {

@@ -17,17 +17,17 @@ auto VideoSettings::create() -> void {
   heading(colourHeading, tr("Settings.Video.ColorAdjustment"));
   createSliderTable(colourTable, 3);
   auto& video = settings.video;
-  luminance.create(tr("Settings.Video.Luminance"), 101, video.luminance, [this, &video] {
+  luminance.create(tr("Settings.Video.Luminance"), 101, [this, &video] {
     video.luminance = luminance.position();
     luminance.value.setText(percent(video.luminance));
     settingsWindow.program->updateVideoPalette();
   });
-  saturation.create(tr("Settings.Video.Saturation"), 201, video.saturation, [this, &video] {
+  saturation.create(tr("Settings.Video.Saturation"), 201, [this, &video] {
     video.saturation = saturation.position();
     saturation.value.setText(percent(video.saturation));
     settingsWindow.program->updateVideoPalette();
   });
-  gamma.create(tr("Settings.Video.Gamma"), 101, int64_t(video.gamma) - 100, [this, &video] {
+  gamma.create(tr("Settings.Video.Gamma"), 101, [this, &video] {
     video.gamma = gamma.position() + 100;
     gamma.value.setText(percent(video.gamma));
     settingsWindow.program->updateVideoPalette();
@@ -35,13 +35,21 @@ auto VideoSettings::create() -> void {
 
   dimmingOption.setText(tr("Settings.Video.DimVideoWhenIdle"));
   dimmingOption.setToolTip(tr("Settings.Video.DimVideoWhenIdle.tooltip"));
-  dimmingOption.setChecked(video.dimming);
   dimmingOption.onToggle([this, &video] { video.dimming = dimmingOption->checked(); });
   snowOption.setText(tr("Settings.Video.DrawSnowEffectWhenIdle"));
-  snowOption.setChecked(video.snow);
   snowOption.onToggle([this, &video] {
     video.snow = snowOption->checked();
     auto emulator = settingsWindow.program->emulator;
     settingsWindow.mainWindow->clearViewport(!(emulator && emulator->loaded()));
   });
+  refresh();
+}
+
+auto VideoSettings::refresh() -> void {
+  auto& video = settings.video;
+  luminance.show(video.luminance);
+  saturation.show(video.saturation);
+  gamma.show(int64_t(video.gamma) - 100);
+  dimmingOption.setChecked(video.dimming);
+  snowOption.setChecked(video.snow);
 }

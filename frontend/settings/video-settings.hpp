@@ -9,6 +9,9 @@
 struct VideoSettings : SettingsPage {
   VideoSettings();
   auto create() -> void;
+  // Each control shows its setting as it is now, no handler running; the
+  // window calls it whenever it shows the page.
+  auto refresh() -> void;
 
   halvex::Label colourHeading;
   halvex::TableLayout colourTable;

@@ -848,3 +848,120 @@ TEST_F(SettingsWindowRun, PresetsSetTheBoxesThroughTheirOwnHandlers) {
 }
 
 }
+
+// A page shows each setting as it is whenever it is shown: a setting
+// changed while the page was away (by a title's own settings, a hotkey, a
+// driver's fallback), and a list whose box was left showing an entry that
+// is not in effect. Nothing is stored or pushed by the showing.
+TEST_F(SettingsWindowRun, EachPageShowsItsSettingsAsTheyAreWhenShown) {
+  struct Case {
+    const char* name;
+    int page;
+    std::function<void()> change;
+    std::function<void()> expect;
+  };
+  auto& video = settingsWindow.video;
+  auto& audio = settingsWindow.audio;
+  auto& input = settingsWindow.input;
+  auto& builtin = settingsWindow.builtinHotkeys;
+  auto& paths = settingsWindow.paths;
+  auto& emulator = settingsWindow.emulator;
+  auto& enhancements = settingsWindow.enhancements;
+  auto& compatibility = settingsWindow.compatibility;
+  auto& drivers = settingsWindow.drivers;
+  // The box left on another entry, as the control shows it, with no report.
+  auto showOther = [](halvex::ComboButton& list, int index) { SendMessageW(hwndOf(list), CB_SETCURSEL, index, 0); };
+  const Case cases[] = {
+    {"video", SettingsWindow::Video,
+     [] {
+       settings.video.luminance = 40;
+       settings.video.dimming = false;
+     },
+     [&] {
+       EXPECT_EQ(SendMessageW(hwndOf(video.luminance.slider), TBM_GETPOS, 0, 0), 40);
+       EXPECT_EQ(text(video.luminance.value->text()), "40%");
+       EXPECT_FALSE(nativeChecked(video.dimmingOption));
+     }},
+    {"audio", SettingsWindow::Audio,
+     [] {
+       settings.audio.volume = 150;
+       settings.audio.muteUnfocused = !settings.audio.muteUnfocused;
+     },
+     [&] {
+       EXPECT_EQ(SendMessageW(hwndOf(audio.volume.slider), TBM_GETPOS, 0, 0), 150);
+       EXPECT_EQ(text(audio.volume.value->text()), "150%");
+       EXPECT_EQ(nativeChecked(audio.muteUnfocusedOption), settings.audio.muteUnfocused);
+     }},
+    {"input", SettingsWindow::Input,
+     [&] {
+       settings.input.turbo.frequency = 6;
+       settings.input.defocus = Defocus::Allow;
+       showOther(input.turboCombo, 1);
+     },
+     [&] {
+       EXPECT_EQ(comboSelection(input.turboCombo), 5);
+       EXPECT_TRUE(nativeChecked(input.defocusAllow));
+     }},
+    {"built-in hotkeys", SettingsWindow::BuiltinHotkeys, [] { settings.builtinHotkeys.resetEmulationF5 = false; },
+     [&] {
+       EXPECT_FALSE(nativeChecked(builtin.resetEmulationF5));
+       EXPECT_FALSE(presentation->window.resetItem->text().find("F5"));
+     }},
+    {"paths", SettingsWindow::Paths, [] { settings.path.cheats = "Z:/cheats/"; },
+     [&] { EXPECT_EQ(text(paths.rows[3].field->text()), "Z:/cheats/"); }},
+    {"emulator", SettingsWindow::Emulator,
+     [&] {
+       settings.fastForward.frameSkip = 3;
+       settings.rewind.length = 160;
+       settings.fastForward.limiter = 3;
+       settings.emulator.autoSaveStateOnUnload = false;
+       showOther(emulator.limiterList, 4);
+     },
+     [&] {
+       EXPECT_EQ(comboSelection(emulator.frameSkipList), 3);
+       EXPECT_EQ(comboSelection(emulator.rewindLengthList), 4);
+       EXPECT_EQ(comboSelection(emulator.limiterList), 2);  // 300%
+       EXPECT_FALSE(nativeChecked(emulator.saveUndoOnUnloadBox));
+       EXPECT_FALSE(IsWindowEnabled(hwndOf(emulator.resumeOnLoadBox)));
+     }},
+    {"enhancements", SettingsWindow::Enhancements,
+     [] {
+       settings.emulator.runAhead.frames = 2;
+       settings.emulator.hack.ppu.mode7.scale = 3;
+       settings.emulator.hack.cpu.overclock = 150;
+     },
+     [&] {
+       EXPECT_TRUE(nativeChecked(enhancements.runAhead2));
+       EXPECT_EQ(comboSelection(enhancements.hdMode7ScaleList), 2);
+       EXPECT_EQ(SendMessageW(hwndOf(enhancements.cpu.slider), TBM_GETPOS, 0, 0), 50);
+       EXPECT_EQ(text(program.emulator->configuration("Hacks/CPU/Overclock")), "150");
+     }},
+    {"compatibility", SettingsWindow::Compatibility,
+     [] {
+       settings.emulator.hack.entropy = "High";
+       settings.emulator.hack.cpu.fastMath = true;
+     },
+     [&] {
+       EXPECT_TRUE(nativeChecked(compatibility.entropyHigh));
+       EXPECT_TRUE(nativeChecked(compatibility.fastMathBox));
+     }},
+    {"drivers", SettingsWindow::Drivers, [&] { choose(drivers.videoDriverList, 0); },
+     [&] {
+       EXPECT_EQ(comboTexts(drivers.videoDriverList)[comboSelection(drivers.videoDriverList)], "GDI");
+       EXPECT_EQ(text(drivers.videoDriverChange->text()), "Reload");
+     }},
+  };
+  for(auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settingsWindow.show(c.page);
+    settingsWindow.show(SettingsWindow::Home);
+    c.change();
+    auto before = settings;
+    settingsWindow.show(c.page);
+    c.expect();
+    // The showing stores nothing of its own.
+    EXPECT_EQ(settings.input.turbo.frequency, before.input.turbo.frequency);
+    EXPECT_EQ(settings.fastForward.limiter, before.fastForward.limiter);
+    EXPECT_EQ(settings.video.luminance, before.video.luminance);
+  }
+}
