@@ -148,6 +148,9 @@ struct Program : Emulator::Platform {
     molv::string name;  // "Quick/Slot 3", "Managed/Boss"
     int64_t date = 0;   // seconds since 1970
   };
+  // The first check of every state command: a game is loaded, or the user
+  // is told that none is open.
+  auto stateGameOpen() -> bool;
   auto saveState(const molv::string& name) -> bool;
   auto loadState(const molv::string& name) -> bool;
   auto saveUndoState() -> bool;
@@ -367,6 +370,9 @@ private:
   // file that cannot be used.
   auto lockStates(molv::file_lock& lock, const molv::string& path, bool exclusive, bool create, const molv::string& name)
     -> molv::file_lock::result;
+  // A state's name as its messages show it: the name within its category,
+  // a quick slot's "Slot" translated.
+  auto stateTitle(const molv::string& name) -> molv::string;
   // The entry from the archive or folder at path, read without the lock.
   auto readEntry(const molv::string& path, const molv::string& name) -> molv::vector<uint8_t>;
   // A hidden undo or redo save showed what must stay on the status bar.
