@@ -291,8 +291,9 @@ private:
   // A controller value through the movie: logged while recording, the
   // logged one while playing.
   auto movieInput(int16_t value) -> int16_t;
-  // The movie file dialogs start beside the game.
-  auto movieDialog(const char* title) -> ProgramShell::FileDialog;
+  // The movie file dialogs start beside the game; name is the file name
+  // offered.
+  auto movieDialog(const char* title, const molv::string& name = {}) -> ProgramShell::FileDialog;
   // The settings file's trouble of the last load or save, in a message box.
   auto settingsWarning() -> void;
   auto pushCoreOptions() -> void;
