@@ -75,6 +75,8 @@ auto Hotkeys::release() -> void {
 }
 
 auto Hotkeys::stepSlot(int32_t step) -> void {
+  // A slot belongs to a game's states: with none open the slot stays.
+  if(!host->loaded()) return host->showMessage(host->translate("States.NoGameOpen"));
   slot += step;
   if(slot <= 0) slot = Slots;
   if(slot > int32_t(Slots)) slot = 1;

@@ -91,7 +91,7 @@ auto MainWindow::createToolsMenu() -> void {
 }
 
 auto MainWindow::removeAllStates() -> void {
-  if(!mayAct(true)) return;
+  if(!mayAct(true) || !program->stateGameOpen()) return;
   if(!shellkit::confirm("Tools.LoadState.RemoveAllStates.confirm", (void*)data()->handle())) return;
   // Every name, whether its state exists or not: the removal skips the
   // absent, and takes the rest in one change of the archive.

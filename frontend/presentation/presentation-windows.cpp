@@ -21,15 +21,15 @@ enum class Chooser { Object, Open, Save };
 // The native dialogs offer no options: the chosen option stays empty.
 auto choose(const halvex::Window& owner, Chooser mode, const molv::string& title, const molv::string& folder,
             const molv::vector<molv::string>& filters, const molv::vector<molv::string>& options,
-            molv::string& option) -> molv::string {
+            molv::string& option, const molv::string& name = {}) -> molv::string {
   option = "";
   if(settings.general.nativeFileDialogs) {
     halvex::BrowserWindow native;
-    native.setTitle(title).setPath(folder).setFilters(filters).setParent(owner);
+    native.setTitle(title).setPath(folder).setName(name).setFilters(filters).setParent(owner);
     return mode == Chooser::Save ? native.save() : native.open();
   }
   halvex::BrowserDialog browser;
-  browser.setTitle(title).setPath(folder).setFilters(filters).setOptions(options).setAlignment(owner);
+  browser.setTitle(title).setPath(folder).setName(name).setFilters(filters).setOptions(options).setAlignment(owner);
   molv::string path = mode == Chooser::Object ? browser.openObject()
                     : mode == Chooser::Open   ? browser.openFile()
                                               : browser.saveFile();
@@ -107,12 +107,12 @@ auto Presentation::openGame(const GameDialog& dialog) -> Choice {
 
 auto Presentation::openFile(const FileDialog& dialog) -> molv::string {
   molv::string option;
-  return choose(window, Chooser::Open, dialog.title, dialog.folder, dialog.filters, {}, option);
+  return choose(window, Chooser::Open, dialog.title, dialog.folder, dialog.filters, {}, option, dialog.name);
 }
 
 auto Presentation::saveFile(const FileDialog& dialog) -> molv::string {
   molv::string option;
-  return choose(window, Chooser::Save, dialog.title, dialog.folder, dialog.filters, {}, option);
+  return choose(window, Chooser::Save, dialog.title, dialog.folder, dialog.filters, {}, option, dialog.name);
 }
 
 auto Presentation::mainWindowActive() -> bool {

@@ -29,9 +29,9 @@ auto outlivesPowerOn(Emulator::Interface& emulator) -> bool {
 
 }
 
-auto Program::movieDialog(const char* title) -> ProgramShell::FileDialog {
-  return {translate(title), molv::Location::parent(gameLocation()),
-          {string{translate("Movies.Movies"), "|*.vkv"}}};
+auto Program::movieDialog(const char* title, const string& name) -> ProgramShell::FileDialog {
+  return {translate(title), molv::Location::parent(gameLocation()), {string{translate("Movies.Movies"), "|*.vkv"}},
+          name};
 }
 
 auto Program::movieInput(int16_t value) -> int16_t {
@@ -88,7 +88,10 @@ auto Program::movieStop() -> void {
     showMessage(translate("Movies.playbackStopped"));
   } else {
     setMovieMode(Movie::Idle);
-    string path = ui().saveFile(movieDialog("Movies.SaveMovie"));
+    // A new movie is offered the game's name (a closing game's too: it
+    // is still loaded here).
+    string game = molv::Location::prefix(gameLocation());
+    string path = ui().saveFile(movieDialog("Movies.SaveMovie", game.size() ? string{game, ".vkv"} : string{}));
     if(!path.size()) {
       showMessage(translate("Movies.MovieNotRecorded"));
     } else {

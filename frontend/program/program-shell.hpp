@@ -61,13 +61,15 @@ struct ProgramShell : WindowState {
   virtual auto updateStateMenus() -> void = 0;
   virtual auto stateEvent(const molv::string& name) -> void = 0;
 
-  // Movie files: a save or open dialog with a title, a start folder and
-  // "name|pattern" filters; empty when cancelled. The movie menu items
-  // follow the program's Movie::Mode (idle: Play and Record on, Stop off).
+  // Movie files: a save or open dialog with a title, a start folder,
+  // "name|pattern" filters and the file name it offers (empty: none);
+  // empty when cancelled. The movie menu items follow the program's
+  // Movie::Mode (idle: Play and Record on, Stop off).
   struct FileDialog {
     molv::string title;
     molv::string folder;
     molv::vector<molv::string> filters;
+    molv::string name;
   };
   virtual auto saveFile(const FileDialog& dialog) -> molv::string = 0;
   virtual auto openFile(const FileDialog& dialog) -> molv::string = 0;

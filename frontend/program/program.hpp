@@ -148,6 +148,9 @@ struct Program : Emulator::Platform {
     molv::string name;  // "Quick/Slot 3", "Managed/Boss"
     int64_t date = 0;   // seconds since 1970
   };
+  // The first check of every state command: a game is loaded, or the user
+  // is told that none is open.
+  auto stateGameOpen() -> bool;
   auto saveState(const molv::string& name) -> bool;
   auto loadState(const molv::string& name) -> bool;
   auto saveUndoState() -> bool;
@@ -288,8 +291,9 @@ private:
   // A controller value through the movie: logged while recording, the
   // logged one while playing.
   auto movieInput(int16_t value) -> int16_t;
-  // The movie file dialogs start beside the game.
-  auto movieDialog(const char* title) -> ProgramShell::FileDialog;
+  // The movie file dialogs start beside the game; name is the file name
+  // offered.
+  auto movieDialog(const char* title, const molv::string& name = {}) -> ProgramShell::FileDialog;
   // The settings file's trouble of the last load or save, in a message box.
   auto settingsWarning() -> void;
   auto pushCoreOptions() -> void;
@@ -367,6 +371,9 @@ private:
   // file that cannot be used.
   auto lockStates(molv::file_lock& lock, const molv::string& path, bool exclusive, bool create, const molv::string& name)
     -> molv::file_lock::result;
+  // A state's name as its messages show it: the name within its category,
+  // a quick slot's "Slot" translated.
+  auto stateTitle(const molv::string& name) -> molv::string;
   // The entry from the archive or folder at path, read without the lock.
   auto readEntry(const molv::string& path, const molv::string& name) -> molv::vector<uint8_t>;
   // A hidden undo or redo save showed what must stay on the status bar.

@@ -202,8 +202,20 @@ auto Program::writeArchive(const string& path, const vector<ArchiveMember>& memb
   return zip.finish();
 }
 
+auto Program::stateGameOpen() -> bool {
+  if(emulator && emulator->loaded()) return true;
+  showMessage(translate("States.NoGameOpen"));
+  return false;
+}
+
+auto Program::stateTitle(const string& name) -> string {
+  string title = molv::Location::file(name);
+  if(name.beginsWith("Quick/")) title.replace("Slot", translate("Tools.SaveState.Slot"));
+  return title;
+}
+
 auto Program::saveState(const string& name) -> bool {
-  if(!emulator || !emulator->loaded()) return false;
+  if(!stateGameOpen()) return false;
   string shortName = molv::Location::file(name);
   if(!safeStateName(name)) {
     showMessage(string{translate("States.FailedToSave")}.replace("|", shortName));
@@ -292,10 +304,8 @@ auto Program::saveState(const string& name) -> bool {
     return false;
   }
 
-  if(name.beginsWith("Quick/")) {
-    ui().updateStateMenus();
-    shortName.replace("Slot", translate("Tools.SaveState.Slot"));
-  }
+  if(name.beginsWith("Quick/")) ui().updateStateMenus();
+  shortName = stateTitle(name);
   ui().stateEvent(name);
   if(keptAs.size()) {
     // Said even for the hidden undo and redo saves: a file was moved.
@@ -345,9 +355,10 @@ auto Program::readEntry(const string& path, const string& name) -> vector<uint8_
 }
 
 auto Program::loadState(const string& name) -> bool {
+  if(!stateGameOpen()) return false;
   string shortName = molv::Location::file(name);
   vector<uint8_t> bytes;
-  if(emulator && emulator->loaded() && safeStateName(name)) {
+  if(safeStateName(name)) {
     string path = statePath();
     bool archive = !path.endsWith("/");
     molv::file_lock lock;
@@ -388,7 +399,7 @@ auto Program::loadState(const string& name) -> bool {
     runner.rewindReset();
     // A state from elsewhere breaks the movie's log of polls.
     movieStop();
-    if(!notice) showMessage(translate("States.Loaded"));
+    if(!notice) showMessage(string{translate("States.Loaded")}.replace("|", stateTitle(name)));
     return true;
   }
   showMessage(string{translate("States.incompatibleFormat")}.replace("|", shortName));
@@ -436,7 +447,7 @@ auto Program::removeState(const string& name) -> bool {
 }
 
 auto Program::removeStates(const vector<string>& names) -> uint32_t {
-  if(!emulator || !emulator->loaded()) return 0;
+  if(!stateGameOpen()) return 0;
   string path = statePath();
   vector<string> removed;
   if(path.endsWith("/")) {
@@ -496,7 +507,7 @@ auto Program::removeStates(const vector<string>& names) -> uint32_t {
 }
 
 auto Program::renameState(const string& from, const string& to) -> bool {
-  if(!emulator || !emulator->loaded() || !safeStateName(from) || !safeStateName(to)) return false;
+  if(!stateGameOpen() || !safeStateName(from) || !safeStateName(to)) return false;
   string path = statePath();
   bool renamed = false;
   // A rename never replaces a state: the host's rename would, and an

@@ -70,11 +70,14 @@ auto StateManager::create() -> void {
     if(name.size()) tools.program.saveState(name);
   });
   addButton.setText(tools.translate("Common.Add"));
-  addButton.onActivate([this] { tools.stateWindow.show(selectedCategory()); });
+  // The list outlives its game: with none open no name is asked for.
+  addButton.onActivate([this] {
+    if(tools.program.stateGameOpen()) tools.stateWindow.show(selectedCategory());
+  });
   renameButton.setText(tools.translate("Common.Rename"));
   renameButton.onActivate([this] {
     auto name = firstSelected();
-    if(name.size()) tools.stateWindow.show(name);
+    if(name.size() && tools.program.stateGameOpen()) tools.stateWindow.show(name);
   });
   removeButton.setText(tools.translate("Common.Remove"));
   removeButton.onActivate([this] { removeStates(); });
@@ -174,7 +177,7 @@ auto StateManager::modifyState(const string& name) -> void {
 
 auto StateManager::removeStates() -> void {
   auto selected = stateList->selectedItems();
-  if(selected.empty()) return;
+  if(selected.empty() || !tools.program.stateGameOpen()) return;
   if(!shellkit::confirm("Tools.StateManager.remove.confirm", tools.owner())) return;
   auto hold = acquire();
   // One change of the archive for them all: one wait on another instance.

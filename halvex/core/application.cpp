@@ -62,11 +62,11 @@ auto BrowserWindow::directory() -> molv::string {
 }
 
 auto BrowserWindow::open() -> molv::string {
-  return backend().browseFile(false, state.title, state.path, state.filters, state.parent);
+  return backend().browseFile(false, state.title, state.path, state.name, state.filters, state.parent);
 }
 
 auto BrowserWindow::save() -> molv::string {
-  return backend().browseFile(true, state.title, state.path, state.filters, state.parent);
+  return backend().browseFile(true, state.title, state.path, state.name, state.filters, state.parent);
 }
 
 auto BrowserWindow::setParent(const Window& parent) -> BrowserWindow& {

@@ -94,12 +94,15 @@ struct BrowserWindow {
   auto open() -> molv::string;
   auto save() -> molv::string;
   auto setFilters(const molv::vector<molv::string>& filters) -> BrowserWindow& { state.filters = filters; return *this; }
+  // The file name the open and save dialogs offer in their name box.
+  auto setName(const molv::string& name) -> BrowserWindow& { state.name = name; return *this; }
   auto setParent(const Window& parent) -> BrowserWindow&;
   auto setPath(const molv::string& path) -> BrowserWindow& { state.path = path; return *this; }
   auto setTitle(const molv::string& title) -> BrowserWindow& { state.title = title; return *this; }
 
   struct State {
     molv::vector<molv::string> filters;
+    molv::string name;
     uintptr_t parent = 0;
     molv::string path;
     molv::string title;

@@ -16,7 +16,7 @@ auto Backend::nativeMenu() -> NativeMenu& {
 
 auto Backend::browseFolder(const molv::string&, const molv::string&, uintptr_t) -> molv::string { return {}; }
 
-auto Backend::browseFile(bool, const molv::string&, const molv::string&, const molv::vector<molv::string>&, uintptr_t) -> molv::string { return {}; }
+auto Backend::browseFile(bool, const molv::string&, const molv::string&, const molv::string&, const molv::vector<molv::string>&, uintptr_t) -> molv::string { return {}; }
 
 auto Backend::message(uint32_t, uint32_t, const molv::string&, const molv::string&, uintptr_t) -> uint32_t { return 0; }
 

@@ -76,7 +76,7 @@ struct Backend {
 
   // System dialogs: the chosen path, empty when cancelled; the button pressed.
   virtual auto browseFolder(const molv::string& title, const molv::string& path, uintptr_t parent) -> molv::string;
-  virtual auto browseFile(bool save, const molv::string& title, const molv::string& path, const molv::vector<molv::string>& filters, uintptr_t parent) -> molv::string;
+  virtual auto browseFile(bool save, const molv::string& title, const molv::string& path, const molv::string& name, const molv::vector<molv::string>& filters, uintptr_t parent) -> molv::string;
   virtual auto message(uint32_t icon, uint32_t buttons, const molv::string& title, const molv::string& text, uintptr_t parent) -> uint32_t;
 };
 

@@ -356,8 +356,8 @@ struct WindowsBackend : Backend {
   auto browseFolder(const molv::string& title, const molv::string& path, uintptr_t parent) -> molv::string override {
     return native::browseFolder(title, path, parent);
   }
-  auto browseFile(bool save, const molv::string& title, const molv::string& path, const molv::vector<molv::string>& filters, uintptr_t parent) -> molv::string override {
-    return native::browseFile(save, title, path, filters, parent);
+  auto browseFile(bool save, const molv::string& title, const molv::string& path, const molv::string& name, const molv::vector<molv::string>& filters, uintptr_t parent) -> molv::string override {
+    return native::browseFile(save, title, path, name, filters, parent);
   }
   auto message(uint32_t icon, uint32_t buttons, const molv::string& title, const molv::string& text, uintptr_t parent) -> uint32_t override {
     return native::message(icon, buttons, title, text, parent);

@@ -1,5 +1,6 @@
 #include <halvex/windows/dialogs-windows.hpp>
 
+#include <algorithm>
 
 #include <shellkit/localisation.hpp>
 #include <shellkit/system-dialog.hpp>
@@ -61,12 +62,16 @@ auto browseFolder(const molv::string& title, const molv::string& path, uintptr_t
   return found ? dialogs::folderPath(utf8(chosen)) : molv::string();
 }
 
-auto browseFile(bool save, const molv::string& title, const molv::string& path, const molv::vector<molv::string>& filters, uintptr_t parent) -> molv::string {
+auto browseFile(bool save, const molv::string& title, const molv::string& path, const molv::string& name, const molv::vector<molv::string>& filters, uintptr_t parent) -> molv::string {
   auto folder = utf16(dialogs::nativePath(path));
   auto caption = utf16(title);
   auto list = utf16(dialogs::filterList(filters));
   for(auto& c : list) if(c == L'\t') c = L'\0';
   std::wstring buffer(FileBuffer + 1, L'\0');
+  // The buffer's text on the way in is the name the dialog's box shows.
+  auto offered = utf16(name);
+  offered.resize(std::min<size_t>(offered.size(), FileBuffer - 1));
+  buffer.replace(0, offered.size(), offered);
   wchar_t extension[1] = {0};
   OPENFILENAMEW request{};
   request.lStructSize = sizeof(request);

@@ -1,6 +1,8 @@
 #include <windows.h>
 #include <uxtheme.h>
 
+#include <algorithm>
+
 #include <halvex/windows/control-peers.hpp>
 
 namespace halvex {
@@ -17,6 +19,18 @@ auto wLabel::windowProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) -> s
     return message == WM_PAINT ? 0 : 1;
   case WM_GETDLGCODE:
     return DLGC_STATIC | DLGC_WANTCHARS;
+  // The text is the label's own, which paint draws: told on asking, as a
+  // static control's is, so that a screen reader or another program reads it.
+  case WM_GETTEXTLENGTH:
+    return LRESULT(native::utf16(object().text()).size());
+  case WM_GETTEXT: {
+    auto text = native::utf16(object().text());
+    if(!wParam || !lParam) return 0;
+    size_t length = std::min<size_t>(text.size(), wParam - 1);
+    text.copy((wchar_t*)lParam, length);
+    ((wchar_t*)lParam)[length] = 0;
+    return LRESULT(length);
+  }
   }
   return wControl::windowProc(h, message, wParam, lParam);
 }

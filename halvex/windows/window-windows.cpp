@@ -85,9 +85,16 @@ auto wWindow::style() const -> DWORD {
 
 auto wWindow::bounds() const -> FrameBounds& {
   auto& settings = FrameSettings::instance();
-  if(self().fullScreen()) return settings.popup;
-  if(self().resizable()) return settings.resizable;
-  return settings.fixed;
+  auto& kind = self().fullScreen() ? settings.popup : self().resizable() ? settings.resizable : settings.fixed;
+  // Without composition (and under Wine) a frame has no invisible borders.
+  // Known before the first window of a kind is shown and measured, the
+  // first one is placed as every later one is.
+  static const bool composited = [] {
+    BOOL enabled = FALSE;
+    return DwmIsCompositionEnabled(&enabled) == S_OK && enabled;
+  }();
+  if(!composited && kind != FrameBounds{}) settings.store(kind, {});
+  return kind;
 }
 
 auto wWindow::statusBarHeight() const -> uint32_t {

@@ -121,6 +121,26 @@ TEST_F(HotkeyTest, StateSlotsWrapAndNameTheQuickStates) {
   EXPECT_EQ(program.calls.back(), "save Quick/Slot 25");
 }
 
+// With no game open the slot keys say so and keep the slot; the save and
+// load keys leave the telling to the program.
+TEST_F(HotkeyTest, WithoutAGameTheSlotKeysSayNoGameIsOpen) {
+  inputManager.initialize();
+  bindKey("Save State", 0);
+  bindKey("Decrement State Slot", 1);
+  bindKey("Increment State Slot", 2);
+  program.gameLoaded = false;
+  for(uint32_t key : {1u, 2u, 2u}) {
+    tap(key);
+    EXPECT_EQ(program.messages.back(), "States.NoGameOpen");
+    EXPECT_EQ(hotkeyState.slot, 1);
+  }
+  tap(0);
+  EXPECT_EQ(program.calls.back(), "save Quick/Slot 1");
+  program.gameLoaded = true;
+  tap(2);
+  EXPECT_EQ(program.messages.back(), "Selected state slot 2");
+}
+
 TEST_F(HotkeyTest, RewindAndFastForwardExcludeEachOther) {
   inputManager.initialize();
   bindKey("Rewind", 0);

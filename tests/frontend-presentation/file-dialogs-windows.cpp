@@ -8,6 +8,9 @@
 #include "main-window-fixture.hpp"
 
 #include <halvex/windows/dialogs-windows.hpp>
+#include <halvex/windows/windows-peers.hpp>
+
+#include <algorithm>
 
 #include "../headless/rom-builder.hpp"
 
@@ -16,13 +19,17 @@ namespace {
 using namespace mainwindow;
 
 std::string moviePath;
-// The filter list (its NULs as "|") and start folder of each dialog asked for.
-std::vector<std::pair<std::wstring, std::wstring>> asked;
+// The filter list (its NULs as "|"), start folder and offered name of each
+// dialog asked for.
+struct Asked {
+  std::wstring filter, folder, name;
+};
+std::vector<Asked> asked;
 
 auto record(OPENFILENAMEW* request) -> void {
   std::wstring filter;
   for(const wchar_t* c = request->lpstrFilter; c[0] || c[1]; c++) filter += c[0] ? c[0] : L'|';
-  asked.push_back({filter, request->lpstrInitialDir ? request->lpstrInitialDir : L""});
+  asked.push_back({filter, request->lpstrInitialDir ? request->lpstrInitialDir : L"", request->lpstrFile});
 }
 auto answer(OPENFILENAMEW* request) -> BOOL {
   record(request);
@@ -78,7 +85,7 @@ TEST_F(ProgramFileDialogs, TheOpenDialogNamesItsFilters) {
   pick(submenu(bar(), L"File"), L"Open Game");
   calls = saved;
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].first, L"Super Famicom ROMs (*.sfc;*.smc;*.zip;*.7z)|*.sfc;*.smc;*.zip;*.7z|All Files (*)|*");
+  EXPECT_EQ(asked[0].filter, L"Super Famicom ROMs (*.sfc;*.smc;*.zip;*.7z)|*.sfc;*.smc;*.zip;*.7z|All Files (*)|*");
 }
 
 TEST_F(ProgramFileDialogs, AResetRecordingReplaysPictureByPicture) {
@@ -121,12 +128,60 @@ TEST_F(ProgramFileDialogs, AResetRecordingReplaysPictureByPicture) {
   }
   calls = saved;
   pick(submenu(toolsMenu(), L"Run Mode"), L"Normal");
-  // Both dialogs start beside the game and name their one filter.
+  // Both dialogs start beside the game and name their one filter; the save
+  // dialog offers the game's name.
   ASSERT_EQ(asked.size(), 2u);
-  for(auto& [filter, start] : asked) {
-    EXPECT_EQ(filter, L"Movies (*.vkv)|*.vkv");
-    EXPECT_EQ(start, windows(folder));
+  for(auto& dialog : asked) {
+    EXPECT_EQ(dialog.filter, L"Movies (*.vkv)|*.vkv");
+    EXPECT_EQ(dialog.folder, windows(folder));
   }
+  EXPECT_EQ(asked[0].name, L"saver.vkv");
+  EXPECT_EQ(asked[1].name, L"");
+}
+
+}
+
+namespace {
+
+using namespace mainwindow;
+
+// The toolkit's own browser, in place of the system's dialog, offers the
+// game's name in its name box too.
+TEST_F(ProgramFileDialogs, TheToolkitsSaveDialogOffersTheGamesName) {
+  auto folder = temporaryFolder() + "movie-name/";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  auto game = folder + "counter.sfc";
+  auto image = saveRamCounter();
+  {
+    std::ofstream out(game, std::ios::binary);
+    out.write((const char*)image.data(), image.size());
+  }
+  program.gameQueue.append(molv::string{"Auto;", game.c_str()});
+  program.openGame();
+  ASSERT_TRUE(program.emulator->loaded());
+  pick(movieMenu(), L"Record");
+  ASSERT_EQ(program.movie.mode, 2u);
+
+  settings.general.nativeFileDialogs = false;
+  bool browser = false;
+  std::vector<std::wstring> boxes;
+  gui::Driver save([&](HWND hwnd) {
+    browser = halvex::native::object(hwnd) != nullptr;
+    EnumChildWindows(hwnd, [](HWND child, LPARAM data) -> BOOL {
+      wchar_t name[16] = {};
+      GetClassNameW(child, name, 16);
+      if(std::wstring(name) == L"Edit") ((std::vector<std::wstring>*)data)->push_back(gui::textOf(child));
+      return TRUE;
+    }, (LPARAM)&boxes);
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  }, nullptr, L"Save Movie");
+  pick(movieMenu(), L"Stop");
+  settings.general.nativeFileDialogs = true;
+  ASSERT_TRUE(save.done());
+  EXPECT_TRUE(browser);
+  EXPECT_NE(std::find(boxes.begin(), boxes.end(), L"counter.vkv"), boxes.end());
+  EXPECT_EQ(program.movie.mode, 0u);
+  program.closeGame();
 }
 
 }

@@ -170,6 +170,8 @@ TEST_F(Movies, ASaveRamGameReplaysPictureByPicture) {
   }
 }
 
+// Both dialogs start beside the game; the save dialog offers the game's
+// name as the movie's, the open dialog no name.
 TEST_F(Movies, TheDialogsStartBesideTheGame) {
   open();
   program.movieRecord(false);
@@ -181,6 +183,33 @@ TEST_F(Movies, TheDialogsStartBesideTheGame) {
     EXPECT_EQ(std::string(dialog.folder.data()), std::string(at().data()));
     ASSERT_EQ(dialog.filters.size(), 1u);
     EXPECT_EQ(std::string(dialog.filters[0].data()), "Movies.Movies|*.vkv");
+  }
+  EXPECT_EQ(std::string(shell.movieDialogs[0].name.data()), "Counter.vkv");
+  EXPECT_EQ(shell.movieDialogs[1].name.size(), 0u);
+}
+
+// However the recording ends, and whether the game is a file or a folder,
+// the movie is offered the game's name.
+TEST_F(Movies, AStoppedRecordingIsOfferedTheGamesName) {
+  struct Case {
+    const char* what;
+    bool folderGame;
+    bool byClosing;
+  };
+  for(auto item : {Case{"Stop", false, false}, Case{"the game closed", false, true},
+                   Case{"Stop in a game folder", true, false}}) {
+    SCOPED_TRACE(item.what);
+    std::filesystem::remove_all(native("Counter.sfc"));
+    open(item.folderGame);
+    shell.movieDialogs.clear();
+    program.movieRecord(false);
+    ASSERT_EQ(program.movie.mode, 2u);
+    if(item.byClosing) program.closeGame();
+    else program.movieStop();
+    ASSERT_EQ(shell.movieDialogs.size(), 1u);
+    EXPECT_EQ(std::string(shell.movieDialogs[0].title.data()), "Movies.SaveMovie");
+    EXPECT_EQ(std::string(shell.movieDialogs[0].name.data()), "Counter.vkv");
+    if(console.loaded()) program.closeGame();
   }
 }
 

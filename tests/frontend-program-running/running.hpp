@@ -53,7 +53,8 @@ inline auto archiveMembers(const molv::string& path) -> std::vector<std::string>
 struct PlayShell : RecordingShell {
   auto translate(const molv::string& key) -> molv::string override {
     static const std::map<std::string, std::string> english = {
-      {"States.Saved", "Saved [|]"}, {"States.Loaded", "Loaded"}, {"States.NotFound", "[|] not found"},
+      {"States.Saved", "Saved [|]"}, {"States.Loaded", "Loaded [|]"}, {"States.NotFound", "[|] not found"},
+      {"States.NoGameOpen", "No game is open"}, {"Tools.LoadState.SelectedStateSlot", "Selected state slot"},
       {"States.incompatibleFormat", "[|] is in incompatible format"},
       {"States.UnableToWriteToDisk", "Unable to write [|] to disk"}, {"States.FailedToSave", "Failed to save [|]"},
       {"States.damagedArchiveKept", "The state archive | is damaged: it was kept as | and [|] was saved in a new one"},
@@ -69,13 +70,14 @@ struct PlayShell : RecordingShell {
       {"States.lock.cannotMake", "cannot be made: its folder is missing or not writable"},
       {"States.lock.cannotOpen", "cannot be opened"}, {"States.lock.cannotLock", "cannot be locked on this drive"},
       {"States.nameTaken", "A state named [|] already exists"},
-      {"Tools.SaveState.Slot", "Slot"}, {"Rewind.HistoryExhausted", "Rewind history exhausted"},
+      {"Rewind.HistoryExhausted", "Rewind history exhausted"},
       {"Common.Fps", "fps"}, {"Program.CapturedScreenshot", "Captured screenshot"},
       {"Movies.formatNotSupported", "Movie format is not supported"},
       {"Movies.playbackStopped", "Movie playback stopped"}, {"Movies.playbackStarted", "Movie playback started"},
       {"Movies.recordingStarted", "Movie recording started"}, {"Movies.MovieRecorded", "Movie recorded"},
       {"Movies.MovieNotRecorded", "Movie not recorded"}, {"Movies.cantRecord", "Movie could not be recorded"},
     };
+    if(key == "Tools.SaveState.Slot") return slotWord.c_str();
     auto found = english.find(key.data());
     return found != english.end() ? molv::string{found->second.c_str()} : RecordingShell::translate(key);
   }
@@ -98,6 +100,7 @@ struct PlayShell : RecordingShell {
   auto stateEvent(const molv::string& name) -> void override { stateEvents.push_back(name.data()); }
 
   bool focus = true;
+  std::string slotWord = "Slot";
   uint64_t clock = 0;
   uint32_t stateMenus = 0;
   molv::string savePath, openPath;

@@ -96,7 +96,7 @@ TEST_F(LockKinds, NoWaitAndTheArchiveKeptOrTheChangeDone) {
     {"save", [] { return program.saveState("Quick/Slot 1"); }, "Slot 1",
      {"Managed/Base.vkt", "Quick/Slot 1.vkt"}, "Saved [Slot 1]"},
     {"load", [] { return program.loadState("Managed/Base"); }, "Undo", {"Managed/Base.vkt", "Quick/Undo.vkt"},
-     "Loaded"},
+     "Loaded [Base]"},
     {"rename", [] { return program.renameState("Managed/Base", "Managed/Cave"); }, "Base", {"Managed/Cave.vkt"}, ""},
     {"remove", [] { return program.removeState("Managed/Base"); }, "Base", {}, ""},
   };

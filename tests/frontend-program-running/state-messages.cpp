@@ -78,7 +78,7 @@ TEST_F(DamagedArchiveMessages, TheKeptFileIsNamedLast) {
      keptAnd(" and [Undo] could not be written to disk")},
 #endif
     {"a load from a whole archive", false, false, [] { return program.loadState("Managed/Boss"); }, true,
-     [] { return std::string("Loaded"); }},
+     [] { return std::string("Loaded [Boss]"); }},
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.name);

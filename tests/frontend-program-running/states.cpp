@@ -1,5 +1,7 @@
 #include "running.hpp"
 
+#include <functional>
+
 #include <molv/decode/rle.hpp>
 #include <molv/decode/zip.hpp>
 #include <molv/encode/rle.hpp>
@@ -69,17 +71,20 @@ TEST_F(States, SaveLoadUndoAndRedo) {
   passes(20);
   uint32_t later = counter();
   ASSERT_TRUE(program.loadState("Quick/Slot 1"));
-  EXPECT_EQ(lastMessage(), "Loaded");
+  EXPECT_EQ(lastMessage(), "Loaded [Slot 1]");
   EXPECT_EQ(counter(), saved);
   // The hidden undo save showed nothing.
   EXPECT_EQ(std::count(shell.messages.begin(), shell.messages.end(), "Saved [Undo]"), 0);
 
   ASSERT_TRUE(program.loadState("Quick/Undo"));
+  EXPECT_EQ(lastMessage(), "Loaded [Undo]");
   EXPECT_EQ(counter(), later);
   ASSERT_TRUE(program.loadState("Quick/Redo"));
+  EXPECT_EQ(lastMessage(), "Loaded [Redo]");
   EXPECT_EQ(counter(), saved);
   ASSERT_TRUE(program.loadState("Quick/Undo"));
   EXPECT_EQ(counter(), later);
+  EXPECT_EQ(std::count(shell.messages.begin(), shell.messages.end(), "Saved [Redo]"), 0);
   // Each hidden save moved its member to the end.
   EXPECT_EQ(members(), (std::vector<std::string>{"Quick/Slot 2.vkt", "Quick/Slot 1.vkt", "Quick/Undo.vkt",
                                                   "Quick/Redo.vkt"}));
@@ -147,7 +152,7 @@ TEST_F(States, NotFoundAndIncompatibleAreTold) {
     {"Quick/Slot 5", "[Slot 5] is in incompatible format", true},
     {"Quick/Slot 6", "[Slot 6] is in incompatible format", true},  // unsynchronized, not ours to trust
     {"Quick/Slot 7", "[Slot 7] is in incompatible format", true},
-    {"Quick/Slot 8", "Loaded", true},
+    {"Quick/Slot 8", "Loaded [Slot 8]", true},
   };
   for(auto& item : cases) {
     SCOPED_TRACE(item.name);
@@ -155,7 +160,7 @@ TEST_F(States, NotFoundAndIncompatibleAreTold) {
     passes(1);
     uint32_t before = counter();
     bool loaded = program.loadState(item.name);
-    EXPECT_EQ(loaded, std::string(item.message) == "Loaded");
+    EXPECT_EQ(loaded, std::string(item.message).rfind("Loaded", 0) == 0);
     EXPECT_EQ(lastMessage(), item.message);
     EXPECT_EQ(program.hasState("Quick/Undo"), item.undoWritten);
     if(!loaded) {
@@ -418,13 +423,78 @@ TEST_F(States, AFolderGameKeepsFilesSortedWithoutCase) {
   EXPECT_FALSE(program.removeState("Managed/Dragon"));
 }
 
-TEST_F(States, NothingWithoutAGame) {
-  EXPECT_FALSE(program.saveState("Quick/Slot 1"));
-  EXPECT_FALSE(program.loadState("Quick/Slot 1"));
-  EXPECT_EQ(lastMessage(), "[Slot 1] not found");
+// A quick slot's word is the translated one in what a load says, as in
+// what a save says; a managed state's name stands as it is.
+TEST_F(States, ALoadNamesTheStateAsASaveDoes) {
+  shell.slotWord = "Emplacement";
+  open();
+  passes(2);
+  for(const char* name : {"Quick/Slot 4", "Managed/Slot Machine"}) ASSERT_TRUE(program.saveState(name));
+  EXPECT_EQ(lastMessage(), "Saved [Slot Machine]");
+  ASSERT_TRUE(program.loadState("Quick/Slot 4"));
+  EXPECT_EQ(lastMessage(), "Loaded [Emplacement 4]");
+  ASSERT_TRUE(program.loadState("Managed/Slot Machine"));
+  EXPECT_EQ(lastMessage(), "Loaded [Slot Machine]");
+}
+
+// After the game closed its archive still holds its states: every state
+// command says that no game is open and leaves the archive as it is; the
+// hidden undo and redo saves say nothing; the queries answer nothing.
+TEST_F(States, WithNoGameOpenEveryStateCommandSaysSo) {
+  open();
+  passes(2);
+  for(const char* name : {"Quick/Slot 1", "Quick/Slot 3", "Managed/Boss"}) ASSERT_TRUE(program.saveState(name));
+  ASSERT_TRUE(program.loadState("Quick/Slot 3"));  // writes the undo state
+  program.closeGame();
+  ASSERT_FALSE(console.loaded());
+  std::string archived = contents(archive());
+  hotkeyState = Hotkeys{};
+  hotkeyState.host = &program.hotkeyHost;
+
+  struct Case {
+    const char* what;
+    std::function<bool()> command;
+  };
+  const Case cases[] = {
+    {"save a slot", [] { return program.saveState("Quick/Slot 1"); }},
+    {"load a slot", [] { return program.loadState("Quick/Slot 3"); }},
+    {"undo the last load", [] { return program.loadState("Quick/Undo"); }},
+    {"redo it", [] { return program.loadState("Quick/Redo"); }},
+    {"load a managed state", [] { return program.loadState("Managed/Boss"); }},
+    {"remove one", [] { return program.removeState("Managed/Boss"); }},
+    {"remove several", [] { return program.removeStates({"Quick/Slot 1", "Quick/Slot 3"}) > 0; }},
+    {"rename one", [] { return program.renameState("Managed/Boss", "Managed/Dragon"); }},
+    {"step the slot down", [] { return hotkeyState.stepSlot(-1), false; }},
+    {"step the slot up", [] { return hotkeyState.stepSlot(+1), false; }},
+  };
+  auto events = shell.stateEvents.size();
+  auto menus = shell.stateMenus;
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.what);
+    shell.messages.clear();
+    EXPECT_FALSE(item.command());
+    EXPECT_EQ(shell.messages, std::vector<std::string>{"No game is open"});
+    EXPECT_EQ(contents(archive()), archived);
+  }
+  EXPECT_EQ(hotkeyState.slot, 1);
+  EXPECT_EQ(shell.stateEvents.size(), events);
+  EXPECT_EQ(shell.stateMenus, menus);
+
+  shell.messages.clear();
+  EXPECT_FALSE(program.saveUndoState());
+  EXPECT_FALSE(program.saveRedoState());
+  EXPECT_TRUE(shell.messages.empty());
   EXPECT_EQ(program.readState("Quick/Slot 1").size(), 0u);
   EXPECT_EQ(program.availableStates("Quick/").size(), 0u);
   EXPECT_FALSE(program.hasState("Quick/Slot 1"));
+  EXPECT_TRUE(shell.messages.empty());
+
+  // With the game open again the same keys work as before.
+  open();
+  hotkeyState.stepSlot(+2);
+  EXPECT_EQ(lastMessage(), "Selected state slot 3");
+  ASSERT_TRUE(program.loadState("Quick/Slot 3"));
+  EXPECT_EQ(lastMessage(), "Loaded [Slot 3]");
 }
 
 }

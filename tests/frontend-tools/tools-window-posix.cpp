@@ -141,3 +141,34 @@ TEST_F(ToolsWindows, CheatsListSortedRemovalAsksOnceAndClosingWritesWhatIsLeft) 
 }
 
 }
+
+namespace {
+
+using namespace tarquil::test;
+
+// A closed game leaves its states in the state manager's list: each button
+// then says that no game is open, asks nothing, opens no name window and
+// leaves the states as they are.
+TEST_F(ToolsWindows, WithNoGameOpenTheStateButtonsSaySo) {
+  openGame();
+  ASSERT_TRUE(program.saveState("Managed/Boss"));
+  program.closeGame();
+  auto& manager = tools.stateManager;
+  ASSERT_EQ(manager.stateList->itemCount(), 1u);
+  manager.stateList->item(0)->setSelected();
+  manager.stateList->doChange();
+  std::string archive = contents("Mode1Png.vkz");
+  ASSERT_FALSE(archive.empty());
+  for(auto* button : {&manager.loadButton, &manager.saveButton, &manager.addButton, &manager.renameButton,
+                      &manager.removeButton}) {
+    SCOPED_TRACE(text((*button)->text()));
+    toolsShell.messages.clear();
+    (*button)->doActivate();
+    EXPECT_EQ(toolsShell.messages, std::vector<std::string>{"States.NoGameOpen"});
+    EXPECT_FALSE(tools.stateWindow->visible());
+    EXPECT_TRUE(shellkit::messageRecord().shown.empty());
+  }
+  EXPECT_EQ(contents("Mode1Png.vkz"), archive);
+}
+
+}

@@ -663,6 +663,7 @@ struct Seen {
   DWORD size = 0;
   std::wstring filter;
   std::wstring folder;
+  std::wstring name;  // the file name the dialog was handed to offer
   bool save = false;
 } seen;
 
@@ -674,6 +675,7 @@ auto record(OPENFILENAMEW* request, bool save) -> BOOL {
   while(end[0] || end[1]) end++;
   seen.filter.assign(request->lpstrFilter, end - request->lpstrFilter + 1);
   seen.folder = request->lpstrInitialDir;
+  seen.name = request->lpstrFile;
   wcscpy(request->lpstrFile, L"C:\\Games\\save.srm");
   return TRUE;
 }
@@ -689,9 +691,10 @@ TEST_F(WindowsViews, FileDialogsPassTheirFlagsAndFilters) {
   molv::vector<molv::string> filters;
   filters.append("Text|*.txt:*.log");
   filters.append("no bar");
-  browser.setFilters(filters).setPath("C:/Games/").setTitle("Save");
+  browser.setFilters(filters).setPath("C:/Games/").setTitle("Save").setName("game.srm");
   EXPECT_EQ(std::string(browser.save().data()), "C:/Games/save.srm");
   EXPECT_TRUE(seen.save);
+  EXPECT_EQ(seen.name, L"game.srm");
   for(DWORD flag : {OFN_OVERWRITEPROMPT, OFN_PATHMUSTEXIST, OFN_NOREADONLYRETURN, OFN_EXPLORER, OFN_HIDEREADONLY}) {
     EXPECT_TRUE(seen.flags & flag) << std::hex << flag;
   }
@@ -700,8 +703,10 @@ TEST_F(WindowsViews, FileDialogsPassTheirFlagsAndFilters) {
   EXPECT_EQ(seen.filter, std::wstring(L"Text (*.txt;*.log)\0*.txt;*.log\0", 31)) << "ended by a second NUL";
   EXPECT_EQ(seen.folder, L"C:\\Games\\");
 
+  browser.setName("");
   browser.open();
   EXPECT_FALSE(seen.save);
+  EXPECT_EQ(seen.name, L"") << "no name offered";
   EXPECT_TRUE(seen.flags & OFN_FILEMUSTEXIST);
   EXPECT_FALSE(seen.flags & OFN_OVERWRITEPROMPT);
 

@@ -461,6 +461,76 @@ TEST_F(FirstStart, AGameStoredInTwoFormsIsOneRecentEntryAfterAStart) {
   EXPECT_NE(written.find("1: Auto;" + game), std::string::npos) << written;
 }
 
+// The state keys and the movie's Stop say on the status bar what they did,
+// read from the main window: F2 saves and F4 loads the first slot, each
+// naming it; a recording stopped offers the game's name in the save
+// dialog's name box; with the game closed, F4, F2 and F6 each say that no
+// game is open.
+TEST_F(FirstStart, TheStateKeysAndTheMoviesStopSayWhatTheyDid) {
+  auto settings = firstSettings("states.qel");
+  play({L"--settings=" + windowsPath(settings), windowsPath(game)});
+  auto status = [&](const wchar_t* text) { return waitFor([&] { return showsText(window, text); }, 10000); };
+  auto focused = [&] {
+    SetForegroundWindow(window);
+    return waitFor([&] { return GetForegroundWindow() == window; }, 10000);
+  };
+  auto function = [&](WORD scanCode) {
+    ASSERT_TRUE(focused());
+    pressKey(scanCode, 80);
+  };
+  constexpr WORD F2 = 0x3c, F4 = 0x3e, F6 = 0x40;
+  function(F2);
+  EXPECT_TRUE(status(L"Saved [Slot 1]"));
+  function(F4);
+  EXPECT_TRUE(status(L"Loaded [Slot 1]"));
+
+  // Tools > Movie > Record, then Stop (the last entry, up from the first),
+  // each menu waited for as it drops down.
+  auto menusOpen = [] {
+    int open = 0;
+    for(HWND next = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); next;
+        next = FindWindowExW(nullptr, next, L"#32768", nullptr)) {
+      open += IsWindowVisible(next) != 0;
+    }
+    return open;
+  };
+  auto movieEntry = [&](WORD step) {
+    ASSERT_TRUE(focused());
+    for(WORD key : {VK_F10, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN}) pressChord({key});
+    ASSERT_TRUE(waitFor([&] { return menusOpen() == 1; }, 10000)) << "no Tools menu";
+    for(WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT}) pressChord({key});
+    ASSERT_TRUE(waitFor([&] { return menusOpen() == 2; }, 10000)) << "no Movie menu";
+    pressChord({step});
+    pressChord({VK_RETURN});
+    ASSERT_TRUE(waitFor([&] { return menusOpen() == 0; }, 10000));
+  };
+  movieEntry(VK_DOWN);
+  EXPECT_TRUE(status(L"Movie recording started"));
+  movieEntry(VK_UP);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (dialog = run.dialog()) != nullptr; }, 10000)) << "no save dialog";
+  EXPECT_EQ(textOf(dialog), L"Save Movie");
+  HWND field = nullptr;
+  EXPECT_TRUE(waitFor([&] { return (field = fileNameField(dialog)) && textOf(field) == L"joypad.vkv"; }, 5000))
+    << (field ? std::string("the name box reads ") + std::string(textOf(field).begin(), textOf(field).end()) : "");
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(waitFor([&] { return !IsWindow(dialog); }, 5000));
+  EXPECT_TRUE(status(L"Movie not recorded"));
+
+  ASSERT_TRUE(focused());
+  pressChord({VK_CONTROL, 'W'});
+  ASSERT_TRUE(waitFor([&] { return !gameOpened(window); }, 10000));
+  for(WORD key : {F4, F2, F6}) {
+    SCOPED_TRACE(key);
+    // Each key's own message: the last one has gone first.
+    ASSERT_TRUE(waitFor([&] { return !showsText(window, L"No game is open"); }, 10000));
+    function(key);
+    EXPECT_TRUE(status(L"No game is open"));
+  }
+  run.quit(window);
+  EXPECT_EQ(run.finish(15000), 0u);
+}
+
 // The widest gap between ink columns of a band of rows, against the widest
 // of the others: a key in its own column stands far apart from the words of
 // its label, which are a space apart.

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -156,6 +157,33 @@ inline auto dialogText(HWND box) -> std::wstring {
     },
     (LPARAM)&text);
   return text;
+}
+
+// A window's text as the window itself tells it (WM_GETTEXT, which the
+// system carries across processes): an edit box's or a drawn label's too.
+inline auto textOf(HWND window) -> std::wstring {
+  wchar_t buffer[1024] = {};
+  DWORD_PTR length = 0;
+  if(!SendMessageTimeoutW(window, WM_GETTEXT, 1024, (LPARAM)buffer, SMTO_ABORTIFHUNG, 2000, &length)) return {};
+  return std::wstring(buffer, std::min<size_t>(length, 1023));
+}
+
+// Whether one of the window's controls reads the text (a status bar's
+// message among them).
+inline auto showsText(HWND window, const std::wstring& text) -> bool {
+  struct Search {
+    const std::wstring& text;
+    bool found = false;
+  } search{text};
+  EnumChildWindows(
+    window,
+    [](HWND child, LPARAM data) -> BOOL {
+      auto& s = *(Search*)data;
+      s.found = IsWindowVisible(child) && textOf(child) == s.text;
+      return !s.found;
+    },
+    (LPARAM)&search);
+  return search.found;
 }
 
 // The file name field of an open dialog: its one edit control, deep in its
