@@ -35,6 +35,23 @@ auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lp
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
+// When the active window hides, Wine hands the activation to the next window
+// in the order whatever its styles, a cover too, and focuses it. A focused
+// cover is a window no window manager handles, so Wine puts the X server's
+// keyboard focus on it itself, and without a manager nothing moves it on: a
+// window clicked later, of this program or another, is active but hears no
+// keys. A hook of the cover's thread refuses the cover both.
+auto CALLBACK refuseCovers(int code, WPARAM wparam, LPARAM lparam) -> LRESULT {
+  if((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wparam
+  && (WNDPROC)GetWindowLongPtrW((HWND)wparam, GWLP_WNDPROC) == coverProcedure) return 1;
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+auto refuseCoversOnThisThread() -> void {
+  static thread_local HHOOK hook = SetWindowsHookExW(WH_CBT, refuseCovers, nullptr, GetCurrentThreadId());
+  (void)hook;
+}
+
 }
 
 auto VideoWindow::registerClass(const wchar_t* name) -> void {
@@ -95,6 +112,7 @@ auto VideoWindow::createCover(HWND child) -> HWND {
   HWND cover = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, CoverClass, L"", WS_POPUP | WS_CLIPSIBLINGS,
     0, 0, 0, 0, GetAncestor(child, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
   if(!cover) return nullptr;
+  refuseCoversOnThisThread();
   SetWindowLongPtrW(cover, 0, (LONG_PTR)child);
   SetTimer(cover, FollowTimer, 15, nullptr);
   follow(cover, child);

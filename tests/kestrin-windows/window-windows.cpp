@@ -1,5 +1,7 @@
 // The output windows' class keeps Alt+F4 from closing the window; every other
-// message goes to the default procedure. Also the desktop's monitor list.
+// message goes to the default procedure. The cover the drivers draw on under
+// Wine never becomes the active or the focused window. Also the desktop's
+// monitor list.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,44 @@ TEST(VideoWindow, AltF4DoesNotCloseAnOutputWindow) {
   GetWindowTextW(output, title, 16);
   EXPECT_STREQ(title, L"tarquil");
   DestroyWindow(output);
+}
+
+// Hiding the active window lets Wine activate the next window in the order,
+// here the cover, right above the program's window; a focused cover would
+// take the X server's keyboard focus. Nor does the cover take the focus
+// when asked for it.
+TEST(VideoCover, NeverBecomesTheActiveOrTheFocusedWindow) {
+  using kestrin::VideoWindow;
+  WNDCLASSW plain{};
+  plain.lpfnWndProc = DefWindowProcW;
+  plain.hInstance = GetModuleHandleW(nullptr);
+  plain.lpszClassName = L"PlainCoverTestWindow";
+  RegisterClassW(&plain);
+  auto create = [](DWORD style, HWND parent, int x, int y) {
+    return CreateWindowW(L"PlainCoverTestWindow", L"", style, x, y, 200, 150, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  };
+  HWND program = create(WS_POPUP | WS_VISIBLE, nullptr, 0, 0);
+  HWND viewport = create(WS_CHILD | WS_VISIBLE, program, 0, 0);
+  ASSERT_TRUE(VideoWindow::needsCover(viewport)) << "covers are drawn on under Wine only";
+  HWND cover = VideoWindow::createCover(viewport);
+  ASSERT_TRUE(cover);
+  pump();
+  ASSERT_TRUE(IsWindowVisible(cover));
+
+  HWND settings = create(WS_POPUP | WS_VISIBLE, nullptr, 300, 0);
+  SetForegroundWindow(settings);
+  pump();
+  ASSERT_EQ(GetActiveWindow(), settings);
+  ShowWindow(settings, SW_HIDE);
+  pump();
+  EXPECT_NE(GetActiveWindow(), cover);
+  EXPECT_NE(GetFocus(), cover);
+  SetFocus(cover);
+  EXPECT_NE(GetFocus(), cover);
+
+  DestroyWindow(settings);
+  DestroyWindow(cover);
+  DestroyWindow(program);
 }
 
 TEST(VideoMonitors, TheDesktopsMonitorIsListedAndChosen) {
