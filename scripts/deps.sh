@@ -6,7 +6,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev lzma-dev libgl-dev
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  wine64 xvfb xdotool x11-utils
+  wine64 xvfb xdotool x11-utils openbox
   zip unzip imagemagick python3
   pulseaudio pulseaudio-utils 7zip clang
   libclang-rt-dev libomp-dev

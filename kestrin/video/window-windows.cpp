@@ -13,6 +13,72 @@ namespace {
 // frame is drawn: the cover follows the main window there as well.
 constexpr UINT_PTR FollowTimer = 1;
 
+// Posted to a cover whose click activated its owner.
+constexpr UINT AskForKeyboard = WM_APP + 1;
+// Posted to the asking thread, the owner in wparam.
+constexpr UINT ShowBeacon = WM_APP + 2;
+
+// A click on the picture lands on the cover, which no window manager
+// handles: the manager never hears of it and keeps the X keyboard focus on
+// the window it focused last, while Wine takes the program for active. This
+// Wine asks a manager for nothing when a window is activated. A manager does
+// focus a window newly shown, by asking its program to take the focus, and
+// Wine hands that on to the window holding the focus in the asking thread's
+// input when the asking window cannot take it (disabled, or hidden again).
+// So a beacon: a disabled, unpainted window of one pixel, shown and hidden
+// at once, on a thread of its own that shares the program thread's input.
+// Without a manager Wine waits up to 2 s for one to withdraw a hidden
+// window; on that thread the wait holds up no frame and no input.
+auto CALLBACK beacon(void* ready) -> DWORD {
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"VideoCover_Beacon";
+  RegisterClassW(&windowClass);
+  // Unowned and an application window, or the manager does not focus it.
+  HWND window = CreateWindowExW(WS_EX_APPWINDOW | WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"",
+    WS_POPUP | WS_DISABLED, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetEvent((HANDLE)ready);
+  DWORD attached = 0;
+  while(GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if(message.message != ShowBeacon || message.hwnd) {
+      DispatchMessageW(&message);
+      continue;
+    }
+    HWND owner = (HWND)message.wParam;
+    DWORD thread = GetWindowThreadProcessId(owner, nullptr);
+    if(window && thread && thread != attached) {
+      if(attached) AttachThreadInput(GetCurrentThreadId(), attached, FALSE);
+      attached = AttachThreadInput(GetCurrentThreadId(), thread, TRUE) ? thread : 0;
+    }
+    RECT area{};
+    if(!attached || !GetWindowRect(owner, &area)) continue;
+    // On the owner's corner, clear of the picture and of the pointer.
+    SetWindowPos(window, nullptr, area.left, area.top, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    ShowWindow(window, SW_HIDE);
+    // Clicks while Wine waited ask for nothing more.
+    while(PeekMessageW(&message, (HWND)-1, ShowBeacon, ShowBeacon, PM_REMOVE)) {}
+  }
+  return 0;
+}
+
+auto askForKeyboard(HWND owner) -> void {
+  static const DWORD thread = [] {
+    DWORD id = 0;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if(HANDLE handle = CreateThread(nullptr, 0, beacon, ready, 0, &id)) {
+      WaitForSingleObject(ready, 5000);
+      CloseHandle(handle);
+    }
+    CloseHandle(ready);
+    return id;
+  }();
+  if(thread && owner) PostThreadMessageW(thread, ShowBeacon, (WPARAM)owner, 0);
+}
+
 auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
   if(message == WM_TIMER && wparam == FollowTimer) {
     VideoWindow::follow(window, (HWND)GetWindowLongPtrW(window, 0));
@@ -29,10 +95,36 @@ auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lp
     RedrawWindow((HWND)GetWindowLongPtrW(window, 0), nullptr, nullptr, RDW_INTERNALPAINT);
     return 0;
   }
+  if(message == AskForKeyboard) {
+    askForKeyboard(GetWindow(window, GW_OWNER));
+    return 0;
+  }
   if(message == WM_NCHITTEST) return HTTRANSPARENT;
   if(message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
   if(message == WM_SYSKEYDOWN && wparam == VK_F4) return 0;
   return DefWindowProcW(window, message, wparam, lparam);
+}
+
+auto isCover(HWND window) -> bool { return (WNDPROC)GetWindowLongPtrW(window, GWLP_WNDPROC) == coverProcedure; }
+
+// The visible cover of that owner under the point, if any.
+auto coverAt(HWND owner, POINT point) -> HWND {
+  struct Search {
+    HWND owner;
+    POINT point;
+    HWND cover = nullptr;
+  } search{owner, point};
+  EnumThreadWindows(GetCurrentThreadId(), [](HWND window, LPARAM data) -> BOOL {
+    auto& s = *(Search*)data;
+    RECT area{};
+    if(isCover(window) && GetWindow(window, GW_OWNER) == s.owner && IsWindowVisible(window)
+    && GetWindowRect(window, &area) && PtInRect(&area, s.point)) {
+      s.cover = window;
+      return FALSE;
+    }
+    return TRUE;
+  }, (LPARAM)&search);
+  return search.cover;
 }
 
 // When the active window hides, Wine hands the activation to the next window
@@ -40,10 +132,18 @@ auto CALLBACK coverProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lp
 // cover is a window no window manager handles, so Wine puts the X server's
 // keyboard focus on it itself, and without a manager nothing moves it on: a
 // window clicked later, of this program or another, is active but hears no
-// keys. A hook of the cover's thread refuses the cover both.
+// keys. A hook of the cover's thread refuses the cover both. It also sees a
+// click through a cover activate the owner, and has the keyboard asked for
+// once the activation is done: the manager's answer goes to the window that
+// then holds the focus.
 auto CALLBACK refuseCovers(int code, WPARAM wparam, LPARAM lparam) -> LRESULT {
-  if((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wparam
-  && (WNDPROC)GetWindowLongPtrW((HWND)wparam, GWLP_WNDPROC) == coverProcedure) return 1;
+  if((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wparam && isCover((HWND)wparam)) return 1;
+  if(code == HCBT_ACTIVATE && wparam && ((CBTACTIVATESTRUCT*)lparam)->fMouse) {
+    DWORD position = GetMessagePos();
+    if(HWND cover = coverAt((HWND)wparam, {(short)LOWORD(position), (short)HIWORD(position)})) {
+      PostMessageW(cover, AskForKeyboard, 0, 0);
+    }
+  }
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 

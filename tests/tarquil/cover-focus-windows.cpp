@@ -62,6 +62,23 @@ struct Elsewhere {
   }
 };
 
+// openbox on the test's display for as long as this lives.
+struct WindowManager {
+  std::string pid;
+
+  WindowManager() {
+    auto answer = xdisplay::run("openbox --sm-disable </dev/null >/dev/null 2>&1 & echo $!");
+    if(answer.find_first_not_of("0123456789\n") == std::string::npos) pid = answer.substr(0, answer.find('\n'));
+  }
+  auto running() -> bool {
+    return !pid.empty() && xdisplay::run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+  }
+  ~WindowManager() {
+    if(pid.empty()) return;
+    xdisplay::run("kill " + pid + "; while kill -0 " + pid + " 2>/dev/null; do sleep 0.1; done");
+  }
+};
+
 struct CoverFocus : OnScreen {
   // The cover's place on the screen: the viewport's client area.
   auto coverArea() -> RECT {
@@ -107,6 +124,32 @@ TEST_F(CoverFocus, KeysTypedIntoAnotherWindowReachItAfterASettingsWindowClosed) 
     << "the field holds \"" << other.text() << "\"; the X focus:\n" << focus.description;
   xdisplay::key("alt+F4");
   EXPECT_TRUE(waitFor([&] { return !IsWindow(other.window); }, 10000)) << "Alt+F4 left the other window open";
+  quit();
+}
+
+// A window manager gives the X keyboard focus to the window clicked; a
+// click on the picture lands on the cover, which no manager handles, and
+// the keys stayed with the program clicked before while Wine took ours for
+// active.
+TEST_F(CoverFocus, AClickOnThePictureTakesTheKeysBackFromAnotherWindowUnderAWindowManager) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  WindowManager manager;
+  ASSERT_TRUE(waitFor([&] { return manager.running(); }, 10000)) << "openbox did not start";
+  Elsewhere other;
+  ASSERT_TRUE(other.field);
+  ASSERT_TRUE(waitFor([&] { return xdisplay::shows("^elsewhere$"); }, 10000));
+  xdisplay::click(middleOf(other.field));
+  ASSERT_TRUE(waitFor([&] { return xdisplay::focused().description.find("\"elsewhere\"") != std::string::npos; }, 10000))
+    << "the manager did not focus the other window";
+
+  clickPicture();
+  xdisplay::key("F11");
+  EXPECT_TRUE(waitFor([&] { return fullScreenWindow() != nullptr; }, 10000))
+    << "F11 did not reach the program; the X focus:\n" << xdisplay::focused().description;
+  if(fullScreenWindow()) {
+    xdisplay::key("Escape");
+    EXPECT_TRUE(waitFor([&] { return fullScreenWindow() == nullptr; }, 10000));
+  }
   quit();
 }
 
