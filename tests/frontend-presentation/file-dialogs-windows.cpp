@@ -68,6 +68,18 @@ struct ProgramFileDialogs : MainWindowFixture {
   }
   auto toolsMenu() -> HMENU { return submenu(bar(), L"Tools"); }
   auto movieMenu() -> HMENU { return submenu(toolsMenu(), L"Movie"); }
+  // The save RAM counter written as the game of that name in a folder of its
+  // own, and opened.
+  auto openCounter(const std::string& folder, const std::string& name) -> void {
+    CreateDirectoryA(folder.c_str(), nullptr);
+    auto image = saveRamCounter();
+    std::ofstream out(folder + name, std::ios::binary);
+    out.write((const char*)image.data(), image.size());
+    out.close();
+    program.gameQueue.append(molv::string{"Auto;", (folder + name).c_str()});
+    program.openGame();
+    ASSERT_TRUE(program.emulator->loaded());
+  }
   // One frame advance, then the picture as the screen shows it.
   auto step() -> std::vector<uint32_t> {
     program.runner.frameAdvanceLock = false;
@@ -90,18 +102,9 @@ TEST_F(ProgramFileDialogs, TheOpenDialogNamesItsFilters) {
 
 TEST_F(ProgramFileDialogs, AResetRecordingReplaysPictureByPicture) {
   auto folder = temporaryFolder() + "movie-round-trip/";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  auto game = folder + "saver.sfc";
   moviePath = folder + "saver.vkv";
   DeleteFileA(moviePath.c_str());
-  auto image = saveRamCounter();
-  {
-    std::ofstream out(game, std::ios::binary);
-    out.write((const char*)image.data(), image.size());
-  }
-  program.gameQueue.append(molv::string{"Auto;", game.c_str()});
-  program.openGame();
-  ASSERT_TRUE(program.emulator->loaded());
+  ASSERT_NO_FATAL_FAILURE(openCounter(folder, "saver.sfc"));
   pump(300);  // the save RAM moves on before the recording
 
   auto& calls = halvex::native::dialogCalls();
@@ -149,16 +152,7 @@ using namespace mainwindow;
 // game's name in its name box too.
 TEST_F(ProgramFileDialogs, TheToolkitsSaveDialogOffersTheGamesName) {
   auto folder = temporaryFolder() + "movie-name/";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  auto game = folder + "counter.sfc";
-  auto image = saveRamCounter();
-  {
-    std::ofstream out(game, std::ios::binary);
-    out.write((const char*)image.data(), image.size());
-  }
-  program.gameQueue.append(molv::string{"Auto;", game.c_str()});
-  program.openGame();
-  ASSERT_TRUE(program.emulator->loaded());
+  ASSERT_NO_FATAL_FAILURE(openCounter(folder, "counter.sfc"));
   pick(movieMenu(), L"Record");
   ASSERT_EQ(program.movie.mode, 2u);
 

@@ -48,12 +48,6 @@ const Stored stored[] = {
   {"Rewind/Frequency", "20"},     {"Rewind/Length", "40"},        {"Video/Driver", "GDI"},
 };
 
-auto className(HWND hwnd) -> std::wstring {
-  wchar_t name[64] = {};
-  GetClassNameW(hwnd, name, 64);
-  return name;
-}
-
 auto area(HWND hwnd) -> RECT {
   RECT r{};
   GetWindowRect(hwnd, &r);

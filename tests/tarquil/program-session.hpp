@@ -29,6 +29,12 @@ inline auto windowsPath(const std::string& path) -> std::wstring {
   return wide;
 }
 
+inline auto className(HWND hwnd) -> std::wstring {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
 // A visible top-level window of the process: of that class, or with a null
 // class one that no other window owns (not a box, a menu or a video cover).
 inline auto findWindow(DWORD process, const wchar_t* className) -> HWND {

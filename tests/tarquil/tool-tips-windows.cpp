@@ -69,12 +69,6 @@ auto controls(HWND window) -> std::vector<Control> {
   return found;
 }
 
-auto className(HWND hwnd) -> std::wstring {
-  wchar_t name[64] = {};
-  GetClassNameW(hwnd, name, 64);
-  return name;
-}
-
 auto text(HWND hwnd) -> std::wstring {
   wchar_t buffer[256] = {};
   GetWindowTextW(hwnd, buffer, 256);
