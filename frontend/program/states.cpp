@@ -216,7 +216,7 @@ auto Program::stateTitle(const string& name) -> string {
 
 auto Program::saveState(const string& name) -> bool {
   if(!stateGameOpen()) return false;
-  string shortName = molv::Location::file(name);
+  string shortName = stateTitle(name);
   if(!safeStateName(name)) {
     showMessage(string{translate("States.FailedToSave")}.replace("|", shortName));
     return false;
@@ -305,7 +305,6 @@ auto Program::saveState(const string& name) -> bool {
   }
 
   if(name.beginsWith("Quick/")) ui().updateStateMenus();
-  shortName = stateTitle(name);
   ui().stateEvent(name);
   if(keptAs.size()) {
     // Said even for the hidden undo and redo saves: a file was moved.
@@ -356,7 +355,7 @@ auto Program::readEntry(const string& path, const string& name) -> vector<uint8_
 
 auto Program::loadState(const string& name) -> bool {
   if(!stateGameOpen()) return false;
-  string shortName = molv::Location::file(name);
+  string shortName = stateTitle(name);
   vector<uint8_t> bytes;
   if(safeStateName(name)) {
     string path = statePath();

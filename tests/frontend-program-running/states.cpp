@@ -435,6 +435,8 @@ TEST_F(States, ALoadNamesTheStateAsASaveDoes) {
   EXPECT_EQ(lastMessage(), "Loaded [Emplacement 4]");
   ASSERT_TRUE(program.loadState("Managed/Slot Machine"));
   EXPECT_EQ(lastMessage(), "Loaded [Slot Machine]");
+  EXPECT_FALSE(program.loadState("Quick/Slot 9"));
+  EXPECT_EQ(lastMessage(), "[Emplacement 9] not found");
 }
 
 // After the game closed its archive still holds its states: every state
