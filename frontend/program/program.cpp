@@ -154,6 +154,8 @@ auto Program::openQueued() -> void {
   }
   hasFrame = false;
   lastFrame = {};
+  // The idle picture before this game was no picture of it.
+  _shownIdle = false;
 
   if(!verified() && settings.emulator.warnOnUnverifiedGames) {
     lock++;
