@@ -2,6 +2,23 @@
 
 #include <frontend/settings/settings.hpp>
 
+namespace {
+
+struct EntropyChoice {
+  halvex::RadioLabel CompatibilitySettings::*label;
+  const char* text;
+  const char* value;
+  const char* tip;
+};
+const EntropyChoice entropyOptions[] = {
+  {&CompatibilitySettings::entropyNone, "Common.None", "None", "Settings.Compatibility.entropy.None.tooltip"},
+  {&CompatibilitySettings::entropyLow, "Settings.Compatibility.entropy.Low", "Low",
+   "Settings.Compatibility.entropy.Low.tooltip"},
+  {&CompatibilitySettings::entropyHigh, "Settings.Compatibility.entropy.High", "High",
+   "Settings.Compatibility.entropy.High.tooltip"},
+};
+
+}
 
 CompatibilitySettings::CompatibilitySettings() {
   appendHeading(entropyHeading);
@@ -9,7 +26,7 @@ CompatibilitySettings::CompatibilitySettings() {
   entropyRow.append(entropyNone, {0, 0});
   entropyRow.append(entropyLow, {0, 0});
   entropyRow.append(entropyHigh, {0, 0});
-  for(auto* choice : {&entropyNone, &entropyLow, &entropyHigh}) entropyChoices->append(*choice);
+  for(auto& choice : entropyOptions) entropyChoices->append(this->*choice.label);
   appendHeading(processorHeading);
   append(fastMathBox, {0, 0});
   appendHeading(videoHeading);
@@ -23,21 +40,11 @@ CompatibilitySettings::CompatibilitySettings() {
 auto CompatibilitySettings::create() -> void {
   auto& hack = settings.emulator.hack;
   heading(entropyHeading, tr("Settings.Compatibility.entropy"));
-  struct Choice {
-    halvex::RadioLabel& label;
-    const char* text;
-    const char* value;
-    const char* tip;
-  };
-  Choice choices[] = {
-    {entropyNone, "Common.None", "None", "Settings.Compatibility.entropy.None.tooltip"},
-    {entropyLow, "Settings.Compatibility.entropy.Low", "Low", "Settings.Compatibility.entropy.Low.tooltip"},
-    {entropyHigh, "Settings.Compatibility.entropy.High", "High", "Settings.Compatibility.entropy.High.tooltip"},
-  };
-  for(auto& choice : choices) {
-    choice.label.setText(tr(choice.text));
-    choice.label.setToolTip(tr(choice.tip));
-    choice.label.onActivate([&hack, value = choice.value] { hack.entropy = value; });
+  for(auto& choice : entropyOptions) {
+    auto& label = this->*choice.label;
+    label.setText(tr(choice.text));
+    label.setToolTip(tr(choice.tip));
+    label.onActivate([&hack, value = choice.value] { hack.entropy = value; });
   }
 
   auto box = [](halvex::CheckLabel& box, const char* text, const char* tip, bool& setting, const char* option) {
@@ -60,9 +67,9 @@ auto CompatibilitySettings::create() -> void {
 auto CompatibilitySettings::refresh() -> void {
   auto& hack = settings.emulator.hack;
   // Exact words only: any other text leaves the choices as they are.
-  if(hack.entropy == "None") entropyNone.setChecked();
-  else if(hack.entropy == "Low") entropyLow.setChecked();
-  else if(hack.entropy == "High") entropyHigh.setChecked();
+  for(auto& choice : entropyOptions) {
+    if(hack.entropy == choice.value) (this->*choice.label).setChecked();
+  }
   fastMathBox.setChecked(hack.cpu.fastMath);
   vramBlockingBox.setChecked(hack.ppu.noVRAMBlocking);
   echoShadowBox.setChecked(hack.dsp.echoShadow);

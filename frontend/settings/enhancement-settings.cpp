@@ -9,13 +9,21 @@
 #include "settings-utilities.hpp"
 #include "settings-window.hpp"
 
+namespace {
+
+// The run-ahead choices by frame count.
+halvex::RadioLabel EnhancementSettings::* const runAheadLabels[] = {
+  &EnhancementSettings::runAheadOff, &EnhancementSettings::runAhead1, &EnhancementSettings::runAhead2,
+  &EnhancementSettings::runAhead3, &EnhancementSettings::runAhead4,
+};
+
+}
+
 EnhancementSettings::EnhancementSettings() {
   appendHeading(runAheadHeading);
   append(runAheadRow, {-1, 0});
-  for(auto* choice : {&runAheadOff, &runAhead1, &runAhead2, &runAhead3, &runAhead4}) {
-    runAheadRow.append(*choice, {0, 0});
-  }
-  for(auto* choice : {&runAheadOff, &runAhead1, &runAhead2, &runAhead3, &runAhead4}) runAheadChoices->append(*choice);
+  for(auto label : runAheadLabels) runAheadRow.append(this->*label, {0, 0});
+  for(auto label : runAheadLabels) runAheadChoices->append(this->*label);
   appendLine(runAheadLine);
   appendHeading(overclockHeading);
   append(overclockTable, {-1, 0});
@@ -55,11 +63,10 @@ auto EnhancementSettings::create() -> void {
   heading(coprocessorHeading, tr("Settings.Enhancements.Coprocessors"));
   heading(gameHeading, tr("Settings.Enhancements.GameEnhancements"));
 
-  halvex::RadioLabel* choices[] = {&runAheadOff, &runAhead1, &runAhead2, &runAhead3, &runAhead4};
   const char* counts[] = {"", "Settings.Enhancements.RunAhead.One", "Settings.Enhancements.RunAhead.Two",
                           "Settings.Enhancements.RunAhead.Three", "Settings.Enhancements.RunAhead.Four"};
-  for(uint32_t frames = 0; frames < 5; frames++) {
-    auto& choice = *choices[frames];
+  for(uint32_t frames = 0; frames < std::size(runAheadLabels); frames++) {
+    auto& choice = this->*runAheadLabels[frames];
     auto unit = frames == 1 ? "Settings.Common.FrameLowercase" : "Settings.Enhancements.RunAhead.Frames";
     if(frames == 0) choice.setText(tr("Common.Disabled"));
     else choice.setText(molv::string{tr(counts[frames]), " ", tr(unit)});
@@ -122,8 +129,7 @@ auto EnhancementSettings::refresh() -> void {
   auto& emulator = settings.emulator;
   auto& hack = emulator.hack;
   // A count beyond the choices leaves the group's tick where it is.
-  halvex::RadioLabel* choices[] = {&runAheadOff, &runAhead1, &runAhead2, &runAhead3, &runAhead4};
-  if(emulator.runAhead.frames < std::size(choices)) choices[emulator.runAhead.frames]->setChecked();
+  if(emulator.runAhead.frames < std::size(runAheadLabels)) (this->*runAheadLabels[emulator.runAhead.frames]).setChecked();
   cpu.show(int64_t(hack.cpu.overclock) - 100);
   sa1.show(int64_t(hack.sa1.overclock) - 100);
   // Signed steps: a stored value below 100 stands at the left end, not wrapped.

@@ -7,6 +7,21 @@
 
 using molv::string;
 
+namespace {
+
+struct DefocusChoice {
+  halvex::RadioLabel InputSettings::*label;
+  const char* key;
+  Defocus value;
+};
+const DefocusChoice defocusChoices[] = {
+  {&InputSettings::defocusPause, "Settings.Input.WhenFocusIsLost.PauseEmulation", Defocus::Pause},
+  {&InputSettings::defocusBlock, "Settings.Input.WhenFocusIsLost.BlockInput", Defocus::Block},
+  {&InputSettings::defocusAllow, "Settings.Input.WhenFocusIsLost.AllowInput", Defocus::Allow},
+};
+
+}
+
 InputSettings::InputSettings() {
   append(pickerRow, {-1, 0});
   pickerRow.append(portCaption, {0, 0});
@@ -25,8 +40,8 @@ InputSettings::InputSettings() {
   append(defocusCaptionRow, {-1, 0});
   defocusCaptionRow.append(defocusCaption, {0, 0});
   append(defocusRow, {-1, 0});
-  for(auto* choice : {&defocusPause, &defocusBlock, &defocusAllow}) defocusRow.append(*choice, {0, 0});
-  for(auto* choice : {&defocusPause, &defocusBlock, &defocusAllow}) defocusGroup->append(*choice);
+  for(auto& choice : defocusChoices) defocusRow.append(this->*choice.label, {0, 0});
+  for(auto& choice : defocusChoices) defocusGroup->append(this->*choice.label);
 }
 
 auto InputSettings::create() -> void {
@@ -34,16 +49,9 @@ auto InputSettings::create() -> void {
   setVisible(false);
 
   defocusCaption.setText(string{translatedText("Settings.Input.WhenFocusIsLost"), ":"});
-  struct Choice {
-    halvex::RadioLabel* label;
-    const char* key;
-    Defocus value;
-  };
-  for(auto& choice : {Choice{&defocusPause, "Settings.Input.WhenFocusIsLost.PauseEmulation", Defocus::Pause},
-                      Choice{&defocusBlock, "Settings.Input.WhenFocusIsLost.BlockInput", Defocus::Block},
-                      Choice{&defocusAllow, "Settings.Input.WhenFocusIsLost.AllowInput", Defocus::Allow}}) {
+  for(auto& choice : defocusChoices) {
     auto value = choice.value;
-    choice.label->setText(translatedText(choice.key)).onActivate([value] { settings.input.defocus = value; });
+    (this->*choice.label).setText(translatedText(choice.key)).onActivate([value] { settings.input.defocus = value; });
   }
   dividerLine->setColor({192, 192, 192, 255});
 
@@ -78,11 +86,8 @@ auto InputSettings::create() -> void {
 
 auto InputSettings::refresh() -> void {
   showEntry(turboCombo, "frequency", string{settings.input.turbo.frequency});
-  switch(settings.input.defocus.value()) {
-  case Defocus::Pause: defocusPause.setChecked(); break;
-  case Defocus::Block: defocusBlock.setChecked(); break;
-  case Defocus::Allow: defocusAllow.setChecked(); break;
-  default: break;
+  for(auto& choice : defocusChoices) {
+    if(settings.input.defocus.value() == choice.value) (this->*choice.label).setChecked();
   }
 }
 

@@ -12,10 +12,10 @@ struct PathSettings : SettingsPage {
 
   PathSettings();
   auto create() -> void;
-  // Each control shows its setting as it is now, no handler running; the
-  // window calls it whenever it shows the page.
+  // Every field shows its setting as it is now, or the grey placeholder for
+  // an empty one, no handler running; the window calls it whenever it shows
+  // the page.
   auto refresh() -> void;
-  // Every field from its setting, or the grey placeholder for an empty one.
   // A folder chosen in the system's chooser or the toolkit's, as
   // "General/NativeFileDialogs" says; empty when cancelled.
   auto selectFolder(const molv::string& start) -> molv::string;
