@@ -57,15 +57,9 @@ auto area(HWND hwnd) -> RECT {
 // The lists of a window that a user can open, top to bottom, left to right.
 auto lists(HWND window) -> std::vector<HWND> {
   std::vector<HWND> found;
-  EnumChildWindows(
-    window,
-    [](HWND child, LPARAM data) -> BOOL {
-      if(className(child) == L"ComboBox" && IsWindowVisible(child) && IsWindowEnabled(child)) {
-        ((std::vector<HWND>*)data)->push_back(child);
-      }
-      return TRUE;
-    },
-    (LPARAM)&found);
+  for(HWND child : childWindows(window)) {
+    if(className(child) == L"ComboBox" && IsWindowVisible(child) && IsWindowEnabled(child)) found.push_back(child);
+  }
   std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
     RECT ra = area(a), rb = area(b);
     return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
@@ -130,7 +124,7 @@ struct Lists : OnScreen {
     }
     return {-1, -1};
   }
-  // The part of the screen where a rectangle stands.
+  // The screen's pixels inside a rectangle.
   auto onScreen(RECT r) -> std::vector<uint32_t> { return screenArea(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
   static auto commonest(const std::vector<uint32_t>& pixels) -> uint32_t {

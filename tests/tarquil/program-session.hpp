@@ -149,19 +149,28 @@ inline auto middleOf(HWND window) -> POINT {
 
 inline auto pressAltF4() -> void { pressChord({VK_MENU, VK_F4}); }
 
+// A window's controls at every depth, in the system's order.
+inline auto childWindows(HWND window) -> std::vector<HWND> {
+  std::vector<HWND> found;
+  EnumChildWindows(
+    window,
+    [](HWND child, LPARAM data) -> BOOL {
+      ((std::vector<HWND>*)data)->push_back(child);
+      return TRUE;
+    },
+    (LPARAM)&found);
+  return found;
+}
+
 // The texts of a dialog's controls, one a line.
 inline auto dialogText(HWND box) -> std::wstring {
   std::wstring text;
-  EnumChildWindows(
-    box,
-    [](HWND child, LPARAM data) -> BOOL {
-      wchar_t buffer[1024] = {};
-      GetWindowTextW(child, buffer, 1024);
-      *(std::wstring*)data += buffer;
-      *(std::wstring*)data += L"\n";
-      return TRUE;
-    },
-    (LPARAM)&text);
+  for(HWND child : childWindows(box)) {
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(child, buffer, 1024);
+    text += buffer;
+    text += L"\n";
+  }
   return text;
 }
 
@@ -177,36 +186,19 @@ inline auto textOf(HWND window) -> std::wstring {
 // Whether one of the window's controls reads the text (a status bar's
 // message among them).
 inline auto showsText(HWND window, const std::wstring& text) -> bool {
-  struct Search {
-    const std::wstring& text;
-    bool found = false;
-  } search{text};
-  EnumChildWindows(
-    window,
-    [](HWND child, LPARAM data) -> BOOL {
-      auto& s = *(Search*)data;
-      s.found = IsWindowVisible(child) && textOf(child) == s.text;
-      return !s.found;
-    },
-    (LPARAM)&search);
-  return search.found;
+  for(HWND child : childWindows(window)) {
+    if(IsWindowVisible(child) && textOf(child) == text) return true;
+  }
+  return false;
 }
 
 // The file name field of an open dialog: its one edit control, deep in its
 // combo box.
 inline auto fileNameField(HWND dialog) -> HWND {
-  HWND field = nullptr;
-  EnumChildWindows(
-    dialog,
-    [](HWND child, LPARAM data) -> BOOL {
-      wchar_t name[16] = {};
-      GetClassNameW(child, name, 16);
-      if(std::wstring(name) != L"Edit") return TRUE;
-      *(HWND*)data = child;
-      return FALSE;
-    },
-    (LPARAM)&field);
-  return field;
+  for(HWND child : childWindows(dialog)) {
+    if(className(child) == L"Edit") return child;
+  }
+  return nullptr;
 }
 
 struct Session {

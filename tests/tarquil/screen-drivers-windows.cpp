@@ -415,18 +415,12 @@ TEST_P(ScreenDrivers, ADriverChosenInTheSettingsWindowShowsAtOnce) {
     HWND combo = nullptr;
     HWND change = nullptr;
   } controls;
-  EnumChildWindows(
-    settings,
-    [](HWND child, LPARAM data) -> BOOL {
-      auto& c = *(Controls*)data;
-      if(!IsWindowVisible(child)) return TRUE;
-      wchar_t name[32] = {};
-      GetClassNameW(child, name, 32);
-      if(std::wstring(name) == L"ComboBox" && !c.combo) c.combo = child;
-      if(std::wstring(name) == L"Button" && c.combo && !c.change) c.change = child;
-      return TRUE;
-    },
-    (LPARAM)&controls);
+  for(HWND child : childWindows(settings)) {
+    if(!IsWindowVisible(child)) continue;
+    auto name = className(child);
+    if(name == L"ComboBox" && !controls.combo) controls.combo = child;
+    if(name == L"Button" && controls.combo && !controls.change) controls.change = child;
+  }
   ASSERT_TRUE(controls.combo);
   std::wstring wide(target.begin(), target.end());
   auto index = SendMessageW(controls.combo, CB_FINDSTRINGEXACT, WPARAM(-1), (LPARAM)wide.c_str());

@@ -56,16 +56,12 @@ struct Control {
 // The visible controls inside a window, at every depth.
 auto controls(HWND window) -> std::vector<Control> {
   std::vector<Control> found;
-  EnumChildWindows(
-    window,
-    [](HWND child, LPARAM data) -> BOOL {
-      if(!IsWindowVisible(child)) return TRUE;
-      RECT area{};
-      GetWindowRect(child, &area);
-      if(area.right > area.left && area.bottom > area.top) ((std::vector<Control>*)data)->push_back({child, area});
-      return TRUE;
-    },
-    (LPARAM)&found);
+  for(HWND child : childWindows(window)) {
+    if(!IsWindowVisible(child)) continue;
+    RECT area{};
+    GetWindowRect(child, &area);
+    if(area.right > area.left && area.bottom > area.top) found.push_back({child, area});
+  }
   return found;
 }
 
