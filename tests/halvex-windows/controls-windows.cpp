@@ -708,7 +708,7 @@ TEST_P(ComboCancel, ClosingTheListWithoutAChoiceKeepsTheWindowAndTheValue) {
   if(GetParam().closing == Closing::Escape) {
     gui::tap(VK_ESCAPE);
   } else {
-    // The window's empty lower part, clear of the list.
+    // An empty spot low in the window, clear of the list.
     POINT p{300, 190};
     ClientToScreen(hwnd, &p);
     clickOnScreen(p);

@@ -28,7 +28,7 @@ inline auto run(const std::string& command) -> std::string {
   static int calls = 0;
   auto scratch = environment("TARQUIL_SCRATCH");
   auto answer = scratch + "/x-answer-" + std::to_string(++calls);
-  std::string line = "Z:\\bin\\sh -c \"(" + command + ") >" + answer + ".part 2>&1; mv " + answer + ".part " + answer + "\"";
+  std::string line = "Z:\\bin\\sh -c \"(" + command + ") >" + answer + ".tmp 2>&1; mv " + answer + ".tmp " + answer + "\"";
   std::wstring wide(line.begin(), line.end());
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
