@@ -1,6 +1,7 @@
 #include <kestrin/input/assign.hpp>
 #include <kestrin/input/mouse.hpp>
 #include <kestrin/input/raw-input.hpp>
+#include <kestrin/wine.hpp>
 
 namespace kestrin {
 
@@ -94,6 +95,32 @@ auto InputMouseRawInput::assign(uint32_t group, uint32_t index, int16_t value) -
   kestrin::assign(input, hid, group, index, value);
 }
 
+// The cursor is confined only where a confinement changes something: a
+// window over the whole screen confines nothing, and a confinement already
+// in force is left alone. Under Wine each change maps or unmaps the desktop
+// process's clipping window, so none is made once that process has ended:
+// the cursor then stays free rather than the program ending.
+auto InputMouseRawInput::confine(const RECT& window) -> void {
+  if(wineDesktopEnded()) return;
+  RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+  screen.right = screen.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  screen.bottom = screen.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  RECT wanted, current;
+  if(!IntersectRect(&wanted, &window, &screen)) wanted = screen;
+  if(!GetClipCursor(&current)) current = screen;
+  if(EqualRect(&wanted, &current)) return;
+  if(EqualRect(&wanted, &screen)) return unconfine();
+  ClipCursor(&wanted);
+  confined = true;
+}
+
+auto InputMouseRawInput::unconfine() -> void {
+  if(!confined) return;
+  confined = false;
+  if(wineDesktopEnded()) return;
+  ClipCursor(nullptr);
+}
+
 auto InputMouseRawInput::acquired() -> bool {
   if(!handle) return false;
   if(isAcquired) {
@@ -101,7 +128,7 @@ auto InputMouseRawInput::acquired() -> bool {
     SetCapture(handle);
     RECT rectangle;
     GetWindowRect(handle, &rectangle);
-    ClipCursor(&rectangle);
+    confine(rectangle);
   }
   return GetCapture() == handle;
 }
@@ -119,7 +146,7 @@ auto InputMouseRawInput::release() -> bool {
   if(isAcquired) {
     isAcquired = false;
     ReleaseCapture();
-    ClipCursor(nullptr);
+    unconfine();
     ShowCursor(TRUE);
   }
   return true;

@@ -23,10 +23,13 @@ struct InputMouseRawInput {
   auto acquired() -> bool;
   auto acquire() -> bool;
   auto release() -> bool;
+  auto confine(const RECT& window) -> void;
+  auto unconfine() -> void;
 
   Input& input;
   HWND handle = nullptr;
   bool isAcquired = false;
+  bool confined = false;  // a ClipCursor of ours is in force
   molv::shared_pointer<molv::HID::Mouse> hid;
   // Summed at the 32-bit limits; reported cut to the 16-bit limits.
   int32_t relativeX = 0;

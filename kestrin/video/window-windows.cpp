@@ -1,4 +1,5 @@
 #include <kestrin/video/window.hpp>
+#include <kestrin/wine.hpp>
 
 namespace kestrin {
 
@@ -193,8 +194,7 @@ auto VideoWindow::open(const wchar_t* name, const Video::Monitor& monitor, const
 }
 
 auto VideoWindow::needsCover(HWND window) -> bool {
-  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return wine && window && IsWindow(window) && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
+  return underWine() && window && IsWindow(window) && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD);
 }
 
 auto VideoWindow::createCover(HWND child) -> HWND {

@@ -3,15 +3,22 @@
 // without its menu line, the game's picture over the screen at the output
 // rules' size; left again (Escape, Shift+Enter), the window is back at its
 // place and size with its frame and menu. Pictures are read from the screen.
+// Also with each video driver on a busy machine, after another program's
+// window came and went, and after Wine's desktop process ended.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "screen-session.hpp"
+#include "x-display.hpp"
 
 namespace {
 
@@ -85,10 +92,13 @@ struct PseudoFullScreen : OnScreen {
   }
   // Style, menu line, place and the viewport's size settle first, then the
   // game is drawn for the viewport's new size: the checks wait for the last.
+  // A click through the cover shows a one-pixel window at the main window's
+  // corner that Wine takes up to 2 s to remove without a window manager.
   auto expectCovering() -> void {
     waitFor([&] {
       auto area = viewportArea();
-      return covering() && laidOut(atScreenCorner(), area.right, area.bottom);
+      auto shown = atScreenCorner();
+      return covering() && laidOut(shown, area.right, area.bottom) && shown.stray == 0;
     }, 15000);
     ASSERT_TRUE(covering()) << frame();
     auto area = viewportArea();
@@ -96,7 +106,10 @@ struct PseudoFullScreen : OnScreen {
     ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE));
   }
   auto expectWindowed() -> void {
-    waitFor([&] { return windowed() && laidOut(inViewport(), viewportBefore.right, viewportBefore.bottom); }, 15000);
+    waitFor([&] {
+      auto shown = inViewport();
+      return windowed() && laidOut(shown, viewportBefore.right, viewportBefore.bottom) && shown.stray == 0;
+    }, 15000);
     ASSERT_TRUE(windowed()) << frame();
     expectGameInViewport();
     EXPECT_TRUE(running());
@@ -139,5 +152,139 @@ TEST_F(PseudoFullScreen, TheSizeMenuEntryCoversTheScreen) {
   ASSERT_NO_FATAL_FAILURE(expectWindowed());
   quit();
 }
+
+// Busy loops on every core but one, beside the program, while it lives.
+struct BusyMachine {
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> loops;
+  BusyMachine() {
+    unsigned count = std::thread::hardware_concurrency();
+    for(unsigned n = 1; n < (count ? count : 2); n++) {
+      loops.emplace_back([this] {
+        volatile uint64_t sum = 0;
+        while(!stop.load(std::memory_order_relaxed)) sum = sum + 1;
+      });
+    }
+  }
+  ~BusyMachine() {
+    stop = true;
+    for(auto& loop : loops) loop.join();
+  }
+};
+
+// Under Wine the desktop window's process owns the X window that confines
+// the cursor; it was seen to end on a busy machine after another program's
+// window closed. The program must go on without it.
+inline auto endWineDesktop() -> bool {
+  DWORD id = 0;
+  GetWindowThreadProcessId(GetDesktopWindow(), &id);
+  HANDLE desktop = id ? OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id) : nullptr;
+  if(!desktop) return true;  // ended by an earlier case
+  bool ended = TerminateProcess(desktop, 0) && WaitForSingleObject(desktop, 10000) == WAIT_OBJECT_0;
+  CloseHandle(desktop);
+  return ended;
+}
+
+struct PseudoFullScreenBusy : PseudoFullScreen, ::testing::WithParamInterface<const char*> {
+  PseudoFullScreenBusy() { driver = {GetParam(), "None"}; }
+
+  // Keys and clicks through the X server, as a user's own.
+  auto clickPicture() -> void {
+    xdisplay::click(middleOf(viewport()));
+    ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == window; }, 10000)) << "the click did not bring the program back";
+  }
+  // Keys through the X server reach the window under the pointer (no
+  // window manager gives the X focus); pictures are read with the pointer
+  // in the screen's corner, off the game's picture in both modes.
+  auto shiftEnterOnThePicture() -> void {
+    xdisplay::run("xdotool mousemove " + std::to_string(middleOf(viewport()).x) + " "
+                  + std::to_string(middleOf(viewport()).y) + " key shift+Return mousemove "
+                  + std::to_string(GetSystemMetrics(SM_CXSCREEN) - 1) + " " + std::to_string(GetSystemMetrics(SM_CYSCREEN) - 1));
+  }
+  // A visible top-level window of neither the program nor this test.
+  auto otherProgramsWindow() -> HWND {
+    struct Found {
+      DWORD program;
+      HWND window = nullptr;
+    } found{run.process.dwProcessId};
+    EnumWindows(
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto& f = *(Found*)data;
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        if(owner == f.program || owner == GetCurrentProcessId() || !IsWindowVisible(hwnd)) return TRUE;
+        if(r.right - r.left < 100 || r.bottom - r.top < 100 || GetWindowTextLengthW(hwnd) == 0) return TRUE;
+        f.window = hwnd;
+        return FALSE;
+      },
+      (LPARAM)&found);
+    return found.window;
+  }
+  // Settings > Open Settings Folder: another program's window comes up;
+  // clicked, then closed with Alt+F4.
+  auto otherProgramCameAndWent() -> void {
+    openFromMenu(2, 1);
+    HWND other = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (other = otherProgramsWindow()) != nullptr; }, 20000))
+      << "no window came up for the settings folder";
+    xdisplay::click(middleOf(other));
+    ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == other; }, 10000));
+    xdisplay::key("alt+F4");
+    ASSERT_TRUE(waitFor([&] { return !IsWindow(other); }, 20000)) << "the settings folder's window did not close";
+  }
+  auto rounds(int count) -> void {
+    for(int n = 0; n < count; n++) {
+      SCOPED_TRACE("round " + std::to_string(n + 1));
+      ASSERT_NO_FATAL_FAILURE(clickPicture());
+      shiftEnterOnThePicture();
+      ASSERT_NO_FATAL_FAILURE(expectCovering());
+      shiftEnterOnThePicture();
+      ASSERT_NO_FATAL_FAILURE(expectWindowed());
+      ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE));
+    }
+  }
+};
+
+// The steps a user took: another program's window comes and goes, a click
+// on the picture, F2 (the state is saved), a click, Shift+Enter; each change
+// finished, the picture shown and the place given back, several times.
+TEST_P(PseudoFullScreenBusy, EntersAndLeavesAfterAnotherProgramsWindowCameAndWent) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  remember();
+  DeleteFileW(windowsPath(scratch + "/colours.vkz").c_str());
+  BusyMachine busy;
+  ASSERT_NO_FATAL_FAILURE(otherProgramCameAndWent());
+  ASSERT_NO_FATAL_FAILURE(clickPicture());
+  foreground();
+  pressKey(0x3c, 200);  // F2
+  auto archive = windowsPath(scratch + "/colours.vkz");
+  EXPECT_TRUE(waitFor([&] { return GetFileAttributesW(archive.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
+    << "F2 saved no state";
+  ASSERT_NO_FATAL_FAILURE(rounds(3));
+  quit();
+}
+
+// Where that process had ended, the program's first confinement of the
+// cursor ended the program (an X error on the gone window). These cases
+// run after all others: Wine starts no new desktop process for them.
+TEST_P(PseudoFullScreenBusy, EntersAndLeavesOnceWinesDesktopProcessEnded) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  remember();
+  BusyMachine busy;
+  ASSERT_TRUE(endWineDesktop());
+  ASSERT_NO_FATAL_FAILURE(rounds(3));
+  quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, PseudoFullScreenBusy,
+                         ::testing::Values("Direct3D 9.0", "GDI", "OpenGL 3.2", "DirectDraw 7.0"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::string out;
+                           for(char c : name) if(isalnum((unsigned char)c)) out += c;
+                           return out;
+                         });
 
 }
