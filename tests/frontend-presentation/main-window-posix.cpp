@@ -60,6 +60,25 @@ TEST_F(MainWindowMenus, PickedFilterAndOutputItemsMoveTheRadioChecksAndStoreThei
   EXPECT_EQ(checkedTexts(window.settingsMenu), (Texts{"Mute Audio", "Show Status Bar"}));
 }
 
+// A size chosen with the window near the bottom right corner of a second
+// monitor, right of the primary one: the frame grows and moves back into
+// that monitor's work area, only as far as it must.
+TEST_F(MainWindowMenus, ASizeChoiceKeepsTheWindowOnItsMonitor) {
+  backend.monitors = {{0, 0, 1000, 800}, {1000, 40, 1280, 984}};
+  backend.margin = {8, 51, 16, 59};
+  build();
+  pick(window.sizeMenu, "1x");
+  // The 1x frame, 315 by 307, ten pixels in from that monitor's corner.
+  window->setFramePosition({1955, 707});
+  ASSERT_EQ(window->frameGeometry(), halvex::Geometry(1955, 707, 315, 307));
+  pick(window.sizeMenu, "3x");
+  EXPECT_EQ(window->frameGeometry(), halvex::Geometry(1367, 269, 913, 755));
+  EXPECT_EQ(settings.video.multiplier, 3u);
+  // Back to 1x: it fits where it stands, so it stays.
+  pick(window.sizeMenu, "1x");
+  EXPECT_EQ(window->frameGeometry(), halvex::Geometry(1367, 269, 315, 307));
+}
+
 TEST_F(MainWindowMenus, SettingsItemsCallTheirSlotWithTheirPageAndToolItemsWaitForAGame) {
   build();
   // The Tools menu shows as an opened game shows it.
