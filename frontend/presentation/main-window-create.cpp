@@ -112,6 +112,8 @@ auto MainWindow::create(Program& owner) -> void {
   data()->setAlignment(halvex::Alignment::Center);
   data()->onMove([this] { keepPosition(); });
   data()->onMenu([this] { rescanShaders(); });
+  // A crash keeps what a menu choice changed.
+  menuBar->onActivate([] { settings.saveChanges(); });
 }
 
 auto MainWindow::placeWindow() -> void {

@@ -60,6 +60,20 @@ TEST_F(MainWindowMenus, PickedFilterAndOutputItemsMoveTheRadioChecksAndStoreThei
   EXPECT_EQ(checkedTexts(window.settingsMenu), (Texts{"Mute Audio", "Show Status Bar"}));
 }
 
+// Every choice that changes a setting reaches the settings file before the
+// next one: a crash afterwards keeps it.
+TEST_F(MainWindowMenus, AMenuChoiceThatChangesASettingIsWrittenAtOnce) {
+  build();
+  auto written = [&](const char* line) { return contents("settings.qel").find(line) != std::string::npos; };
+  ASSERT_TRUE(written("  Filter: None\n"));
+  pick(window.settingsMenu, "Mute Audio");
+  EXPECT_TRUE(written("  Mute: true\n"));
+  pick(window.filterMenu, "Scale2x");
+  EXPECT_TRUE(written("  Filter: Scale2x\n"));
+  pick(window.outputMenu, "Center");
+  EXPECT_TRUE(written("  Output: Center\n"));
+}
+
 // A size chosen with the window near the bottom right corner of a second
 // monitor, right of the primary one: the frame grows and moves back into
 // that monitor's work area, only as far as it must.
