@@ -70,7 +70,11 @@ auto MainWindow::resizeWindow() -> void {
   data()->setSize({float(size.width), float(size.height)});
   auto frame = windowArea(data()->frameGeometry());
   auto placed = WindowSize::keptInside(frame, work);
-  if(placed.x != frame.x || placed.y != frame.y) data()->setFramePosition({float(placed.x), float(placed.y)});
+  if(placed.x == frame.x && placed.y == frame.y) return;
+  data()->setFramePosition({float(placed.x), float(placed.y)});
+  // The toolkit tells no move of the program's own: the next start finds
+  // the window where this one left it.
+  keepPosition();
 }
 
 auto MainWindow::shaderFolders(const string& location) const -> molv::vector<string> {

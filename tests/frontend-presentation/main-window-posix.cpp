@@ -76,11 +76,13 @@ TEST_F(MainWindowMenus, AMenuChoiceThatChangesASettingIsWrittenAtOnce) {
 
 // A size chosen with the window near the bottom right corner of a second
 // monitor, right of the primary one: the frame grows and moves back into
-// that monitor's work area, only as far as it must.
+// that monitor's work area, only as far as it must, and that place is the
+// one the next start uses.
 TEST_F(MainWindowMenus, ASizeChoiceKeepsTheWindowOnItsMonitor) {
   backend.monitors = {{0, 0, 1000, 800}, {1000, 40, 1280, 984}};
   backend.margin = {8, 51, 16, 59};
   build();
+  window.setVisible(true);
   pick(window.sizeMenu, "1x");
   // The 1x frame, 315 by 307, ten pixels in from that monitor's corner.
   window->setFramePosition({1955, 707});
@@ -88,6 +90,8 @@ TEST_F(MainWindowMenus, ASizeChoiceKeepsTheWindowOnItsMonitor) {
   pick(window.sizeMenu, "3x");
   EXPECT_EQ(window->frameGeometry(), halvex::Geometry(1367, 269, 913, 755));
   EXPECT_EQ(settings.video.multiplier, 3u);
+  // Kept for the next start, as a move by hand is.
+  EXPECT_EQ(settings.video.windowPosition, "1367,269");
   // Back to 1x: it fits where it stands, so it stays.
   pick(window.sizeMenu, "1x");
   EXPECT_EQ(window->frameGeometry(), halvex::Geometry(1367, 269, 315, 307));
