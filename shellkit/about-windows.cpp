@@ -3,8 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <algorithm>
-
+#include <shellkit/message-box.hpp>
 #include <shellkit/shell.hpp>
 #include <shellkit/system-dialog.hpp>
 #include <shellkit/text.hpp>
@@ -31,27 +30,6 @@ LRESULT CALLBACK closingOnEscape(HWND window, UINT message, WPARAM wParam, LPARA
   return CallWindowProcW(former, window, message, wParam, lParam);
 }
 
-// Wine's task dialog centres the first box of a process on the screen and
-// puts each later one at its owner's top left corner, whatever the flags
-// say: the box is placed here as Windows places it, centred over its owner
-// (over the work area without one), and kept inside that monitor's work area.
-auto centreOverOwner(HWND box) -> void {
-  HWND owner = GetWindow(box, GW_OWNER);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  if(!GetMonitorInfoW(MonitorFromWindow(owner ? owner : box, MONITOR_DEFAULTTONEAREST), &monitor)) return;
-  RECT own{}, over = monitor.rcWork;
-  if(!GetWindowRect(box, &own)) return;
-  if(owner && !IsIconic(owner)) GetWindowRect(owner, &over);
-  const RECT& work = monitor.rcWork;
-  LONG width = own.right - own.left, height = own.bottom - own.top;
-  LONG x = over.left + (over.right - over.left - width) / 2;
-  LONG y = over.top + (over.bottom - over.top - height) / 2;
-  x = std::max(work.left, std::min(x, work.right - width));
-  y = std::max(work.top, std::min(y, work.bottom - height));
-  SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 HRESULT CALLBACK taskDialogCallback(HWND window, UINT notification, WPARAM wParam, LPARAM lParam, LONG_PTR data) {
   return aboutLinkCallback(window, notification, wParam, lParam, data);
 }
@@ -60,7 +38,9 @@ HRESULT CALLBACK taskDialogCallback(HWND window, UINT notification, WPARAM wPara
 
 auto aboutLinkCallback(void* window, uint32_t notification, uintptr_t, intptr_t lParam, intptr_t) -> long {
   if(notification == TDN_HYPERLINK_CLICKED && lParam) openInShell(std::wstring((const wchar_t*)lParam));
-  if(notification == TDN_CREATED && window) centreOverOwner(HWND(window));
+  // Wine's task dialog centres the first box of a process on the screen and
+  // puts each later one at its owner's top left corner, whatever the flags say.
+  if(notification == TDN_CREATED && window) centreOverOwner(window);
   if(notification == TDN_CREATED && window && !GetPropW(HWND(window), FormerProcedure)) {
     SetPropW(HWND(window), FormerProcedure, (HANDLE)GetWindowLongPtrW(HWND(window), GWLP_WNDPROC));
     SetWindowLongPtrW(HWND(window), GWLP_WNDPROC, (LONG_PTR)closingOnEscape);

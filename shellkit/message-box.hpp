@@ -69,5 +69,8 @@ struct WorkArea {
 };
 auto workAreaSize() -> WorkArea;
 auto isRootWindow(WindowHandle window) -> bool;
+// Places a box centred over its owner (over the work area without one),
+// kept inside that monitor's work area, as Windows places its boxes.
+auto centreOverOwner(WindowHandle box) -> void;
 
 }

@@ -30,6 +30,10 @@ auto menuPicture(uint32_t n) -> molv::image {
   return molv::image{MainWindowPictureData::menu[n - 1], MainWindowPictureData::menuSize[n - 1]};
 }
 
+auto windowArea(halvex::Geometry g) -> WindowSize::Area {
+  return {int32_t(g.x()), int32_t(g.y()), uint32_t(std::max(0.0f, g.width())), uint32_t(std::max(0.0f, g.height()))};
+}
+
 auto idleImage() -> molv::image { return molv::image{MainWindowPictureData::idle, MainWindowPictureData::idleSize}; }
 auto pagePicture() -> molv::image { return molv::image{MainWindowPictureData::page, MainWindowPictureData::pageSize}; }
 auto broomPicture() -> molv::image { return molv::image{MainWindowPictureData::broom, MainWindowPictureData::broomSize}; }
@@ -108,16 +112,16 @@ auto MainWindow::create(Program& owner) -> void {
   data()->setAlignment(halvex::Alignment::Center);
   data()->onMove([this] { keepPosition(); });
   data()->onMenu([this] { rescanShaders(); });
+  // A crash keeps what a menu choice changed.
+  menuBar->onActivate([] { settings.saveChanges(); });
 }
 
 auto MainWindow::placeWindow() -> void {
   if(data()->fullScreen() || data()->maximized()) return;
   auto frame = data()->frameGeometry();
-  auto work = halvex::Desktop::workspace();
-  WindowSize::Area area{int32_t(work.x()), int32_t(work.y()), uint32_t(std::max(0.0f, work.width())),
-                        uint32_t(std::max(0.0f, work.height()))};
   auto place = WindowSize::framePosition(settings.video.windowPosition,
-                                         {uint32_t(frame.width()), uint32_t(frame.height())}, area);
+                                         {uint32_t(frame.width()), uint32_t(frame.height())},
+                                         windowArea(halvex::Desktop::workspace()));
   data()->setFramePosition({float(place.x), float(place.y)});
 }
 

@@ -63,8 +63,18 @@ auto MainWindow::resizeWindow() -> void {
   uint32_t status = settings.general.statusBar ? uint32_t(statusHeight() + 0.5f) : 0;
   auto minimum = WindowSize::minimum(video.aspectCorrection, video.overscan, status);
   auto size = WindowSize::window(video.aspectCorrection, video.overscan, status, video.multiplier);
+  // The monitor it is on before it grows: growing right and down may take
+  // most of it onto another.
+  auto work = windowArea(halvex::Monitor::workspaceOf(data()->frameGeometry()));
   data()->setMinimumSize({float(minimum.width), float(minimum.height)});
   data()->setSize({float(size.width), float(size.height)});
+  auto frame = windowArea(data()->frameGeometry());
+  auto placed = WindowSize::keptInside(frame, work);
+  if(placed.x == frame.x && placed.y == frame.y) return;
+  data()->setFramePosition({float(placed.x), float(placed.y)});
+  // The toolkit tells no move of the program's own: the next start finds
+  // the window where this one left it.
+  keepPosition();
 }
 
 auto MainWindow::shaderFolders(const string& location) const -> molv::vector<string> {

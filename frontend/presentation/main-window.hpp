@@ -11,6 +11,7 @@
 #include <halvex/core/halvex.hpp>
 #include <molv/function.hpp>
 
+#include <frontend/presentation/window-size.hpp>
 #include <frontend/program/program.hpp>
 #include <frontend/settings/settings-window-host.hpp>
 
@@ -180,6 +181,8 @@ auto idleImage() -> molv::image;
 // The recent list's blank page and broom.
 auto pagePicture() -> molv::image;
 auto broomPicture() -> molv::image;
+// A toolkit rectangle in whole pixels, a negative size as none.
+auto windowArea(halvex::Geometry geometry) -> WindowSize::Area;
 // The Speed menu's items in order: percentage text, key, "multiplier".
 struct SpeedChoice {
   const char* percentage;

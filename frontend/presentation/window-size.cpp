@@ -67,6 +67,11 @@ auto framePosition(const string& kept, Size frame, Area work) -> Area {
   return result;
 }
 
+auto keptInside(Area frame, Area work) -> Area {
+  return {inside(frame.x, frame.width, work.x, work.width), inside(frame.y, frame.height, work.y, work.height),
+          frame.width, frame.height};
+}
+
 auto positionText(int32_t x, int32_t y) -> string { return string{x, ",", y}; }
 
 }

@@ -33,6 +33,9 @@ struct Area {
 // moved inside the work area as far as it fits (its top left corner first);
 // centred in the work area when the text is empty or no position.
 auto framePosition(const molv::string& kept, Size frame, Area work) -> Area;
+// The frame moved as little as it must to lie inside the work area; on an
+// axis where it is larger than the area, at the area's left or top edge.
+auto keptInside(Area frame, Area work) -> Area;
 // The text kept for a frame position.
 auto positionText(int32_t x, int32_t y) -> molv::string;
 

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include <frontend/settings/settings.hpp>
 
 namespace {
 
@@ -92,6 +93,8 @@ auto SettingsWindow::create(Program& owner, SettingsWindowHost& main) -> void {
     input.cancelMapping();
     hotkeys.cancelMapping();
     window.setVisible(false);
+    // What the pages changed survives a crash from now on.
+    settings.saveChanges();
   });
 
   home.create(main.homePicture());

@@ -279,12 +279,22 @@ auto Settings::load() -> void {
 
 auto Settings::save() -> bool {
   process(false);
+  return write(molv::qel::serialize(document, " "));
+}
+
+auto Settings::saveChanges() -> bool {
+  process(false);
+  string text = molv::qel::serialize(document, " ");
+  if(!_saveBlocked && text == _written) return true;
+  return write(text);
+}
+
+auto Settings::write(const string& text) -> bool {
   string file = filePath();
   if(_saveBlocked) {
     _message = {"Settings.File.unreadable", file};
     return false;
   }
-  string text = molv::qel::serialize(document, " ");
   molv::file_buffer fp;
   bool ok = fp.open(file, molv::file_mode::write);
   if(ok) {
@@ -292,8 +302,14 @@ auto Settings::save() -> bool {
     fp.flush();
     ok = fp.close();
   }
-  if(!ok) _message = {"Settings.File.cannotSave", file};
-  return ok;
+  if(!ok) {
+    _message = {"Settings.File.cannotSave", file};
+    return false;
+  }
+  _written = text;
+  // An earlier failure is over once the file holds every setting.
+  if(_message.key == "Settings.File.cannotSave") _message = {};
+  return true;
 }
 
 auto settingsLocation(const molv::vector<string>& arguments, const string& fallback) -> string {

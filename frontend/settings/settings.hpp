@@ -47,6 +47,9 @@ struct Settings {
   // file that replaces the old one only when every byte reached the disk.
   // False, with the old file untouched, when the file could not be written.
   auto save() -> bool;
+  // Saves as save() does when the document differs from what the file last
+  // got (or the file could not be written then); true when nothing changed.
+  auto saveChanges() -> bool;
   // The binding: load copies document values into fields, save the reverse.
   auto process(bool load) -> void;
   // Brings every numeric field into the range its controls can show.
@@ -226,8 +229,11 @@ struct Settings {
   static constexpr uint32_t MultiplierLimit = 32;
 
 private:
+  auto write(const molv::string& text) -> bool;
+
   Message _message;
   bool _saveBlocked = false;  // the file on disk could not be read: keep it
+  molv::string _written;      // the text the file got last
 };
 
 extern Settings settings;

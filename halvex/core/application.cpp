@@ -33,6 +33,7 @@ auto Monitor::geometry(int index) -> Geometry {
 }
 
 auto Monitor::workspace(int) -> Geometry { return backend().workspace(); }
+auto Monitor::workspaceOf(Geometry frame) -> Geometry { return backend().workspaceOf(frame); }
 auto Monitor::dpi(int) -> Position { return backend().dpi(); }
 
 auto Mouse::position() -> Position { return backend().mousePosition(); }

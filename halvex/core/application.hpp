@@ -70,6 +70,9 @@ struct Monitor {
   static auto geometry(int index = -1) -> Geometry;
   // The desktop work area, whichever monitor is asked for.
   static auto workspace(int index = -1) -> Geometry;
+  // The work area of the monitor that holds most of a frame, or of the
+  // monitor nearest to it.
+  static auto workspaceOf(Geometry frame) -> Geometry;
   static auto dpi(int index = -1) -> Position;
 };
 

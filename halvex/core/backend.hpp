@@ -59,6 +59,9 @@ struct Backend {
 
   virtual auto desktopSize() const -> Size { return {}; }
   virtual auto workspace() const -> Geometry { return {}; }
+  // The work area of the monitor that holds most of the frame (the nearest
+  // one when it touches none); the desktop's unless the backend knows better.
+  virtual auto workspaceOf(Geometry) const -> Geometry { return workspace(); }
   virtual auto monitorCount() const -> uint32_t { return 1; }
   virtual auto monitorPrimary() const -> uint32_t { return 0; }
   virtual auto monitorGeometry(uint32_t) const -> Geometry { return {}; }

@@ -58,9 +58,13 @@ struct mMenuBar : mObject {
   auto menu(uint32_t position) const -> Menu;
   auto menus() const -> molv::vector<Menu>;
   auto menuCount() const -> uint32_t { return state.menus.size(); }
+  // Runs after any entry of the bar, at any depth, was chosen and ran its own action.
+  auto onActivate(const molv::function<void()>& callback = {}) -> mMenuBar& { state.onActivate = callback; return *this; }
+  auto doActivate() const -> void { if(state.onActivate) state.onActivate(); }
 
   struct State {
     molv::vector<sObject> menus;
+    molv::function<void()> onActivate;
   } state;
 };
 

@@ -50,7 +50,9 @@ auto buildEntries(uintptr_t menu, const molv::vector<sObject>& actions) -> void 
 
 }
 
-auto activateMenuEntry(mObject& object) -> bool {
+namespace {
+
+auto runEntry(mObject& object) -> bool {
   if(auto item = dynamic_cast<mMenuItem*>(&object)) {
     item->doActivate();
     return true;
@@ -64,6 +66,17 @@ auto activateMenuEntry(mObject& object) -> bool {
     return true;
   }
   return false;
+}
+
+}
+
+auto activateMenuEntry(mObject& object) -> bool {
+  // Held first: the action may rebuild the menu that holds its entry.
+  sObject bar;
+  if(auto found = object.parentMenuBar(true)) bar = found->handle();
+  if(!runEntry(object)) return false;
+  if(bar) ((mMenuBar*)bar.data())->doActivate();
+  return true;
 }
 
 auto pMenuBar::window() const -> mWindow* { return reference.parentWindow(true); }

@@ -39,7 +39,8 @@ struct NativeMenu {
 };
 
 // The user chose the entry of this object: items activate, check items
-// toggle, radio items check themselves. False for entries that do nothing.
+// toggle, radio items check themselves; then the menu bar above it, if any,
+// hears of the choice. False for entries that do nothing.
 auto activateMenuEntry(mObject& object) -> bool;
 
 struct pMenuBar : pObject {

@@ -93,12 +93,21 @@ auto workArea() -> Geometry {
   return {float(rc.left), float(rc.top), float(rc.right - rc.left), float(rc.bottom - rc.top)};
 }
 
-auto workAreaAt(POINT point) -> Geometry {
+namespace {
+auto monitorWorkArea(HMONITOR monitor) -> Geometry {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if(!GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info)) return workArea();
+  if(!GetMonitorInfoW(monitor, &info)) return workArea();
   auto& rc = info.rcWork;
   return {float(rc.left), float(rc.top), float(rc.right - rc.left), float(rc.bottom - rc.top)};
+}
+}
+
+auto workAreaAt(POINT point) -> Geometry { return monitorWorkArea(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST)); }
+
+auto workAreaOf(Geometry frame) -> Geometry {
+  RECT rc{LONG(frame.x()), LONG(frame.y()), LONG(frame.x() + frame.width()), LONG(frame.y() + frame.height())};
+  return monitorWorkArea(MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST));
 }
 
 }
@@ -328,6 +337,7 @@ struct WindowsBackend : Backend {
 
   auto desktopSize() const -> Size override { return {float(GetSystemMetrics(SM_CXVIRTUALSCREEN)), float(GetSystemMetrics(SM_CYVIRTUALSCREEN))}; }
   auto workspace() const -> Geometry override { return native::workArea(); }
+  auto workspaceOf(Geometry frame) const -> Geometry override { return native::workAreaOf(frame); }
   // One enumeration serves count, primary and geometry, so every index
   // below the count is a monitor that geometry knows.
   auto monitorCount() const -> uint32_t override { return monitors(-1).count; }

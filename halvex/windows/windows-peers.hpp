@@ -34,6 +34,8 @@ auto fontSize(const Font& font, const molv::string& text) -> Size;
 auto workArea() -> Geometry;
 // The work area of the monitor under a screen point.
 auto workAreaAt(POINT point) -> Geometry;
+// The work area of the monitor with most of the frame, or the nearest one.
+auto workAreaOf(Geometry frame) -> Geometry;
 }
 
 // The dropped paths, "/" separated, folders ending in "/".

@@ -60,6 +60,43 @@ TEST_F(MainWindowMenus, PickedFilterAndOutputItemsMoveTheRadioChecksAndStoreThei
   EXPECT_EQ(checkedTexts(window.settingsMenu), (Texts{"Mute Audio", "Show Status Bar"}));
 }
 
+// Every choice that changes a setting reaches the settings file before the
+// next one: a crash afterwards keeps it.
+TEST_F(MainWindowMenus, AMenuChoiceThatChangesASettingIsWrittenAtOnce) {
+  build();
+  auto written = [&](const char* line) { return contents("settings.qel").find(line) != std::string::npos; };
+  ASSERT_TRUE(written("  Filter: None\n"));
+  pick(window.settingsMenu, "Mute Audio");
+  EXPECT_TRUE(written("  Mute: true\n"));
+  pick(window.filterMenu, "Scale2x");
+  EXPECT_TRUE(written("  Filter: Scale2x\n"));
+  pick(window.outputMenu, "Center");
+  EXPECT_TRUE(written("  Output: Center\n"));
+}
+
+// A size chosen with the window near the bottom right corner of a second
+// monitor, right of the primary one: the frame grows and moves back into
+// that monitor's work area, only as far as it must, and that place is the
+// one the next start uses.
+TEST_F(MainWindowMenus, ASizeChoiceKeepsTheWindowOnItsMonitor) {
+  backend.monitors = {{0, 0, 1000, 800}, {1000, 40, 1280, 984}};
+  backend.margin = {8, 51, 16, 59};
+  build();
+  window.setVisible(true);
+  pick(window.sizeMenu, "1x");
+  // The 1x frame, 315 by 307, ten pixels in from that monitor's corner.
+  window->setFramePosition({1955, 707});
+  ASSERT_EQ(window->frameGeometry(), halvex::Geometry(1955, 707, 315, 307));
+  pick(window.sizeMenu, "3x");
+  EXPECT_EQ(window->frameGeometry(), halvex::Geometry(1367, 269, 913, 755));
+  EXPECT_EQ(settings.video.multiplier, 3u);
+  // Kept for the next start, as a move by hand is.
+  EXPECT_EQ(settings.video.windowPosition, "1367,269");
+  // Back to 1x: it fits where it stands, so it stays.
+  pick(window.sizeMenu, "1x");
+  EXPECT_EQ(window->frameGeometry(), halvex::Geometry(1367, 269, 315, 307));
+}
+
 TEST_F(MainWindowMenus, SettingsItemsCallTheirSlotWithTheirPageAndToolItemsWaitForAGame) {
   build();
   // The Tools menu shows as an opened game shows it.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <frontend/presentation/window-size.hpp>
 
 TEST(WindowSize, MultipliersFollowTheTallestWorkArea) {
@@ -64,6 +66,54 @@ TEST(WindowSize, TheKeptPositionInsideTheWorkArea) {
   EXPECT_EQ(place.x, -1280);
   EXPECT_EQ(place.y, 0);
   EXPECT_EQ(WindowSize::positionText(-1280, 44), "-1280,44");
+}
+
+// Each size of the Size menu chosen with the window near each corner of a
+// 1280x1024 screen whose task bar takes its top 30 rows: the frame stays
+// where it was while it fits, else moves only to the edge it crossed; one
+// larger than the work area goes to the area's top left corner.
+TEST(WindowSize, ASizeChangeKeepsTheFrameInsideTheWorkArea) {
+  const WindowSize::Area work{0, 30, 1280, 994};
+  // The frames of 1x to 5x: client 299m by 224m + 24, frame margins 16 by 59.
+  const WindowSize::Size frames[] = {{315, 307}, {614, 531}, {913, 755}, {1212, 979}, {1511, 1203}};
+  struct Corner {
+    const char* name;
+    int32_t x, y;  // where the 1x frame stood
+    int32_t placed[5][2];
+  };
+  const Corner corners[] = {
+    {"top left", 4, 34, {{4, 34}, {4, 34}, {4, 34}, {4, 34}, {0, 30}}},
+    {"top right", 961, 34, {{961, 34}, {666, 34}, {367, 34}, {68, 34}, {0, 30}}},
+    {"bottom left", 4, 713, {{4, 713}, {4, 493}, {4, 269}, {4, 45}, {0, 30}}},
+    {"bottom right", 961, 713, {{961, 713}, {666, 493}, {367, 269}, {68, 45}, {0, 30}}},
+  };
+  for(auto& corner : corners) {
+    for(uint32_t m = 0; m < 5; m++) {
+      SCOPED_TRACE(std::string(corner.name) + ", " + std::to_string(m + 1) + "x");
+      auto placed = WindowSize::keptInside({corner.x, corner.y, frames[m].width, frames[m].height}, work);
+      EXPECT_EQ(placed.x, corner.placed[m][0]);
+      EXPECT_EQ(placed.y, corner.placed[m][1]);
+      EXPECT_EQ(placed.width, frames[m].width);
+      EXPECT_EQ(placed.height, frames[m].height);
+    }
+  }
+  struct Case {
+    const char* name;
+    WindowSize::Area frame, work;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+    {"partly above and left of the area", {-50, 10, 614, 531}, work, 0, 30},
+    {"exactly as large as the area", {100, 100, 1280, 994}, work, 0, 30},
+    {"wider only: left edge, height kept in place", {200, 100, 1300, 500}, work, 0, 100},
+    {"on a monitor left of the primary one", {-700, 600, 913, 755}, {-1280, 0, 1280, 1024}, -913, 269},
+  };
+  for(auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    auto placed = WindowSize::keptInside(item.frame, item.work);
+    EXPECT_EQ(placed.x, item.x);
+    EXPECT_EQ(placed.y, item.y);
+  }
 }
 
 TEST(ShaderList, FoldersInByteOrderAndTheCheckedItem) {

@@ -317,6 +317,8 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsKeptAndReported) {
   EXPECT_EQ(message.path, at("tarquil-settings.qel"));
   EXPECT_FALSE(settings.save());
   EXPECT_EQ(settings.takeMessage().key, "Settings.File.unreadable");
+  settings.video.driver = "None";
+  EXPECT_FALSE(settings.saveChanges());
   EXPECT_TRUE(intact("tarquil-settings.qel"));
   EXPECT_FALSE(present("tarquil-settings.qel.tmp"));
 }
@@ -327,6 +329,37 @@ TEST_F(SettingsFile, ASaveReplacesTheFileOnlyWhole) {
   ASSERT_TRUE(settings.save());
   EXPECT_NE(contents("tarquil-settings.qel").find("  Filter: HQ2x\n"), std::string::npos);
   EXPECT_EQ(entries(), 1u);
+}
+
+// Between saves the file is written only when the document changed: a
+// bound key or a node another unit writes (a recent game). A marker put in
+// the file's place shows whether it was written again.
+TEST_F(SettingsFile, ChangesAreWrittenAndAnUnchangedDocumentIsNot) {
+  settings.load();
+  put("tarquil-settings.qel", "marker");
+  EXPECT_TRUE(settings.saveChanges());
+  EXPECT_EQ(contents("tarquil-settings.qel"), "marker");
+  settings.video.filter = "HQ2x";
+  EXPECT_TRUE(settings.saveChanges());
+  EXPECT_NE(contents("tarquil-settings.qel").find("  Filter: HQ2x\n"), std::string::npos);
+  put("tarquil-settings.qel", "marker");
+  settings.document("Game/Recent/1")->value = "Auto;C:/game.sfc";
+  EXPECT_TRUE(settings.saveChanges());
+  EXPECT_NE(contents("tarquil-settings.qel").find("    1: Auto;C:/game.sfc\n"), std::string::npos);
+  EXPECT_EQ(entries(), 1u);
+  EXPECT_EQ(settings.takeMessage().key, "");
+}
+
+// A write that failed is tried again at the next chance, changed or not,
+// and once it succeeds its failure is no longer reported.
+TEST_F(SettingsFile, AFailedWriteIsTriedAgainAndThenNoLongerReported) {
+  settings.location = at("later/tarquil-settings.qel");
+  settings.load();
+  EXPECT_FALSE(settings.saveChanges());
+  std::filesystem::create_directory(native("later"));
+  EXPECT_TRUE(settings.saveChanges());
+  EXPECT_EQ(contents("later/tarquil-settings.qel").rfind("Video\n  Driver: Direct3D 9.0\n", 0), 0u);
+  EXPECT_EQ(settings.takeMessage().key, "");
 }
 
 TEST(SettingsLocation, TheLastSettingsArgumentWins) {

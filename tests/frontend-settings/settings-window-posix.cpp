@@ -89,6 +89,16 @@ TEST_F(SettingsWindowPages, VideoBoxesStoreAndSnowHidesTheMainWindowsIdlePicture
   EXPECT_TRUE(mainWindow.idleColumn->visible());
 }
 
+// Closed (Escape and the close button both close it this way), the window
+// leaves what its pages changed in the settings file.
+TEST_F(SettingsWindowPages, ClosingTheWindowWritesWhatItsPagesChanged) {
+  settingsWindow.show(SettingsWindow::Video);
+  click(settingsWindow.video.dimmingOption);
+  settingsWindow.window->doClose();
+  EXPECT_FALSE(settingsWindow.window->visible());
+  EXPECT_NE(contents("settings.qel").find("  Dimming: false\n"), std::string::npos);
+}
+
 TEST_F(SettingsWindowPages, PresetsRefuseDriversThatCannotSynchroniseWithAnErrorOwnedByTheWindow) {
   auto& page = settingsWindow.drivers;
   settingsWindow.show(SettingsWindow::Drivers);

@@ -5,6 +5,7 @@
 // "<operation> <name>[ <value>]", where the name is the object's "name"
 // property. Desktop, DPI and key state are set by the test.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <set>
@@ -71,6 +72,17 @@ struct Backend : halvex::Backend {
     if(events) events();
   }
   auto workspace() const -> Geometry override { return work; }
+  // The monitor work area that most of the frame lies in, else the desktop's.
+  auto workspaceOf(Geometry frame) const -> Geometry override {
+    Geometry best = work;
+    float most = 0;
+    for(auto& area : monitors) {
+      float w = std::min(frame.x() + frame.width(), area.x() + area.width()) - std::max(frame.x(), area.x());
+      float h = std::min(frame.y() + frame.height(), area.y() + area.height()) - std::max(frame.y(), area.y());
+      if(w > 0 && h > 0 && w * h > most) most = w * h, best = area;
+    }
+    return best;
+  }
   auto dpi() const -> Position override { return dots; }
   auto keyDown(uint8_t key) const -> bool override { return down.count(key); }
   auto mouseDown(uint32_t button) const -> bool override { return button == 0 && leftButton; }
@@ -89,6 +101,8 @@ struct Backend : halvex::Backend {
   std::vector<std::string> log;
   NativeMenus menus;
   Geometry work{0, 0, 1000, 800};
+  // The monitors' work areas, for workspaceOf; none: the desktop's alone.
+  std::vector<Geometry> monitors;
   Position dots{96, 96};
   std::set<uint8_t> down;
   bool leftButton = false;

@@ -138,6 +138,35 @@ TEST_F(HalvexMenus, ChoosingEntriesRunsTheirCallbacks) {
   EXPECT_TRUE(check->checked());
 }
 
+// The bar hears of a choice after the entry's own action, from any depth,
+// even when that action took the entry out of its menu; a menu itself,
+// which is no choice, and an entry outside the bar tell it nothing.
+TEST_F(HalvexMenus, TheBarHearsOfEveryChoiceAfterItsAction) {
+  Lines heard;
+  menuBar->onActivate([&] { heard.push_back("bar"); });
+  auto menu = Menu(&menuBar).setText("Menu");
+  auto sub = Menu(&menu).setText("Sub");
+  auto item = MenuItem(&menu).onActivate([&] { heard.push_back("item"); });
+  auto check = MenuCheckItem(&sub).onToggle([&] { heard.push_back("check"); });
+  auto radio = MenuRadioItem(&sub).onActivate([&] { heard.push_back("radio"); });
+  auto rebuilt = MenuItem(&sub);
+  rebuilt.onActivate([&] {
+    heard.push_back("rebuild");
+    sub.reset();
+  });
+  for(mObject* entry : std::initializer_list<mObject*>{item.data(), check.data(), radio.data(), rebuilt.data()}) {
+    EXPECT_TRUE(activateMenuEntry(*entry));
+  }
+  EXPECT_EQ(heard, (Lines{"item", "bar", "check", "bar", "radio", "bar", "rebuild", "bar"}));
+
+  heard.clear();
+  EXPECT_FALSE(activateMenuEntry(*menu.data()));
+  auto popupMenu = PopupMenu();
+  auto outside = MenuItem(&popupMenu).onActivate([&] { heard.push_back("outside"); });
+  EXPECT_TRUE(activateMenuEntry(*outside.data()));
+  EXPECT_EQ(heard, Lines{"outside"});
+}
+
 TEST_F(HalvexMenus, CheckMarksFollowTheStoredFlagAtEveryBuild) {
   auto detached = MenuBar();
   auto menu = Menu(&detached).setText("Menu");

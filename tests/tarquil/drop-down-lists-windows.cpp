@@ -12,9 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,27 +63,6 @@ auto lists(HWND window) -> std::vector<HWND> {
     return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
   });
   return found;
-}
-
-// The value at a path ("Input/Turbo/Frequency") of a settings file: one
-// node a line, two spaces deeper for each level, "Name: value".
-auto storedValue(const std::string& file, const std::string& path) -> std::string {
-  std::ifstream in(file);
-  std::vector<std::string> names;
-  std::stringstream split(path);
-  for(std::string name; std::getline(split, name, '/');) names.push_back(name);
-  size_t depth = 0;
-  for(std::string line; std::getline(in, line);) {
-    size_t indent = line.find_first_not_of(' ');
-    if(indent == std::string::npos || indent % 2 || indent / 2 > depth) continue;
-    depth = std::min(depth, indent / 2);
-    auto name = line.substr(indent, line.find(':', indent) - indent);
-    if(depth >= names.size() || name != names[depth]) continue;
-    if(++depth < names.size()) continue;
-    auto colon = line.find(':', indent);
-    return colon == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', colon + 1));
-  }
-  return "(missing)";
 }
 
 struct Lists : OnScreen {
