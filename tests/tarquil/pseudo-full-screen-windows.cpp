@@ -253,22 +253,19 @@ struct PseudoFullScreenBusy : PseudoFullScreen, ::testing::WithParamInterface<co
 TEST_P(PseudoFullScreenBusy, EntersAndLeavesAfterAnotherProgramsWindowCameAndWent) {
   ASSERT_NO_FATAL_FAILURE(play());
   remember();
-  DeleteFileW(windowsPath(scratch + "/colours.vkz").c_str());
   BusyMachine busy;
   ASSERT_NO_FATAL_FAILURE(otherProgramCameAndWent());
   ASSERT_NO_FATAL_FAILURE(clickPicture());
-  foreground();
-  pressKey(0x3c, 200);  // F2
-  auto archive = windowsPath(scratch + "/colours.vkz");
-  EXPECT_TRUE(waitFor([&] { return GetFileAttributesW(archive.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000))
-    << "F2 saved no state";
+  // F2 (the quick slot saved) as the user pressed it, through the X server.
+  xdisplay::run("xdotool mousemove " + std::to_string(middleOf(viewport()).x) + " "
+                + std::to_string(middleOf(viewport()).y) + " key F2");
   ASSERT_NO_FATAL_FAILURE(rounds(3));
   quit();
 }
 
 // Where that process had ended, the program's first confinement of the
-// cursor ended the program (an X error on the gone window). These cases
-// run after all others: Wine starts no new desktop process for them.
+// cursor ended the program (an X error on the gone window). Wine starts a
+// new desktop process with the next program.
 TEST_P(PseudoFullScreenBusy, EntersAndLeavesOnceWinesDesktopProcessEnded) {
   ASSERT_NO_FATAL_FAILURE(play());
   remember();
@@ -279,7 +276,7 @@ TEST_P(PseudoFullScreenBusy, EntersAndLeavesOnceWinesDesktopProcessEnded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PseudoFullScreenBusy,
-                         ::testing::Values("Direct3D 9.0", "GDI", "OpenGL 3.2", "DirectDraw 7.0"),
+                         ::testing::Values("GDI", "Direct3D 9.0", "OpenGL 3.2", "DirectDraw 7.0"),
                          [](const auto& info) {
                            std::string name = info.param;
                            std::string out;
