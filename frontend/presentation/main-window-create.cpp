@@ -111,6 +111,7 @@ auto MainWindow::create(Program& owner) -> void {
   if(!data()->fullScreen()) resizeWindow();
   data()->setAlignment(halvex::Alignment::Center);
   data()->onMove([this] { keepPosition(); });
+  data()->onSize([this] { setStatusMessage(statusMessage->text()); });
   data()->onMenu([this] { rescanShaders(); });
   // A crash keeps what a menu choice changed.
   menuBar->onActivate([] { settings.saveChanges(); });
@@ -150,6 +151,18 @@ auto MainWindow::createStatusRow() -> void {
     (*label)->setBackgroundColor(background);
     (*label)->setForegroundColor(text);
   }
+}
+
+auto MainWindow::setStatusMessage(const string& text) -> void {
+  statusMessage.setText(text);
+  string tip = messageFits(text) ? string{} : text;
+  if(tip != statusMessage->toolTip()) statusMessage.setToolTip(tip);
+}
+
+auto MainWindow::messageFits(const string& text) -> bool {
+  float width = statusMessage->geometry().width();
+  if(!settings.general.statusBar || width <= 0) return true;
+  return statusMessage->font(true).size(text).width() <= width;
 }
 
 auto MainWindow::showStatusBar(bool show) -> void {

@@ -49,6 +49,12 @@ struct MainWindow : halvex::Window, SettingsWindowHost {
   auto settingsPagePicture(uint32_t n) -> molv::image override;
   auto homePicture() -> molv::image override;
   auto showStatusBar(bool show) -> void;
+  // The message label's text; one that the label cannot show whole is its
+  // tool tip as well, again whenever the window's size changes. Whether it
+  // fits the label's present width: one not laid out yet, or a hidden
+  // status bar, counts as fitting.
+  auto setStatusMessage(const molv::string& text) -> void;
+  auto messageFits(const molv::string& text) -> bool;
   // Whether a menu action may reach the core now: never while a load or
   // another action runs; with needsGame, only with a game loaded.
   auto mayAct(bool needsGame) const -> bool;

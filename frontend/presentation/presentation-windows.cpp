@@ -194,7 +194,14 @@ auto Presentation::showWarning(const molv::string& message, const molv::string& 
   shellkit::showWarning(text(message), text(caption), owner());
 }
 
-auto Presentation::setStatusLeft(const molv::string& message) -> void { window.statusMessage.setText(message); }
+auto Presentation::setStatusLeft(const molv::string& message) -> void { window.setStatusMessage(message); }
+
+auto Presentation::messageHovered() -> bool {
+  auto peer = static_cast<halvex::pWidget*>(window.statusMessage->peer());
+  auto label = peer ? (HWND)peer->handle() : nullptr;
+  POINT cursor{};
+  return label && IsWindowVisible(label) && GetCursorPos(&cursor) && WindowFromPoint(cursor) == label;
+}
 
 auto Presentation::setStatusRight(const molv::string& state) -> void { window.statusInfo.setText(state); }
 

@@ -46,6 +46,8 @@ struct Presentation : ProgramShell {
   auto showMessage(const molv::string& text) -> void override;
   auto setStatusLeft(const molv::string& text) -> void override;
   auto setStatusRight(const molv::string& text) -> void override;
+  auto messageFits(const molv::string& text) -> bool override { return window.messageFits(text); }
+  auto messageHovered() -> bool override;
   auto gameOpened(const molv::string& title) -> void override { gameMenus(title, true); }
   auto gameClosed(const molv::string& title) -> void override { gameMenus(title, false); }
   auto addRecentGame(const molv::string& entry) -> void override { window.addRecentGame(entry); }

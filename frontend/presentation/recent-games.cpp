@@ -3,6 +3,7 @@
 #include <molv/directory.hpp>
 #include <molv/file.hpp>
 #include <molv/location.hpp>
+#include <molv/path.hpp>
 
 using molv::Markup::Node;
 using molv::string;
@@ -20,6 +21,15 @@ auto entryKey(const string& text, const Key& locationKey) -> string {
   string result;
   for(auto& part : text.split("|")) result.append(locationKey(location(part)), "|");
   return result;
+}
+
+// A folder as the system writes it, without its last separator unless it
+// is a root ("/", "C:\\").
+auto shownFolder(const string& folder) -> string {
+  string shown = molv::Path::shown(folder);
+  bool root = shown.size() <= 1 || shown.endsWith(":/") || shown.endsWith(":\\");
+  if(!root && (shown.endsWith("/") || shown.endsWith("\\"))) shown.resize(shown.size() - 1);
+  return shown;
 }
 
 }
@@ -95,9 +105,7 @@ auto entries(const Node& document) -> molv::vector<Entry> {
     uint32_t same = 0;
     for(auto& label : labels) same += label == labels[n];
     if(same < 2) continue;
-    string folder = molv::Location::parent(location(result[n].parts.first()));
-    if(folder.size() > 1) folder.removeSuffix("/", 1);
-    result[n].label.append(" (", folder, ")");
+    result[n].label.append(" (", shownFolder(molv::Location::parent(location(result[n].parts.first()))), ")");
   }
   return result;
 }

@@ -7,7 +7,6 @@
 #include <frontend/settings/settings.hpp>
 #include <molv/host.hpp>
 #include <molv/location.hpp>
-#include <molv/path.hpp>
 
 using molv::string;
 
@@ -41,7 +40,7 @@ auto Program::chooseGame() -> bool {
 auto Program::reportOpenFailure(const char* key, const string& location) -> void {
   _openReported = true;
   string text = translate(key);
-  text.replace("|", molv::Path::shown(location));
+  text.replace("|", shownPath(location));
   ui().showError(text, translate("Common.Error"));
 }
 

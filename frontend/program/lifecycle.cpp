@@ -3,7 +3,6 @@
 #include <frontend/input/hotkeys.hpp>
 #include <frontend/input/input-manager.hpp>
 #include <frontend/settings/settings.hpp>
-#include <molv/path.hpp>
 
 using molv::string;
 
@@ -65,6 +64,6 @@ auto Program::settingsWarning() -> void {
   if(!message.key.size()) return;
   string text = translate(message.key.data());
   if(!text.size() || text == message.key) text = message.english();
-  else text.replace("|", molv::Path::shown(message.path));
+  else text.replace("|", shownPath(message.path));
   ui().showWarning(text, translate("Common.Warning"));
 }

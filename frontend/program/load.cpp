@@ -20,7 +20,6 @@
 #include <molv/hash/sha256.hpp>
 #include <molv/location.hpp>
 #include <molv/markup.hpp>
-#include <molv/path.hpp>
 #include <shellkit/archive-entry.hpp>
 
 using molv::string;
@@ -96,7 +95,7 @@ auto Program::readMedium(const Medium& medium, GameRecords::Game& record, const 
 
 auto Program::reportUnreadable(const string& path) -> void {
   string text{translate("Program.Open.Unreadable")};
-  ui().showError(text.replace("|", molv::Path::shown(path)), translate("Common.Error"));
+  ui().showError(text.replace("|", shownPath(path)), translate("Common.Error"));
 }
 
 auto Program::lookUp(const string& digest, const Medium& medium, string& manifest) -> bool {
@@ -109,7 +108,7 @@ auto Program::lookUp(const string& digest, const Medium& medium, string& manifes
     if(*GameDatabase::messageKey(problem)) {
       // Passed over, said each time: the game still opens, by its header.
       string text{translate(GameDatabase::messageKey(problem))};
-      ui().showError(text.replace("|", molv::Path::shown(path)), translate("Common.Error"));
+      ui().showError(text.replace("|", shownPath(path)), translate("Common.Error"));
     }
     if(!database) continue;
     auto game = database[string{"game(sha256=", digest, ")"}];

@@ -57,7 +57,7 @@ auto Program::disk(const string& path, Mode mode) -> File {
     if(!file && molv::host::isFile(path.data())) reportUnreadable(path);
     return file;
   }
-  string name = molv::Location::file(path);
+  string name = shownPath(path);
   auto file = molv::vfs::fs::file::open(path, mode, [this, name](bool whole) { saveWritten(name, whole); });
   if(!file) saveWritten(name, false);
   return file;

@@ -44,8 +44,13 @@ struct ProgramShell : WindowState {
   virtual auto showWarning(const molv::string& text, const molv::string& caption) -> void = 0;
   // A new status-bar message; the program keeps it for the left label.
   virtual auto showMessage(const molv::string& text) -> void = 0;
-  // The status bar's left (message) and right (state) labels.
+  // The status bar's left (message) and right (state) labels. A left text
+  // that the label cannot show whole is its tool tip as well.
   virtual auto setStatusLeft(const molv::string& text) -> void = 0;
+  // The message label shows the text whole at its present width (a hidden
+  // status bar counts as showing it); the pointer rests on that label.
+  virtual auto messageFits(const molv::string& text) -> bool = 0;
+  virtual auto messageHovered() -> bool = 0;
   virtual auto setStatusRight(const molv::string& text) -> void = 0;
 
   // The main window after a game opened (with its window title) or closed.

@@ -8,6 +8,7 @@
 // through its shell.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include <emulator/audio.hpp>
 #include <emulator/interface.hpp>
@@ -140,8 +141,22 @@ struct Program : Emulator::Platform {
   auto inactive() -> bool { return bindRunner().inactive(lock != 0); }
   auto rewindReset() -> void { runner.rewindReset(); }
   auto rewindMode(Runner::Rewind::Mode mode) -> void { runner.rewindMode(mode); }
-  // The status-bar message.
+  // The status-bar message. It stays 2 s; one that the status bar cannot
+  // show whole stays as long as reading it takes (1.5 s and 60 ms a
+  // character, at most 30 s), and while the pointer rests on it.
   auto showMessage(const molv::string& text) -> void;
+  static auto messageLife(const molv::string& text, bool fits) -> uint64_t;
+  // A path as the messages and message boxes write it (molv::Path::shown
+  // from gameFolder()): a file beside the game by its name alone, one
+  // further in from the game's folder, anything else (the game's folder
+  // itself too) whole; the host's separators ("\\" on Windows).
+  auto shownPath(const molv::string& path) const -> molv::string;
+  // The folder of the game being opened or played (a game folder itself);
+  // empty while there is none.
+  auto gameFolder() const -> molv::string;
+  // The message with its "|" places filled in order; texts put in are not
+  // searched again, so a path holding "|" stays whole.
+  static auto filled(const molv::string& message, std::initializer_list<molv::string> texts) -> molv::string;
 
   // Save states: quick slots, the undo and redo states, managed states.
   struct State {
@@ -277,7 +292,8 @@ struct Program : Emulator::Platform {
   };
   uint32_t mute = 0;
   molv::string statusMessage;
-  uint64_t statusTime = 0;  // milliseconds, when the message was shown
+  uint64_t statusTime = 0;     // milliseconds, when the message was shown
+  uint64_t statusLife = 2000;  // milliseconds it stays
   bool quitRequested = false;
 
   // Writes a screenshot: height rows of width pixels, 3 bytes each (red,
@@ -361,6 +377,7 @@ private:
   static auto queuedLocation(const molv::string& entry) -> molv::string;
   auto gameDialog(const Medium& medium, const molv::vector<molv::string>& options) -> ProgramShell::Choice;
   molv::string _statusLeft, _statusRight;
+  bool _messageCut = false;  // the status bar could not show the message whole
   SaveReport _saves;
   // The driver's value when the setting is not among the offered ones.
   template<typename T> static auto offered(T& setting, const molv::vector<T>& list, const T& current) -> void;

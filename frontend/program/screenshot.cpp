@@ -6,6 +6,7 @@
 #include <frontend/program/program.hpp>
 #include <molv/directory.hpp>
 #include <molv/host.hpp>
+#include <molv/location.hpp>
 #include <molv/path.hpp>
 
 using molv::string;
@@ -80,7 +81,11 @@ auto Program::captureScreenshot() -> bool {
   uint32_t width = lastFrame.width, height = lastFrame.height;
   auto rgb = Screenshot::pixels(lastFrame.data, lastFrame.pitch, width, height, ui().showOverscan());
   if(!writePng(rgb, width, height, path)) return false;
-  // The folder may be the game's or a set one: both are named.
-  showMessage(string{translate("Program.CapturedScreenshot"), " [", molv::Path::shown(path), "]"});
+  // The picture's name first; its folder after it, where that is not the
+  // game's own (the game's folder beside it, or one set in the settings).
+  string name = molv::Location::file(path);
+  string folder = molv::Path::shown(molv::Location::folder(path), gameFolder());
+  if(!folder.size()) showMessage(string{translate("Program.CapturedScreenshot"), " [", name, "]"});
+  else showMessage(filled(translate("Program.CapturedScreenshotIn"), {name, folder}));
   return true;
 }

@@ -151,18 +151,6 @@ struct ShellClock : molv::file_lock::clock {
   ProgramShell& shell;
 };
 
-// The message with its "|" places filled in order; texts put in are not
-// searched again, so a path holding "|" stays whole.
-auto filled(const string& message, std::initializer_list<string> texts) -> string {
-  string result;
-  auto text = texts.begin();
-  for(char c : message) {
-    if(c == '|' && text != texts.end()) result.append(*text++);
-    else result.append(c);
-  }
-  return result;
-}
-
 }
 
 auto Program::gameLocation() const -> string {
@@ -179,10 +167,13 @@ auto Program::lockStates(molv::file_lock& lock, const string& path, bool exclusi
   string lockName = lockFile(path);
   auto result = lock.acquire(lockName, exclusive, create, LockWait, clock);
   string message;
-  if(result == molv::file_lock::result::busy) message = filled(translate("States.archiveBusy"), {path, name});
+  if(result == molv::file_lock::result::busy) {
+    message = filled(translate("States.tryAgainArchiveBusy"), {name, shownPath(path)});
+  }
   // A reader goes on without the lock, as where no lock file was ever made.
   if(result == molv::file_lock::result::failed && create) {
-    message = filled(translate("States.lockUnusable"), {lockName, translate(refusalKey(lock.refused())), name});
+    message = filled(translate("States.nothingDoneLockUnusable"),
+                     {name, shownPath(lockName), translate(refusalKey(lock.refused()))});
   }
   if(message.size()) {
     // Said even for the hidden undo and redo saves: nothing was saved.
@@ -294,7 +285,7 @@ auto Program::saveState(const string& name) -> bool {
     // The states are in the kept file: say where, also for the hidden saves.
     auto hushed = _hush;
     _hush = 0;
-    showMessage(filled(translate("States.damagedArchiveKeptNotSaved"), {path, keptAs, shortName}));
+    showMessage(filled(translate("States.notSavedDamagedArchiveKept"), {shortName, shownPath(keptAs)}));
     _hush = hushed;
     if(hushed) _stateNotice = true;
     return false;
@@ -310,7 +301,7 @@ auto Program::saveState(const string& name) -> bool {
     // Said even for the hidden undo and redo saves: a file was moved.
     auto hushed = _hush;
     _hush = 0;
-    showMessage(filled(translate("States.damagedArchiveKept"), {path, keptAs, shortName}));
+    showMessage(filled(translate("States.savedDamagedArchiveKept"), {shortName, shownPath(keptAs)}));
     _hush = hushed;
     if(hushed) _stateNotice = true;
   } else {
@@ -366,12 +357,12 @@ auto Program::loadState(const string& name) -> bool {
     vector<ArchiveMember> members;
     if(!bytes.size() && archive) {
       if(readArchive(path, members) == Archive::Damaged) {
-        showMessage(filled(translate("States.damagedArchive"), {path}));
+        showMessage(filled(translate("States.notLoadedDamagedArchive"), {shortName, shownPath(path)}));
         return false;
       }
       // The state may be among those of a damaged archive moved aside.
       if(string kept = keptArchive(path); kept.size()) {
-        showMessage(filled(translate("States.NotFoundKept"), {shortName, kept}));
+        showMessage(filled(translate("States.NotFoundKept"), {shortName, shownPath(kept)}));
         return false;
       }
     }

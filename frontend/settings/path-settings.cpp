@@ -2,6 +2,7 @@
 
 #include <frontend/settings/settings.hpp>
 #include <halvex/extension/browser-dialog.hpp>
+#include <molv/path.hpp>
 
 #include "settings-window.hpp"
 
@@ -66,7 +67,7 @@ auto PathSettings::refresh() -> void {
   for(uint32_t n = 0; n < RowCount; n++) {
     auto& field = rows[n].field;
     if(auto& path = setting(n); path.size()) {
-      field.setText(path);
+      field.setText(molv::Path::shown(path));
       field->setForegroundColor({});
     } else {
       field.setText(molv::string{"(", tr(Rows[n].placeholder), ")"});

@@ -1,7 +1,6 @@
 #include <frontend/tools/tools.hpp>
 
 #include <frontend/tools/cheat-database.hpp>
-#include <molv/path.hpp>
 #include <molv/string.hpp>
 #include <shellkit/message-box.hpp>
 
@@ -34,7 +33,8 @@ auto CheatDatabase::findCheats() -> void {
   molv::string database;
   auto problem = CheatDatabaseLookup::read(path, database);
   if(auto key = CheatDatabaseLookup::messageKey(problem); *key) {
-    shellkit::showError(molv::string{tools.translate(key)}.replace("|", molv::Path::shown(path)).data(), "", tools.owner());
+    molv::string text = molv::string{tools.translate(key)}.replace("|", tools.program.shownPath(path));
+    shellkit::showError(text.data(), "", tools.owner());
     return;
   }
   molv::vector<molv::string> hashes;

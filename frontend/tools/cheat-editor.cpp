@@ -4,7 +4,6 @@
 
 #include <frontend/settings/settings.hpp>
 #include <molv/host.hpp>
-#include <molv/path.hpp>
 #include <shellkit/message-box.hpp>
 
 using halvex::scaleX;
@@ -71,8 +70,8 @@ auto CheatEditor::loadCheats() -> void {
   list.assign(file.load(path));
   // A box, as the status line goes on to the game's own messages.
   if(file.damaged()) {
-    shellkit::showError(string{tools.translate("Tools.CheatEditor.cheatFileKept")}.replace("|", molv::Path::shown(path)).data(), "",
-                        tools.owner());
+    string text = string{tools.translate("Tools.CheatEditor.cheatFileKept")}.replace("|", tools.program.shownPath(path));
+    shellkit::showError(text.data(), "", tools.owner());
   }
   refresh();
   synchronizeCodes();
@@ -81,8 +80,9 @@ auto CheatEditor::loadCheats() -> void {
 auto CheatEditor::saveCheats() -> void {
   // A damaged file stays as it was found; its message came at loading.
   if(file.damaged() || file.save(cheats())) return;
-  shellkit::showError(string{tools.translate("Tools.CheatEditor.cheatFileNotWritten")}.replace("|", molv::Path::shown(file.path())).data(),
-                      "", tools.owner());
+  string text = tools.translate("Tools.CheatEditor.cheatFileNotWritten");
+  text.replace("|", tools.program.shownPath(file.path()));
+  shellkit::showError(text.data(), "", tools.owner());
 }
 
 auto CheatEditor::refresh() -> void {

@@ -1,5 +1,7 @@
 #include <frontend/tools/manifest-media.hpp>
 
+#include <molv/path.hpp>
+
 namespace ManifestMedia {
 
 auto at(const molv::vector<Record>& records, uint32_t position) -> molv::maybe<Record> {
@@ -18,7 +20,7 @@ auto isFolder(const molv::string& location) -> bool { return location.endsWith("
 auto shownLocation(const molv::string& location) -> molv::string {
   molv::string shown = location;
   shown.removeSuffix("/", 1);
-  return shown;
+  return shown.size() ? molv::Path::shown(shown) : shown;
 }
 
 }

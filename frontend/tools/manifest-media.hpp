@@ -22,7 +22,8 @@ struct Record {
 // (Game Boy, BS Memory, Sufami Turbo A, Sufami Turbo B). The record of the
 // position-th medium present, nothing beyond the last.
 auto at(const molv::vector<Record>& records, uint32_t position) -> molv::maybe<Record>;
-// A game folder's location ends in "/": shown without it.
+// A game folder's location ends in "/": shown without it, with the
+// system's separators.
 auto isFolder(const molv::string& location) -> bool;
 auto shownLocation(const molv::string& location) -> molv::string;
 

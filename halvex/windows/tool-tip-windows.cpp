@@ -7,9 +7,11 @@ namespace halvex {
 
 pToolTip::pToolTip(const molv::string& text) : text(text) {
   // It never takes the activation: hiding the window under it would
-  // otherwise leave the activation and the keyboard to the tip.
-  hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"halvexToolTip", L"", WS_POPUP, 0, 0, 0, 0,
-                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  // otherwise leave the activation and the keyboard to the tip. Its text is
+  // its window's as well, for a screen reader or another program to read.
+  auto title = native::utf16(text);
+  hwnd = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"halvexToolTip", title.c_str(), WS_POPUP, 0,
+                         0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(hwnd, GWLP_USERDATA, (LONG_PTR)this);
   timer.setInterval(10000).onActivate([this] { hide(); });
 }

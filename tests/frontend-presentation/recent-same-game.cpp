@@ -90,8 +90,15 @@ TEST_F(RecentSameGame, EntriesOfTheSameNameShowTheirFolders) {
         "Auto;C:/one/Pair.sfc|Auto;C:/one/Link.gb", "Auto;E:/three/Pair.sfc|Auto;E:/Link.gb"});
   std::vector<std::string> labels;
   for(auto& entry : RecentGames::entries(document)) labels.push_back(entry.label.data());
+  // Each folder as the system writes it.
+#if defined(_WIN32)
+  std::string root = std::filesystem::current_path().string().substr(0, 2) + "\\";
+  EXPECT_EQ(labels, (std::vector<std::string>{"Game (C:\\one)", "Game (D:\\two)", "Other", "Game (" + root + ")",
+                                              "Pair + Link (C:\\one)", "Pair + Link (E:\\three)"}));
+#else
   EXPECT_EQ(labels, (std::vector<std::string>{"Game (C:/one)", "Game (D:/two)", "Other", "Game (/)",
                                               "Pair + Link (C:/one)", "Pair + Link (E:/three)"}));
+#endif
 }
 
 #if !defined(_WIN32)

@@ -1,22 +1,36 @@
 // Files that cannot be games, opened while a game runs: each one says why,
-// the running game keeps running and the recent list stays as it was.
+// the running game keeps running and the recent list stays as it was. A
+// file beside the running game is named by its name alone, any other by
+// its whole path.
 
 #include "fixture.hpp"
 
 #include <molv/encode/zip.hpp>
 #include <molv/path.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
 using namespace tarquil::test;
 
+// A path inside the running game's folder as the messages name it: from
+// there, with the host's separators.
+auto beside(const char* path) -> std::string {
+  std::string shown = path;
+#if defined(_WIN32)
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+#endif
+  return shown;
+}
+
 struct BadFile {
   const char* what;
   const char* location;  // queued as is; a folder without its "/"
   const char* key;
-  const char* shown;     // the path in the message
+  const char* shown;     // the path in the message, from the game's folder
 };
 
 struct BadFiles : ProgramCore {
@@ -49,7 +63,7 @@ struct BadFiles : ProgramCore {
     queue(at(item.location));
     program.openGame();
     ASSERT_EQ(shell.errors.size(), 1u);
-    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + molv::Path::shown(at(item.shown)).data());
+    EXPECT_EQ(shell.errors[0], std::string(item.key) + ": " + beside(item.shown));
     EXPECT_TRUE(program.gameQueue.size() == 0);
     EXPECT_TRUE(stillRuns());
     EXPECT_TRUE(shell.messages.empty()) << shell.messages[0];  // not even "Game closed"
@@ -169,7 +183,7 @@ TEST_F(BadFiles, TheDialogsChoiceIsCheckedBeforeTheGameCloses) {
   program.openGame();
   EXPECT_EQ(shell.dialogs.size(), 1u);  // asked once, ahead of the load
   ASSERT_EQ(shell.errors.size(), 1u);
-  EXPECT_EQ(shell.errors[0], std::string("Program.Open.Empty: ") + molv::Path::shown(at("empty.sfc")).data());
+  EXPECT_EQ(shell.errors[0], "Program.Open.Empty: empty.sfc");
   EXPECT_TRUE(stillRuns());
 
   // Cancelled: nothing is said and nothing changes.
@@ -192,6 +206,35 @@ TEST_F(BadFiles, TheDialogsChoiceIsCheckedBeforeTheGameCloses) {
   ASSERT_EQ(options.size(), 3u);
   EXPECT_EQ(options[1], "NTSC");
   EXPECT_EQ(options[2], "PAL");
+}
+
+// A file in a folder inside the running game's is named from the game's
+// folder; one outside it, or any with no game running, by its whole path.
+TEST_F(BadFiles, AFileAwayFromTheGamesFolderIsNamedWhole) {
+  folder("inner");
+  put("inner/empty.sfc", "");
+  refused({"in a folder beside the game", "inner/empty.sfc", "Program.Open.Empty", "inner/empty.sfc"});
+
+  auto outside = (std::filesystem::temp_directory_path() / "tarquil-bad-files-outside.sfc").generic_string();
+  { std::ofstream{outside}; }
+  auto whole = [](const std::string& path) {
+    return std::string("Program.Open.Empty: ") + molv::Path::shown(path.c_str()).data();
+  };
+  shell.errors.clear();
+  queue(outside.c_str());
+  program.openGame();
+  std::filesystem::remove(outside);
+  ASSERT_EQ(shell.errors.size(), 1u);
+  EXPECT_EQ(shell.errors[0], whole(outside));
+  EXPECT_TRUE(stillRuns());
+
+  put("empty.sfc", "");
+  program.closeGame();
+  shell.errors.clear();
+  queue(at("empty.sfc"));
+  program.openGame();
+  ASSERT_EQ(shell.errors.size(), 1u);
+  EXPECT_EQ(shell.errors[0], whole(at("empty.sfc").data()));
 }
 
 TEST_F(BadFiles, AGameFolderNamedWithoutItsSlashOpens) {

@@ -93,7 +93,8 @@ TEST_F(Databases, OneBeyondTheBoundIsRefusedUnread) {
   ASSERT_TRUE(console.loaded());
   EXPECT_FALSE(program.verified());
   ASSERT_EQ(shell.errors.size(), 1u);
-  std::string path = molv::Path::shown(at("Database/Super Famicom.qel")).data();
+  // The data folder here lies inside the game's: named from there.
+  std::string path = molv::Path::shown(at("Database/Super Famicom.qel"), at()).data();
   EXPECT_EQ(shell.errors[0], "Program.Database.TooLarge: " + path);
   if(peakReset) EXPECT_LT(statusKiB("VmHWM:") - resident, 64u << 10) << "KiB more at the peak";
   program.closeGame();

@@ -1,5 +1,7 @@
 #include "fixture.hpp"
 
+#include <molv/path.hpp>
+
 namespace {
 
 using namespace tarquil::test;
@@ -113,8 +115,8 @@ TEST_F(Files, BSMemoryFlashWritesStayInTheCopy) {
 namespace {
 
 // A save that cannot reach the disk (here its name is taken by a folder) is
-// told once, with the file's name, and stays on the status row until a
-// write of the same file goes through.
+// told once, with the file's path (the saves folder is not the game's),
+// and stays on the status row until a write of the same file goes through.
 TEST_F(Files, AFailedSaveIsToldOnceAndClearedByAGoodWrite) {
   folder("saves");
   settings.path.saves = at("saves/");
@@ -126,27 +128,43 @@ TEST_F(Files, AFailedSaveIsToldOnceAndClearedByAGoodWrite) {
     program.updateStatus();
     return shell.statusLeft;
   };
+  std::string srm = molv::Path::shown(at("saves/Quest.srm")).data();
+  std::string rtc = molv::Path::shown(at("saves/Quest.rtc")).data();
   folder("saves/Quest.srm");
   save("save.ram");
   save("upd7725.data.ram");  // the same file: told once
   ASSERT_EQ(shell.errors.size(), 1u);
-  EXPECT_EQ(shell.errors[0], "Unable to write [Quest.srm] to disk");
-  EXPECT_EQ(status(), "Unable to write [Quest.srm] to disk");
+  EXPECT_EQ(shell.errors[0], "Unable to write [" + srm + "] to disk");
+  EXPECT_EQ(status(), "Unable to write [" + srm + "] to disk");
 
   folder("saves/Quest.rtc");
   save("time.rtc");
   ASSERT_EQ(shell.errors.size(), 2u);
-  EXPECT_EQ(shell.errors[1], "Unable to write [Quest.rtc] to disk");
-  EXPECT_EQ(status(), "Unable to write [Quest.srm, Quest.rtc] to disk");
+  EXPECT_EQ(shell.errors[1], "Unable to write [" + rtc + "] to disk");
+  EXPECT_EQ(status(), "Unable to write [" + srm + ", " + rtc + "] to disk");
 
   std::filesystem::remove(native("saves/Quest.srm"));
   save("save.ram");
   EXPECT_EQ(contents("saves/Quest.srm"), "\x07");
-  EXPECT_EQ(status(), "Unable to write [Quest.rtc] to disk");
+  EXPECT_EQ(status(), "Unable to write [" + rtc + "] to disk");
   std::filesystem::remove(native("saves/Quest.rtc"));
   save("time.rtc");
   EXPECT_EQ(status(), "");
   EXPECT_EQ(shell.errors.size(), 2u);
+}
+
+// Beside the game, the failing save goes by its name alone.
+TEST_F(Files, AFailedSaveBesideTheGameIsNamedAlone) {
+  folder("games");
+  program.games.superFamicom.location = at("games/Quest.sfc");
+  folder("games/Quest.srm");
+  if(auto file = program.open(1, "save.ram", Mode::write)) file->write(7);
+  ASSERT_EQ(shell.errors.size(), 1u);
+  EXPECT_EQ(shell.errors[0], "Unable to write [Quest.srm] to disk");
+  std::filesystem::remove(native("games/Quest.srm"));
+  if(auto file = program.open(1, "save.ram", Mode::write)) file->write(7);
+  program.updateStatus();
+  EXPECT_EQ(shell.statusLeft, "");
 }
 
 }

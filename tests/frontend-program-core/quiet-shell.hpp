@@ -19,6 +19,8 @@ struct QuietShell : ProgramShell {
   auto showMessage(const molv::string&) -> void override {}
   auto setStatusLeft(const molv::string&) -> void override {}
   auto setStatusRight(const molv::string&) -> void override {}
+  auto messageFits(const molv::string&) -> bool override { return true; }
+  auto messageHovered() -> bool override { return false; }
   auto gameOpened(const molv::string&) -> void override {}
   auto gameClosed(const molv::string&) -> void override {}
   auto addRecentGame(const molv::string&) -> void override {}

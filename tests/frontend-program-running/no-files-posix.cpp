@@ -26,7 +26,10 @@ struct NoFiles : RunningGame {
     }
     return text;
   }
-  auto unreadable(const char* name) -> std::string {
+  // A file of the game is named alone; the game itself, with no game
+  // there yet, by its whole path.
+  auto unreadable(const char* name) -> std::string { return std::string("Program.Open.Unreadable: ") + name; }
+  auto unreadableWhole(const char* name) -> std::string {
     return std::string("Program.Open.Unreadable: ") + molv::Path::shown(at(name)).data();
   }
 };
@@ -54,7 +57,7 @@ TEST_F(NoFiles, EachLoaderGivesUpAtOnceWithItsMessage) {
        program.gameQueue.append(molv::string{"Auto;", at("Counter.sfc")});
        program.openGame();
      },
-     unreadable("Counter.sfc"), false},
+     [this] { return unreadableWhole("Counter.sfc"); }, false},
     {"its IPS patch", "Counter.ips", false, load, unreadable("Counter.ips"), true},
     {"its BPS patch", "Counter.bps", false, load, unreadable("Counter.bps"), true},
     {"its manifest", "Counter.qel", false, load, unreadable("Counter.qel"), true},
@@ -66,7 +69,7 @@ TEST_F(NoFiles, EachLoaderGivesUpAtOnceWithItsMessage) {
      },
      text("Unable to write [Counter.srm] to disk"), true},
     {"its state archive, loaded", "Counter.vkz", true, [] { program.loadState("Quick/Slot 1"); },
-     [this] { return std::string("The state archive ") + at("Counter.vkz").data() + " is damaged"; }, true},
+     text("[Slot 1] not loaded: the state archive Counter.vkz is damaged"), true},
     {"its state archive, saved", "Counter.vkz", true, [] { program.saveState("Quick/Slot 1"); },
      text("Unable to write [Slot 1] to disk"), true},
     {"a movie, played", "run.vkv", true,

@@ -93,8 +93,10 @@ TEST_F(Screenshots, GoBesideTheGameUnderItsName) {
   EXPECT_EQ(written[0].width, 256u);
   EXPECT_EQ(written[0].height, 224u);
   EXPECT_NE(written[0].path, written[1].path);
-  // The folder is named too, in the host's own form.
-  EXPECT_EQ(lastMessage(), std::string("Captured screenshot [") + molv::Path::shown(written[1].path.c_str()).data() + "]");
+  // The picture's name first, then its folder beside the game, from the
+  // game's folder in the host's own form.
+  std::string name = written[1].path.substr(folder.size());
+  EXPECT_EQ(lastMessage(), "Captured screenshot [" + name + "] in " + molv::Path::shown(folder.c_str(), at()).data());
 
   // Colour settings never reach the file.
   settings.video.luminance = 0;

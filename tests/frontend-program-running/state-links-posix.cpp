@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <molv/path.hpp>
 
 namespace {
 
@@ -80,15 +81,15 @@ TEST_F(StateLinks, EveryChangeHappensToTheLinksFile) {
        std::string damaged = "PK damaged";
        t.put("real/Counter.vkz", damaged);
        EXPECT_TRUE(program.saveState("Quick/Slot 1"));
-       EXPECT_EQ(t.lastMessage(), "The state archive " + std::string(t.at("l/Counter.vkz").data()) +
-                                    " is damaged: it was kept as " + t.real("Counter.vkz.bad") +
-                                    " and [Slot 1] was saved in a new one");
+       // Named from the game's folder, where the link's file lies.
+       std::string kept = molv::Path::shown(t.real("Counter.vkz.bad").c_str(), t.at()).data();
+       EXPECT_EQ(t.lastMessage(), "Saved [Slot 1]: the damaged state archive was kept as " + kept);
        EXPECT_EQ(t.contents("real/Counter.vkz.bad"), damaged);
        EXPECT_FALSE(t.present("l/Counter.vkz.bad"));
        EXPECT_EQ(t.members(t.real("Counter.vkz")), (std::vector<std::string>{"Quick/Slot 1.vkt"}));
        // The kept file is found beside the link's file.
        EXPECT_FALSE(program.loadState("Managed/Base"));
-       EXPECT_EQ(t.lastMessage(), "[Base] not found: a damaged state archive was kept as " + t.real("Counter.vkz.bad"));
+       EXPECT_EQ(t.lastMessage(), "[Base] not found: a damaged state archive was kept as " + kept);
      }},
     {"a rename",
      [](StateLinks& t) {

@@ -31,8 +31,9 @@ struct LockKind {
 
 struct LockKinds : StateLock {
   auto lockPath() -> std::string { return lockName().data(); }
+  // The lock file lies beside the game: named alone.
   auto unusable(const char* why, const char* name) -> std::string {
-    return "The state archive's lock file " + lockPath() + " " + why + ": nothing was done with [" + name + "]";
+    return "Nothing was done with [" + std::string(name) + "]: the state archive's lock file .vkz.lock " + why;
   }
 };
 

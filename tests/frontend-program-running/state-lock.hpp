@@ -37,8 +37,9 @@ struct StateLock : RunningGame {
   auto message() -> std::string { return clockShell.messages.empty() ? "" : clockShell.messages.back(); }
   auto archive() -> std::string { return at("Counter.vkz").data(); }
   auto lockName() -> molv::string { return at(".vkz.lock"); }
+  // The archive lies beside the game: named alone.
   auto busy(const char* name) -> std::string {
-    return "The state archive " + archive() + " is in use by another program: try [" + name + "] again";
+    return "Try [" + std::string(name) + "] again: the state archive Counter.vkz is in use by another program";
   }
 };
 

@@ -1,6 +1,7 @@
 // What the user reads when a state archive is damaged: the message that
-// says where the damaged archive was kept is the one that stays, and a
-// later load that misses a state names the kept file.
+// says whether the state was saved and where the damaged archive was kept
+// is the one that stays, and a later load that misses a state names the
+// kept file, beside the game by its name alone.
 
 #include "running.hpp"
 
@@ -31,8 +32,7 @@ struct DamagedArchiveMessages : RunningGame {
     bytes[30 + 16 + 40] ^= 0x55;
     put("Counter.vkz", bytes);
   }
-  auto archive() -> std::string { return at("Counter.vkz").data(); }
-  auto kept() -> std::string { return at("Counter.vkz.bad").data(); }
+  auto kept() -> std::string { return "Counter.vkz.bad"; }
   // Runs the change with writes past a few bytes failing as on a full disk.
   auto onAFullDisk(const std::function<bool()>& change) -> bool {
 #if defined(_WIN32)
@@ -63,19 +63,24 @@ TEST_F(DamagedArchiveMessages, TheKeptFileIsNamedLast) {
     bool result;
     std::function<std::string()> message;
   };
-  auto keptAnd = [&](const char* rest) {
-    return [&, rest] { return "The state archive " + archive() + " is damaged: it was kept as " + kept() + rest; };
+  auto saved = [&](const char* name) {
+    return [&, name] { return "Saved [" + std::string(name) + "]: the damaged state archive was kept as " + kept(); };
+  };
+  auto notSaved = [&](const char* name) {
+    return [&, name] {
+      return "[" + std::string(name) + "] not saved: the damaged state archive was kept as " + kept();
+    };
   };
   const Case cases[] = {
     {"a load beside a damaged member", true, false, [] { return program.loadState("Managed/Boss"); }, true,
-     keptAnd(" and [Undo] was saved in a new one")},
+     saved("Undo")},
     {"a load of the undo state beside one", true, false, [] { return program.loadState("Quick/Undo"); }, true,
-     keptAnd(" and [Redo] was saved in a new one")},
+     saved("Redo")},
 #if !defined(_WIN32)
     {"a save on a full disk", true, true, [] { return program.saveState("Quick/Slot 2"); }, false,
-     keptAnd(" and [Slot 2] could not be written to disk")},
+     notSaved("Slot 2")},
     {"a load whose undo save meets a full disk", true, true, [] { return program.loadState("Managed/Boss"); }, true,
-     keptAnd(" and [Undo] could not be written to disk")},
+     notSaved("Undo")},
 #endif
     {"a load from a whole archive", false, false, [] { return program.loadState("Managed/Boss"); }, true,
      [] { return std::string("Loaded [Boss]"); }},
@@ -177,12 +182,11 @@ TEST_F(DamagedArchiveMessages, ALongNamesKeptCopyIsCutToFit) {
     }
     put(archive, "PK damaged");
     EXPECT_TRUE(program.saveState("Quick/Slot 1"));
-    EXPECT_EQ(lastMessage(), "The state archive " + std::string(at(archive).data()) + " is damaged: it was kept as " +
-                               at(kept).data() + " and [Slot 1] was saved in a new one");
+    EXPECT_EQ(lastMessage(), "Saved [Slot 1]: the damaged state archive was kept as " + kept);
     EXPECT_EQ(contents(kept), "PK damaged");
     EXPECT_TRUE(program.hasState("Quick/Slot 1"));
     EXPECT_FALSE(program.loadState("Managed/Boss"));
-    EXPECT_EQ(lastMessage(), "[Boss] not found: a damaged state archive was kept as " + std::string(at(kept).data()));
+    EXPECT_EQ(lastMessage(), "[Boss] not found: a damaged state archive was kept as " + kept);
   }
 }
 

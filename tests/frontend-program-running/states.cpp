@@ -225,13 +225,12 @@ TEST_F(States, DamagedArchivesAreNeverReplaced) {
     EXPECT_FALSE(program.removeState("Managed/Boss"));
     EXPECT_FALSE(program.renameState("Managed/Boss", "Managed/Dragon"));
     EXPECT_FALSE(program.loadState("Quick/Slot 2"));
-    EXPECT_EQ(lastMessage(), "The state archive " + std::string(at(archive()).data()) + " is damaged");
+    EXPECT_EQ(lastMessage(), "[Slot 2] not loaded: the state archive " + archive() + " is damaged");
     EXPECT_EQ(contents(archive()), item.bytes);
 
     std::string aside = archive() + (asides.empty() ? ".bad" : ".bad." + std::to_string(asides.size()));
     ASSERT_TRUE(program.saveState("Quick/Slot 2"));
-    EXPECT_EQ(lastMessage(), "The state archive " + std::string(at(archive()).data()) + " is damaged: it was kept as " +
-                                 at(aside).data() + " and [Slot 2] was saved in a new one");
+    EXPECT_EQ(lastMessage(), "Saved [Slot 2]: the damaged state archive was kept as " + aside);
     EXPECT_EQ(contents(aside), item.bytes);
     EXPECT_EQ(members(), std::vector<std::string>{"Quick/Slot 2.vkt"});
     // The next save goes into the new archive as usual.
@@ -250,8 +249,7 @@ TEST_F(States, DamagedArchivesAreNeverReplaced) {
   std::string aside = archive() + ".bad." + std::to_string(asides.size());
   EXPECT_EQ(contents(aside), crc);
   EXPECT_NE(std::find(shell.messages.begin(), shell.messages.end(),
-                      "The state archive " + std::string(at(archive()).data()) + " is damaged: it was kept as " +
-                          at(aside).data() + " and [Undo] was saved in a new one"),
+                      "Saved [Undo]: the damaged state archive was kept as " + aside),
             shell.messages.end());
 }
 

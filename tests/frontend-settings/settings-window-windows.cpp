@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <molv/path.hpp>
+
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -513,7 +515,8 @@ TEST_F(SettingsWindowRun, PathRowsShowPlaceholdersAndChangeOnlyThroughTheFolderC
   std::string chosen = text(settings.path.patches);
   for(auto& c : chosen) c = char(tolower(c));
   EXPECT_EQ(chosen, "c:/windows/");
-  EXPECT_EQ(page.rows[1].field->text(), settings.path.patches);
+  // Shown as the system writes it, kept with "/".
+  EXPECT_EQ(page.rows[1].field->text(), molv::Path::shown(settings.path.patches));
   EXPECT_FALSE(page.rows[1].field->foregroundColor());
   EXPECT_EQ(savedValue("Path/Patches"), text(settings.path.patches));
 
@@ -908,7 +911,7 @@ TEST_F(SettingsWindowRun, EachPageShowsItsSettingsAsTheyAreWhenShown) {
        EXPECT_FALSE(presentation->window.resetItem->text().find("F5"));
      }},
     {"paths", SettingsWindow::Paths, [] { settings.path.cheats = "Z:/cheats/"; },
-     [&] { EXPECT_EQ(text(paths.rows[3].field->text()), "Z:/cheats/"); }},
+     [&] { EXPECT_EQ(text(paths.rows[3].field->text()), "Z:\\cheats\\"); }},
     {"emulator", SettingsWindow::Emulator,
      [&] {
        settings.fastForward.frameSkip = 3;

@@ -45,8 +45,14 @@ TEST(ManifestMedia, AFolderShowsWithoutItsSeparator) {
   EXPECT_TRUE(ManifestMedia::isFolder("/games/Game.sfc/"));
   EXPECT_FALSE(ManifestMedia::isFolder("/games/game.sfc"));
   EXPECT_FALSE(ManifestMedia::isFolder(""));
+  // With the system's separators.
+#if defined(_WIN32)
+  EXPECT_EQ(std::string(ManifestMedia::shownLocation("Z:/games/Game.sfc/").data()), "Z:\\games\\Game.sfc");
+  EXPECT_EQ(std::string(ManifestMedia::shownLocation("Z:/games/game.sfc").data()), "Z:\\games\\game.sfc");
+#else
   EXPECT_EQ(std::string(ManifestMedia::shownLocation("/games/Game.sfc/").data()), "/games/Game.sfc");
   EXPECT_EQ(std::string(ManifestMedia::shownLocation("/games/game.sfc").data()), "/games/game.sfc");
+#endif
   EXPECT_EQ(std::string(ManifestMedia::shownLocation("").data()), "");
 }
 

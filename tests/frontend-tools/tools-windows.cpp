@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <molv/path.hpp>
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -647,7 +649,8 @@ TEST_F(ToolsRun, TheManifestViewerShowsTheCartridgesManifestAndWhereItCameFrom) 
   ASSERT_EQ(viewer.manifestOption->itemCount(), 1u);
   EXPECT_EQ(text(viewer.manifestOption->item(0)->text()), text(program.emulator->titles()[0]));
   EXPECT_EQ(text(viewer.manifestView->text()), text(program.emulator->manifests()[0]));
-  EXPECT_EQ(text(viewer.locationLabel->text()), text(game()));
+  // Where it came from, as the system writes it.
+  EXPECT_EQ(text(viewer.locationLabel->text()), text(molv::Path::shown(game())));
   EXPECT_FALSE(viewer.manifestView->editable());
   EXPECT_FALSE(viewer.manifestView->wordWrap());
   auto same = [](const molv::image& a, const molv::image& b) {

@@ -96,6 +96,40 @@ TEST(ShownPath, InTheSystemsOwnForm) {
 #endif
   for(auto& c : cases) EXPECT_EQ(text(molv::Path::shown(c.path)), c.shown) << c.path;
 }
+
+// From a folder: what lies inside it named from there, the folder itself
+// as nothing, anything else whole.
+TEST(ShownPath, FromAFolder) {
+  struct Case {
+    const char* path;
+    const char* home;
+    std::string shown;
+  };
+#if defined(_WIN32)
+  const Case cases[] = {
+    {"Z:/games/one.vkz", "Z:/games/", "one.vkz"},
+    {"Z:/games/one/shot.png", "Z:/games/", "one\\shot.png"},
+    {"z:\\GAMES\\one.vkz", "Z:/games/", "one.vkz"},  // as the system compares
+    {"Z:/games/", "Z:/games/", ""},
+    {"Z:/games", "Z:/games/", ""},
+    {"Z:/games2/one.vkz", "Z:/games", "Z:\\games2\\one.vkz"},
+    {"C:/saves/one.srm", "Z:/games/", "C:\\saves\\one.srm"},
+    {"Z:/games/one.vkz", "", "Z:\\games\\one.vkz"},
+  };
+#else
+  const Case cases[] = {
+    {"/games/one.vkz", "/games/", "one.vkz"},
+    {"/games/one/shot.png", "/games/", "one/shot.png"},
+    {"/GAMES/one.vkz", "/games/", "/GAMES/one.vkz"},
+    {"/games/", "/games/", ""},
+    {"/games", "/games/", ""},
+    {"/games2/one.vkz", "/games", "/games2/one.vkz"},
+    {"/saves/one.srm", "/games/", "/saves/one.srm"},
+    {"/games/one.vkz", "", "/games/one.vkz"},
+  };
+#endif
+  for(auto& c : cases) EXPECT_EQ(text(molv::Path::shown(c.path, c.home)), c.shown) << c.path << " from " << c.home;
+}
 TEST(LocalDateTime, ShowsEveryFieldPadded) {
   std::tm time{};
   time.tm_year = 2020 - 1900;

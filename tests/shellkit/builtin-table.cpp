@@ -18,7 +18,7 @@ struct ShellkitBuiltinTable : ::testing::Test {
 };
 
 TEST_F(ShellkitBuiltinTable, Totals) {
-  EXPECT_EQ(table.size(), 411u);
+  EXPECT_EQ(table.size(), 412u);
   size_t multiLine = 0, placeholders = 0;
   for(auto& [key, text] : table) {
     EXPECT_FALSE(text.empty()) << key;
@@ -27,7 +27,7 @@ TEST_F(ShellkitBuiltinTable, Totals) {
     placeholders += text.find('|') != std::string::npos;
   }
   EXPECT_EQ(multiLine, 32u);
-  EXPECT_EQ(placeholders, 38u);
+  EXPECT_EQ(placeholders, 39u);
   // The whole resource parses: the last entry is the last key of the table.
   EXPECT_EQ(table.count("Hotkeys.QuitEmulator"), 1u);
 }
@@ -43,6 +43,10 @@ TEST_F(ShellkitBuiltinTable, QuotedTexts) {
     {"States.Saved", "Saved [|]"},
     {"States.Loaded", "Loaded [|]"},
     {"States.NoGameOpen", "No game is open"},
+    // What matters first: whether the state was saved, then where the damaged archive went.
+    {"States.savedDamagedArchiveKept", "Saved [|]: the damaged state archive was kept as |"},
+    {"States.notSavedDamagedArchiveKept", "[|] not saved: the damaged state archive was kept as |"},
+    {"Program.CapturedScreenshotIn", "Captured screenshot [|] in |"},
     {"Browser.Delete.FailedToDelete", "Failed to delete |. Continue trying to remove remaining items?"},
     {"Settings.Drivers.changeConfirm.title", "Change driver?"},
     {"Game.unverifiedGameWarning.title", "Unverified game image"},

@@ -135,7 +135,7 @@ struct ShellkitDesktop : ::testing::Test {
 };
 
 TEST_F(ShellkitDesktop, ResourceTableLoads) {
-  EXPECT_EQ(translations.size(), 411u);
+  EXPECT_EQ(translations.size(), 412u);
   EXPECT_EQ(translate("Common.Yes"), "Yes");
   EXPECT_EQ(loadResource(201, 255), "");
   // The common-controls manifest and the icon group of six sizes.

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -300,8 +301,9 @@ TEST_F(FirstStart, FilesThatAreNoGameSayWhyAndTheGameKeepsRunning) {
     ASSERT_TRUE(openThroughTheDialog(scratch + "/" + item.file));
     auto text = errorBox();
     EXPECT_NE(text.find(item.reason), std::wstring::npos) << std::string(text.begin(), text.end());
-    // The path as the system writes it: Z:\... with backslashes.
-    EXPECT_NE(text.find(windowsPath(scratch + "/" + item.file)), std::wstring::npos);
+    // Beside the running game: named by its name alone.
+    EXPECT_NE(text.find(widen(item.file)), std::wstring::npos) << std::string(text.begin(), text.end());
+    EXPECT_EQ(text.find(windowsPath(scratch)), std::wstring::npos) << std::string(text.begin(), text.end());
     EXPECT_EQ(text.find(L"Z:/"), std::wstring::npos);
     // Still the game, still running: a key still lights the picture.
     EXPECT_NE(held(0x2c, false), 0u);
@@ -461,14 +463,80 @@ TEST_F(FirstStart, AGameStoredInTwoFormsIsOneRecentEntryAfterAStart) {
   EXPECT_NE(written.find("1: Auto;" + game), std::string::npos) << written;
 }
 
+// The control of the main window whose text begins so (the status bar's
+// message label among them); none when there is none.
+auto labelStarting(HWND window, const std::wstring& start) -> HWND {
+  for(HWND child : childWindows(window)) {
+    if(IsWindowVisible(child) && textOf(child).rfind(start, 0) == 0) return child;
+  }
+  return nullptr;
+}
+
+// What the status bar's label shows of its text: as the label draws it, in
+// the toolkit's bold 8-point Tahoma with an ellipsis where it is cut.
+auto visiblePart(HWND label) -> std::wstring {
+  std::wstring text = textOf(label);
+  RECT area{};
+  GetClientRect(label, &area);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(area.right, 1), std::max<LONG>(area.bottom, 1));
+  HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(screen, LOGPIXELSX), 72), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0, L"Tahoma");
+  auto oldBitmap = SelectObject(dc, bitmap);
+  auto oldFont = SelectObject(dc, font);
+  // Drawn as the label draws it; the string then holds what was drawn.
+  std::wstring shown = text + std::wstring(8, L'\0');
+  DrawTextW(dc, shown.data(), -1, &area, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(font);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return shown.c_str();
+}
+
+auto narrow(const std::wstring& text) -> std::string {
+  std::string result;
+  for(wchar_t c : text) result += c < 0x80 ? char(c) : '?';
+  return result;
+}
+
 // The state keys and the movie's Stop say on the status bar what they did,
-// read from the main window: F2 saves and F4 loads the first slot, each
-// naming it; a recording stopped offers the game's name in the save
-// dialog's name box; with the game closed, F4, F2 and F6 each say that no
-// game is open.
+// read from the main window: F2 beside a damaged archive says first that it
+// saved, then where the archive went, and F2 again and F4 save and load the
+// first slot, each naming it; a screenshot names its picture first and its
+// folder after it. At the default window size the label shows the start of
+// a long message; its tool tip shows it whole, and it stays longer than
+// the 2 s of a short one. A recording stopped offers the game's name in the
+// save dialog's name box; with the game closed, F4, F2 and F6 each say that
+// no game is open.
 TEST_F(FirstStart, TheStateKeysAndTheMoviesStopSayWhatTheyDid) {
   auto settings = firstSettings("states.qel");
-  play({L"--settings=" + windowsPath(settings), windowsPath(game)});
+  // States and screenshots in folders of their own, away from the game's,
+  // whose paths make the messages longer than the status bar.
+  auto folders = readFile(settings);
+  auto paths = folders.find("\nPath\n");
+  ASSERT_NE(paths, std::string::npos) << folders;
+  for(auto [key, folder] : {std::pair{"\n  States\n", "states"}, {"\n  Screenshots\n", "shots"}}) {
+    auto at = folders.find(key, paths);
+    ASSERT_NE(at, std::string::npos) << key;
+    folders.replace(at, std::string(key).size(), std::string(key).substr(0, std::string(key).size() - 1) + ": Z:" +
+                                                    scratch + "/" + folder + "/\n");
+  }
+  writeFile(settings, folders);
+  std::string home = scratch + "/game";
+  CreateDirectoryA(home.c_str(), nullptr);
+  CreateDirectoryA((scratch + "/states").c_str(), nullptr);
+  writeFile(home + "/joypad.sfc", joypadImage());
+  for(auto name : {"joypad.vkz", "joypad.vkz.bad", "joypad.vkz.bad.1"}) {
+    DeleteFileA((scratch + "/states/" + name).c_str());
+  }
+  writeFile(scratch + "/states/joypad.vkz", "PK damaged");
+  // The pointer away from the window: it would hold a message on the status bar.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+  play({L"--settings=" + windowsPath(settings), windowsPath(home + "/joypad.sfc")});
   auto status = [&](const wchar_t* text) { return waitFor([&] { return showsText(window, text); }, 10000); };
   auto focused = [&] {
     SetForegroundWindow(window);
@@ -478,11 +546,59 @@ TEST_F(FirstStart, TheStateKeysAndTheMoviesStopSayWhatTheyDid) {
     ASSERT_TRUE(focused());
     pressKey(scanCode, 80);
   };
-  constexpr WORD F2 = 0x3c, F4 = 0x3e, F6 = 0x40;
+  // The pointer rested on the label: the tip's text, read from its window.
+  auto tipOf = [&](HWND label) -> std::wstring {
+    RECT area{};
+    GetWindowRect(label, &area);
+    POINT middle{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    SetCursorPos(middle.x - 3, middle.y);
+    Sleep(100);
+    SetCursorPos(middle.x, middle.y);
+    HWND tip = nullptr;
+    waitFor([&] { return (tip = findWindow(run.process.dwProcessId, L"halvexToolTip")) != nullptr; }, 5000);
+    std::wstring text = tip ? textOf(tip) : L"";
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2);
+    return text;
+  };
+  constexpr WORD F2 = 0x3c, F4 = 0x3e, F6 = 0x40, F9 = 0x43;
+
+  // Saved, and where the damaged archive went: the label starts with that.
+  function(F2);
+  std::wstring saved = L"Saved [Slot 1]: the damaged state archive was kept as ";
+  HWND label = nullptr;
+  ASSERT_TRUE(waitFor([&] { return (label = labelStarting(window, saved)) != nullptr; }, 10000));
+  std::wstring whole = saved + windowsPath(scratch + "/states/joypad.vkz.bad");
+  EXPECT_EQ(narrow(textOf(label)), narrow(whole));
+  auto visible = visiblePart(label);
+  EXPECT_NE(visible, whole) << "not cut: " << narrow(visible);
+  EXPECT_EQ(visible.rfind(L"Saved [Slot 1]: the damaged state archive", 0), 0u) << narrow(visible);
+  EXPECT_EQ(narrow(tipOf(label)), narrow(whole));
+  EXPECT_EQ(readFile(scratch + "/states/joypad.vkz.bad"), "PK damaged");
+
   function(F2);
   EXPECT_TRUE(status(L"Saved [Slot 1]"));
   function(F4);
   EXPECT_TRUE(status(L"Loaded [Slot 1]"));
+
+  // A screenshot: its name first, its folder after it, the whole in the tip.
+  function(F9);
+  std::wstring captured = L"Captured screenshot [";
+  ASSERT_TRUE(waitFor([&] { return (label = labelStarting(window, captured)) != nullptr; }, 10000));
+  auto shownAt = GetTickCount();
+  std::wstring text = textOf(label);
+  auto end = text.find(L"] in ");
+  ASSERT_NE(end, std::wstring::npos) << narrow(text);
+  std::wstring name = text.substr(captured.size(), end - captured.size());
+  EXPECT_EQ(text, captured + name + L"] in " + windowsPath(scratch + "/shots/joypad/"));
+  EXPECT_NE(GetFileAttributesW((windowsPath(scratch + "/shots/joypad/") + name).c_str()), INVALID_FILE_ATTRIBUTES);
+  visible = visiblePart(label);
+  EXPECT_NE(visible, text) << "not cut: " << narrow(visible);
+  EXPECT_EQ(visible.rfind(captured + name + L"]", 0), 0u) << narrow(visible);
+  // Longer than a short message's 2 s, then gone.
+  Sleep(std::max<int>(0, 3000 - int(GetTickCount() - shownAt)));
+  EXPECT_EQ(textOf(label), text) << "gone within 3 s";
+  EXPECT_EQ(narrow(tipOf(label)), narrow(text));
+  EXPECT_TRUE(waitFor([&] { return textOf(label) != text; }, 15000)) << "still there";
 
   // Tools > Movie > Record, then Stop (the last entry, up from the first),
   // each menu waited for as it drops down.
