@@ -7,6 +7,7 @@
 // The clock is the test's own.
 
 #include "running.hpp"
+#include "../support/full-disk.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -15,11 +16,6 @@
 #include <molv/encode/zip.hpp>
 #include <molv/path.hpp>
 #include <shellkit/localisation.hpp>
-
-#if !defined(_WIN32)
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -104,21 +100,6 @@ struct LongMessages : RunningGame {
     bytes[30 + 16 + 40] ^= 0x55;
     put("Counter.vkz", bytes);
   }
-  auto onAFullDisk(const std::function<void()>& change) -> void {
-#if defined(_WIN32)
-    change();
-#else
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    change();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
-#endif
-  }
   // The message stays exactly its life on the status bar, then goes.
   auto checkLife(const std::string& text) -> void {
     bool fits = characters(text) <= DefaultWidth;
@@ -172,7 +153,7 @@ TEST_F(LongMessages, SayWhatMattersFirstAndStayUntilRead) {
     {"a save on a full disk beside a damaged archive",
      [this] {
        putDamaged();
-       onAFullDisk([] { EXPECT_FALSE(program.saveState("Quick/Slot 2")); });
+       testfiles::onAFullDisk([] { EXPECT_FALSE(program.saveState("Quick/Slot 2")); });
      },
      text("[Slot 2] not saved: the damaged state archive was kept as Counter.vkz.bad"), "[Slot 2] not saved"},
 #endif

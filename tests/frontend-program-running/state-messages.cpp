@@ -4,15 +4,11 @@
 // kept file, beside the game by its name alone.
 
 #include "running.hpp"
+#include "../support/full-disk.hpp"
 
-#include <csignal>
 #include <functional>
 
 #include <molv/encode/zip.hpp>
-
-#if !defined(_WIN32)
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -33,23 +29,6 @@ struct DamagedArchiveMessages : RunningGame {
     put("Counter.vkz", bytes);
   }
   auto kept() -> std::string { return "Counter.vkz.bad"; }
-  // Runs the change with writes past a few bytes failing as on a full disk.
-  auto onAFullDisk(const std::function<bool()>& change) -> bool {
-#if defined(_WIN32)
-    return change();
-#else
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool result = change();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
-    return result;
-#endif
-  }
 };
 
 TEST_F(DamagedArchiveMessages, TheKeptFileIsNamedLast) {
@@ -95,7 +74,7 @@ TEST_F(DamagedArchiveMessages, TheKeptFileIsNamedLast) {
       std::filesystem::remove(native("Counter.vkz"));
       ASSERT_TRUE(program.saveState("Managed/Boss"));
     }
-    bool result = item.fullDisk ? onAFullDisk(item.change) : item.change();
+    bool result = item.fullDisk ? testfiles::onAFullDisk(item.change) : item.change();
     EXPECT_EQ(result, item.result);
     EXPECT_EQ(lastMessage(), item.message());
     if(!item.damaged) continue;

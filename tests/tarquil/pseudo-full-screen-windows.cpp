@@ -201,26 +201,12 @@ struct PseudoFullScreenBusy : PseudoFullScreen, ::testing::WithParamInterface<co
                   + std::to_string(middleOf(viewport()).y) + " key shift+Return mousemove "
                   + std::to_string(GetSystemMetrics(SM_CXSCREEN) - 1) + " " + std::to_string(GetSystemMetrics(SM_CYSCREEN) - 1));
   }
-  // A visible top-level window of neither the program nor this test.
+  // A titled window of neither the program nor this test.
   auto otherProgramsWindow() -> HWND {
-    struct Found {
-      DWORD program;
-      HWND window = nullptr;
-    } found{run.process.dwProcessId};
-    EnumWindows(
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto& f = *(Found*)data;
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        if(owner == f.program || owner == GetCurrentProcessId() || !IsWindowVisible(hwnd)) return TRUE;
-        if(r.right - r.left < 100 || r.bottom - r.top < 100 || GetWindowTextLengthW(hwnd) == 0) return TRUE;
-        f.window = hwnd;
-        return FALSE;
-      },
-      (LPARAM)&found);
-    return found.window;
+    return topWindow([&](DWORD owner, const RECT& r) {
+      return owner != run.process.dwProcessId && owner != GetCurrentProcessId() && r.right - r.left >= 100
+          && r.bottom - r.top >= 100;
+    });
   }
   // Settings > Open Settings Folder: another program's window comes up;
   // clicked, then closed with Alt+F4.

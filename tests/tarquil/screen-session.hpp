@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -242,12 +243,13 @@ struct OnScreen : ::testing::Test {
     expectGame(inViewport(), client.right, client.bottom);
   }
   auto windowOf(const wchar_t* className) -> HWND { return findWindow(run.process.dwProcessId, className); }
-  // A window of the program over the whole screen.
-  auto fullScreenWindow() -> HWND {
+  // The first visible top-level window that the test wants, told its
+  // owner's process and its frame.
+  auto topWindow(const std::function<bool(DWORD owner, const RECT& frame)>& wanted) -> HWND {
     struct Found {
-      DWORD process;
+      const std::function<bool(DWORD, const RECT&)>& wanted;
       HWND window = nullptr;
-    } found{run.process.dwProcessId};
+    } found{wanted};
     EnumWindows(
       [](HWND hwnd, LPARAM data) -> BOOL {
         auto& f = *(Found*)data;
@@ -255,13 +257,19 @@ struct OnScreen : ::testing::Test {
         GetWindowThreadProcessId(hwnd, &owner);
         RECT r{};
         GetWindowRect(hwnd, &r);
-        if(owner != f.process || !IsWindowVisible(hwnd) || r.left != 0 || r.top != 0) return TRUE;
-        if(r.right != GetSystemMetrics(SM_CXSCREEN) || r.bottom != GetSystemMetrics(SM_CYSCREEN)) return TRUE;
+        if(!IsWindowVisible(hwnd) || !f.wanted(owner, r)) return TRUE;
         f.window = hwnd;
         return FALSE;
       },
       (LPARAM)&found);
     return found.window;
+  }
+  // A window of the program over the whole screen.
+  auto fullScreenWindow() -> HWND {
+    return topWindow([&](DWORD owner, const RECT& r) {
+      return owner == run.process.dwProcessId && r.left == 0 && r.top == 0 && r.right == GetSystemMetrics(SM_CXSCREEN)
+          && r.bottom == GetSystemMetrics(SM_CYSCREEN);
+    });
   }
   auto quit() -> void {
     run.quit(window);
