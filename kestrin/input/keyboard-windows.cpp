@@ -43,6 +43,7 @@ constexpr KeyEntry KeyTable[] = {
   {"LeftAlt", 0x38, 0}, {"RightAlt", 0x38, E0}, {"LeftSuper", 0x5b, E0}, {"RightSuper", 0x5c, E0},
   {"Menu", 0x5d, E0},
 };
+constexpr uint32_t KeyCount = sizeof(KeyTable) / sizeof(KeyTable[0]);
 
 // The virtual keys that a key can stand for in the system's key state; 0
 // for none. The E0 keys do not depend on the layout; the keypad's digits
@@ -133,7 +134,7 @@ auto InputKeyboardRawInput::update(RAWINPUT* record) -> void {
     if(pressed && !key.value) {
       // Auto-repeat makes arrive while the key is held; only the first counts.
       key.seen = false;
-      key.downAt = GetTickCount64();
+      key.downAt = clock();
       key.presses++;
     }
     if(!pressed && key.value && !key.seen) {
@@ -144,50 +145,66 @@ auto InputKeyboardRawInput::update(RAWINPUT* record) -> void {
   }
 }
 
+auto InputKeyboardRawInput::systemClock() -> uint64_t { return GetTickCount64(); }
+
 // Only the keys held here are asked about, and only as the program comes
-// back, so polling costs no call into the system. A key whose virtual key
-// is not known keeps its state.
+// back or every CheckEvery milliseconds, so polling rarely calls into the
+// system. A key whose virtual key is not known keeps its state.
 auto InputKeyboardRawInput::releaseMissed() -> void {
   struct Held {
     uint32_t index;
     uint32_t presses;
   };
-  molv::vector<Held> held;
+  Held held[KeyCount];
+  uint32_t count = 0;
   {
     RawInputLock lock;
-    for(uint32_t n = 0; n < keys.size(); n++) {
-      if(keys[n].value && keys[n].presses == keys[n].pressesBack) held.append({n, keys[n].presses});
+    for(uint32_t n = 0; n < keys.size() && count < KeyCount; n++) {
+      if(keys[n].value && keys[n].presses == keys[n].pressesBack) held[count++] = {n, keys[n].presses};
     }
   }
-  if(!held.size()) return;
-  molv::vector<Held> missed;
-  for(auto& key : held) {
-    auto virtualKey = virtualKeys(keys[key.index].code, keys[key.index].flag);
-    if(virtualKey.first && !systemDown(virtualKey.first) && !systemDown(virtualKey.second)) missed.append(key);
+  if(!count) return;
+  Held missed[KeyCount];
+  uint32_t missedCount = 0;
+  for(uint32_t n = 0; n < count; n++) {
+    auto virtualKey = virtualKeys(keys[held[n].index].code, keys[held[n].index].flag);
+    if(virtualKey.first && !systemDown(virtualKey.first) && !systemDown(virtualKey.second)) missed[missedCount++] = held[n];
   }
   RawInputLock lock;
   // A key pressed anew since it was asked about stays held.
-  for(auto& key : missed) {
-    if(keys[key.index].presses == key.presses) keys[key.index].value = false;
+  for(uint32_t n = 0; n < missedCount; n++) {
+    if(keys[missed[n].index].presses == missed[n].presses) keys[missed[n].index].value = false;
   }
 }
 
-auto InputKeyboardRawInput::resynchronize() -> void {
+// From here on only presses before now count as looked at.
+auto InputKeyboardRawInput::lookedAt() -> void {
   RawInputLock lock;
   for(auto& key : keys) key.pressesBack = key.presses;
+}
+
+auto InputKeyboardRawInput::resynchronize() -> void {
+  lookedAt();
+  RawInputLock lock;
   behind = true;
 }
 
 auto InputKeyboardRawInput::poll(molv::vector<molv::shared_pointer<molv::HID::Device>>& devices) -> void {
-  if(behind) {
+  uint64_t now = clock();
+  if(behind || now - checkedAt >= CheckEvery) {
+    // The press counts are taken again only on the clock: after coming
+    // back, a key pressed since is held a whole while before it is asked
+    // about.
+    bool timed = !behind;
     behind = false;
+    checkedAt = now;
     releaseMissed();
+    if(timed) lookedAt();
   }
   molv::vector<bool> values;
   {
     RawInputLock lock;
     values.reserve(keys.size());
-    uint64_t now = GetTickCount64();
     for(auto& key : keys) {
       bool held = key.value;
       if(held) key.seen = true;

@@ -6,7 +6,9 @@
 // that goes down and up again between two polls still reaches them: it is
 // reported held for a while (TapHold). A key let go while another
 // program had the keyboard may never reach raw input: when the program
-// comes back, such keys are brought in line with the system's own state.
+// comes back, such keys are brought in line with the system's own state,
+// and so, every CheckEvery milliseconds, is a key held through a whole
+// such while without a new press.
 
 #include <kestrin/input.hpp>
 
@@ -31,6 +33,9 @@ struct InputKeyboardRawInput {
   // program's own, then the one of the game's next controller read) and
   // for TapHold milliseconds from the press.
   static constexpr uint64_t TapHold = 40;
+  // Under Wine a release typed as another program's window goes (Alt+F4)
+  // can reach neither raw input nor the program's activation.
+  static constexpr uint64_t CheckEvery = 250;
 
   explicit InputKeyboardRawInput(Input& input);
 
@@ -53,9 +58,14 @@ struct InputKeyboardRawInput {
   molv::vector<Key> keys;
   molv::shared_pointer<molv::HID::Keyboard> hid;
   bool behind = false;
+  uint64_t checkedAt = 0;  // the clock when held keys were last asked about
+  // Milliseconds, GetTickCount64 unless a test sets its own.
+  uint64_t (*clock)() = systemClock;
+  static auto systemClock() -> uint64_t;
 
 private:
   auto releaseMissed() -> void;
+  auto lookedAt() -> void;
 };
 
 }

@@ -37,9 +37,22 @@ const KeyRow KeyTable[] = {
 
 using Names = std::vector<std::string>;
 
+// The keyboard's clock, as the test sets it.
+uint64_t testNow = 1000;
+auto testClock() -> uint64_t { return testNow; }
+
+// Records delivered by the test are keys the system never saw: the clock
+// moves only as a test moves it, so no while of CheckEvery passes unseen.
+struct KeyboardTest : DriverTest {
+  auto start() -> void {
+    DriverTest::start();
+    driver->keyboard.clock = testClock;
+  }
+};
+
 }
 
-TEST_F(DriverTest, EveryKeyOfTheTableReportsItsOwnNameOnly) {
+TEST_F(KeyboardTest, EveryKeyOfTheTableReportsItsOwnNameOnly) {
   start();
   auto& buttons = (*driver->keyboard.hid)[0];
   ASSERT_EQ(buttons.size(), std::size(KeyTable));
@@ -58,7 +71,7 @@ TEST_F(DriverTest, EveryKeyOfTheTableReportsItsOwnNameOnly) {
   }
 }
 
-TEST_F(DriverTest, KeyRecordsChangeOnlyTheirOwnKey) {
+TEST_F(KeyboardTest, KeyRecordsChangeOnlyTheirOwnKey) {
   struct Step {
     uint16_t code;
     uint16_t flags;
@@ -93,7 +106,7 @@ TEST_F(DriverTest, KeyRecordsChangeOnlyTheirOwnKey) {
   }
 }
 
-TEST_F(DriverTest, KeyChangesAreAnnouncedOncePerPollEdge) {
+TEST_F(KeyboardTest, KeyChangesAreAnnouncedOncePerPollEdge) {
   start();
   uint32_t a = keyIndex("A");
   driver->poll();
@@ -107,7 +120,7 @@ TEST_F(DriverTest, KeyChangesAreAnnouncedOncePerPollEdge) {
   driver->poll();
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].newValue, 1);
-  Sleep(DWORD(kestrin::InputKeyboardRawInput::TapHold + 30));
+  testNow += kestrin::InputKeyboardRawInput::TapHold + 30;
   driver->poll();
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[1].newValue, 0);
@@ -140,7 +153,7 @@ TEST_F(DriverTest, KeyChangesAreAnnouncedOncePerPollEdge) {
   EXPECT_EQ(changes[0].newValue, 1);
 }
 
-TEST_F(DriverTest, ADriverThatWasEndedDropsRecords) {
+TEST_F(KeyboardTest, ADriverThatWasEndedDropsRecords) {
   start();
   driver->terminate();
   deliver(keyRecord(0x1e, RI_KEY_MAKE));
@@ -157,7 +170,7 @@ auto sendScancode(uint16_t code, bool extended, bool up) -> UINT {
 }
 }
 
-TEST_F(DriverTest, InjectedScancodesReachTheRawInputThread) {
+TEST_F(KeyboardTest, InjectedScancodesReachTheRawInputThread) {
   struct Case {
     const char* name;
     uint16_t code;
@@ -191,7 +204,7 @@ auto sendKey(uint16_t code, WORD virtualKey, bool up) -> UINT {
 // the system's own key state never saw) stay held until the program has the
 // keyboard again; then they read released, plain, E0 and keypad keys
 // alike, while a key the system holds stays held.
-TEST_F(DriverTest, KeysTheSystemHasUpReadReleasedOnResynchronizing) {
+TEST_F(KeyboardTest, KeysTheSystemHasUpReadReleasedOnResynchronizing) {
   const KeyRow missed[] = {
     {"LeftAlt", 0x38, 0}, {"RightControl", 0x1d, 1}, {"LeftSuper", 0x5b, 1}, {"Up", 0x48, 1},
     {"Keypad7", 0x47, 0}, {"Enter", 0x1c, 1}, {"A", 0x1e, 0}, {"LeftShift", 0x2a, 0},
@@ -217,6 +230,44 @@ TEST_F(DriverTest, KeysTheSystemHasUpReadReleasedOnResynchronizing) {
   driver->poll();
   EXPECT_EQ(sorted(), (Names{"A", "B"}));
   deliver(keyRecord(0x1e, RI_KEY_BREAK));
+  ASSERT_EQ(sendKey(0x30, 'B', true), 1u);
+  EXPECT_TRUE(pollUntil([&] { return pressedKeys().empty(); }));
+}
+
+// A press heard after the program came back, whose release went to a
+// window of another program (Alt of an Alt+F4 that closed it), is brought in
+// line with the system's state once it has been held a whole while without
+// a new press; a key the system holds stays held, and nothing is released
+// before the while is over.
+TEST_F(KeyboardTest, KeysTheSystemHasUpReadReleasedAfterAWholeWhileHeld) {
+  start();
+  testNow = 5000;
+  driver->poll();
+  driver->resynchronize();
+  driver->poll();
+  deliver(keyRecord(0x38, RI_KEY_MAKE));  // LeftAlt, whose release never comes
+  ASSERT_EQ(sendKey(0x30, 'B', false), 1u);
+  ASSERT_TRUE(pollUntil([&] { return key("B") == 1; }));
+  auto sorted = [&] {
+    auto names = pressedKeys();
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const uint64_t step = kestrin::InputKeyboardRawInput::CheckEvery;
+  for(uint64_t at : {step - 1, step, 2 * step - 1}) {
+    testNow = 5000 + at;
+    driver->poll();
+    EXPECT_EQ(sorted(), (Names{"B", "LeftAlt"})) << at << " ms after the press";
+  }
+  testNow = 5000 + 2 * step;
+  driver->poll();
+  EXPECT_EQ(sorted(), Names{"B"});
+  // Held by the system through any number of whiles: still held.
+  testNow += 4 * step;
+  driver->poll();
+  testNow += step;
+  driver->poll();
+  EXPECT_EQ(sorted(), Names{"B"});
   ASSERT_EQ(sendKey(0x30, 'B', true), 1u);
   EXPECT_TRUE(pollUntil([&] { return pressedKeys().empty(); }));
 }

@@ -242,9 +242,17 @@ TEST_P(PseudoFullScreenBusy, EntersAndLeavesAfterAnotherProgramsWindowCameAndWen
   BusyMachine busy;
   ASSERT_NO_FATAL_FAILURE(otherProgramCameAndWent());
   ASSERT_NO_FATAL_FAILURE(clickPicture());
-  // F2 (the quick slot saved) as the user pressed it, through the X server.
-  xdisplay::run("xdotool mousemove " + std::to_string(middleOf(viewport()).x) + " "
-                + std::to_string(middleOf(viewport()).y) + " key F2");
+  // F2 saves the quick slot, as the user pressed it through the X server.
+  // The Alt of the Alt+F4 that closed the other window was once held here
+  // for good (its release went to that window), and F2 read as Alt+F2.
+  auto archive = windowsPath(scratch + "/colours.vkz");
+  DeleteFileW(archive.c_str());
+  auto saved = [&] { return GetFileAttributesW(archive.c_str()) != INVALID_FILE_ATTRIBUTES; };
+  EXPECT_TRUE(waitFor([&] {
+    xdisplay::run("xdotool mousemove " + std::to_string(middleOf(viewport()).x) + " "
+                  + std::to_string(middleOf(viewport()).y) + " key F2");
+    return waitFor(saved, 1000);
+  }, 15000)) << "F2 saved no state";
   ASSERT_NO_FATAL_FAILURE(rounds(3));
   quit();
 }
