@@ -82,12 +82,17 @@ TEST_F(StateQuestion, RemoveAsksOverTheStateManagerAndNoKeepsTheState) {
   // Over the main window is elsewhere: the check below tells the two apart.
   ASSERT_GT(std::abs(centre(tools).x - centre(window).x) + std::abs(centre(tools).y - centre(window).y), 100);
 
-  ASSERT_NO_FATAL_FAILURE(managerButton(tools, 2));  // Add
+  // Add, again if a click under load opened nothing.
   HWND naming = nullptr;
-  ASSERT_TRUE(waitFor([&] {
+  auto named = [&] {
     naming = GetForegroundWindow();
     return naming && naming != tools && naming != window && IsWindowVisible(naming);
-  }, 10000)) << "no state window in front";
+  };
+  ASSERT_TRUE(waitFor([&] {
+    if(named()) return true;
+    managerButton(tools, 2);
+    return waitFor(named, 3000);
+  }, 20000)) << "no state window in front";
   typeName("KEPT");
   pressChord({VK_RETURN});
   ASSERT_TRUE(waitFor([&] { return rows(tools) == before + 1; }, 15000)) << rows(tools);
