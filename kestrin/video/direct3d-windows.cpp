@@ -1,5 +1,7 @@
 #include <kestrin/video/direct3d.hpp>
 
+#include <kestrin/video/direct-runtime.hpp>
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,7 +49,7 @@ auto VideoDirect3D::initialize() -> bool {
   if(!VideoWindow::open(VideoWindow::Direct3D9Class, chosen, *this, window, outputWindow)) return false;
   VideoWindow::clientSize(outputWindow, windowWidth, windowHeight);
 
-  instance = Direct3DCreate9(D3D_SDK_VERSION);
+  instance = DirectRuntime::createDirect3D9();
   if(!instance) return false;
 
   presentation = {};

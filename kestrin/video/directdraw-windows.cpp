@@ -1,5 +1,7 @@
 #include <kestrin/video/directdraw.hpp>
 
+#include <kestrin/video/direct-runtime.hpp>
+
 namespace kestrin {
 
 namespace {
@@ -45,7 +47,7 @@ auto VideoDirectDraw::initialize() -> bool {
   if(!VideoWindow::open(VideoWindow::DirectDraw7Class, chosen, *this, window, outputWindow)) return false;
 
   IDirectDraw* first = nullptr;
-  if(FAILED(DirectDrawCreate(nullptr, &first, nullptr)) || !first) return false;
+  if(FAILED(DirectRuntime::createDirectDraw(&first)) || !first) return false;
   HRESULT queried = first->QueryInterface(IID_IDirectDraw7, (void**)&ddraw);
   first->Release();
   if(FAILED(queried) || !ddraw) return ddraw = nullptr, false;
