@@ -10,9 +10,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,22 +97,24 @@ struct PseudoFullScreen : OnScreen {
   // game is drawn for the viewport's new size: the checks wait for the last.
   // A click through the cover shows a one-pixel window at the main window's
   // corner that Wine takes up to 2 s to remove without a window manager.
+  auto coveringShown() -> bool {
+    auto area = viewportArea();
+    auto shown = atScreenCorner();
+    return covering() && laidOut(shown, area.right, area.bottom) && shown.stray == 0;
+  }
+  auto windowedShown() -> bool {
+    auto shown = inViewport();
+    return windowed() && laidOut(shown, viewportBefore.right, viewportBefore.bottom) && shown.stray == 0;
+  }
   auto expectCovering() -> void {
-    waitFor([&] {
-      auto area = viewportArea();
-      auto shown = atScreenCorner();
-      return covering() && laidOut(shown, area.right, area.bottom) && shown.stray == 0;
-    }, 15000);
+    waitFor([&] { return coveringShown(); }, 15000);
     ASSERT_TRUE(covering()) << frame();
     auto area = viewportArea();
     expectGame(atScreenCorner(), area.right, area.bottom);
     ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE));
   }
   auto expectWindowed() -> void {
-    waitFor([&] {
-      auto shown = inViewport();
-      return windowed() && laidOut(shown, viewportBefore.right, viewportBefore.bottom) && shown.stray == 0;
-    }, 15000);
+    waitFor([&] { return windowedShown(); }, 15000);
     ASSERT_TRUE(windowed()) << frame();
     expectGameInViewport();
     EXPECT_TRUE(running());
@@ -153,13 +158,13 @@ TEST_F(PseudoFullScreen, TheSizeMenuEntryCoversTheScreen) {
   quit();
 }
 
-// Busy loops on every core but one, beside the program, while it lives.
+// Busy loops beside the program while it lives: on every core but one, or
+// so many.
 struct BusyMachine {
   std::atomic<bool> stop{false};
   std::vector<std::thread> loops;
-  BusyMachine() {
-    unsigned count = std::thread::hardware_concurrency();
-    for(unsigned n = 1; n < (count ? count : 2); n++) {
+  explicit BusyMachine(unsigned count = std::max(2u, std::thread::hardware_concurrency()) - 1) {
+    for(unsigned n = 0; n < count; n++) {
       loops.emplace_back([this] {
         volatile uint64_t sum = 0;
         while(!stop.load(std::memory_order_relaxed)) sum = sum + 1;
@@ -269,13 +274,89 @@ TEST_P(PseudoFullScreenBusy, EntersAndLeavesOnceWinesDesktopProcessEnded) {
   quit();
 }
 
+auto driverName(const ::testing::TestParamInfo<const char*>& info) -> std::string {
+  std::string out;
+  for(const char* c = info.param; *c; c++) if(isalnum((unsigned char)*c)) out += *c;
+  return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PseudoFullScreenBusy,
-                         ::testing::Values("GDI", "Direct3D 9.0", "OpenGL 3.2", "DirectDraw 7.0"),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::string out;
-                           for(char c : name) if(isalnum((unsigned char)c)) out += c;
-                           return out;
-                         });
+                         ::testing::Values("GDI", "Direct3D 9.0", "OpenGL 3.2", "DirectDraw 7.0"), driverName);
+
+// Under Wine, Direct3D and DirectDraw once drew on a thread of Wine's own
+// that shared an X connection with the program's thread; on a busy machine
+// an X error met there while a window changed left both waiting for each
+// other, and the program stood dead still for good: the picture frozen, no
+// window opening, no CPU time taken.
+struct WindowChangesBusy : PseudoFullScreenBusy {
+  // The program's CPU time in clock ticks, read on the Unix side, where its
+  // Wine process has the program's command line; -1 when not found. The
+  // pattern's [.] keeps the shell that asks from matching itself.
+  auto cpuTicks() -> long {
+    auto name = scratch.substr(scratch.find_last_of('/') + 1);
+    auto answer = xdisplay::run("for p in $(pgrep -f '" + name + ".screen[.]qel'); do awk '{print $14 + $15}' /proc/$p/stat; done");
+    return answer.find_first_of("0123456789") == 0 ? std::strtol(answer.c_str(), nullptr, 10) : -1;
+  }
+  // Dead still: its window answers no message for 20 s, a paused program's
+  // too, and it took hardly any CPU time meanwhile (a running one under load
+  // takes seconds of it).
+  auto hung() -> bool {
+    long before = cpuTicks();
+    DWORD_PTR answer = 0;
+    if(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &answer)) return false;
+    long after = cpuTicks();
+    return before < 0 || after < 0 || after - before < 100;
+  }
+  // A state not reached in time: a program dead still is ended, and the
+  // case fails saying so.
+  auto reach(const std::string& what, const std::function<bool()>& state) -> void {
+    if(waitFor(state, 20000)) return;
+    if(run.finish(0) != DWORD(STILL_ACTIVE)) FAIL() << "the program ended waiting for " << what;
+    if(hung()) {
+      TerminateProcess(run.process.hProcess, 1);
+      FAIL() << "the program hung waiting for " << what;
+    }
+    FAIL() << "no " << what << ": " << frame();
+  }
+  auto inFront() -> bool {
+    SetForegroundWindow(window);
+    return waitFor([&] { return GetForegroundWindow() == window; }, 2000);
+  }
+  // Three times into pseudo full screen and out, each time the game's
+  // picture shown; then Settings > Drivers... opened and closed.
+  auto set() -> void {
+    for(int n = 0; n < 3; n++) {
+      ASSERT_NO_FATAL_FAILURE(reach("main window in front", [&] { return inFront(); }));
+      pressChord({VK_SHIFT, VK_RETURN});
+      ASSERT_NO_FATAL_FAILURE(reach("pseudo full screen", [&] { return coveringShown(); }));
+      pressChord({VK_SHIFT, VK_RETURN});
+      ASSERT_NO_FATAL_FAILURE(reach("window back", [&] { return windowedShown(); }));
+    }
+    HWND settings = openFromMenu(2, 2);
+    ASSERT_NO_FATAL_FAILURE(reach("settings window", [&] {
+      HWND front = GetForegroundWindow();
+      DWORD owner = 0;
+      GetWindowThreadProcessId(front, &owner);
+      if(!settings && front != window && owner == run.process.dwProcessId && IsWindowVisible(front)) settings = front;
+      return settings != nullptr;
+    }));
+    pressChord({VK_ESCAPE});
+    ASSERT_NO_FATAL_FAILURE(reach("settings window closed", [&] { return !IsWindowVisible(settings); }));
+  }
+};
+
+TEST_P(WindowChangesBusy, PseudoFullScreenAndTheSettingsWindowNeverHangTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(play());
+  remember();
+  BusyMachine busy(2 * std::max(1u, std::thread::hardware_concurrency()));
+  for(int n = 0; n < 12; n++) {
+    SCOPED_TRACE("set " + std::to_string(n + 1));
+    ASSERT_NO_FATAL_FAILURE(set());
+  }
+  quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowChangesBusy,
+                         ::testing::Values("GDI", "Direct3D 9.0", "OpenGL 3.2", "DirectDraw 7.0"), driverName);
 
 }

@@ -276,12 +276,17 @@ struct OnScreen : ::testing::Test {
     EXPECT_EQ(run.finish(15000), 0u);
   }
   // F11 to full screen: the game over the whole screen at the output size.
+  // The driver comes up anew on the full-screen window, which on a busy
+  // machine takes Wine seconds: the picture is waited for.
   auto expectFullScreen() -> void {
     pressChord({VK_F11});
     ASSERT_TRUE(waitFor([&] { return fullScreenWindow() != nullptr; }, 10000));
-    Sleep(1500);
-    ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE));
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    waitFor([&] {
+      auto s = shown(screenArea(0, 0, width, height), width, height);
+      return laidOut(s, width, height) && s.stray == 0;
+    }, 20000);
+    ASSERT_EQ(run.finish(0), DWORD(STILL_ACTIVE));
     SCOPED_TRACE("full screen");
     expectGame(shown(screenArea(0, 0, width, height), width, height), width, height);
   }
