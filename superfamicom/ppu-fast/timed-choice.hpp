@@ -11,13 +11,16 @@
 // That time also tells whether the host paces the frames: paced() once the
 // host's time between frames is more than PacedGap times their work, until
 // it falls below the work itself. A quicker frame then only waits longer.
+//
+// Clock: a std::chrono clock; the program times by steady_clock, tests by
+// one they move themselves, as sleeps overshoot.
 
 #include <chrono>
 #include <cstdint>
 
 namespace SuperFamicom {
 
-class TimedChoice {
+template<typename Clock> class BasicTimedChoice {
 public:
   static constexpr uint32_t BlockFrames = 8;
   static constexpr uint32_t ProbeInterval = 16;
@@ -54,7 +57,7 @@ public:
     if(++blockFrames < BlockFrames) return;
     double cost = blockSeconds / blockFrames;
     double& estimate = current ? secondCost : firstCost;
-    estimate = estimate > 0 ? (estimate + cost) / 2 : cost;
+    estimate = estimate >= 0 ? (estimate + cost) / 2 : cost;
     blockSeconds = 0;
     blockFrames = 0;
     choose();
@@ -63,8 +66,6 @@ public:
   auto reset() -> void { *this = {}; }
 
 private:
-  using Clock = std::chrono::steady_clock;
-
   auto pace(double seconds) -> void {
     paceWork += seconds;
     paceGap += gap;
@@ -75,16 +76,16 @@ private:
   }
 
   auto choose() -> void {
-    if(firstCost == 0 || secondCost == 0) {
-      current = firstCost != 0;  // the one not timed yet
+    if(firstCost < 0 || secondCost < 0) {
+      current = firstCost >= 0;  // the one not timed yet
       return;
     }
     bool better = secondCost <= firstCost;
     current = ++blocks % ProbeInterval == 0 ? !better : better;
   }
 
-  Clock::time_point last{};
-  Clock::time_point lastEnd{};
+  typename Clock::time_point last{};
+  typename Clock::time_point lastEnd{};
   bool running = false;
   bool ended = false;
   // The host's time before this frame; LongestFrame and longer: a pause.
@@ -97,8 +98,12 @@ private:
   double blockSeconds = 0;
   uint32_t blockFrames = 0;
   uint32_t blocks = 0;
-  double firstCost = 0;
-  double secondCost = 0;
+  // -1: not timed yet. A block can take no time the clock can tell, and
+  // that way must still be kept and probed.
+  double firstCost = -1;
+  double secondCost = -1;
 };
+
+using TimedChoice = BasicTimedChoice<std::chrono::steady_clock>;
 
 }

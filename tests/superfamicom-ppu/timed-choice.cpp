@@ -1,13 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include <superfamicom/ppu-fast/timed-choice.hpp>
 
 namespace {
 
-using SuperFamicom::TimedChoice;
+// A clock that moves only as the test moves it: frames take exactly the
+// time they are given, however busy the machine.
+struct SetClock {
+  using duration = std::chrono::microseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<SetClock>;
+  static constexpr bool is_steady = true;
+  static auto now() -> time_point { return at; }
+  static inline time_point at{};
+};
+
+auto pass(uint32_t milliseconds) -> void { SetClock::at += std::chrono::milliseconds(milliseconds); }
+
+using TimedChoice = SuperFamicom::BasicTimedChoice<SetClock>;
 
 // Frames that take |first| or |second| milliseconds by the way chosen: the
 // quicker way is kept, apart from one probe block in ProbeInterval.
@@ -18,9 +31,9 @@ auto secondShare(uint32_t first, uint32_t second) -> double {
     for(uint32_t n = 0; n < TimedChoice::BlockFrames; n++) {
       bool way = choice.second();
       choice.frameBegin();
-      std::this_thread::sleep_for(std::chrono::milliseconds(way ? second : first));
+      pass(way ? second : first);
       choice.frameEnd(true);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the host's time: not counted
+      pass(2);  // the host's time: not counted
       if(block >= 2) chosen += way, frames++;
     }
   }
@@ -58,9 +71,9 @@ TEST(TimedChoice, TriesBothWaysFirstAndTimesOnlyCountedFrames) {
 // each; whether the choice then calls the frames paced.
 auto pacedAfter(TimedChoice& choice, uint32_t work, uint32_t gap) -> bool {
   for(uint32_t n = 0; n < 2 * TimedChoice::BlockFrames; n++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+    pass(gap);
     choice.frameBegin();
-    std::this_thread::sleep_for(std::chrono::milliseconds(work));
+    pass(work);
     choice.frameEnd(n % 2 == 0);  // frames not counted for the choice count for the pace
   }
   return choice.paced();
@@ -92,7 +105,7 @@ TEST(TimedChoice, PacedWhenTheHostWaitsLongBetweenFrames) {
   // A pause of the host counts for nothing.
   TimedChoice paused;
   pacedAfter(paused, 1, 8);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  pass(150);
   paused.frameBegin();
   paused.frameEnd(true);
   EXPECT_TRUE(pacedAfter(paused, 1, 8));
