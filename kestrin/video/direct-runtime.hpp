@@ -13,21 +13,24 @@
 // loads it is told to draw on the calling thread, as the OpenGL driver
 // does; an option of that name the user gave stays as given.
 
+#include <string>
+
 #if defined(_WIN32)
 #include <d3d9.h>
 #include <ddraw.h>
-
-#include <string>
+#endif
 
 namespace kestrin::DirectRuntime {
 
+#if defined(_WIN32)
 // Null when the runtime cannot be loaded or made.
 auto createDirect3D9() -> IDirect3D9*;
 auto createDirectDraw(IDirectDraw** made) -> HRESULT;
+#endif
 
-// WINE_D3D_CONFIG with wined3d drawing on the calling thread: `given` with
-// "csmt=0x0" added, unless it names csmt itself.
+// WINE_D3D_CONFIG with wined3d drawing on the calling thread: `given` (a
+// list of name=value, split by commas) with "csmt=0x0" added, unless it
+// names csmt itself.
 auto withCallingThread(const std::string& given) -> std::string;
 
 }
-#endif

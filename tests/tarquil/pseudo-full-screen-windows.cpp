@@ -289,14 +289,20 @@ INSTANTIATE_TEST_SUITE_P(Drivers, PseudoFullScreenBusy,
 // other, and the program stood dead still for good: the picture frozen, no
 // window opening, no CPU time taken.
 struct WindowChangesBusy : PseudoFullScreenBusy {
-  // The program's CPU time in clock ticks, read on the Unix side, where its
-  // Wine process has the program's command line; -1 when not found. The
-  // pattern's [.] keeps the shell that asks from matching itself.
-  auto cpuTicks() -> long {
+  // A command for each Unix process id of the program ($p): its Wine
+  // process has the program's command line, and the pattern's [.] keeps
+  // the shell that asks from matching itself.
+  auto forTheProgram(const std::string& command) -> std::string {
     auto name = scratch.substr(scratch.find_last_of('/') + 1);
-    auto answer = xdisplay::run("for p in $(pgrep -f '" + name + ".screen[.]qel'); do awk '{print $14 + $15}' /proc/$p/stat; done");
+    return xdisplay::run("for p in $(pgrep -f '" + name + ".screen[.]qel'); do " + command + "; done");
+  }
+  // The program's CPU time in clock ticks; -1 when not found.
+  auto cpuTicks() -> long {
+    auto answer = forTheProgram("awk '{print $14 + $15}' /proc/$p/stat");
     return answer.find_first_of("0123456789") == 0 ? std::strtol(answer.c_str(), nullptr, 10) : -1;
   }
+  // The names of the program's threads, Wine's own among them.
+  auto threads() -> std::string { return forTheProgram("cat /proc/$p/task/*/comm"); }
   // Dead still: its window answers no message for 20 s, a paused program's
   // too, and it took hardly any CPU time meanwhile (a running one under load
   // takes seconds of it).
@@ -348,11 +354,16 @@ struct WindowChangesBusy : PseudoFullScreenBusy {
 TEST_P(WindowChangesBusy, PseudoFullScreenAndTheSettingsWindowNeverHangTheProgram) {
   ASSERT_NO_FATAL_FAILURE(play());
   remember();
+  // Direct3D and DirectDraw draw on the program's thread, as OpenGL does.
+  auto names = threads();
+  EXPECT_NE(names.find("tarquil.exe"), std::string::npos) << names;
+  EXPECT_EQ(names.find("wined3d_cs"), std::string::npos) << "Wine's Direct3D draws on a thread of its own";
   BusyMachine busy(2 * std::max(1u, std::thread::hardware_concurrency()));
   for(int n = 0; n < 12; n++) {
     SCOPED_TRACE("set " + std::to_string(n + 1));
     ASSERT_NO_FATAL_FAILURE(set());
   }
+  EXPECT_EQ(threads().find("wined3d_cs"), std::string::npos) << "Wine's Direct3D draws on a thread of its own";
   quit();
 }
 
