@@ -135,7 +135,7 @@ auto MainWindow::createOutputMenu() -> void {
     });
   }
   scalingInfoItem.setText(menuText("Menu.Settings.Output.scalingInfo")).setChecked(video.scalingInfo);
-  scalingInfoItem.onToggle([this] { settings.video.scalingInfo = scalingInfoItem->checked(); });
+  scalingInfoItem.onToggle([this] { program->setScalingInfo(scalingInfoItem->checked()); });
   blurEmulationItem.setText(menuText("Menu.Settings.Output.HiresBlurEmulation")).setChecked(video.blur);
   blurEmulationItem.onToggle([this] {
     settings.video.blur = blurEmulationItem->checked();

@@ -58,15 +58,26 @@ auto Program::showScalingInfo(uint32_t frameWidth, uint32_t frameHeight, uint32_
                               uint32_t viewportWidth, uint32_t viewportHeight) -> void {
   const uint32_t values[6] = {frameWidth, frameHeight, outputWidth, outputHeight, viewportWidth, viewportHeight};
   auto mode = settings.video.output.value();
-  bool same = _scalingInfo.mode == mode;
+  bool same = _scalingInfo.text.size() && _scalingInfo.mode == mode;
   for(uint32_t n = 0; n < 6; n++) same &= _scalingInfo.values[n] == values[n];
   if(same) return;
   const char* times = "\xc3\x97";   // U+00D7
   const char* arrow = "\xe2\x86\x92";  // U+2192
-  showMessage(string{frameWidth, times, frameHeight, " ", arrow, " ", outputWidth, times, outputHeight, " <",
-                     viewportWidth, times, viewportHeight, "> [", settings.video.output.text(), "]"});
+  _scalingInfo.text = string{frameWidth, times, frameHeight, " ", arrow, " ", outputWidth, times, outputHeight, " <",
+                             viewportWidth, times, viewportHeight, "> [", settings.video.output.text(), "]"};
   for(uint32_t n = 0; n < 6; n++) _scalingInfo.values[n] = values[n];
   _scalingInfo.mode = mode;
+  showMessage(_scalingInfo.text);
+}
+
+auto Program::setScalingInfo(bool show) -> void {
+  settings.video.scalingInfo = show;
+  // A message shown since stays.
+  if(!show && _scalingInfo.text.size() && statusMessage == _scalingInfo.text) {
+    statusMessage = {};
+    updateStatus();
+  }
+  _scalingInfo = {};
 }
 
 // Crops the overscan, sizes, filters and presents one picture through the

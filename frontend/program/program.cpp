@@ -156,6 +156,9 @@ auto Program::openQueued() -> void {
   lastFrame = {};
   // The idle picture before this game was no picture of it.
   _shownIdle = false;
+  // Its first picture tells its sizes, though an earlier game's or the
+  // idle snow's were the same.
+  _scalingInfo = {};
 
   if(!verified() && settings.emulator.warnOnUnverifiedGames) {
     lock++;

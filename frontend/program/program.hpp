@@ -218,6 +218,10 @@ struct Program : Emulator::Platform {
   auto viewportSize(uint32_t& outputWidth, uint32_t& outputHeight, uint32_t frameWidth, uint32_t frameHeight) -> void;
   auto showScalingInfo(uint32_t frameWidth, uint32_t frameHeight, uint32_t outputWidth, uint32_t outputHeight,
                        uint32_t viewportWidth, uint32_t viewportHeight) -> void;
+  // Video/ScalingInfo from the Output menu: turned on, the next picture
+  // tells its sizes though they be the ones told before; turned off, sizes
+  // still on the status bar leave it.
+  auto setScalingInfo(bool show) -> void;
   auto viewportRefresh() -> void;
   // The last picture again, as it was shown; nothing when there is none.
   auto viewportRepaint() -> void;
@@ -336,9 +340,12 @@ private:
     uint32_t frames = 0;
     int64_t second = 0;
   } _frameRate;
+  // The sizes last told; empty text: none since the item was turned on or
+  // the game opened.
   struct ScalingInfo {
     uint32_t values[6] = {};
     OutputMode mode = OutputMode::Center;
+    molv::string text;
   } _scalingInfo;
   SnowField _snow;
   bool _shownIdle = false;  // the last picture came from viewportRefresh

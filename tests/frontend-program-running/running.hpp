@@ -148,6 +148,8 @@ struct RunningGame : ScratchFolder {
     program.mute = 0;
     program.hurried = false;
     binding.bind(shell, console, at());
+    // No sizes told in an earlier test.
+    program.setScalingInfo(false);
     program.setFocused(true);
     program.setRunMode(RunMode::Normal);
     program.video = &fakeVideo;

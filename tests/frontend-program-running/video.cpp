@@ -109,6 +109,73 @@ TEST_F(Video, ScalingInfoIsShownOnChanges) {
   EXPECT_EQ(sizing.messages[1], "256\xc3\x97" "224 \xe2\x86\x92 1280\xc3\x97" "960 <1280\xc3\x97" "960> [Stretch]");
 }
 
+// The running counter game's sizes in the fake driver's 1280 x 960.
+const std::string PixelPerfectInfo = "256\xc3\x97" "224 \xe2\x86\x92 1280\xc3\x97" "896 <1280\xc3\x97" "960> [Pixel-Perfect]";
+
+auto infoMessages(const std::vector<std::string>& messages) -> size_t {
+  return std::count(messages.begin(), messages.end(), PixelPerfectInfo);
+}
+
+// The Output menu's item, turned on, has the next picture tell its sizes,
+// each time, though the picture and the viewport stayed the same; turned
+// off, no picture tells them. Paused, the idle picture is the next one.
+TEST_F(Video, ScalingInfoTurnedOnIsToldByTheNextPictureEachTime) {
+  open();
+  passes(2);
+  for(auto mode : {RunMode::Normal, RunMode::Normal, RunMode::Pause}) {
+    SCOPED_TRACE(mode == RunMode::Pause ? "paused" : "running");
+    program.setRunMode(mode);
+    shell.messages.clear();
+    program.setScalingInfo(true);
+    EXPECT_TRUE(settings.video.scalingInfo);
+    passes(1);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{PixelPerfectInfo});
+    passes(2);
+    EXPECT_EQ(infoMessages(shell.messages), 1u);
+    program.setScalingInfo(false);
+    EXPECT_FALSE(settings.video.scalingInfo);
+    passes(2);
+    EXPECT_EQ(infoMessages(shell.messages), 1u);
+  }
+}
+
+// A game opened with the item on tells its sizes with its first picture,
+// though an earlier game's were the same.
+TEST_F(Video, AGameOpenedWithScalingInfoOnTellsItsSizesFirst) {
+  settings.video.scalingInfo = true;
+  for(auto item : {"first", "after a game of the same size"}) {
+    SCOPED_TRACE(item);
+    open();
+    shell.messages.clear();
+    passes(1);
+    EXPECT_EQ(shell.messages, std::vector<std::string>{PixelPerfectInfo});
+    program.updateStatus();
+    EXPECT_EQ(shell.statusLeft, PixelPerfectInfo);
+    program.closeGame();
+  }
+}
+
+// Turned off, sizes still on the status bar leave it and the status comes
+// back as it is without them; a message shown since stays.
+TEST_F(Video, ScalingInfoTurnedOffTakesItsSizesOffTheStatusBar) {
+  for(bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "a reset's message since" : "the sizes shown");
+    program.setScalingInfo(true);
+    open();
+    passes(1);
+    program.updateStatus();
+    ASSERT_EQ(shell.statusLeft, PixelPerfectInfo);
+    // The status bar reads a message as it is shown.
+    if(reset) program.reset(), program.updateStatus();
+    program.setScalingInfo(false);
+    EXPECT_EQ(shell.statusLeft, reset ? "Game.GameReset" : "");
+    passes(2);
+    program.updateStatus();
+    EXPECT_EQ(shell.statusLeft, reset ? "Game.GameReset" : "");
+    program.closeGame();
+  }
+}
+
 TEST_F(Video, FrameRateCountsSkippedFrames) {
   open();
   console.skip = 9;
