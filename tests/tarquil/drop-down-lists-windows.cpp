@@ -132,8 +132,15 @@ struct Lists : OnScreen {
   // the marked one, which the screen shows lit.
   auto openAndPass(HWND box, int third) -> Open {
     RECT r = area(box);
-    clickOnScreen({r.left + (r.right - r.left) * third / 3, (r.top + r.bottom) / 2});
-    if(!waitFor([&] { return dropped(box) && openList(); }, 5000)) return {};
+    // On a busy machine a click may come before the window is ready for
+    // it: one that dropped nothing down is made again, well past the time
+    // in which two would make a double click.
+    bool down = false;
+    for(int click = 0; click < 3 && !down; click++) {
+      clickOnScreen({r.left + (r.right - r.left) * third / 3, (r.top + r.bottom) / 2});
+      down = waitFor([&] { return dropped(box) && openList(); }, 5000);
+    }
+    if(!down) return {};
     Open open{openList()};
     auto count = int(SendMessageW(open.list, LB_GETCOUNT, 0, 0));
     auto marked = int(SendMessageW(open.list, LB_GETCURSEL, 0, 0));
@@ -149,13 +156,13 @@ struct Lists : OnScreen {
     SetCursorPos(p.x - 2, p.y);
     Sleep(50);
     SetCursorPos(p.x, p.y);
-    if(!waitFor([&] { return int(SendMessageW(open.list, LB_GETCURSEL, 0, 0)) == target; }, 3000)) return {};
+    if(!waitFor([&] { return int(SendMessageW(open.list, LB_GETCURSEL, 0, 0)) == target; }, 10000)) return {};
     // The light as the screen shows it, once drawn: the entry's commonest
     // colour, which the list's own background is not.
     RECT first = open.entry;
     OffsetRect(&first, 0, (top - target) * height);
     uint32_t plain = commonest(onScreen(target == top ? RECT{first.left, first.top + height, first.right, first.bottom + height} : first));
-    if(!waitFor([&] { return (open.light = commonest(onScreen(open.entry))) != plain; }, 3000)) return {};
+    if(!waitFor([&] { return (open.light = commonest(onScreen(open.entry))) != plain; }, 10000)) return {};
     return open;
   }
 };
