@@ -274,6 +274,8 @@ TEST_P(PseudoFullScreenBusy, EntersAndLeavesOnceWinesDesktopProcessEnded) {
   quit();
 }
 
+const char* const Drivers[] = {"GDI", "Direct3D 9.0", "OpenGL 3.2", "DirectDraw 7.0"};
+
 auto driverName(const ::testing::TestParamInfo<const char*>& info) -> std::string {
   std::string out;
   for(const char* c = info.param; *c; c++) if(isalnum((unsigned char)*c)) out += *c;
@@ -281,7 +283,7 @@ auto driverName(const ::testing::TestParamInfo<const char*>& info) -> std::strin
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PseudoFullScreenBusy,
-                         ::testing::Values("GDI", "Direct3D 9.0", "OpenGL 3.2", "DirectDraw 7.0"), driverName);
+                         ::testing::ValuesIn(Drivers), driverName);
 
 // Under Wine, Direct3D and DirectDraw once drew on a thread of Wine's own
 // that shared an X connection with the program's thread; on a busy machine
@@ -368,6 +370,6 @@ TEST_P(WindowChangesBusy, PseudoFullScreenAndTheSettingsWindowNeverHangTheProgra
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowChangesBusy,
-                         ::testing::Values("GDI", "Direct3D 9.0", "OpenGL 3.2", "DirectDraw 7.0"), driverName);
+                         ::testing::ValuesIn(Drivers), driverName);
 
 }
